@@ -1,0 +1,198 @@
+// TSkiff: the FTP client component. One object holds one control connection
+// (the inherited socket) to one server, runs one operation at a time and
+// reports everything through its events, its public state and its listener
+// tables, to which the views attach.
+#pragma once
+
+#include "engine/FTPSock.h"
+#include "engine/FtpData.h"
+#include "engine/FtpTypes.h"
+
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QFile;
+class QTimer;
+
+namespace lb {
+
+using TSkiffInfoEvent = std::function<void(QObject* Sender, FtpInfo info, const std::string& addinfo)>;
+using TSkiffErrorEvent = std::function<void(QObject* Sender, FtpError error, const std::string& addinfo)>;
+using TSkiffInfoNeededEvent = std::function<void(QObject* Sender, TSkiffInfoNeeded need, std::string& Value)>;
+using TSkiffFileFoundEvent = std::function<void(QObject* Sender, const SkiffFileInfo& FileFound,
+                                                const std::string& Location, bool Directory)>;
+
+class TSkiff : public TSkiffSocket {
+    Q_OBJECT
+public:
+    using TNotifyEvent = TSkiffSocket::TNotifyEvent;
+    // A step that receives the next final reply line (or a made-up one).
+    using TReplyHandler = std::function<void(const std::string& Line)>;
+
+    static constexpr int ListenerSlots = 4;
+    static constexpr int NotifyCodes = 16;
+    static constexpr const char* VersionText = "Halyard FTP 0.4.6";
+    // The conventional anonymous-login e-mail; a default of the Password
+    // property, which every caller may set.
+    static constexpr const char* DefaultAnonymousPassword = "guest@lanternbay.invalid";
+
+    // Messages the client posts to its own window.
+    static constexpr uint32_t WM_CONNECTION_ENDED = WM_USER + 2;
+    static constexpr uint32_t WM_OPERATION_FINISHED = WM_USER + 4;
+
+    explicit TSkiff(QObject* Owner = nullptr);
+    ~TSkiff() override;
+
+    // ---- State (other units read and write these) ----
+    QTimer* KeepAliveTimer = nullptr; // owned
+    bool Operating = false;
+    bool AnonymousUrl = false;
+    bool AskOnLoginFailure = false;
+    bool Busy = false;
+    bool RetryPending = false;
+    bool PairPending = false;
+    bool FinishEnabled = true;
+    bool Aborted = false;
+    bool LastCommandOk = false;
+    bool LastDownloadOk = false;
+    // Outcome of the last upload, kept like LastDownloadOk so that a failed
+    // upload is never taken for a success.
+    bool LastUploadOk = false;
+    int32_t UrlReconnect = 0;
+    std::string UrlPath;
+    std::string TargetServer;
+    int32_t TargetPort = 0;
+    std::string ProxyServer;
+    int32_t ProxyPort = 21;
+    bool Passive = false;
+    TSkiffProxyType ProxyType = proxyNone;
+    bool CanResume = false;
+    bool NoopSupported = false;
+    bool SizeSupported = false;
+    std::string Username = "anonymous";
+    std::string Password = DefaultAnonymousPassword;
+    std::string Account;
+    std::string ProxyUsername;
+    std::string ProxyPassword;
+    int32_t Retries = 3;
+    uint16_t RetryInterval = 15;
+    int32_t AttemptsLeft = 0;
+    std::unique_ptr<QStringList> RenameTargets;
+    std::unique_ptr<TSkiffFileInfoList> Files;
+    std::unique_ptr<TSkiffFileInfoList> Directories;
+    std::unique_ptr<TSkiffFileInfoList> NewFiles;
+    std::unique_ptr<TSkiffFileInfoList> NewDirectories;
+    std::string LocalFile;
+    std::string RemoteFile;
+    std::string CurrentDirectory;
+    std::string InitialDirectory;
+    std::string FileMask;
+    bool Cache = true;
+    int32_t CacheExpire = 7;
+    bool FromCache = false;
+    TSkiffServerType ServerType = ftpstAutoDetect;
+    TSkiffTransferType TransferMode = BinaryTransfer;
+    int64_t BytesTransferred = 0;
+    int64_t UploadSize = 0;
+    int64_t RestartOffset = 0;
+    TSkiffInfoEvent OnFtpInfo;
+    TSkiffErrorEvent OnFtpError;
+    TSkiffFileFoundEvent OnFileFound;
+    TNotifyEvent OnFtpReady;
+    TSkiffInfoNeededEvent OnFtpNeedInfo;
+    bool EchoReplies = true;
+    TReplyHandler ReplyHandler;
+    TReplyHandler DataStep;
+    bool InMultiLine = false;
+    std::string MultiLineCode;
+    std::string PartialReply;
+    std::string PartialListLine;
+    bool LoggedIn = false;
+    bool Connected = false;
+    bool NoError = false;
+    bool LocalFileOpen = false;
+    bool HandlingReply = false;
+    bool Aborting = false;
+    bool StopRetry = false;
+    std::string RenameSource;
+    std::string RenameTarget;
+    std::unique_ptr<QFile> LocalStream;
+    std::string RemovedFolder;
+    TNotifyEvent OnLoggedIn;
+    TNotifyEvent OnDirectoryChanged;
+    TNotifyEvent OnDirectoryCreated;
+    TNotifyEvent OnFileRenamed;
+    TNotifyEvent OnDirectoryDeleted;
+    TNotifyEvent OnFileDeleted;
+    TNotifyEvent OnIndexFileReceived;
+    TNotifyEvent OnFileReceived;
+    TNotifyEvent OnFtpQuit;
+    TNotifyEvent OnFtpBusy;
+    TNotifyEvent OnAborted;
+    TNotifyEvent OnFileStored;
+    TNotifyEvent OnListingDone;
+    TNotifyEvent OnResolvedLinks;
+    TNotifyEvent OnFileTransferred;
+    uint8_t Operation = 0;
+    bool DataClosed = false;
+    bool ReplyDone = false;
+    std::array<char, 4093> ReceiveBuffer{};
+    std::array<char, 4093> SendBuffer{};
+    TSkiffSocket* ListenSocket = nullptr; // owned (child object)
+    TSkiffSocket* DataSocket = nullptr;   // owned (child object)
+    FtpError ErrorCode = 0;
+    std::string ErrorText;
+    std::string CurrentType;
+    int64_t RemoteSize = 0;
+    int64_t RemoteUploadSize = 0;
+    std::array<TSkiffErrorEvent, ListenerSlots> ErrorListeners;
+    std::array<TSkiffInfoEvent, ListenerSlots> InfoListeners;
+    // Rows 1..16: the slots of notification codes 1..16 (row 0 unused; the
+    // info listeners have their own row above).
+    std::array<std::array<TNotifyEvent, ListenerSlots>, NotifyCodes + 1> Listeners;
+
+    // ---- Published properties with setters ----
+    bool Asynchronous() const { return FAsynchronous; }
+    // Ignored while an operation runs.
+    void SetAsynchronous(bool Value);
+    uint16_t NoopInterval() const;
+    void SetNoopInterval(uint16_t Seconds);
+    std::string Version() const { return VersionText; }
+    void SetVersion(const std::string& Value) { FVersion = Value; }
+
+    // ---- Queries ----
+    int IndexOfDirectory(const std::string& Name) const;
+    int64_t GetRestartOffset() const;
+
+    // ---- Listener tables ----
+    // Each returns the slot (1..4) that took the method, or -1 when all four
+    // are taken or the method is empty.
+    int AddInfoListener(const TSkiffInfoEvent& Method);
+    int AddErrorListener(const TSkiffErrorEvent& Method);
+    int AddNotifyListener(int Code, const TNotifyEvent& Method);
+    void RemoveInfoListener(int Slot);
+    void RemoveErrorListener(int Slot);
+    void RemoveNotifyListener(int Code, int Slot);
+
+    // ---- Reports ----
+    void ReportInfo(FtpInfo Code, std::string Text);
+    void ReportError(FtpError Code);
+    void Notify(int Code);
+    // Fires an event and then its notification row.
+    void FireWithNotify(const TNotifyEvent& Event, int Code);
+
+private:
+    // Binds the control connection's socket callbacks and the keep-alive tick.
+    void WireControlConnection();
+
+    bool FAsynchronous = true;
+    std::string FVersion = VersionText;
+};
+
+} // namespace lb

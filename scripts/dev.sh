@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and then starts the program (run), runs
+# every test (test), or runs every test in the AddressSanitizer and
+# UndefinedBehaviorSanitizer build (asan).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-run}
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
+
+BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev"
+RUN_PACKAGES="fonts-noto-cjk"
+TEST_PACKAGES="libgtest-dev libgmock-dev vsftpd python3-pyftpdlib curl"
+
+install_missing() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        $SUDO apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+case "$mode" in
+run)
+    # shellcheck disable=SC2086
+    install_missing $BUILD_PACKAGES $RUN_PACKAGES
+    cmake --preset release -DLANTERNBAY_TESTS=OFF >/dev/null
+    cmake --build --preset release -j "$jobs"
+    exec ./build/release/app/lanternbay
+    ;;
+test | asan)
+    preset=release
+    [ "$mode" = asan ] && preset=asan
+    # shellcheck disable=SC2086
+    install_missing $BUILD_PACKAGES $TEST_PACKAGES
+    cmake --preset "$preset" -DLANTERNBAY_TESTS=ON >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    QT_QPA_PLATFORM=offscreen ctest --preset "$preset" -j "$jobs"
+    ;;
+*)
+    echo "usage: $0 run|test|asan" >&2
+    exit 2
+    ;;
+esac
