@@ -1,0 +1,69 @@
+#include "platform/MessageBox.h"
+
+#include <QMessageBox>
+
+namespace lb {
+
+namespace {
+
+TMessageBoxScript& Script()
+{
+    static TMessageBoxScript script;
+    return script;
+}
+
+QMessageBox::StandardButtons ButtonsOf(TMsgButtons buttons)
+{
+    switch (buttons) {
+    case mbOKCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case mbYesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case mbYesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon IconOf(TMsgType type)
+{
+    switch (type) {
+    case mtError:
+        return QMessageBox::Critical;
+    case mtConfirmation:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::Information;
+    }
+}
+
+} // namespace
+
+int MessageBox(QWidget* parent, const QString& text, const QString& caption, TMsgType type, TMsgButtons buttons)
+{
+    if (Script())
+        return Script()(text, caption, type, buttons);
+    QMessageBox box(IconOf(type), caption, text, ButtonsOf(buttons), parent);
+    // Escape and the close button land on the escape button; make that
+    // Cancel where there is one and No otherwise, and read only a real click.
+    box.setEscapeButton(buttons == mbYesNo ? QMessageBox::No : (buttons == mbOK ? QMessageBox::Ok : QMessageBox::Cancel));
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked == nullptr)
+        return IDCANCEL;
+    switch (box.standardButton(clicked)) {
+    case QMessageBox::Ok:
+        return IDOK;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    default:
+        return IDCANCEL;
+    }
+}
+
+void SetMessageBoxScript(TMessageBoxScript script) { Script() = std::move(script); }
+
+} // namespace lb

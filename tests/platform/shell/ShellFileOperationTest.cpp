@@ -1,0 +1,174 @@
+#include "platform/shell/ShellFileOperation.h"
+
+#include "support/ShellTestEnv.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace lb::test {
+namespace {
+
+class ShellFileOperationTest : public ::testing::Test {
+protected:
+    TShellTestEnv Env;
+    QString Src() const { return Env.Work() + "/src"; }
+    QString Dst() const { return Env.Work() + "/dst"; }
+    void SetUp() override
+    {
+        QDir().mkpath(Src());
+        QDir().mkpath(Dst());
+    }
+    static TShellOpCallbacks Answer(int answer, int* asked = nullptr)
+    {
+        TShellOpCallbacks callbacks;
+        callbacks.AskConflict = [answer, asked](const QString&, bool) {
+            if (asked)
+                ++*asked;
+            return answer;
+        };
+        return callbacks;
+    }
+};
+
+TEST_F(ShellFileOperationTest, ConflictAnswersDecideAndNothingIsReplacedUnasked)
+{
+    const struct {
+        const char* Name;
+        int Answer; // 0: no question callback at all
+        QByteArray Expected;
+        bool Done, Skipped, Cancelled;
+    } cases[] = {
+        {"replace", ConflictReplace, "new", true, false, false},
+        {"skip", ConflictSkip, "old", false, true, false},
+        {"cancel", ConflictCancel, "old", false, false, true},
+        {"unasked", 0, "old", false, true, false},
+    };
+    for (const auto& c : cases) {
+        for (TShellOp op : {TShellOp::Copy, TShellOp::Move}) {
+            const QString source = TShellTestEnv::MakeFile(Src() + "/" + c.Name, "new");
+            const QString target = TShellTestEnv::MakeFile(Dst() + "/" + c.Name, "old");
+            const TShellOpResult result =
+                ShellFileOperation(op, {source}, Dst(), c.Answer ? Answer(c.Answer) : TShellOpCallbacks());
+            EXPECT_EQ(TShellTestEnv::Read(target), c.Expected) << c.Name;
+            EXPECT_EQ(result.Done.size() == 1, c.Done) << c.Name;
+            EXPECT_EQ(result.Skipped.size() == 1, c.Skipped) << c.Name;
+            EXPECT_EQ(result.Cancelled, c.Cancelled) << c.Name;
+            EXPECT_FALSE(QFile::exists(target + ".lbpart"));
+            EXPECT_EQ(QFile::exists(source), op == TShellOp::Copy || !c.Done) << c.Name;
+        }
+    }
+}
+
+TEST_F(ShellFileOperationTest, CopyWalksFoldersAndCopiesLinksAsLinks)
+{
+    TShellTestEnv::MakeFile(Src() + "/tree/a/b/file", "data");
+    QDir().mkpath(Env.Work() + "/outside");
+    TShellTestEnv::MakeFile(Env.Work() + "/outside/secret", "s");
+    QFile::link(Env.Work() + "/outside", Src() + "/tree/link");
+    const TShellOpResult result = ShellFileOperation(TShellOp::Copy, {Src() + "/tree"}, Dst());
+    EXPECT_TRUE(result.Ok());
+    EXPECT_EQ(TShellTestEnv::Read(Dst() + "/tree/a/b/file"), "data");
+    EXPECT_TRUE(QFileInfo(Dst() + "/tree/link").isSymLink());
+    EXPECT_EQ(QFileInfo(Dst() + "/tree/link").symLinkTarget(), Env.Work() + "/outside");
+    EXPECT_TRUE(QFile::exists(Src() + "/tree/a/b/file"));
+}
+
+TEST_F(ShellFileOperationTest, CopyOntoItselfMakesACopyNameAndFoldersNeverGoIntoThemselves)
+{
+    const QString file = TShellTestEnv::MakeFile(Src() + "/note.txt", "n");
+    EXPECT_TRUE(ShellFileOperation(TShellOp::Copy, {file}, Src()).Ok());
+    EXPECT_TRUE(ShellFileOperation(TShellOp::Copy, {file}, Src()).Ok());
+    EXPECT_EQ(TShellTestEnv::Read(Src() + "/note (copy).txt"), "n");
+    EXPECT_EQ(TShellTestEnv::Read(Src() + "/note (copy 2).txt"), "n");
+
+    QDir().mkpath(Src() + "/f/inner");
+    for (TShellOp op : {TShellOp::Copy, TShellOp::Move}) {
+        const TShellOpResult result = ShellFileOperation(op, {Src() + "/f"}, Src() + "/f/inner");
+        EXPECT_EQ(result.Failed.size(), 1);
+    }
+    EXPECT_FALSE(QFile::exists(Src() + "/f/inner/f"));
+    EXPECT_EQ(ShellFileOperation(TShellOp::Move, {file}, Src()).Failed.size(), 1); // same place
+    EXPECT_EQ(ShellFileOperation(TShellOp::Copy, {file}, Src() + "/missing").Failed.size(), 1);
+}
+
+TEST_F(ShellFileOperationTest, MoveMergesFoldersOnlyWhenAllowed)
+{
+    TShellTestEnv::MakeFile(Src() + "/f/one", "1");
+    TShellTestEnv::MakeFile(Dst() + "/f/two", "2");
+    int asked = 0;
+    EXPECT_TRUE(ShellFileOperation(TShellOp::Move, {Src() + "/f"}, Dst(), Answer(ConflictReplace, &asked)).Ok());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(TShellTestEnv::Read(Dst() + "/f/one"), "1");
+    EXPECT_EQ(TShellTestEnv::Read(Dst() + "/f/two"), "2");
+    EXPECT_FALSE(QFile::exists(Src() + "/f"));
+}
+
+TEST_F(ShellFileOperationTest, CancelFromProgressLeavesNoPartialFile)
+{
+    const QString big = TShellTestEnv::MakeFile(Src() + "/big", QByteArray(3 << 20, 'x'));
+    TShellOpCallbacks callbacks;
+    int calls = 0;
+    callbacks.Progress = [&](int64_t done, int64_t total, const QString&) {
+        EXPECT_EQ(total, 3 << 20);
+        EXPECT_LE(done, total);
+        return ++calls < 2;
+    };
+    const TShellOpResult result = ShellFileOperation(TShellOp::Copy, {big}, Dst(), callbacks);
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_TRUE(QDir(Dst()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+TEST_F(ShellFileOperationTest, DeletingALinkToAFolderKeepsTheFolderContents)
+{
+    for (TShellOp op : {TShellOp::Trash, TShellOp::Delete}) {
+        QDir().mkpath(Env.Work() + "/kept");
+        TShellTestEnv::MakeFile(Env.Work() + "/kept/precious", "p");
+        const QString link = Src() + "/link";
+        ASSERT_TRUE(QFile::link(Env.Work() + "/kept", link));
+        const TShellOpResult result = ShellFileOperation(op, {link}, QString());
+        EXPECT_TRUE(result.Ok()) << result.Errors.join(",").toStdString();
+        EXPECT_FALSE(QFileInfo(link).isSymLink() || QFileInfo::exists(link));
+        EXPECT_EQ(TShellTestEnv::Read(Env.Work() + "/kept/precious"), "p");
+    }
+}
+
+TEST_F(ShellFileOperationTest, TrashGoesToTheUsersTrashAndDeleteRemovesTrees)
+{
+    const QString file = TShellTestEnv::MakeFile(Src() + "/old.txt", "o");
+    EXPECT_TRUE(ShellFileOperation(TShellOp::Trash, {file}, QString()).Ok());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(TShellTestEnv::Read(Env.Trash() + "/old.txt"), "o");
+
+    TShellTestEnv::MakeFile(Src() + "/tree/a/b/c", "c");
+    EXPECT_TRUE(ShellFileOperation(TShellOp::Delete, {Src() + "/tree"}, QString()).Ok());
+    EXPECT_FALSE(QFile::exists(Src() + "/tree"));
+    const TShellOpResult missing = ShellFileOperation(TShellOp::Delete, {Src() + "/nothing"}, QString());
+    EXPECT_EQ(missing.Failed.size(), 1);
+    EXPECT_FALSE(missing.Errors.value(0).isEmpty());
+}
+
+TEST_F(ShellFileOperationTest, RenameRefusesBadNamesAndNeverReplaces)
+{
+    const QString file = TShellTestEnv::MakeFile(Src() + "/a", "a");
+    TShellTestEnv::MakeFile(Src() + "/b", "b");
+    const QString refused[] = {"", ".", "..", "x/y", "/", QString("nul") + QChar(0) + "x", "b"};
+    for (const QString& name : refused) {
+        EXPECT_FALSE(ShellRename(file, name).isEmpty()) << name.toStdString();
+        EXPECT_EQ(TShellTestEnv::Read(file), "a");
+        EXPECT_EQ(TShellTestEnv::Read(Src() + "/b"), "b");
+    }
+    EXPECT_EQ(ShellRename(file, "B"), QString()); // another case is another name
+    EXPECT_EQ(TShellTestEnv::Read(Src() + "/B"), "a");
+    EXPECT_EQ(TShellTestEnv::Read(Src() + "/b"), "b");
+}
+
+TEST_F(ShellFileOperationTest, LinkOperationMakesSymbolicLinks)
+{
+    const QString file = TShellTestEnv::MakeFile(Src() + "/t", "t");
+    EXPECT_TRUE(ShellFileOperation(TShellOp::Link, {file}, Dst()).Ok());
+    EXPECT_EQ(QFileInfo(Dst() + "/t").symLinkTarget(), file);
+}
+
+} // namespace
+} // namespace lb::test
