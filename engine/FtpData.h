@@ -1,0 +1,84 @@
+// Remote directory entries: one entry as a record, and a list of entries kept
+// column by column with a sort by any column.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace lb {
+
+// One remote entry. FileType is filled by the views; a list never stores it.
+struct SkiffFileInfo {
+    std::string Attributes, Date, FileType, Description, Name, Size, Link, Owner, Group;
+};
+
+// Entries stored as nine parallel columns; entry i is line i of every column,
+// and every column always holds Count() lines.
+class TSkiffFileInfoList {
+public:
+    // Column codes. colSortKey holds the scratch keys of the date sort;
+    // colType is a sort code only (the type name is not stored).
+    enum Column : int {
+        colSortKey = -1,
+        colAttributes = 0,
+        colDate,
+        colSize,
+        colLink,
+        colDescription,
+        colName,
+        colOwner,
+        colGroup,
+        colType
+    };
+
+    int Count() const;
+
+    void Add(const std::string& Name, const std::string& Attributes, const std::string& Date,
+             const std::string& Size, const std::string& Link, const std::string& Owner,
+             const std::string& Group, const std::string& Description);
+    // Appends the record's stored fields; returns the new entry's index.
+    int AddInfo(const SkiffFileInfo& Info);
+    void Clear();
+    // Replaces the contents by Source's entries, in order, with empty sort keys.
+    void Assign(const TSkiffFileInfoList& Source);
+
+    // Copies entry Index into Info; Info.FileType is left as it was.
+    void GetInfo(int Index, SkiffFileInfo& Info) const;
+    SkiffFileInfo GetInfo(int Index) const;
+
+    // First entry whose name equals Name ignoring case; -1 when none does.
+    int IndexOfName(const std::string& Name) const;
+
+    // One field (column -1..7). An index or column out of range is a caller's
+    // error: it asserts in debug builds and reads an empty text otherwise.
+    const std::string& Field(int Index, int Column) const;
+    // Out of range: asserts in debug builds, does nothing otherwise.
+    void SetField(int Index, int Column, const std::string& Text);
+    void ClearColumn(int Column);
+    void Exchange(int I, int J);
+
+    // Sorts the entries by column code 0..8 (3, the link, and codes outside
+    // 0..8 leave the list as it is). Every column moves with its entry.
+    void Sort(int Column, bool Ascending);
+
+    // The key a date text sorts by: year, month, day and hour first, then
+    // the text's last five characters. Any text gets a key.
+    static std::string DateSortKey(const std::string& Date);
+
+private:
+    static constexpr int ColumnCount = 9;
+
+    static bool ValidColumn(int Column);
+    bool ValidIndex(int Index) const;
+    std::vector<std::string>& ColumnOf(int Column);
+    const std::vector<std::string>& ColumnOf(int Column) const;
+
+    std::vector<int> SortedOrder(int Column, bool Ascending);
+    void ApplyOrder(const std::vector<int>& Order);
+
+    // Columns[code + 1] holds the column of that code.
+    std::array<std::vector<std::string>, ColumnCount> Columns;
+};
+
+} // namespace lb
