@@ -1,6 +1,8 @@
 // Smoke tests of the test-support servers, driven by a plain blocking socket
 // client so that they do not depend on the code under test.
 #include "support/FakeFtpServer.h"
+#include "support/RealFtpServers.h"
+#include "support/RealFtpServers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -337,6 +340,130 @@ TEST(FakeFtpServer, AcceptsAReconnectingClient)
     second.Send("USER joe\r\n");
     EXPECT_TRUE(server.WaitDone(5000));
     EXPECT_EQ(server.Failures(), "");
+}
+
+// ---------------------------------------------------------------- real servers
+
+// Logs in as `user`, sending PASS only when the server asks for it; returns
+// the last reply.
+std::string Login(Socket& control, const std::string& user, const std::string& password)
+{
+    EXPECT_EQ(control.ReadReply().substr(0, 3), "220");
+    std::string reply = control.Ask("USER " + user);
+    if (reply.rfind("331", 0) == 0)
+        reply = control.Ask("PASS " + password);
+    return reply;
+}
+
+TEST(VsftpdServer, ListsTheFixtureTreeToAnonymous)
+{
+    std::string why;
+    auto server = VsftpdServer::Start(&why);
+    LB_REQUIRE_SERVER(server, why);
+    ASSERT_TRUE(server->AddFile("pub/added.txt", "added"));
+    Socket control = Socket::Connect(server->Port());
+    ASSERT_EQ(Login(control, "anonymous", "test@").substr(0, 3), "230");
+
+    for (const auto& [folder, names] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"", {"hello.txt", "pub", "upload"}}, {"pub", {"readme.txt", "added.txt"}}}) {
+        auto [data, preliminary] = OpenPassive(control, "LIST " + folder);
+        EXPECT_EQ(preliminary.substr(0, 3), "150") << preliminary;
+        const std::string listing = data.ReadAll();
+        for (const std::string& name : names)
+            EXPECT_NE(listing.find(" " + name + "\r\n"), std::string::npos) << name << " in\n" << listing;
+        EXPECT_EQ(control.ReadReply().substr(0, 3), "226");
+    }
+    EXPECT_EQ(control.Ask("QUIT").substr(0, 3), "221");
+}
+
+TEST(VsftpdServer, AnonymousWritesOnlyInTheUploadFolder)
+{
+    std::string why;
+    auto server = VsftpdServer::Start(&why);
+    LB_REQUIRE_SERVER(server, why);
+    Socket control = Socket::Connect(server->Port());
+    ASSERT_EQ(Login(control, "anonymous", "test@").substr(0, 3), "230");
+    EXPECT_EQ(control.Ask("TYPE I").substr(0, 3), "200");
+
+    const std::string content("stored\0\r\nbytes", 14);
+    {
+        auto [data, preliminary] = OpenPassive(control, "STOR upload/new.bin");
+        ASSERT_EQ(preliminary.substr(0, 3), "150") << preliminary;
+        data.Send(content);
+    }
+    EXPECT_EQ(control.ReadReply().substr(0, 3), "226");
+    QFile stored(QString::fromStdString(server->UploadDir() + "/new.bin"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll().toStdString(), content);
+    {
+        auto [data, preliminary] = OpenPassive(control, "RETR upload/new.bin");
+        EXPECT_EQ(preliminary.substr(0, 3), "150") << preliminary;
+        EXPECT_EQ(data.ReadAll(), content);
+    }
+    EXPECT_EQ(control.ReadReply().substr(0, 3), "226");
+
+    const struct {
+        const char* command;
+        const char* code;
+    } cases[] = {
+        {"MKD upload/dir", "257"},          {"RNFR upload/new.bin", "350"}, {"RNTO upload/old.bin", "250"},
+        {"DELE upload/old.bin", "250"},     {"RMD upload/dir", "250"},      {"MKD pub/dir", "550"},
+        {"DELE hello.txt", "550"},          {"RNFR pub/readme.txt", "350"}, {"RNTO pub/moved.txt", "550"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(control.Ask(c.command).substr(0, 3), c.code) << c.command;
+    EXPECT_EQ(OpenPassive(control, "STOR hello.txt").second.substr(0, 3), "553");
+    EXPECT_TRUE(QDir(QString::fromStdString(server->UploadDir())).isEmpty());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(server->Root() + "/hello.txt")));
+}
+
+TEST(VsftpdServer, StoppingKillsTheServerAndItsSessions)
+{
+    std::string why;
+    auto server = VsftpdServer::Start(&why);
+    LB_REQUIRE_SERVER(server, why);
+    Socket control = Socket::Connect(server->Port());
+    ASSERT_EQ(Login(control, "anonymous", "test@").substr(0, 3), "230");
+    const auto pid = static_cast<pid_t>(server->ProcessId());
+    ASSERT_GT(pid, 0);
+    server.reset();
+    EXPECT_EQ(::kill(pid, 0), -1);
+    EXPECT_EQ(control.ReadLine(), "") << "the session outlived its server";
+}
+
+TEST(PyFtpdServer, GrantsItsUserFullRightsIncludingChmod)
+{
+    std::string why;
+    auto server = PyFtpdServer::Start("joe", "s3cret", &why);
+    LB_REQUIRE_SERVER(server, why);
+    ASSERT_TRUE(server->AddFile("dir/file.txt", "text"));
+    Socket control = Socket::Connect(server->Port());
+    ASSERT_EQ(Login(control, "joe", "s3cret").substr(0, 3), "230");
+    const QString path = QString::fromStdString(server->Root() + "/dir/file.txt");
+    for (const char* mode : {"600", "644"}) {
+        EXPECT_EQ(control.Ask(std::string("SITE CHMOD ") + mode + " dir/file.txt").substr(0, 1), "2");
+        struct stat info {};
+        ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, std::stoul(mode, nullptr, 8));
+    }
+    EXPECT_EQ(control.Ask("MKD made").substr(0, 3), "257");
+    EXPECT_EQ(control.Ask("RNFR dir/file.txt").substr(0, 3), "350");
+    EXPECT_EQ(control.Ask("RNTO made/file.txt").substr(0, 3), "250");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(server->Root() + "/made/file.txt")));
+    const auto pid = static_cast<pid_t>(server->ProcessId());
+    server.reset();
+    EXPECT_EQ(::kill(pid, 0), -1);
+}
+
+TEST(PyFtpdServer, RefusesAnonymousAndAWrongPassword)
+{
+    std::string why;
+    auto server = PyFtpdServer::Start("joe", "s3cret", &why);
+    LB_REQUIRE_SERVER(server, why);
+    for (const auto& [user, password] : {std::pair{"anonymous", "a@b"}, std::pair{"joe", "wrong"}}) {
+        Socket control = Socket::Connect(server->Port());
+        EXPECT_EQ(Login(control, user, password).substr(0, 3), "530") << user;
+    }
 }
 
 } // namespace

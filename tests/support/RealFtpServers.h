@@ -1,0 +1,103 @@
+// Real FTP servers for integration tests: each runs as a child process on
+// 127.0.0.1 on a free port, with its configuration and files in its own
+// temporary folder, and is killed (with everything it started) and reaped
+// when the fixture is destroyed.
+//
+//   std::string why;
+//   auto srv = VsftpdServer::Start(&why);
+//   LB_REQUIRE_SERVER(srv, why);
+//   srv->AddFile("pub/a.txt", "bytes");   // then connect to srv->Port()
+#pragma once
+
+#include "support/TestUtil.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QProcess;
+
+// Skips the test (fails it under CI) when a fixture could not start.
+#define LB_REQUIRE_SERVER(server, why)                                                                  \
+    do {                                                                                                \
+        if (!(server)) {                                                                                \
+            if (::lb::test::RunningInCi())                                                              \
+                FAIL() << "FTP server fixture unavailable under CI: " << (why);                         \
+            else                                                                                        \
+                GTEST_SKIP() << "FTP server fixture unavailable: " << (why);                            \
+        }                                                                                               \
+    } while (0)
+
+namespace lb::test {
+
+class RealFtpServer {
+public:
+    virtual ~RealFtpServer();
+    RealFtpServer(const RealFtpServer&) = delete;
+    RealFtpServer& operator=(const RealFtpServer&) = delete;
+
+    uint16_t Port() const { return port_; }
+    // Local path of the folder the server shows as "/".
+    std::string Root() const;
+    // Writes `bytes` to Root()/relativePath (mode 0644), creating the folders
+    // on the way (mode 0755); false when that failed.
+    bool AddFile(const std::string& relativePath, const std::string& bytes);
+    bool AddFolder(const std::string& relativePath);
+    // The server's process id (its process group holds all its children).
+    int64_t ProcessId() const;
+
+protected:
+    RealFtpServer();
+    // Starts `program` in its own process group, dying with the test process.
+    bool Launch(const std::string& program, const std::vector<std::string>& arguments,
+                const std::vector<std::pair<std::string, std::string>>& environment);
+    // Waits until the server's port answers with a 220 greeting.
+    bool WaitForGreeting(int timeoutMs, std::string* whyNot);
+    void Stop();
+    std::string TempPath(const std::string& name) const;
+
+    QTemporaryDir dir_;
+    std::unique_ptr<QProcess> process_;
+    uint16_t port_ = 0;
+};
+
+// vsftpd with anonymous login. Its anonymous root is read-only and holds
+// "hello.txt", "pub/" with "pub/readme.txt", and the writable "upload/" where
+// anonymous users may store, make folders, rename and delete.
+class VsftpdServer : public RealFtpServer {
+public:
+    static constexpr const char* kProgram = "/usr/sbin/vsftpd";
+
+    // nullptr (with the reason) when vsftpd is missing or cannot run here.
+    static std::unique_ptr<VsftpdServer> Start(std::string* whyNot);
+
+    // Local path of the writable folder the server shows as "/upload".
+    std::string UploadDir() const;
+
+private:
+    VsftpdServer() = default;
+    bool Prepare(std::string* whyNot);
+    bool LaunchOnFreePort(std::string* whyNot);
+};
+
+// pyftpdlib with one user (full rights, SITE CHMOD included) on Root(); no
+// anonymous login. Passive ports are left to the system.
+class PyFtpdServer : public RealFtpServer {
+public:
+    static constexpr const char* kPython = "/usr/bin/python3";
+
+    static std::unique_ptr<PyFtpdServer> Start(const std::string& user, const std::string& password,
+                                               std::string* whyNot);
+
+private:
+    PyFtpdServer() = default;
+    bool ReadPort(int timeoutMs, std::string* whyNot);
+};
+
+} // namespace lb::test

@@ -1,0 +1,39 @@
+"""FTP server for the tests: serves one folder on 127.0.0.1 to one user with
+full rights (SITE CHMOD included); anonymous login is off.
+
+Binds a port chosen by the system and prints "PORT <number>" as its first
+line of output. The password comes from the environment (LB_FTP_PASSWORD).
+"""
+import argparse
+import logging
+import os
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    args = parser.parse_args()
+    logging.basicConfig(level=logging.WARNING)
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, os.environ["LB_FTP_PASSWORD"], args.root, perm="elradfmwMT")
+
+    class Handler(FTPHandler):
+        pass
+
+    Handler.authorizer = authorizer
+    Handler.banner = "Lanternbay test server ready."
+    # Refused logins are answered at once: the tests need no brute-force delay.
+    Handler.auth_failed_timeout = 0
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    print("PORT %d" % server.address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
