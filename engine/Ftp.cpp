@@ -96,8 +96,23 @@ TSkiff::~TSkiff()
 
 void TSkiff::WireControlConnection()
 {
-    // The control connection's reading, closing and keep-alive steps come
-    // with the command cycle.
+    OnConnected = [this](QObject*) { ControlConnected(); };
+    OnDisconnected = [this](QObject*) { ControlClosed(); };
+    OnRead = [this](QObject*) { ControlRead(); };
+    OnTimeOut = [this](QObject*) { ControlTimeOut(); };
+    MessageHook = [this](TMessage& message) { WndMessage(message); };
+    QObject::connect(KeepAliveTimer, &QTimer::timeout, this, [this] { NoopTimer(); });
+}
+
+TSkiff::TReplyHandler TSkiff::Step(void (TSkiff::*Method)(const std::string&))
+{
+    return [this, Method](const std::string& Line) { (this->*Method)(Line); };
+}
+
+void TSkiff::AskNeed(TSkiffInfoNeeded Need, std::string& Value)
+{
+    if (OnFtpNeedInfo)
+        OnFtpNeedInfo(this, Need, Value);
 }
 
 void TSkiff::SetAsynchronous(bool Value)

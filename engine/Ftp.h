@@ -166,6 +166,33 @@ public:
     std::string Version() const { return VersionText; }
     void SetVersion(const std::string& Value) { FVersion = Value; }
 
+    // ---- Connection ----
+    // Starts a connection with its attempts; the outcome arrives as
+    // OnLoggedIn or as error reports.
+    void Connect();
+
+    // ---- The command cycle ----
+    // Sends Command + CR LF (logged as info 4) and arms Handler for the next
+    // final reply. A command whose text holds CR, LF or NUL is never sent:
+    // Handler receives a made-up refusal instead, so the step ends with its
+    // own error.
+    void SendCommand(const std::string& Command, TReplyHandler Handler);
+    // The same without logging the command or its reply.
+    void SendQuietCommand(const std::string& Command, TReplyHandler Handler);
+    bool BeginOperation();
+    void FinishOperation();
+    bool CheckSocketError();
+    void FatalError(FtpError Code);
+    void ConnectionLost();
+
+    // The text between the first two double quotes of a reply (at most 999
+    // bytes); empty when the line holds fewer than two.
+    static std::string ReplyFolderName(const std::string& Line);
+    // The listing style named by a SYST reply's text.
+    static TSkiffServerType ServerTypeFromSyst(const std::string& Line);
+    // The refusal handed to a step whose command could not be sent.
+    static constexpr const char* RefusedCommandReply = "550 Command not sent: its text holds CR, LF or NUL";
+
     // ---- Queries ----
     int IndexOfDirectory(const std::string& Name) const;
     int64_t GetRestartOffset() const;
@@ -187,9 +214,55 @@ public:
     // Fires an event and then its notification row.
     void FireWithNotify(const TNotifyEvent& Event, int Code);
 
+protected:
+    void DoHostResolved() override;
+
+    // Control connection (command cycle).
+    void WndMessage(TMessage& Message);
+    void ControlRead();
+    std::string ReadControlText();
+    void HandleReplyLine(const std::string& Line);
+    void AbandonOperation();
+    void ControlTimeOut();
+    void ControlClosed();
+    void CompleteOperation();
+    void ConnectionEnded();
+    void ListingCompleted();
+    void NoopTimer();
+    void NoopReply(const std::string& Line);
+
+    // Login.
+    void DoConnect();
+    void ControlConnected();
+    void RetryConnect();
+    void AskForLogin();
+    void GreetingReply(const std::string& Line);
+    void SendFirstLoginCommand();
+    void HostReply(const std::string& Line);
+    void OpenReply(const std::string& Line);
+    void ProxyUserReply(const std::string& Line);
+    void ProxyPassReply(const std::string& Line);
+    void SiteReply(const std::string& Line);
+    void UserReply(const std::string& Line);
+    void PassReply(const std::string& Line);
+    void AcctReply(const std::string& Line);
+    void AfterLogin();
+    void SystReply(const std::string& Line);
+    void RestProbeReply(const std::string& Line);
+    void EnterInitialFolder();
+    void InitialCwdReply(const std::string& Line);
+    void LoginPwdReply(const std::string& Line);
+    void EndLogin();
+    // Asks OnFtpNeedInfo, when set, with Value as the proposal.
+    void AskNeed(TSkiffInfoNeeded Need, std::string& Value);
+
+    // A reply handler that runs a member step.
+    TReplyHandler Step(void (TSkiff::*Method)(const std::string&));
+
 private:
     // Binds the control connection's socket callbacks and the keep-alive tick.
     void WireControlConnection();
+    void Transmit(const std::string& Command, TReplyHandler Handler, bool Logged);
 
     bool FAsynchronous = true;
     std::string FVersion = VersionText;

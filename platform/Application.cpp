@@ -1,7 +1,13 @@
 #include "Application.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTimer>
+#include <QtGlobal>
+
+#include <exception>
+#include <stdexcept>
 
 namespace lb {
 
@@ -17,6 +23,51 @@ void WaitWhile(const std::function<bool()>& condition)
 {
     while (condition())
         HandleMessage();
+}
+
+} // namespace lb
+
+namespace lb {
+
+bool WaitWhileFor(const std::function<bool()>& condition, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    // The timer only wakes the loop when nothing else arrives in time.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(milliseconds < 0 ? 0 : milliseconds);
+    while (condition() && !deadline.hasExpired())
+        HandleMessage();
+    return condition();
+}
+
+} // namespace lb
+
+namespace lb {
+
+namespace {
+TExceptionHandler& ExceptionHandler()
+{
+    static TExceptionHandler handler;
+    return handler;
+}
+} // namespace
+
+void SetExceptionHandler(TExceptionHandler Handler) { ExceptionHandler() = std::move(Handler); }
+
+void HandleException()
+{
+    std::string message = "Unknown error";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+    }
+    if (ExceptionHandler())
+        ExceptionHandler()(message);
+    else
+        qWarning("%s", message.c_str());
 }
 
 } // namespace lb

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace lb {
 
@@ -13,5 +14,15 @@ void HandleMessage();
 // Handles messages while `condition` holds; the condition is tested before
 // every wait, so a wait never starts once it is false.
 void WaitWhile(const std::function<bool()>& condition);
+// The same, but for at most `milliseconds`; returns whether the condition
+// still holds when the wait ends.
+bool WaitWhileFor(const std::function<bool()>& condition, int milliseconds);
+
+// What happens to an error that escaped a step run from the message loop: the
+// program installs a handler that shows it; without one it is written to the
+// log. Call HandleException() inside a catch block.
+using TExceptionHandler = std::function<void(const std::string& Message)>;
+void SetExceptionHandler(TExceptionHandler Handler);
+void HandleException();
 
 } // namespace lb

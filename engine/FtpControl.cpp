@@ -1,0 +1,374 @@
+// The command cycle of the client: sending commands, cutting the server's
+// replies into lines, handing final replies to the step that waits for them,
+// the busy gate, the posted completion, the end of a connection, socket
+// errors and the keep-alive.
+#include "Ftp.h"
+
+#include "platform/Application.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace lb {
+
+namespace {
+
+constexpr int ControlReadSize = 4092;
+
+bool HoldsLineBreakOrNul(const std::string& Text)
+{
+    return Text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
+
+struct TSocketErrorRow {
+    uint16_t First;
+    uint16_t Last;
+    FtpError Code;
+    const char* Text;
+};
+
+// WinSock errors of the control connection and what the client reports.
+constexpr TSocketErrorRow SocketErrors[] = {
+    {10050, 10050, 1, "Network down"},
+    {10013, 10013, 2, "Invalid address specified"},
+    {10022, 10022, 3, ""},
+    {10052, 10052, 4, "General Winsock Error"},
+    {10055, 10055, 4, "General Winsock Error"},
+    {10053, 10053, 5, "Connection aborted due to timeout or other failure"},
+    {10054, 10054, 6, "Connection reset by remote side"},
+    {10060, 10060, 7, "Connection timed out"},
+    {10024, 10024, 8, "Out of sockets"},
+    {10051, 10051, 9, "Network unreachable"},
+    {10049, 10049, 10, "Address not available"},
+    {10061, 10061, 11, "Connection Refused"},
+    {11001, 11004, 15, "Address resolution error"},
+    {10065, 10065, 17, "Host unreachable"},
+};
+
+} // namespace
+
+// ---- Sending ----
+
+void TSkiff::SendCommand(const std::string& Command, TReplyHandler Handler)
+{
+    Transmit(Command, std::move(Handler), true);
+}
+
+void TSkiff::SendQuietCommand(const std::string& Command, TReplyHandler Handler)
+{
+    Transmit(Command, std::move(Handler), false);
+}
+
+void TSkiff::Transmit(const std::string& Command, TReplyHandler Handler, bool Logged)
+{
+    EchoReplies = Logged;
+    if (HoldsLineBreakOrNul(Command)) {
+        // A name holding a line break would smuggle a second command to the
+        // server; the step sees a refusal and ends with its own error.
+        ReplyHandler = nullptr;
+        if (Handler)
+            Handler(RefusedCommandReply);
+        return;
+    }
+    std::string data = Command + "\r\n";
+    if (Logged)
+        ReportInfo(4, Command);
+    while (!data.empty()) {
+        ProcessMessages();
+        if (SocketHandle == WinSock::INVALID_SOCKET)
+            return; // the connection went away meanwhile; its end is reported by the close
+        const int sent = Send(data.data(), static_cast<int>(data.size()));
+        data.erase(0, static_cast<size_t>(sent));
+        if (CheckSocketError())
+            return;
+        if (sent == 0 && !data.empty())
+            HandleMessage(); // would block: wait for FD_WRITE (or anything) instead of spinning
+    }
+    ReplyHandler = std::move(Handler);
+}
+
+// ---- Reading ----
+
+std::string TSkiff::ReadControlText()
+{
+    const int n = Receive(ReceiveBuffer.data(), ControlReadSize);
+    std::string text(ReceiveBuffer.data(), static_cast<size_t>(std::max(n, 0)));
+    // A NUL byte is Telnet padding at best; dropping only the NUL keeps the
+    // rest of what was read.
+    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+    return text;
+}
+
+void TSkiff::ControlRead()
+{
+    if (HandlingReply)
+        return;
+    for (;;) {
+        const std::string chunk = ReadControlText();
+        if (CheckSocketError() || chunk.empty())
+            return;
+        if (EchoReplies)
+            ReportInfo(3, chunk + " ");
+        std::string buffer = PartialReply + chunk;
+        size_t end;
+        while ((end = buffer.find("\r\n")) != std::string::npos) {
+            const std::string line = buffer.substr(0, end);
+            buffer.erase(0, end + 2);
+            HandlingReply = true;
+            try {
+                HandleReplyLine(line);
+            } catch (...) {
+                AbandonOperation();
+            }
+            HandlingReply = false;
+        }
+        PartialReply = buffer;
+    }
+}
+
+void TSkiff::HandleReplyLine(const std::string& Line)
+{
+    if (Line.empty())
+        return;
+    if (InMultiLine && Line.compare(0, 4, MultiLineCode + " ") != 0)
+        return;
+    if (Line.size() >= 4 && Line[3] == '-') {
+        InMultiLine = true;
+        MultiLineCode = Line.substr(0, 3);
+        return;
+    }
+    InMultiLine = false;
+    if (ReplyHandler) {
+        // A copy: the step may arm the next handler while it runs.
+        const TReplyHandler handler = ReplyHandler;
+        handler(Line);
+    }
+}
+
+// A step failed with an error nobody caught: it is shown, and the operation
+// ends without its success event so that the client does not stay busy.
+void TSkiff::AbandonOperation()
+{
+    HandleException();
+    NoError = false;
+    if (Busy) {
+        Operation = 0;
+        FinishOperation();
+    }
+}
+
+// ---- The busy gate and the completion ----
+
+bool TSkiff::BeginOperation()
+{
+    if (!Connected) {
+        NoError = false;
+        ReportInfo(1, "");
+        return false;
+    }
+    if (Busy) {
+        NoError = false;
+        ReportInfo(5, "");
+        return false;
+    }
+    Busy = true;
+    FireWithNotify(OnFtpBusy, nfFtpBusy);
+    NoError = true;
+    KeepAliveTimer->stop();
+    ErrorCode = 0;
+    return true;
+}
+
+void TSkiff::FinishOperation()
+{
+    ReplyHandler = nullptr;
+    WindowHandle->PostMessage(WM_OPERATION_FINISHED, 0, 0);
+}
+
+void TSkiff::WndMessage(TMessage& Message)
+{
+    if (Message.Msg == WM_OPERATION_FINISHED)
+        CompleteOperation();
+    else if (Message.Msg == WM_CONNECTION_ENDED)
+        ConnectionEnded();
+}
+
+void TSkiff::CompleteOperation()
+{
+    if (FinishEnabled) {
+        Busy = false;
+        KeepAliveTimer->start();
+        if (Aborted) {
+            Aborted = false;
+            FireWithNotify(OnAborted, nfAborted);
+        }
+        FireWithNotify(OnFtpReady, nfFtpReady);
+    } else {
+        PairPending = false;
+    }
+    if (Aborting) {
+        DataSocket->Close();
+        ListenSocket->Close();
+        Aborting = false;
+    }
+
+    const auto finishWith = [this](const TNotifyEvent& Event, int Code) {
+        Operation = 0;
+        FireWithNotify(Event, Code);
+    };
+    switch (Operation) {
+    case 1:
+        Operation = 0;
+        LoggedIn = true;
+        StopRetry = true;
+        FireWithNotify(OnLoggedIn, nfLoggedIn);
+        break;
+    case 2:
+    case 19:
+        finishWith(OnDirectoryChanged, nfDirectoryChanged);
+        break;
+    case 3:
+        if (FinishEnabled)
+            finishWith(OnDirectoryCreated, nfDirectoryCreated);
+        break;
+    case 5:
+        if (FinishEnabled)
+            finishWith(OnDirectoryDeleted, nfDirectoryDeleted);
+        break;
+    case 7:
+        if (FinishEnabled)
+            finishWith(OnFileDeleted, nfFileDeleted);
+        break;
+    case 10:
+        if (FinishEnabled)
+            finishWith(OnFileReceived, nfFileReceived);
+        break;
+    case 12:
+        if (FinishEnabled)
+            finishWith(OnFileStored, nfFileStored);
+        break;
+    case 14:
+        ListingCompleted();
+        break;
+    case 15:
+    case 16:
+        if (FinishEnabled) {
+            RenameTargets.reset();
+            finishWith(OnFileRenamed, nfFileRenamed);
+        }
+        break;
+    case 25:
+        Operation = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void TSkiff::ListingCompleted()
+{
+    // The code stays 14: the main window skips a re-listing right after one.
+    if (!FromCache) {
+        Files->Assign(*NewFiles);
+        Directories->Assign(*NewDirectories);
+    }
+    FireWithNotify(OnListingDone, nfListingDone);
+}
+
+// ---- The end of a connection ----
+
+void TSkiff::ControlClosed()
+{
+    if (RetryPending)
+        return;
+    // Asking again only makes sense when somebody answers; without a handler
+    // the same refused login would be tried for ever.
+    if (ErrorCode == 26 && AskOnLoginFailure && OnFtpNeedInfo) {
+        AskForLogin();
+        return;
+    }
+    RetryConnect();
+    Operating = false;
+    if (StopRetry)
+        ConnectionLost();
+}
+
+void TSkiff::ConnectionLost()
+{
+    Connected = false;
+    Operating = false;
+    ReportInfo(1, "Disconnected");
+    WindowHandle->PostMessage(WM_CONNECTION_ENDED, 0, 0);
+    Operation = 0;
+    FinishOperation();
+}
+
+void TSkiff::ConnectionEnded()
+{
+    Busy = false;
+    KeepAliveTimer->stop();
+    LoggedIn = false;
+    FireWithNotify(OnFtpQuit, nfFtpQuit);
+    if (UrlReconnect == 1)
+        Connect();
+}
+
+// ---- Errors ----
+
+bool TSkiff::CheckSocketError()
+{
+    const uint16_t error = LastSocketError;
+    if (error == 0 || error == WinSock::WSAENOTSOCK || error == WinSock::WSAENOTCONN) {
+        ErrorCode = 0;
+        return false;
+    }
+    FtpError code = 3;
+    std::string text = "Unexpected internal error in component (WinSock Error Code: " + std::to_string(error) + ")";
+    for (const TSocketErrorRow& row : SocketErrors) {
+        if (error >= row.First && error <= row.Last) {
+            code = row.Code;
+            text = row.Text;
+            break;
+        }
+    }
+    ErrorCode = code;
+    ErrorText = text;
+    FatalError(code);
+    return true;
+}
+
+void TSkiff::FatalError(FtpError Code)
+{
+    ErrorCode = Code;
+    ReportError(Code);
+    if (DataSocket->SocketConnected)
+        DataSocket->Close();
+    if (ListenSocket->SocketConnected)
+        ListenSocket->Close();
+    if (SocketConnected)
+        Close();
+    Operating = false;
+}
+
+void TSkiff::ControlTimeOut() { ErrorText = "Connection timed out"; }
+
+// ---- Keep-alive ----
+
+void TSkiff::NoopTimer()
+{
+    if (Busy || !LoggedIn || !NoopSupported)
+        return;
+    Busy = true;
+    Operation = 21;
+    SendCommand("NOOP", Step(&TSkiff::NoopReply));
+}
+
+void TSkiff::NoopReply(const std::string& Line)
+{
+    if (Line.compare(0, 2, "50") == 0)
+        NoopSupported = false;
+    Busy = false;
+}
+
+} // namespace lb

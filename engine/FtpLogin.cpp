@@ -1,0 +1,376 @@
+// Getting from Connect to a usable connection: the attempt (directly or
+// through a proxy), the greeting, the login, server-type detection, the
+// resume probe, the initial folder, and what follows a failed attempt.
+#include "Ftp.h"
+
+#include "FtpMisc.h"
+#include "platform/Application.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace lb {
+
+namespace {
+
+bool StartsWith(const std::string& Line, char Digit) { return !Line.empty() && Line[0] == Digit; }
+
+std::string UpperAscii(std::string Text)
+{
+    std::transform(Text.begin(), Text.end(), Text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return Text;
+}
+
+// "target" or "target:port" as the proxies expect it (the port only when it
+// is not the standard one).
+std::string TargetWithPort(const std::string& Target, int32_t Port)
+{
+    return Port == 21 ? Target : Target + ":" + std::to_string(Port);
+}
+
+struct TSystKeyword {
+    const char* Keyword;
+    TSkiffServerType Type;
+};
+
+constexpr TSystKeyword SystKeywords[] = {
+    {"UNIX", ftpstUNIX},   {"BSD", ftpstBSD},     {"SUNOS", ftpstSunOS},         {"CLIX", ftpstClix},
+    {"ULTRIX", ftpstULTRIX}, {"MVS", ftpstMVS},   {"QVT", ftpstQVT},             {"NCSA", ftpstNCSA},
+    {"WFTPD", ftpstWFTPD}, {"WINDOWS_NT", ftpstMSFTP}, {"CHAMELEON", ftpstChameleon},
+};
+
+} // namespace
+
+// ---- Starting ----
+
+void TSkiff::Connect()
+{
+    AskOnLoginFailure = true;
+    AttemptsLeft = Retries;
+    Busy = false;
+    LoggedIn = false;
+    // What a proxy must reach; it stays the same for every attempt.
+    TargetServer = Server;
+    TargetPort = Port;
+    ReportInfo(0, "");
+    DoConnect();
+}
+
+void TSkiff::DoConnect()
+{
+    Operating = true;
+    RetryPending = false;
+    if (Busy) {
+        ReportInfo(5, "");
+        return;
+    }
+    LastSocketError = 0;
+    CurrentDirectory.clear();
+    MultiLineCode.clear();
+    InMultiLine = false;
+    ErrorCode = 0;
+    NoError = true;
+    SizeSupported = true;
+    NoopSupported = true;
+    CurrentType.clear();
+    --AttemptsLeft;
+    ResetSocket();
+
+    if (TrimText(ProxyServer).empty())
+        ProxyType = proxyNone;
+    else if (ProxyType != proxyNone) {
+        SetServer(ProxyServer);
+        Port = static_cast<uint16_t>(ProxyPort);
+    }
+    if (TrimText(Server).empty()) {
+        ReportError(18);
+        FinishOperation();
+        return;
+    }
+    if (Port == 0)
+        Port = 21;
+    if (!AddressText.empty()) {
+        SetAddressText(AddressText);
+        SetPort(Port);
+        TSkiffSocket::Connect();
+    } else {
+        ReportInfo(2, HostName);
+        ResolveHost(HostName);
+    }
+    CheckSocketError();
+}
+
+void TSkiff::DoHostResolved()
+{
+    if (CheckSocketError())
+        return;
+    UseResolvedAddress();
+    SetPort(Port);
+    AddressText = GetAddressText();
+    ReportInfo(18, AddressText);
+    TSkiffSocket::Connect();
+    CheckSocketError();
+}
+
+void TSkiff::ControlConnected()
+{
+    if (CheckSocketError())
+        return;
+    ReportInfo(0, AddressText);
+    HandlingReply = false;
+    PartialReply.clear();
+    ReplyHandler = Step(&TSkiff::GreetingReply);
+}
+
+// ---- Greeting and proxies ----
+
+void TSkiff::GreetingReply(const std::string& Line)
+{
+    if (UrlReconnect != 0)
+        UrlReconnect = 2;
+    else
+        Operation = 1;
+    if (!StartsWith(Line, '2')) {
+        FatalError(25);
+        return;
+    }
+    if (ProxyType != proxyNone) {
+        SetServer(TargetServer);
+        Port = static_cast<uint16_t>(TargetPort);
+    } else if (ServerType == ftpstAutoDetect && Line.find("NetTerm FTP server") != std::string::npos) {
+        ServerType = ftpstNetTerm;
+    }
+    SendFirstLoginCommand();
+}
+
+void TSkiff::SendFirstLoginCommand()
+{
+    switch (ProxyType) {
+    case proxyNone:
+        SendCommand("USER " + Username, Step(&TSkiff::UserReply));
+        break;
+    case proxyHost:
+        SendCommand("HOST " + Server, Step(&TSkiff::HostReply));
+        break;
+    case proxyHostUser:
+        SendCommand("USER " + TargetWithPort(Server, Port) + "!" + Username, Step(&TSkiff::UserReply));
+        break;
+    case proxyOpen:
+        SendCommand("OPEN " + Server, Step(&TSkiff::OpenReply));
+        break;
+    case proxySite:
+        if (ProxyUsername.empty())
+            AskNeed(5, ProxyUsername);
+        SendCommand("USER " + ProxyUsername, Step(&TSkiff::ProxyUserReply));
+        break;
+    case proxyUserSite:
+        SendCommand("USER " + Username + "@" + TargetWithPort(Server, Port), Step(&TSkiff::UserReply));
+        break;
+    }
+}
+
+void TSkiff::HostReply(const std::string& Line)
+{
+    if (StartsWith(Line, '3'))
+        SendCommand("USER " + Username, Step(&TSkiff::UserReply));
+    else
+        FatalError(25);
+}
+
+void TSkiff::OpenReply(const std::string& Line)
+{
+    if (StartsWith(Line, '2'))
+        SendCommand("USER " + Username, Step(&TSkiff::UserReply));
+    else
+        FatalError(25);
+}
+
+void TSkiff::ProxyUserReply(const std::string& Line)
+{
+    if (StartsWith(Line, '2')) {
+        SendCommand("SITE " + Server, Step(&TSkiff::SiteReply));
+    } else if (StartsWith(Line, '3')) {
+        if (ProxyPassword.empty())
+            AskNeed(4, ProxyPassword);
+        SendCommand("PASS " + ProxyPassword, Step(&TSkiff::ProxyPassReply));
+    } else {
+        FatalError(26);
+    }
+}
+
+void TSkiff::ProxyPassReply(const std::string& Line)
+{
+    if (StartsWith(Line, '2'))
+        SendCommand("SITE " + Server, Step(&TSkiff::SiteReply));
+    else
+        FatalError(26);
+}
+
+void TSkiff::SiteReply(const std::string& Line)
+{
+    if (StartsWith(Line, '2'))
+        SendCommand("USER " + Username, Step(&TSkiff::UserReply));
+    else
+        FatalError(12);
+}
+
+// ---- Login ----
+
+void TSkiff::UserReply(const std::string& Line)
+{
+    if (StartsWith(Line, '2'))
+        AfterLogin();
+    else if (StartsWith(Line, '3'))
+        SendCommand("PASS " + Password, Step(&TSkiff::PassReply));
+    else
+        FatalError(26);
+}
+
+void TSkiff::PassReply(const std::string& Line)
+{
+    if (StartsWith(Line, '2'))
+        AfterLogin();
+    else if (StartsWith(Line, '3'))
+        SendCommand("ACCT " + Account, Step(&TSkiff::AcctReply));
+    else
+        FatalError(26);
+}
+
+void TSkiff::AcctReply(const std::string& Line)
+{
+    if (StartsWith(Line, '2'))
+        AfterLogin();
+    else
+        FatalError(26);
+}
+
+void TSkiff::AfterLogin()
+{
+    if (ServerType == ftpstAutoDetect)
+        SendCommand("SYST", Step(&TSkiff::SystReply));
+    else
+        SendCommand("REST 100", Step(&TSkiff::RestProbeReply));
+}
+
+TSkiffServerType TSkiff::ServerTypeFromSyst(const std::string& Line)
+{
+    const std::string text = UpperAscii(Line.size() > 4 ? Line.substr(4, 99) : std::string());
+    const auto holds = [&text](const char* keyword) { return text.find(keyword) != std::string::npos; };
+    for (const TSystKeyword& row : SystKeywords)
+        if (holds(row.Keyword))
+            return row.Type;
+    if (holds("VMS"))
+        return holds("MULTINET") ? ftpstVmsMultinet : ftpstVmsUcx;
+    if (holds("VM"))
+        return holds("VPS") ? ftpstVMVPS : ftpstVM;
+    return ftpstDefault;
+}
+
+void TSkiff::SystReply(const std::string& Line)
+{
+    if (StartsWith(Line, '5'))
+        ServerType = ftpstDefault;
+    else if (ServerType == ftpstAutoDetect)
+        ServerType = ServerTypeFromSyst(Line);
+    SendCommand("REST 100", Step(&TSkiff::RestProbeReply));
+}
+
+void TSkiff::RestProbeReply(const std::string& Line)
+{
+    if (StartsWith(Line, '3')) {
+        CanResume = true;
+        ReportInfo(6, "This site can resume broken downloads/uploads");
+        SendCommand("REST 0", [this](const std::string&) { EnterInitialFolder(); });
+    } else {
+        CanResume = false;
+        ReportInfo(16, "");
+        EnterInitialFolder();
+    }
+}
+
+// ---- Initial folder and the end of the login ----
+
+std::string TSkiff::ReplyFolderName(const std::string& Line)
+{
+    const size_t open = Line.find('"');
+    if (open == std::string::npos)
+        return {};
+    const size_t close = Line.find('"', open + 1);
+    if (close == std::string::npos)
+        return {};
+    return Line.substr(open + 1, std::min<size_t>(close - open - 1, 999));
+}
+
+void TSkiff::EnterInitialFolder()
+{
+    if (!InitialDirectory.empty())
+        SendCommand("CWD " + InitialDirectory, Step(&TSkiff::InitialCwdReply));
+    else
+        SendCommand("PWD", Step(&TSkiff::LoginPwdReply));
+}
+
+void TSkiff::InitialCwdReply(const std::string& Line)
+{
+    if (StartsWith(Line, '2'))
+        CurrentDirectory = ReplyFolderName(Line);
+    if (!CurrentDirectory.empty())
+        EndLogin();
+    else
+        SendCommand("PWD", Step(&TSkiff::LoginPwdReply));
+}
+
+void TSkiff::LoginPwdReply(const std::string& Line)
+{
+    if (!StartsWith(Line, '2')) {
+        // Not logged in after all: the close that follows starts the retry
+        // step while attempts remain.
+        FatalError(12);
+        return;
+    }
+    CurrentDirectory = ReplyFolderName(Line);
+    if (ServerType == ftpstNetTerm || ServerType == ftpstServU)
+        CurrentDirectory = ToRemotePath(CurrentDirectory);
+    EndLogin();
+}
+
+void TSkiff::EndLogin()
+{
+    Connected = true;
+    ReportInfo(12, "");
+    FinishOperation();
+    Operating = false;
+}
+
+// ---- Failed attempts ----
+
+void TSkiff::AskForLogin()
+{
+    Operating = true;
+    AskNeed(5, Username);
+    if (!AskOnLoginFailure)
+        return;
+    AskNeed(4, Password);
+    DoConnect();
+}
+
+void TSkiff::RetryConnect()
+{
+    if (AttemptsLeft < 0) {
+        ReportInfo(20, "Retry Finished");
+        StopRetry = true;
+        return;
+    }
+    if (LoggedIn || ErrorCode == 0)
+        return;
+    ReportInfo(17, std::to_string(RetryInterval) + " Retrying...");
+    RetryPending = true;
+    StopRetry = false;
+    Operating = true;
+    if (RetryInterval > 0)
+        WaitWhileFor([this] { return !StopRetry; }, RetryInterval * 1000);
+    if (!StopRetry)
+        DoConnect();
+}
+
+} // namespace lb
