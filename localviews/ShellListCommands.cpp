@@ -1,0 +1,329 @@
+// What the list does on keys, mouse and menus: the shell's verbs on the
+// selection and on the folder, the clipboard and its cut state, and renaming
+// in place.
+#include "localviews/ShellList.h"
+
+#include "localviews/ShellLink.h"
+#include "platform/MessageBox.h"
+#include "platform/shell/ShellClipboard.h"
+#include "platform/shell/ShellOperationUi.h"
+#include "platform/shell/ShellVerbs.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace lb {
+
+namespace {
+
+bool Is(const QString& verb, const char* name) { return verb.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+// --- Keys and mouse -------------------------------------------------------
+
+void TJamShellList::keyPressEvent(QKeyEvent* event)
+{
+    if (state() == QAbstractItemView::EditingState) {
+        QTreeView::keyPressEvent(event);
+        return;
+    }
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    bool consumed = true;
+    switch (event->key()) {
+    case Qt::Key_X:
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_A:
+        if (!ctrl) {
+            consumed = false;
+        } else if (event->key() == Qt::Key_X) {
+            if (!ReadOnly)
+                InvokeItemCommand(QStringLiteral("cut"));
+        } else if (event->key() == Qt::Key_C) {
+            InvokeItemCommand(QStringLiteral("copy"));
+        } else if (event->key() == Qt::Key_V) {
+            if (!ReadOnly)
+                InvokeFolderCommand(QStringLiteral("paste"));
+        } else {
+            SelectAll();
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() & Qt::AltModifier)
+            InvokeItemCommand(QStringLiteral("properties"));
+        else
+            InvokeItemCommand(QStringLiteral("default"));
+        break;
+    case Qt::Key_Backspace:
+        GoUp();
+        break;
+    case Qt::Key_F5:
+        Populate();
+        if (FShellLink)
+            FShellLink->Refresh(MessageWindow);
+        consumed = false;
+        break;
+    default:
+        consumed = false;
+    }
+    if (OnKeyDown)
+        OnKeyDown(this, event);
+    if (consumed)
+        event->accept();
+    else
+        QTreeView::keyPressEvent(event);
+}
+
+void TJamShellList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (OnDblClick)
+        OnDblClick(this);
+    else
+        InvokeItemCommand(QStringLiteral("default"));
+}
+
+void TJamShellList::contextMenuEvent(QContextMenuEvent* event)
+{
+    int row = -1;
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const QList<int> rows = SelectedRows();
+        row = rows.isEmpty() ? -1 : rows.first();
+        at = viewport()->mapToGlobal(row >= 0 ? visualRect(Model->index(row, 0)).topLeft() : QPoint(1, 1));
+    } else {
+        row = indexAt(viewport()->mapFromGlobal(event->globalPos())).row();
+    }
+    QMenu* menu = nullptr;
+    if (row >= 0)
+        menu = ShellContextMenu ? nullptr : PopupMenu; // the desktop has no shell menu of its own
+    else
+        menu = BackgroundPopupMenu ? nullptr : PopupMenu;
+    if (menu)
+        menu->popup(at);
+    event->accept();
+}
+
+// --- Verbs ----------------------------------------------------------------
+
+QStringList TJamShellList::SelectedPaths(bool* allValid) const
+{
+    QStringList paths;
+    bool valid = true;
+    for (int row : SelectedRows()) {
+        if (Item(row).IsParent)
+            continue;
+        const QString path = GetItemPath(row);
+        if (path.isEmpty())
+            valid = false;
+        else
+            paths.append(path);
+    }
+    if (allValid)
+        *allValid = valid;
+    return paths;
+}
+
+void TJamShellList::MarkCut(const QList<int>& rows)
+{
+    for (int row : rows) {
+        Model->Items[static_cast<size_t>(row)]->Cut = true;
+        Model->RowChanged(row);
+    }
+}
+
+void TJamShellList::ClearCutState()
+{
+    ClearClipboard();
+    if (ClipboardMode != 0)
+        for (int row = 0; row < ItemCount(); ++row)
+            if (Item(row).Cut) {
+                Model->Items[static_cast<size_t>(row)]->Cut = false;
+                Model->RowChanged(row);
+            }
+    ClipboardMode = 0;
+}
+
+bool TJamShellList::Paste(const QString& folder, QStringList& done, TJamShellOperations& code)
+{
+    const TClipboardFiles files = ClipboardFiles();
+    if (files.Paths.isEmpty() || folder.isEmpty() || IsReadOnlyMedia(folder))
+        return false;
+    const TShellOpResult result = RunShellOperation(this, files.Cut ? TShellOp::Move : TShellOp::Copy, files.Paths, folder);
+    // A cut leaves the clipboard only when everything moved; what did move
+    // is reported either way.
+    if (files.Cut && result.Ok())
+        ClearCutState();
+    done = result.Done;
+    code = files.Cut ? opPasteMove : opPasteCopy;
+    return !done.isEmpty();
+}
+
+// Runs a verb on the selected `rows`; `done` receives the paths it handled.
+bool TJamShellList::RunVerb(const QString& verb, const QList<int>& rows, QStringList& done)
+{
+    bool allValid = true;
+    const QStringList paths = SelectedPaths(&allValid);
+    if (!allValid || paths.isEmpty()) {
+        MessageBox(this, QStringLiteral("This item cannot be named for the command; its name is not valid text."),
+                   QStringLiteral("Error"), mtError, mbOK);
+        return false;
+    }
+    if (Is(verb, "open")) {
+        for (const QString& path : paths)
+            if (ShellOpen(path))
+                done.append(path);
+        return done.size() == paths.size();
+    }
+    if (Is(verb, "properties")) {
+        ShellProperties(this, paths);
+        return true;
+    }
+    if (Is(verb, "copy") || Is(verb, "cut")) {
+        SetClipboardFiles(paths, Is(verb, "cut"));
+        done = paths;
+        return true;
+    }
+    if (Is(verb, "delete")) {
+        const QString question = paths.size() == 1 ? QStringLiteral("Move \"%1\" to the trash?").arg(paths.first())
+                                                   : QStringLiteral("Move these %1 items to the trash?").arg(paths.size());
+        if (MessageBox(this, question, QStringLiteral("Confirm"), mtConfirmation, mbYesNo) != IDYES)
+            return false;
+        done = RunShellOperation(this, TShellOp::Trash, paths, QString()).Done;
+        // Only what went to the trash leaves the list at once.
+        for (int row : rows)
+            if (!done.contains(GetItemPath(row)))
+                SelectItem(row, false);
+        return !done.isEmpty();
+    }
+    return false;
+}
+
+void TJamShellList::EnterFolder(const TJamShellListItem& item)
+{
+    if (item.Object.IsLink) { // a link to a folder opens its target
+        const QString target = QFileInfo(item.Object.FilePath()).canonicalFilePath();
+        if (!target.isEmpty())
+            SetPath(target);
+        return;
+    }
+    Browser.OpenID(item.Object.ID);
+    TellLinkFolder();
+    Populate();
+}
+
+bool TJamShellList::InvokeItemCommand(const QString& verb)
+{
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty())
+        return false;
+    if (rows.size() == 1 && Item(rows.first()).IsParent) {
+        if (Is(verb, "default"))
+            GoUp();
+        return true;
+    }
+    if (Is(verb, "copy"))
+        ClipboardMode = 2;
+    if (Is(verb, "default")) {
+        const TJamShellListItem& item = Item(rows.first());
+        if (rows.size() != 1 || !item.Object.IsFolder)
+            return false; // double click and Enter open folders only
+        try {
+            EnterFolder(item);
+        } catch (const TShellError&) {
+            return false;
+        }
+        return true;
+    }
+    QStringList done;
+    if (Is(verb, "paste")) {
+        if (rows.size() != 1 || !Item(rows.first()).Object.IsFolder)
+            return false;
+        const QString target = GetItemPath(rows.first());
+        TJamShellOperations code = opPasteCopy;
+        const bool pasted = Paste(target, done, code);
+        if (pasted)
+            DoOperation(code, done, target);
+        RefreshLater();
+        return pasted;
+    }
+    if (!RunVerb(verb, rows, done))
+        return false;
+    if (Is(verb, "delete")) {
+        DoOperation(opDelete, done, QString());
+        RefreshLater();
+    } else if (Is(verb, "cut")) {
+        ClipboardMode = 1;
+        MarkCut(rows);
+    }
+    return true;
+}
+
+bool TJamShellList::InvokeFolderCommand(const QString& verb)
+{
+    bool result = false;
+    // On the Desktop the folder that takes files is the desktop folder.
+    QString folder = Path();
+    if (Browser.Folder().Kind == SF_DESKTOP) {
+        folder = DesktopFolderPath();
+        QDir().mkpath(folder);
+    }
+    if (Is(verb, "paste")) {
+        QStringList done;
+        TJamShellOperations code = opPasteCopy;
+        result = Paste(folder, done, code);
+        if (result)
+            DoOperation(code, done, folder);
+    } else if (Is(verb, "open")) {
+        result = ShellOpen(folder);
+    } else if (Is(verb, "properties") && !folder.isEmpty()) {
+        ShellProperties(this, {folder});
+        result = true;
+    }
+    RefreshLater();
+    return result;
+}
+
+// --- Renaming in place ----------------------------------------------------
+
+bool TJamShellList::CanEditItem(int row)
+{
+    if (ReadOnly || row < 0 || row >= ItemCount() || Item(row).IsParent || !Item(row).Object.CanRename())
+        return false;
+    bool allow = true;
+    if (OnEditing)
+        OnEditing(this, row, allow);
+    return allow;
+}
+
+bool TJamShellList::EditItem(int row, const QString& newName)
+{
+    if (row < 0 || row >= ItemCount())
+        return false;
+    TJamShellListItem& item = *Model->Items[static_cast<size_t>(row)];
+    const QString oldPath = item.Object.FilePath();
+    if (newName == item.Object.DisplayName)
+        return false;
+    const QString error = oldPath.isEmpty() ? QStringLiteral("This item cannot be renamed.") : ShellRename(oldPath, newName);
+    if (!error.isEmpty()) {
+        MessageBox(this, error, QStringLiteral("Rename"), mtError, mbOK);
+        return false;
+    }
+    TShellObject renamed;
+    if (ReadShellObject(TShellID::FromPath(QFileInfo(oldPath).path() + u'/' + newName), renamed)) {
+        item.Object = renamed;
+        item.Filled = false;
+    }
+    Model->RowChanged(row);
+    DoOperation(opRename, {oldPath}, newName);
+    return true;
+}
+
+} // namespace lb

@@ -1,0 +1,187 @@
+#include "ShellListFixture.h"
+
+#include "platform/shell/ShellClipboard.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+
+namespace lb::test {
+namespace {
+
+using ShellListCommandsTest = ShellListFixture;
+
+void Press(TJamShellList& list, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(&list, &event);
+}
+
+TEST_F(ShellListCommandsTest, CutInOneListPasteInAnotherMovesAndReportsBothSides)
+{
+    const QString src = Folder("src"), dst = Folder("dst");
+    TShellTestEnv::MakeFile(src + "/f.txt", "data");
+    TShellTestEnv::MakeFile(src + "/stay.txt");
+    auto from = MakeList(src);
+    auto to = MakeList(dst);
+    Select(*from, {"f.txt"});
+    Press(*from, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(from->Item(from->FindItem("f.txt")).Cut);
+    EXPECT_FALSE(from->Item(from->FindItem("stay.txt")).Cut);
+    EXPECT_EQ(from->ClipboardMode, 1);
+    EXPECT_TRUE(ClipboardFiles().Cut);
+
+    Press(*to, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Reported.size(), 1u);
+    EXPECT_EQ(Reported[0].Code, opPasteMove);
+    EXPECT_EQ(Reported[0].Files, QStringList({src + "/f.txt"}));
+    EXPECT_EQ(Reported[0].Destination, dst + "/");
+    EXPECT_EQ(TShellTestEnv::Read(dst + "/f.txt"), "data");
+    EXPECT_FALSE(QFile::exists(src + "/f.txt"));
+    EXPECT_TRUE(ClipboardFiles().Paths.isEmpty()); // the move succeeded: the cut is over
+
+    from->RefreshItems();
+    ASSERT_EQ(Reported.size(), 2u);
+    EXPECT_EQ(Reported[1].Code, opCutVanished);
+    EXPECT_EQ(Reported[1].Files, QStringList({src + "/f.txt"}));
+    EXPECT_EQ(from->FindItem("f.txt"), -1);
+}
+
+TEST_F(ShellListCommandsTest, CopyPastesACopyAndKeepsTheClipboard)
+{
+    const QString src = Folder("src"), dst = Folder("dst");
+    TShellTestEnv::MakeFile(src + "/a", "a");
+    auto from = MakeList(src);
+    auto to = MakeList(dst);
+    Select(*from, {"a"});
+    EXPECT_TRUE(from->InvokeItemCommand("copy"));
+    EXPECT_EQ(from->ClipboardMode, 2);
+    EXPECT_TRUE(to->InvokeFolderCommand("paste"));
+    ASSERT_EQ(Reported.size(), 1u);
+    EXPECT_EQ(Reported[0].Code, opPasteCopy);
+    EXPECT_TRUE(QFile::exists(src + "/a") && QFile::exists(dst + "/a"));
+    EXPECT_EQ(ClipboardFiles().Paths, QStringList({src + "/a"}));
+}
+
+TEST_F(ShellListCommandsTest, APasteReportsItsRealOutcome)
+{
+    const QString src = Folder("src"), dst = Folder("dst");
+    TShellTestEnv::MakeFile(src + "/f", "new");
+    TShellTestEnv::MakeFile(dst + "/f", "old");
+    auto from = MakeList(src);
+    auto to = MakeList(dst);
+    Select(*from, {"f"});
+    from->InvokeItemCommand("cut");
+    int* asked = ScriptMessageBoxes(IDNO); // keep the existing file
+    EXPECT_FALSE(to->InvokeFolderCommand("paste"));
+    EXPECT_EQ(*asked, 1);
+    EXPECT_TRUE(Reported.empty());
+    EXPECT_EQ(TShellTestEnv::Read(dst + "/f"), "old");
+    EXPECT_EQ(TShellTestEnv::Read(src + "/f"), "new");
+    EXPECT_TRUE(ClipboardFiles().Cut); // nothing moved: the cut stands
+}
+
+TEST_F(ShellListCommandsTest, PasteOnTheDesktopGoesIntoTheDesktopFolder)
+{
+    const QString src = Folder("src");
+    TShellTestEnv::MakeFile(src + "/d.txt", "d");
+    SetClipboardFiles({src + "/d.txt"}, false);
+    auto desktop = MakeList(Env.Work());
+    desktop->SetSpecialFolder(SF_DESKTOP);
+    EXPECT_TRUE(desktop->InvokeFolderCommand("paste"));
+    EXPECT_EQ(TShellTestEnv::Read(Env.Desktop() + "/d.txt"), "d");
+    ASSERT_EQ(Reported.size(), 1u);
+    EXPECT_EQ(Reported[0].Destination, Env.Desktop());
+    auto computer = MakeList(QString()); // Computer has no folder to paste into
+    EXPECT_FALSE(computer->InvokeFolderCommand("paste"));
+}
+
+TEST_F(ShellListCommandsTest, DeleteTrashesTheSelectionAndALinkNeverItsTarget)
+{
+    const QString dir = Folder("dir");
+    TShellTestEnv::MakeFile(Env.Work() + "/target/precious", "p");
+    QFile::link(Env.Work() + "/target", dir + "/link");
+    TShellTestEnv::MakeFile(dir + "/file");
+    auto list = MakeList(dir);
+    Select(*list, {"link", "file"});
+    ScriptMessageBoxes(IDNO);
+    EXPECT_FALSE(list->InvokeItemCommand("delete")); // not confirmed
+    EXPECT_EQ(list->ItemCount(), 2);
+    ScriptMessageBoxes(IDYES);
+    EXPECT_TRUE(list->InvokeItemCommand("delete"));
+    EXPECT_EQ(list->ItemCount(), 0);
+    ASSERT_EQ(Reported.size(), 1u);
+    EXPECT_EQ(Reported[0].Code, opDelete);
+    EXPECT_EQ(Reported[0].Files.size(), 2);
+    EXPECT_FALSE(QFileInfo(dir + "/link").isSymLink());
+    EXPECT_EQ(TShellTestEnv::Read(Env.Work() + "/target/precious"), "p");
+    EXPECT_TRUE(QFileInfo(Env.Trash() + "/link").isSymLink());
+}
+
+TEST_F(ShellListCommandsTest, RenameInPlaceRefusesBadNamesAndNeverReplaces)
+{
+    const QString dir = Env.Work();
+    TShellTestEnv::MakeFile(dir + "/a", "a");
+    TShellTestEnv::MakeFile(dir + "/b", "b");
+    auto list = MakeList(dir);
+    const QModelIndex a = list->model()->index(list->FindItem("a"), 0);
+    ASSERT_TRUE(list->model()->flags(a) & Qt::ItemIsEditable);
+    int* errors = ScriptMessageBoxes(IDOK);
+    for (const QString& name : {QString(""), QString("."), QString(".."), QString("x/y"), QString("/"),
+                                QString("n") + QChar(0), QString("b")})
+        EXPECT_FALSE(list->model()->setData(a, name, Qt::EditRole)) << name.toStdString();
+    EXPECT_EQ(*errors, 7);
+    EXPECT_EQ(TShellTestEnv::Read(dir + "/b"), "b");
+    EXPECT_TRUE(Reported.empty());
+    EXPECT_TRUE(list->model()->setData(a, "c", Qt::EditRole));
+    EXPECT_EQ(TShellTestEnv::Read(dir + "/c"), "a");
+    EXPECT_EQ(list->GetItemPath(a.row()), dir + "/c");
+    ASSERT_EQ(Reported.size(), 1u);
+    EXPECT_EQ(Reported[0].Code, opRename);
+    EXPECT_EQ(Reported[0].Files, QStringList({dir + "/a"}));
+    EXPECT_EQ(Reported[0].Destination, "c");
+    list->ReadOnly = true;
+    EXPECT_FALSE(list->model()->flags(a) & Qt::ItemIsEditable);
+}
+
+TEST_F(ShellListCommandsTest, KeysNavigateAndRespectReadOnly)
+{
+    const QString dir = Env.Work();
+    TShellTestEnv::MakeFile(dir + "/file");
+    TShellTestEnv::MakeFile(dir + "/sub/inner");
+    auto list = MakeList(dir);
+    list->SetShowParentFolder(true);
+    Press(*list, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(list->SelectedNames(), QStringList({"sub", "file"}));
+    EXPECT_FALSE(list->selectionModel()->isRowSelected(list->FindItem(" .. "), {}));
+
+    SetClipboardFiles({dir + "/file"}, false);
+    list->ReadOnly = true;
+    Press(*list, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(Reported.empty());
+    list->ReadOnly = false;
+
+    Select(*list, {"file"});
+    Press(*list, Qt::Key_Return); // files do not open on Enter
+    EXPECT_EQ(list->Path(), dir + "/");
+    Select(*list, {"sub"});
+    Press(*list, Qt::Key_Return);
+    EXPECT_EQ(list->Path(), dir + "/sub/");
+    Press(*list, Qt::Key_Backspace);
+    EXPECT_EQ(list->Path(), dir + "/");
+    Select(*list, {" .. "});
+    EXPECT_TRUE(list->InvokeItemCommand("default"));
+    EXPECT_EQ(list->Path(), QFileInfo(dir).path() + "/");
+}
+
+TEST_F(ShellListCommandsTest, EnterOnALinkToAFolderOpensTheTarget)
+{
+    const QString target = Folder("real");
+    QFile::link(target, Env.Work() + "/shortcut");
+    auto list = MakeList(Env.Work());
+    Select(*list, {"shortcut"});
+    EXPECT_TRUE(list->InvokeItemCommand("default"));
+    EXPECT_EQ(list->Path(), target + "/");
+}
+
+} // namespace
+} // namespace lb::test
