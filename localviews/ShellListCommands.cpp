@@ -186,6 +186,10 @@ bool TJamShellList::RunVerb(const QString& verb, const QList<int>& rows, QString
         ShellProperties(this, paths);
         return true;
     }
+    const bool removes = Is(verb, "cut") || Is(verb, "delete");
+    for (int row : rows)
+        if (removes && !Item(row).IsParent && !Item(row).Object.IsFolderEntry())
+            return false; // volumes, Home and the desktop folder are never moved or deleted
     if (Is(verb, "copy") || Is(verb, "cut")) {
         SetClipboardFiles(paths, Is(verb, "cut"));
         done = paths;

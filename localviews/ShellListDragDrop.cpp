@@ -50,16 +50,18 @@ void TJamShellList::startDrag(Qt::DropActions)
     if (!OleDragDrop)
         return;
     QStringList paths;
+    bool movable = true;
     for (int row : SelectedRows()) {
         const QString path = GetItemPath(row);
         if (!path.isEmpty())
             paths.append(path);
+        movable = movable && (Item(row).IsParent || Item(row).Object.IsFolderEntry());
     }
     // A drag of more items than the table holds is refused rather than cut.
     if (paths.isEmpty() || paths.size() > MaxDraggedItems)
         return;
     Qt::DropActions allowed = Qt::CopyAction | Qt::LinkAction;
-    if (!IsReadOnlyMedia(Path().isEmpty() ? paths.first() : Path()))
+    if (movable && !IsReadOnlyMedia(Path().isEmpty() ? paths.first() : Path()))
         allowed |= Qt::MoveAction;
     const Qt::MouseButtons buttons = QApplication::mouseButtons();
     DragButton = buttons & Qt::RightButton ? 2 : (buttons & Qt::MiddleButton ? 16 : 1);

@@ -1,5 +1,7 @@
 #include "platform/shell/ShellFileOperation.h"
 
+#include "platform/shell/ShellNamespace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -355,6 +357,8 @@ TOutcome TOperationRun::One(const QString& source, const QString& destination)
 {
     if (!QDir::isAbsolutePath(source))
         return Fail(source, QStringLiteral("not an absolute path"));
+    if (Op != TShellOp::Copy && Op != TShellOp::Link && (source == QLatin1String("/") || source == HomeFolderPath()))
+        return Fail(source, QStringLiteral("this folder is never moved or deleted"));
     if (Op == TShellOp::Delete)
         return Remove(source, 0);
     if (Op == TShellOp::Trash) {

@@ -53,7 +53,11 @@ struct TShellObject {
     int64_t Free = -1;     // free space of a volume in Computer
     int64_t Modified = 0;  // seconds since the epoch
 
-    bool CanRename() const { return ID.IsFileSystem() && ValidName && Name.size() > 0 && !Name.startsWith('/'); }
+    // An entry of a file-system folder, as opposed to a volume, Home or the
+    // desktop folder shown in a virtual folder: only entries may be renamed,
+    // cut, moved or deleted.
+    bool IsFolderEntry() const { return ID.IsFileSystem() && !Name.isEmpty() && !Name.startsWith('/'); }
+    bool CanRename() const { return IsFolderEntry() && ValidName; }
     // The path as text for operations; empty when the object has none or its
     // name is not valid UTF-8.
     QString FilePath() const;

@@ -117,6 +117,28 @@ TEST_F(ShellListCommandsTest, DeleteTrashesTheSelectionAndALinkNeverItsTarget)
     EXPECT_TRUE(QFileInfo(Env.Trash() + "/link").isSymLink());
 }
 
+TEST_F(ShellListCommandsTest, HomeAndVolumesAreNeverCutOrDeleted)
+{
+    auto desktop = MakeList(QString());
+    desktop->SetSpecialFolder(SF_DESKTOP);
+    auto computer = MakeList(QString());
+    ScriptMessageBoxes(IDYES);
+    const struct {
+        TJamShellList* List;
+        QString Caption;
+    } cases[] = {{desktop.get(), "Home"}, {desktop.get(), "Desktop"}, {computer.get(), computer->ItemCaption(0)}};
+    for (const auto& c : cases) {
+        Select(*c.List, {c.Caption});
+        ASSERT_EQ(c.List->SelectedRows().size(), 1) << c.Caption.toStdString();
+        EXPECT_FALSE(c.List->InvokeItemCommand("delete")) << c.Caption.toStdString();
+        EXPECT_FALSE(c.List->InvokeItemCommand("cut")) << c.Caption.toStdString();
+        EXPECT_EQ(c.List->model()->flags(c.List->model()->index(c.List->FindItem(c.Caption), 0)) & Qt::ItemIsEditable, 0);
+    }
+    EXPECT_TRUE(QFileInfo(Env.Home()).isDir() && QFileInfo(Env.Desktop()).isDir());
+    EXPECT_TRUE(Reported.empty());
+    EXPECT_TRUE(ClipboardFiles().Paths.isEmpty() || !ClipboardFiles().Cut);
+}
+
 TEST_F(ShellListCommandsTest, RenameInPlaceRefusesBadNamesAndNeverReplaces)
 {
     const QString dir = Env.Work();

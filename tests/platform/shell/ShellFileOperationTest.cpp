@@ -3,6 +3,7 @@
 #include "support/ShellTestEnv.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -161,6 +162,38 @@ TEST_F(ShellFileOperationTest, RenameRefusesBadNamesAndNeverReplaces)
     EXPECT_EQ(ShellRename(file, "B"), QString()); // another case is another name
     EXPECT_EQ(TShellTestEnv::Read(Src() + "/B"), "a");
     EXPECT_EQ(TShellTestEnv::Read(Src() + "/b"), "b");
+}
+
+TEST_F(ShellFileOperationTest, TheRootAndTheHomeFolderAreNeverMovedOrDeleted)
+{
+    TShellTestEnv::MakeFile(Env.Home() + "/keep", "k");
+    for (TShellOp op : {TShellOp::Trash, TShellOp::Delete, TShellOp::Move})
+        for (const QString& path : {QString("/"), Env.Home()}) {
+            const TShellOpResult result = ShellFileOperation(op, {path}, Dst());
+            EXPECT_EQ(result.Failed, QStringList({path}));
+        }
+    EXPECT_EQ(TShellTestEnv::Read(Env.Home() + "/keep"), "k");
+}
+
+TEST_F(ShellFileOperationTest, MoveAcrossFileSystemsCopiesThenRemovesTheSource)
+{
+    QTemporaryDir other(QStringLiteral("/dev/shm/lb-shell-XXXXXX"));
+    struct stat a {};
+    struct stat b {};
+    if (!other.isValid() || stat(QFile::encodeName(other.path()).constData(), &a) != 0 ||
+        stat(QFile::encodeName(Dst()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system to move across";
+    TShellTestEnv::MakeFile(Src() + "/tree/sub/f", "f");
+    const QString existing = TShellTestEnv::MakeFile(other.path() + "/g", "old");
+    TShellTestEnv::MakeFile(Src() + "/g", "new");
+    const TShellOpResult result =
+        ShellFileOperation(TShellOp::Move, {Src() + "/tree", Src() + "/g"}, other.path(), Answer(ConflictSkip));
+    EXPECT_EQ(result.Done, QStringList({Src() + "/tree"}));
+    EXPECT_EQ(result.Skipped, QStringList({Src() + "/g"}));
+    EXPECT_EQ(TShellTestEnv::Read(other.path() + "/tree/sub/f"), "f");
+    EXPECT_FALSE(QFile::exists(Src() + "/tree"));
+    EXPECT_EQ(TShellTestEnv::Read(existing), "old");
+    EXPECT_EQ(TShellTestEnv::Read(Src() + "/g"), "new"); // skipped: the source stays
 }
 
 TEST_F(ShellFileOperationTest, LinkOperationMakesSymbolicLinks)
