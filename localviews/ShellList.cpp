@@ -66,7 +66,7 @@ void TJamShellList::showEvent(QShowEvent* event)
 
 void TJamShellList::SetLanguage(TShowLanguage language)
 {
-    FLanguage = language;
+    FLanguage = language > SLEnglish ? SLChina : language;
     Populate();
 }
 

@@ -32,6 +32,10 @@ using TOnOperation = std::function<void(QObject* sender, TJamShellOperations ope
                                         const QString& destination)>;
 using TNotifyEvent = std::function<void(QObject* sender)>;
 
+// How the list shows its items. Every style but vsReport shows the names
+// only, without the header; vsIcon with large icons.
+enum TViewStyle : uint8_t { vsIcon = 0, vsSmallIcon = 1, vsList = 2, vsReport = 3 };
+
 class TJamShellList : public QTreeView {
     Q_OBJECT
     friend class TJamShellListModel;
@@ -60,6 +64,8 @@ public:
     TJamShellLink* ShellLink() const { return FShellLink; }
     void SetShellLink(TJamShellLink* link);
     QString Version() const { return QStringLiteral("TJamShellList V3.11"); }
+    TViewStyle ViewStyle() const { return FViewStyle; }
+    void SetViewStyle(TViewStyle style);
 
     bool ReadOnly = false;
     bool OleDragDrop = true;
@@ -156,6 +162,7 @@ private:
     void WndProc(TMessage& message);
     void BuildColumns();
     void ApplyColumnWidths();
+    void ApplyViewStyle();
     bool AddObject(const TShellObject& object);
     void AddParentItem();
     bool LessThan(const TJamShellListItem& a, const TJamShellListItem& b) const;
@@ -182,6 +189,7 @@ private:
     QPointer<TJamShellLink> FShellLink;
 
     TShowLanguage FLanguage = SLChina;
+    TViewStyle FViewStyle = vsReport;
     bool FSortAscending = false;
     bool FDetails = true;
     bool FShowFolders = true;

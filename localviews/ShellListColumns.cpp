@@ -87,6 +87,23 @@ void TJamShellList::ApplyColumnWidths()
     for (size_t i = 0; i < PendingWidths.size(); ++i)
         if (PendingWidths[i] > 0)
             setColumnWidth(static_cast<int>(i), PendingWidths[i]);
+    ApplyViewStyle();
+}
+
+void TJamShellList::SetViewStyle(TViewStyle style)
+{
+    FViewStyle = style > vsReport ? vsReport : style;
+    ApplyViewStyle();
+}
+
+void TJamShellList::ApplyViewStyle()
+{
+    const bool report = FViewStyle == vsReport;
+    header()->setVisible(report);
+    for (int column = 1; column < ColumnCount; ++column)
+        setColumnHidden(column, !report);
+    const int extent = FViewStyle == vsIcon ? 32 : 16;
+    setIconSize(QSize(extent, extent));
 }
 
 } // namespace lb

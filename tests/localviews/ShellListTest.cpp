@@ -1,6 +1,7 @@
 #include "ShellListFixture.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
 #include <unistd.h>
 
@@ -184,6 +185,24 @@ TEST_F(ShellListTest, NamesThatAreNotUtf8ShowButCommandsOnThemFailCleanly)
     EXPECT_EQ(access(bad.constData(), F_OK), 0);
     EXPECT_TRUE(Reported.empty());
     unlink(bad.constData());
+}
+
+TEST_F(ShellListTest, ViewStylesOtherThanReportShowNamesOnly)
+{
+    TShellTestEnv::MakeFile(Env.Work() + "/f");
+    auto list = MakeList(Env.Work());
+    EXPECT_EQ(list->ViewStyle(), vsReport);
+    for (TViewStyle style : {vsIcon, vsSmallIcon, vsList}) {
+        list->SetViewStyle(style);
+        EXPECT_EQ(list->ViewStyle(), style);
+        EXPECT_TRUE(list->header()->isHidden());
+        EXPECT_TRUE(list->isColumnHidden(1) && list->isColumnHidden(3));
+        list->Populate(); // the style outlives a population
+        EXPECT_TRUE(list->isColumnHidden(2));
+    }
+    EXPECT_EQ(list->iconSize().width(), 16);
+    list->SetViewStyle(vsReport);
+    EXPECT_FALSE(list->header()->isHidden() || list->isColumnHidden(1));
 }
 
 TEST_F(ShellListTest, HiddenFilesFollowTheShowOptions)
