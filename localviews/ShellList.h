@@ -151,6 +151,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     // Where a drop at a point would go.
@@ -169,7 +170,7 @@ private:
     void TellLinkFolder();
     void EnterFolder(const TJamShellListItem& item);
     bool EditItem(int row, const QString& newName);
-    bool CanEditItem(int row);
+    bool CanEditItem(int row) const; // without asking OnEditing
 
     QStringList SelectedPaths(bool* allValid = nullptr) const;
     bool RunVerb(const QString& verb, const QList<int>& rows, QStringList& done);

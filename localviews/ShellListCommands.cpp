@@ -297,14 +297,22 @@ bool TJamShellList::InvokeFolderCommand(const QString& verb)
 
 // --- Renaming in place ----------------------------------------------------
 
-bool TJamShellList::CanEditItem(int row)
+bool TJamShellList::CanEditItem(int row) const
 {
-    if (ReadOnly || row < 0 || row >= ItemCount() || Item(row).IsParent || !Item(row).Object.CanRename())
-        return false;
-    bool allow = true;
-    if (OnEditing)
-        OnEditing(this, row, allow);
-    return allow;
+    return !ReadOnly && row >= 0 && row < ItemCount() && !Item(row).IsParent && Item(row).Object.CanRename();
+}
+
+bool TJamShellList::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // Asked once, just before the edit box would open.
+    const bool opens = trigger == AllEditTriggers || (editTriggers() & trigger);
+    if (opens && index.isValid() && index.column() == 0 && CanEditItem(index.row()) && OnEditing) {
+        bool allow = true;
+        OnEditing(this, index.row(), allow);
+        if (!allow)
+            return false;
+    }
+    return QTreeView::edit(index, trigger, event);
 }
 
 bool TJamShellList::EditItem(int row, const QString& newName)

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace lb::test {
 namespace {
@@ -14,6 +15,14 @@ void Press(TJamShellList& list, int key, Qt::KeyboardModifiers modifiers = Qt::N
 {
     QKeyEvent event(QEvent::KeyPress, key, modifiers);
     QCoreApplication::sendEvent(&list, &event);
+}
+
+QLineEdit* EditBox(TJamShellList& list)
+{
+    for (QLineEdit* edit : list.viewport()->findChildren<QLineEdit*>())
+        if (edit->isVisible())
+            return edit;
+    return nullptr;
 }
 
 TEST_F(ShellListCommandsTest, CutInOneListPasteInAnotherMovesAndReportsBothSides)
@@ -163,6 +172,28 @@ TEST_F(ShellListCommandsTest, RenameInPlaceRefusesBadNamesAndNeverReplaces)
     EXPECT_EQ(Reported[0].Destination, "c");
     list->ReadOnly = true;
     EXPECT_FALSE(list->model()->flags(a) & Qt::ItemIsEditable);
+}
+
+TEST_F(ShellListCommandsTest, F2OpensTheEditBoxUnlessOnEditingRefuses)
+{
+    TShellTestEnv::MakeFile(Env.Work() + "/a");
+    auto list = MakeList(Env.Work());
+    list->show();
+    int asked = 0;
+    bool allow = false;
+    list->OnEditing = [&](QObject*, int row, bool& allowEdit) {
+        ++asked;
+        EXPECT_EQ(row, 0);
+        allowEdit = allow;
+    };
+    list->setCurrentIndex(list->model()->index(0, 0));
+    Press(*list, Qt::Key_F2);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(EditBox(*list), nullptr);
+    allow = true;
+    Press(*list, Qt::Key_F2);
+    EXPECT_EQ(asked, 2);
+    EXPECT_NE(EditBox(*list), nullptr);
 }
 
 TEST_F(ShellListCommandsTest, KeysNavigateAndRespectReadOnly)
