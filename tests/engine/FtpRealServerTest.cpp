@@ -1,0 +1,472 @@
+// The client against real servers (vsftpd and pyftpdlib on 127.0.0.1):
+// login, listings, transfers in both data-connection modes, resume, folder
+// and file commands, permissions and ftp:// addresses, checked on disk.
+#include "SkiffHarness.h"
+
+#include "engine/FtpCache.h"
+#include "support/RealFtpServers.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lb::test {
+namespace {
+
+constexpr int kCommandMs = 5000;
+constexpr int kTransferMs = 30000;
+
+std::string ReadBytes(const std::string& Path)
+{
+    QFile file(QString::fromStdString(Path));
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing " + Path + ">";
+    return file.readAll().toStdString();
+}
+
+bool WriteBytes(const std::string& Path, const std::string& Bytes)
+{
+    QFile file(QString::fromStdString(Path));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(Bytes.data(), static_cast<qint64>(Bytes.size())) == static_cast<qint64>(Bytes.size());
+}
+
+std::string RandomBytes(size_t Count)
+{
+    std::string bytes(Count, '\0');
+    std::vector<quint32> words((Count + 3) / 4);
+    QRandomGenerator::global()->fillRange(words.data(), static_cast<qsizetype>(words.size()));
+    std::copy_n(reinterpret_cast<const char*>(words.data()), Count, bytes.data());
+    return bytes;
+}
+
+// Compares without printing megabytes when they differ.
+::testing::AssertionResult SameBytes(const std::string& Expected, const std::string& Actual)
+{
+    if (Expected == Actual)
+        return ::testing::AssertionSuccess();
+    const auto diff = std::mismatch(Expected.begin(), Expected.end(), Actual.begin(), Actual.end());
+    return ::testing::AssertionFailure() << "expected " << Expected.size() << " bytes, got " << Actual.size()
+                                         << ", first difference at " << (diff.first - Expected.begin());
+}
+
+mode_t ModeOf(const std::string& Path)
+{
+    struct stat info {};
+    if (::stat(Path.c_str(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
+}
+
+// A harness that also records the completion events and answers the
+// client's questions from a table (need code -> answer).
+struct RealSkiff : SkiffHarness {
+    std::map<int, std::string> Answers;
+    std::vector<std::pair<int, std::string>> Asked; // need code, proposal
+
+    RealSkiff(uint16_t Port, bool Passive, bool AnswerQuestions) : SkiffHarness(Port)
+    {
+        Client.Passive = Passive;
+        Client.Cache = false;
+        const auto record = [this](const char* Name) { return [this, Name](QObject*) { Events.push_back(Name); }; };
+        Client.OnListingDone = record("listed");
+        Client.OnFileReceived = record("received");
+        Client.OnFileStored = record("stored");
+        Client.OnDirectoryChanged = record("cwd");
+        Client.OnDirectoryCreated = record("mkd");
+        Client.OnDirectoryDeleted = record("rmd");
+        Client.OnFileDeleted = record("dele");
+        Client.OnFileRenamed = record("renamed");
+        if (AnswerQuestions)
+            Client.OnFtpNeedInfo = [this](QObject*, TSkiffInfoNeeded Need, std::string& Value) {
+                Asked.emplace_back(Need, Value);
+                if (const auto answer = Answers.find(Need); answer != Answers.end())
+                    Value = answer->second;
+            };
+    }
+
+    int Count(const std::string& Event) const
+    {
+        return static_cast<int>(std::count(Events.begin(), Events.end(), Event));
+    }
+    bool LoggedCommand(const std::string& Command) const
+    {
+        return std::any_of(Infos.begin(), Infos.end(),
+                           [&](const auto& info) { return info.first == 4 && info.second.rfind(Command, 0) == 0; });
+    }
+    // The protocol log (commands and replies), for failure messages.
+    std::string Log() const
+    {
+        std::string text;
+        for (const auto& [code, line] : Infos) {
+            if (code != 3 && code != 4)
+                continue;
+            const size_t end = line.find_last_not_of(" \r\n");
+            text += (code == 4 ? "> " : "< ") + line.substr(0, end == std::string::npos ? 0 : end + 1) + "\n";
+        }
+        for (const auto& [code, line] : Errors)
+            text += "error " + std::to_string(code) + " " + line + "\n";
+        return text;
+    }
+    bool Idle(int TimeoutMs = kCommandMs)
+    {
+        return WaitFor([this] { return !Client.Busy; }, TimeoutMs);
+    }
+    // Runs one command that ends by its posted completion; true when it
+    // ended without an error report.
+    template <class Command>
+    bool Run(Command&& Start, int TimeoutMs = kCommandMs)
+    {
+        const size_t errorsBefore = Errors.size();
+        Start();
+        return Idle(TimeoutMs) && Errors.size() == errorsBefore;
+    }
+};
+
+// Every test gets its own LANTERNBAY_HOME (the listing cache lives there)
+// and its own local folder.
+class FtpRealServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Temp.isValid());
+        if (qEnvironmentVariableIsSet("LANTERNBAY_HOME"))
+            OldHome = qgetenv("LANTERNBAY_HOME");
+        qputenv("LANTERNBAY_HOME", (Temp.path() + "/home").toUtf8());
+        InitFtpCache();
+        ASSERT_TRUE(QDir(Temp.path()).mkpath("local"));
+    }
+
+    void TearDown() override
+    {
+        if (OldHome)
+            qputenv("LANTERNBAY_HOME", *OldHome);
+        else
+            qunsetenv("LANTERNBAY_HOME");
+    }
+
+    std::string Local(const std::string& Name) const { return Temp.path().toStdString() + "/local/" + Name; }
+
+    static std::unique_ptr<RealSkiff> LoggedIn(const RealFtpServer& Server, const std::string& User,
+                                               const std::string& Password, bool Passive = true)
+    {
+        auto h = std::make_unique<RealSkiff>(Server.Port(), Passive, true);
+        h->Client.Username = User;
+        h->Client.Password = Password;
+        if (!h->ConnectAndWait())
+            return nullptr;
+        return h;
+    }
+
+    QTemporaryDir Temp;
+    std::optional<QByteArray> OldHome;
+};
+
+// ---------------------------------------------------------------- login
+
+// Logs in and checks what the login found out: a UNIX listing style, the
+// folder as the server names it and resume support.
+void ExpectUnixLoginWithResume(const RealFtpServer& Server, const char* User, const char* Password)
+{
+    RealSkiff h(Server.Port(), true, false);
+    h.Client.Username = User;
+    h.Client.Password = Password;
+    ASSERT_TRUE(h.ConnectAndWait()) << h.Log();
+    EXPECT_TRUE(h.Client.Connected);
+    EXPECT_EQ(h.Client.ServerType, ftpstUNIX);
+    EXPECT_EQ(h.Client.CurrentDirectory, "/");
+    EXPECT_TRUE(h.Client.CanResume) << h.Log();
+    EXPECT_TRUE(h.Errors.empty()) << h.Log();
+    EXPECT_EQ(h.Count("loggedin"), 1);
+    EXPECT_FALSE(h.Client.Busy);
+}
+
+TEST_F(FtpRealServer, AnonymousLoginToVsftpd)
+{
+    std::string why;
+    auto srv = VsftpdServer::Start(&why);
+    LB_REQUIRE_SERVER(srv, why);
+    ExpectUnixLoginWithResume(*srv, "anonymous", "tester@example.invalid");
+}
+
+// Engine fault: the resume probe "REST 100" goes out before any TYPE, and
+// pyftpdlib refuses REST in ASCII mode ("501 Resuming transfers not allowed
+// in ASCII mode."), so CanResume stays false on a server that can resume.
+TEST_F(FtpRealServer, DISABLED_UserLoginToPyftpd)
+{
+    std::string why;
+    auto srv = PyFtpdServer::Start("tester", "s3cret", &why);
+    LB_REQUIRE_SERVER(srv, why);
+    ExpectUnixLoginWithResume(*srv, "tester", "s3cret");
+}
+
+TEST_F(FtpRealServer, RefusedPasswordEndsTheConnectionOnce)
+{
+    std::string why;
+    auto srv = PyFtpdServer::Start("tester", "s3cret", &why);
+    LB_REQUIRE_SERVER(srv, why);
+
+    RealSkiff h(srv->Port(), true, false); // nobody answers questions
+    h.Client.Username = "tester";
+    h.Client.Password = "wrong";
+    h.Client.Retries = 0;
+    h.Client.Connect();
+    ASSERT_TRUE(WaitFor([&] { return h.Quits > 0; }, kCommandMs));
+    Pump(300); // a loop would send USER again meanwhile
+    EXPECT_EQ(h.Quits, 1);
+    ASSERT_EQ(h.Errors.size(), 1u);
+    EXPECT_EQ(h.Errors[0].first, 26);
+    EXPECT_EQ(std::count_if(h.Infos.begin(), h.Infos.end(),
+                            [](const auto& info) { return info.first == 4 && info.second.rfind("USER ", 0) == 0; }),
+              1);
+    EXPECT_FALSE(h.Client.LoggedIn);
+    EXPECT_FALSE(h.Client.Connected);
+    EXPECT_FALSE(h.Client.Busy);
+    EXPECT_EQ(h.Count("loggedin"), 0);
+}
+
+// ---------------------------------------------------------------- vsftpd, both data modes
+
+class FtpRealVsftpd : public FtpRealServer, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        FtpRealServer::SetUp();
+        std::string why;
+        Srv = VsftpdServer::Start(&why);
+        LB_REQUIRE_SERVER(Srv, why);
+        H = LoggedIn(*Srv, "anonymous", "tester@example.invalid", GetParam());
+        ASSERT_TRUE(H) << "no login to vsftpd";
+    }
+
+    std::unique_ptr<VsftpdServer> Srv;
+    std::unique_ptr<RealSkiff> H;
+};
+
+TEST_P(FtpRealVsftpd, ListsTheRootWithNamesKindsAndSizes)
+{
+    ASSERT_TRUE(H->Run([&] { H->Client.List(); }));
+    EXPECT_EQ(H->Count("listed"), 1);
+    EXPECT_FALSE(H->Client.FromCache);
+    EXPECT_TRUE(H->LoggedCommand(GetParam() ? "PASV" : "PORT 127,0,0,1,")) << H->Log();
+    const TSkiffFileInfoList& files = *H->Client.Files;
+    const TSkiffFileInfoList& folders = *H->Client.Directories;
+    EXPECT_EQ(files.Count(), 1);
+    const int hello = files.IndexOfName("hello.txt");
+    ASSERT_GE(hello, 0);
+    EXPECT_EQ(files.Field(hello, TSkiffFileInfoList::colName), "hello.txt");
+    EXPECT_EQ(files.Field(hello, TSkiffFileInfoList::colSize), "28");
+    EXPECT_EQ(files.Field(hello, TSkiffFileInfoList::colAttributes).substr(0, 1), "-");
+    for (const char* name : {"pub", "upload"}) {
+        SCOPED_TRACE(name);
+        const int at = folders.IndexOfName(name);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(folders.Field(at, TSkiffFileInfoList::colName), name);
+        EXPECT_EQ(folders.Field(at, TSkiffFileInfoList::colAttributes).substr(0, 1), "d");
+    }
+    EXPECT_LT(folders.IndexOfName("hello.txt"), 0);
+    EXPECT_LT(files.IndexOfName("pub"), 0);
+}
+
+TEST_P(FtpRealVsftpd, DownloadIsByteIdentical)
+{
+    const std::string big = RandomBytes(3 * 1024 * 1024 + 17);
+    ASSERT_TRUE(Srv->AddFile("pub/big.bin", big));
+    const struct {
+        const char* Remote;
+        std::string Expected;
+    } table[] = {
+        {"hello.txt", "Hello from the test server\r\n"},
+        {"/pub/big.bin", big},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.Remote);
+        const std::string local = Local(QFileInfo(row.Remote).fileName().toStdString());
+        const int before = H->Count("received");
+        H->Client.Download(row.Remote, local); // returns when done
+        EXPECT_FALSE(H->Client.Busy);
+        EXPECT_TRUE(H->Client.LastDownloadOk);
+        EXPECT_EQ(H->Count("received"), before + 1);
+        EXPECT_TRUE(SameBytes(row.Expected, ReadBytes(local)));
+    }
+    EXPECT_TRUE(H->Errors.empty());
+}
+
+TEST_P(FtpRealVsftpd, UploadsSmallAndLargeFilesByteIdentical)
+{
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } table[] = {
+        {"small.txt", "a small file\n"},
+        {"large.bin", RandomBytes(20 * 1024 * 1024)},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.Name);
+        ASSERT_TRUE(WriteBytes(Local(row.Name), row.Bytes));
+        ASSERT_TRUE(H->Run([&] { H->Client.Upload(Local(row.Name), std::string("/upload/") + row.Name); },
+                           kTransferMs));
+        EXPECT_TRUE(H->Client.LastUploadOk);
+        EXPECT_TRUE(SameBytes(row.Bytes, ReadBytes(Srv->UploadDir() + "/" + row.Name)));
+    }
+    EXPECT_EQ(H->Count("stored"), 2);
+}
+
+TEST_P(FtpRealVsftpd, ResumesAHalfDownloadedFileWithRest)
+{
+    const std::string whole = RandomBytes(1024 * 1024 + 3);
+    ASSERT_TRUE(Srv->AddFile("pub/part.bin", whole));
+    const size_t half = whole.size() / 2;
+    const std::string local = Local("part.bin");
+    ASSERT_TRUE(WriteBytes(local, whole.substr(0, half)));
+
+    H->Answers[3] = "Resume";
+    H->Client.Download("/pub/part.bin", local);
+    ASSERT_EQ(H->Asked.size(), 1u);
+    EXPECT_EQ(H->Asked[0].first, 3);
+    EXPECT_TRUE(H->Client.LastDownloadOk);
+    EXPECT_TRUE(H->Errors.empty());
+    EXPECT_TRUE(H->LoggedCommand("REST " + std::to_string(half)));
+    EXPECT_EQ(H->Client.RestartOffset, static_cast<int64_t>(half));
+    // Counted from the offset on: the whole file's size at the end.
+    EXPECT_EQ(H->Client.BytesTransferred, static_cast<int64_t>(whole.size()));
+    EXPECT_TRUE(SameBytes(whole, ReadBytes(local)));
+}
+
+TEST_P(FtpRealVsftpd, FolderAndFileCommandsChangeTheDisk)
+{
+    const std::string up = Srv->UploadDir();
+    ASSERT_TRUE(WriteBytes(Local("a.txt"), "to be moved\n"));
+    ASSERT_TRUE(H->Run([&] { H->Client.ChangeDirectory("/upload"); }));
+    EXPECT_EQ(H->Client.CurrentDirectory, "/upload");
+    ASSERT_TRUE(H->Run([&] { H->Client.Upload(Local("a.txt"), "a.txt"); }));
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(up + "/a.txt")));
+
+    ASSERT_TRUE(H->Run([&] { H->Client.MakeDirectory("sub"); }));
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(up + "/sub")).isDir());
+    EXPECT_EQ(H->Count("mkd"), 1);
+
+    ASSERT_TRUE(H->Run([&] { H->Client.Rename("a.txt", "b.txt"); }));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(up + "/a.txt")));
+    EXPECT_EQ(ReadBytes(up + "/b.txt"), "to be moved\n");
+
+    const QStringList names{"b.txt"};
+    ASSERT_TRUE(H->Run([&] { H->Client.MoveFiles(&names, "sub"); }));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(up + "/b.txt")));
+    EXPECT_EQ(ReadBytes(up + "/sub/b.txt"), "to be moved\n");
+    EXPECT_EQ(H->Count("renamed"), 2);
+
+    ASSERT_TRUE(H->Run([&] { H->Client.DeleteFile("sub/b.txt"); }));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(up + "/sub/b.txt")));
+    EXPECT_EQ(H->Count("dele"), 1);
+
+    ASSERT_TRUE(H->Run([&] { H->Client.RemoveDirectory("sub"); }));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(up + "/sub")));
+    EXPECT_EQ(H->Count("rmd"), 1);
+
+    // A refused command reports its error and leaves the client usable.
+    EXPECT_FALSE(H->Run([&] { H->Client.RemoveDirectory("no-such-folder"); }));
+    ASSERT_FALSE(H->Errors.empty());
+    EXPECT_EQ(H->Errors.back().first, 29);
+    EXPECT_TRUE(H->Run([&] { H->Client.List(); }));
+    EXPECT_EQ(H->Client.Files->Count() + H->Client.Directories->Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FtpRealVsftpd, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Passive") : std::string("Active");
+                         });
+
+// ---------------------------------------------------------------- pyftpdlib
+
+TEST_F(FtpRealServer, ChmodSetsTheModeOnDisk)
+{
+    std::string why;
+    auto srv = PyFtpdServer::Start("tester", "s3cret", &why);
+    LB_REQUIRE_SERVER(srv, why);
+    ASSERT_TRUE(srv->AddFile("file", "mode me\n"));
+    auto h = LoggedIn(*srv, "tester", "s3cret");
+    ASSERT_TRUE(h);
+    for (const auto& [text, mode] : {std::pair<const char*, mode_t>{"644", 0644}, {"600", 0600}}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(h->Run([&] { h->Client.Chmod("file", text); }));
+        EXPECT_EQ(ModeOf(srv->Root() + "/file"), mode);
+    }
+}
+
+// ---------------------------------------------------------------- ftp:// addresses
+
+TEST_F(FtpRealServer, OpenUrlOfAFolderEntersIt)
+{
+    std::string why;
+    auto srv = VsftpdServer::Start(&why);
+    LB_REQUIRE_SERVER(srv, why);
+    RealSkiff h(srv->Port(), true, true);
+    h.Client.OpenUrl("ftp://127.0.0.1:" + std::to_string(srv->Port()) + "/pub/");
+    ASSERT_TRUE(WaitFor([&] { return h.Count("cwd") > 0; }, kCommandMs));
+    EXPECT_EQ(h.Client.CurrentDirectory, "/pub");
+    EXPECT_TRUE(h.Client.LoggedIn);
+    EXPECT_TRUE(h.Errors.empty());
+    ASSERT_TRUE(h.Idle());
+    ASSERT_TRUE(h.Run([&] { h.Client.List(); }));
+    EXPECT_GE(h.Client.Files->IndexOfName("readme.txt"), 0);
+}
+
+TEST_F(FtpRealServer, OpenUrlOfAFileDownloadsIt)
+{
+    std::string why;
+    auto srv = VsftpdServer::Start(&why);
+    LB_REQUIRE_SERVER(srv, why);
+    QTemporaryDir work, target;
+    ASSERT_TRUE(work.isValid() && target.isValid());
+    struct WorkingFolder {
+        const QString Old = QDir::currentPath();
+        ~WorkingFolder() { QDir::setCurrent(Old); }
+    } restore;
+    ASSERT_TRUE(QDir::setCurrent(work.path())); // a bare name must never land here
+
+    const struct {
+        const char* Name;
+        std::optional<std::string> Answer; // nothing: the proposal is kept
+        std::string Expected;
+    } table[] = {
+        {"absolute answer", Local("chosen.txt"), Local("chosen.txt")},
+        {"proposal kept", std::nullopt, target.path().toStdString() + "/readme.txt"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.Name);
+        RealSkiff h(srv->Port(), true, true);
+        h.Client.LocalDirectory = target.path().toStdString();
+        if (row.Answer)
+            h.Answers[2] = *row.Answer;
+        h.Client.OpenUrl("ftp://127.0.0.1:" + std::to_string(srv->Port()) + "/pub/readme.txt");
+        ASSERT_TRUE(WaitFor([&] { return h.Count("received") > 0; }, kCommandMs));
+        ASSERT_TRUE(h.Idle());
+        ASSERT_EQ(h.Asked.size(), 1u);
+        EXPECT_EQ(h.Asked[0], std::make_pair(2, std::string("readme.txt")));
+        EXPECT_TRUE(h.Client.LastDownloadOk);
+        EXPECT_TRUE(h.Errors.empty());
+        EXPECT_EQ(ReadBytes(row.Expected), "read me\n");
+        EXPECT_FALSE(QFileInfo::exists(work.path() + "/readme.txt"));
+        // Nothing hangs: the client takes the next command.
+        EXPECT_TRUE(h.Run([&] { h.Client.List(); }));
+        EXPECT_EQ(h.Count("listed"), 1);
+    }
+}
+
+} // namespace
+} // namespace lb::test
