@@ -75,6 +75,8 @@ TEST_F(ShellListDragDropTest, RemoteEntriesOnlyReportWhereToDownload)
         {list.get(), Background(*list), true, dir + "/"},
         {computer.get(), Background(*computer), false, {}},
         {desktop.get(), CenterOf(*desktop, "Computer"), false, {}},
+        {desktop.get(), CenterOf(*desktop, "Home"), true, Env.Home()},
+        {desktop.get(), Background(*desktop), false, {}},
     };
     for (const auto& c : cases) {
         reported.clear();
