@@ -6,6 +6,7 @@
 
 #include "engine/FTPSock.h"
 #include "engine/FtpData.h"
+#include "engine/FtpParse.h"
 #include "engine/FtpTypes.h"
 
 #include <QStringList>
@@ -193,6 +194,40 @@ public:
     // The refusal handed to a step whose command could not be sent.
     static constexpr const char* RefusedCommandReply = "550 Command not sent: its text holds CR, LF or NUL";
 
+    // ---- Data connections and transfers ----
+    // Lists the current folder into Files and Directories (cache first).
+    void List();
+    // Downloads one file; returns when the operation has ended.
+    void Download(const std::string& RemoteFile, const std::string& LocalFile);
+    // Uploads one file; returns at once when Asynchronous.
+    void Upload(const std::string& LocalFile, const std::string& RemoteFile);
+    void Abort();
+    std::string PreparePort();
+    void ConnectPassive(const std::string& Reply);
+    void SaveCache();
+    void CloseLocalFile();
+    void SetTransferType(const std::string& Type, TReplyHandler Next);
+
+    // ---- Folder and file commands, addresses ----
+    void ChangeDirectory(const std::string& Folder);
+    void ChangeDirectoryUp();
+    void MakeDirectory(const std::string& Folder);
+    void RemoveDirectory(const std::string& Folder);
+    void DeleteFile(const std::string& FileName);
+    void Rename(const std::string& OldName, const std::string& NewName);
+    void RenameFiles(const QStringList* OldNames, const QStringList* NewNames);
+    void MoveFiles(const QStringList* Names, const std::string& TargetFolder);
+    void Chmod(const std::string& FileName, const std::string& Mode);
+    void Quit();
+    void Disconnect();
+    void DropFileCache();
+    void OpenUrl(const std::string& Address);
+
+    // The local folder an ftp:// file address downloads into when the answer
+    // to its question is a bare name (the application keeps it at the local
+    // pane's folder). Never the process's working folder.
+    std::string LocalDirectory;
+
     // ---- Queries ----
     int IndexOfDirectory(const std::string& Name) const;
     int64_t GetRestartOffset() const;
@@ -253,6 +288,61 @@ protected:
     void InitialCwdReply(const std::string& Line);
     void LoginPwdReply(const std::string& Line);
     void EndLogin();
+    // Data connections.
+    enum class TDataJob { Listing, Download, Upload };
+    void PortStep(const std::string& Line);
+    void PasvReply(const std::string& Line);
+    void SetDataCallbacks(TDataJob Job);
+    void DataConnected(TDataJob Job);
+    void CloseDataSockets();
+    void EndOfData();
+    void ListStep(const std::string& Line);
+    void ListDataRead();
+    void ListDataClosed();
+    void ListReply(const std::string& Line);
+    void FailDownload(FtpError Code, const std::string& Text);
+    void DownloadExists();
+    void DownloadWhole();
+    void DownloadSizeReply(const std::string& Line);
+    void DownloadRestStep(const std::string& Line);
+    void DownloadRetrStep(const std::string& Line);
+    void DownloadRestReply(const std::string& Line);
+    void RetrReply(const std::string& Line);
+    bool PrepareLocalWrite();
+    void DownloadDataRead();
+    void TransferDataClosed();
+    void FailUpload(FtpError Code, const std::string& Text);
+    void UploadSizeStep();
+    void UploadSizeReply(const std::string& Line);
+    void UploadRestStep(const std::string& Line);
+    void UploadStorStep(const std::string& Line);
+    void UploadRestReply(const std::string& Line);
+    void StorReply(const std::string& Line);
+    void UploadDataWrite();
+    void AbortTransfer();
+    bool SendRaw(const std::string& Bytes, bool Urgent);
+    std::string CacheFileName(const std::string& Folder, bool Directories) const;
+    void DeleteFolderCache(const std::string& Path);
+    std::string AbsoluteRemotePath(const std::string& Name) const;
+
+    // Folder and file commands.
+    void WaitUnlessAsynchronous();
+    void CwdReply(const std::string& Line);
+    void PwdReply(const std::string& Line);
+    void SimpleReply(const std::string& Line);
+    void RmdReply(const std::string& Line);
+    void StartRenamePair();
+    void RenameSizeReply(const std::string& Line);
+    void RnfrReply(const std::string& Line);
+    void RntoReply(const std::string& Line);
+    void ChmodReply(const std::string& Line);
+    void QuitReply(const std::string& Line);
+    void UrlEnterPath();
+    void UrlPathReply(const std::string& Line);
+    void UrlFileFolderReply(const std::string& Line);
+    void EndUrlLogin();
+    void StartUrlDownload();
+
     // Asks OnFtpNeedInfo, when set, with Value as the proposal.
     void AskNeed(TSkiffInfoNeeded Need, std::string& Value);
 
@@ -265,6 +355,21 @@ private:
     void Transmit(const std::string& Command, TReplyHandler Handler, bool Logged);
 
     bool FAsynchronous = true;
+    // Numbers each operation, so that a completion posted for an earlier one
+    // can never end a later one.
+    uint32_t OperationSerial = 0;
+    // Numbers each connection attempt: a read loop whose connection was
+    // replaced by a new attempt (inside one of its own reply steps) stops.
+    uint32_t ControlGeneration = 0;
+    TListParseState ListState;
+    // Overwrite and resume decisions wait until the server accepted RETR: a
+    // refused download leaves the local file as it was.
+    enum class TLocalWrite { None, Truncate, Append };
+    TLocalWrite PendingLocalWrite = TLocalWrite::None;
+    bool CreatedLocalFile = false;
+    bool LocalWriteFailed = false;
+    bool ClosingDataOurselves = false;
+    int64_t UploadPosition = 0;
     std::string FVersion = VersionText;
 };
 

@@ -104,6 +104,7 @@ void TSkiff::ControlRead()
 {
     if (HandlingReply)
         return;
+    const uint32_t generation = ControlGeneration;
     for (;;) {
         const std::string chunk = ReadControlText();
         if (CheckSocketError() || chunk.empty())
@@ -122,6 +123,10 @@ void TSkiff::ControlRead()
                 AbandonOperation();
             }
             HandlingReply = false;
+            // A step may have closed this connection and started another:
+            // what is left belongs to nobody, and the new one reads itself.
+            if (generation != ControlGeneration || SocketHandle == WinSock::INVALID_SOCKET)
+                return;
         }
         PartialReply = buffer;
     }
@@ -173,6 +178,7 @@ bool TSkiff::BeginOperation()
         return false;
     }
     Busy = true;
+    ++OperationSerial;
     FireWithNotify(OnFtpBusy, nfFtpBusy);
     NoError = true;
     KeepAliveTimer->stop();
@@ -183,13 +189,15 @@ bool TSkiff::BeginOperation()
 void TSkiff::FinishOperation()
 {
     ReplyHandler = nullptr;
-    WindowHandle->PostMessage(WM_OPERATION_FINISHED, 0, 0);
+    WindowHandle->PostMessage(WM_OPERATION_FINISHED, OperationSerial, 0);
 }
 
 void TSkiff::WndMessage(TMessage& Message)
 {
-    if (Message.Msg == WM_OPERATION_FINISHED)
-        CompleteOperation();
+    if (Message.Msg == WM_OPERATION_FINISHED) {
+        if (Message.WParam == OperationSerial)
+            CompleteOperation();
+    }
     else if (Message.Msg == WM_CONNECTION_ENDED)
         ConnectionEnded();
 }
@@ -272,6 +280,7 @@ void TSkiff::ListingCompleted()
     if (!FromCache) {
         Files->Assign(*NewFiles);
         Directories->Assign(*NewDirectories);
+        SaveCache();
     }
     FireWithNotify(OnListingDone, nfListingDone);
 }

@@ -75,6 +75,8 @@ void TSkiff::DoConnect()
     NoopSupported = true;
     CurrentType.clear();
     --AttemptsLeft;
+    ++OperationSerial;
+    ++ControlGeneration;
     ResetSocket();
 
     if (TrimText(ProxyServer).empty())
@@ -282,11 +284,24 @@ void TSkiff::RestProbeReply(const std::string& Line)
         CanResume = true;
         ReportInfo(6, "This site can resume broken downloads/uploads");
         SendCommand("REST 0", [this](const std::string&) { EnterInitialFolder(); });
-    } else {
-        CanResume = false;
-        ReportInfo(16, "");
-        EnterInitialFolder();
+        return;
     }
+    // Some servers refuse a restart only in the ASCII type every connection
+    // starts in (501); they are asked once more in binary type, which is what
+    // every resumed transfer uses.
+    if (Line.rfind("501", 0) == 0 && CurrentType.empty()) {
+        CurrentType = "I";
+        SendCommand("TYPE I", [this](const std::string& Reply) {
+            if (StartsWith(Reply, '2'))
+                SendCommand("REST 100", Step(&TSkiff::RestProbeReply));
+            else
+                RestProbeReply("500");
+        });
+        return;
+    }
+    CanResume = false;
+    ReportInfo(16, "");
+    EnterInitialFolder();
 }
 
 // ---- Initial folder and the end of the login ----
@@ -304,6 +319,10 @@ std::string TSkiff::ReplyFolderName(const std::string& Line)
 
 void TSkiff::EnterInitialFolder()
 {
+    if (UrlReconnect >= 1) {
+        UrlEnterPath();
+        return;
+    }
     if (!InitialDirectory.empty())
         SendCommand("CWD " + InitialDirectory, Step(&TSkiff::InitialCwdReply));
     else

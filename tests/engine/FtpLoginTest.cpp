@@ -37,6 +37,23 @@ TEST(SkiffLogin, FullLoginDetectsTheServerAndProbesResume)
     EXPECT_FALSE(h.Client.Busy) << "the login does not pass the busy gate";
 }
 
+TEST(SkiffLogin, AServerRefusingRestInAsciiIsAskedAgainInBinary)
+{
+    FakeFtpServer server;
+    server.Reply("220 ready").Expect("USER anonymous").Reply("230 in").Expect("REST 100")
+        .Reply("501 Resuming transfers not allowed in ASCII mode.").Expect("TYPE I").Reply("200 binary")
+        .Expect("REST 100").Reply("350 ok").Expect("REST 0").Reply("350 ok").Expect("PWD").Reply("257 \"/\"")
+        .Expect("TYPE A").Reply("200 ascii");
+    server.Start();
+    SkiffHarness h(server.Port());
+    h.Client.ServerType = ftpstUNIX;
+    ASSERT_TRUE(h.ConnectAndWait()) << server.Failures();
+    EXPECT_TRUE(h.Client.CanResume);
+    EXPECT_EQ(h.Client.CurrentType, "I") << "the type the probe left behind is known";
+    h.Client.SetTransferType("A", [](const std::string&) {});
+    EXPECT_TRUE(ServerDone(server, 2000)) << server.Failures();
+}
+
 TEST(SkiffLogin, ProxyKindsSendTheirCommands)
 {
     const struct {

@@ -1,0 +1,306 @@
+// Commands on remote folders and files that need no data connection:
+// change folder, make and remove folders, delete, rename (one or a batch),
+// move, permissions, quit, disconnect and dropping a folder's cache.
+#include "Ftp.h"
+
+#include "FtpCache.h"
+#include "FtpMisc.h"
+#include "platform/Application.h"
+
+namespace lb {
+
+namespace {
+
+bool StartsWith(const std::string& Line, const char* Prefix) { return Line.rfind(Prefix, 0) == 0; }
+
+constexpr const char* AccessDenied = "Access denied or file not found";
+
+} // namespace
+
+void TSkiff::WaitUnlessAsynchronous()
+{
+    if (!Asynchronous())
+        WaitWhile([this] { return Busy; });
+}
+
+std::string TSkiff::AbsoluteRemotePath(const std::string& Name) const
+{
+    if (!Name.empty() && Name.front() == '/')
+        return Name;
+    if (!CurrentDirectory.empty() && CurrentDirectory.back() == '/')
+        return CurrentDirectory + Name;
+    return CurrentDirectory + "/" + Name;
+}
+
+void TSkiff::DeleteFolderCache(const std::string& Path)
+{
+    DeleteListingCache(CacheFileName(Path, true));
+    DeleteListingCache(CacheFileName(Path, false));
+}
+
+// ---- Change folder ----
+
+void TSkiff::ChangeDirectory(const std::string& Folder)
+{
+    if (!BeginOperation())
+        return;
+    Operation = 2;
+    SendCommand("CWD " + Folder, Step(&TSkiff::CwdReply));
+    WaitUnlessAsynchronous();
+}
+
+void TSkiff::ChangeDirectoryUp()
+{
+    if (!BeginOperation())
+        return;
+    Operation = 19;
+    SendCommand("CDUP ", Step(&TSkiff::CwdReply));
+    WaitUnlessAsynchronous();
+}
+
+void TSkiff::CwdReply(const std::string& Line)
+{
+    if (StartsWith(Line, "2")) {
+        LastCommandOk = true;
+        if (Line.find('"') == std::string::npos) {
+            SendCommand("PWD", Step(&TSkiff::PwdReply));
+            return;
+        }
+        CurrentDirectory = ReplyFolderName(Line);
+    } else {
+        LastCommandOk = false;
+        ErrorText = AccessDenied;
+        ReportError(29);
+    }
+    FinishOperation();
+}
+
+void TSkiff::PwdReply(const std::string& Line)
+{
+    if (StartsWith(Line, "2")) {
+        CurrentDirectory = ReplyFolderName(Line);
+        if (ServerType == ftpstNetTerm || ServerType == ftpstServU)
+            CurrentDirectory = ToRemotePath(CurrentDirectory);
+    } else {
+        LastCommandOk = false;
+        ReportError(12);
+    }
+    FinishOperation();
+}
+
+// ---- Make, remove, delete ----
+
+void TSkiff::SimpleReply(const std::string& Line)
+{
+    if (!StartsWith(Line, "2")) {
+        ErrorText = AccessDenied;
+        ReportError(29);
+    }
+    FinishOperation();
+}
+
+void TSkiff::MakeDirectory(const std::string& Folder)
+{
+    if (!BeginOperation())
+        return;
+    Operation = 3;
+    SendCommand("MKD " + Folder, Step(&TSkiff::SimpleReply));
+    WaitUnlessAsynchronous();
+}
+
+void TSkiff::DeleteFile(const std::string& FileName)
+{
+    if (FileName.empty() || !BeginOperation())
+        return;
+    Operation = 7;
+    SendCommand("DELE " + FileName, Step(&TSkiff::SimpleReply));
+    WaitUnlessAsynchronous();
+}
+
+void TSkiff::RemoveDirectory(const std::string& Folder)
+{
+    if (Folder.empty() || !BeginOperation())
+        return;
+    Operation = 5;
+    RemovedFolder = TrimText(Folder);
+    SendCommand("RMD " + Folder, Step(&TSkiff::RmdReply));
+    WaitUnlessAsynchronous();
+}
+
+void TSkiff::RmdReply(const std::string& Line)
+{
+    if (StartsWith(Line, "2")) {
+        // A name of blanks alone has no folder of its own to forget.
+        if (!RemovedFolder.empty())
+            DeleteFolderCache(AbsoluteRemotePath(RemovedFolder));
+    } else {
+        ErrorText = AccessDenied;
+        ReportError(29);
+    }
+    FinishOperation();
+}
+
+// ---- Rename ----
+
+void TSkiff::Rename(const std::string& OldName, const std::string& NewName)
+{
+    if (OldName.empty() || OldName == NewName || !BeginOperation())
+        return;
+    Operation = 15;
+    RenameTarget = NewName;
+    RenameSource = OldName;
+    StartRenamePair();
+    WaitUnlessAsynchronous();
+}
+
+void TSkiff::StartRenamePair()
+{
+    if (SizeSupported)
+        SendQuietCommand("SIZE " + RenameTarget, Step(&TSkiff::RenameSizeReply));
+    else
+        SendCommand("RNFR " + RenameSource, Step(&TSkiff::RnfrReply));
+}
+
+void TSkiff::RenameSizeReply(const std::string& Line)
+{
+    if (StartsWith(Line, "2")) {
+        std::string answer;
+        AskNeed(6, answer);
+        if (answer != "Overwrite") {
+            Operation = 0;
+            FinishOperation();
+            return;
+        }
+    } else if (StartsWith(Line, "50")) {
+        SizeSupported = false;
+    }
+    SendCommand("RNFR " + RenameSource, Step(&TSkiff::RnfrReply));
+}
+
+void TSkiff::RnfrReply(const std::string& Line)
+{
+    if (StartsWith(Line, "3")) {
+        SendCommand("RNTO " + RenameTarget, Step(&TSkiff::RntoReply));
+        return;
+    }
+    ErrorText = AccessDenied;
+    ReportError(29);
+    FinishOperation();
+}
+
+void TSkiff::RntoReply(const std::string& Line)
+{
+    if (!StartsWith(Line, "2")) {
+        ErrorText = AccessDenied;
+        ReportError(29);
+    }
+    FinishOperation();
+}
+
+void TSkiff::RenameFiles(const QStringList* OldNames, const QStringList* NewNames)
+{
+    if (!OldNames || !NewNames || OldNames->size() != NewNames->size() || !BeginOperation())
+        return;
+    Operation = 16;
+    FinishEnabled = false;
+    // Copies: the lists may be RenameTargets, which the completion frees.
+    const QStringList olds = *OldNames;
+    const QStringList news = *NewNames;
+    for (qsizetype i = 0; i < olds.size(); ++i) {
+        // The connection may be gone, or an abort may have ended the batch.
+        if (!Connected || SocketHandle == WinSock::INVALID_SOCKET)
+            break;
+        PairPending = true;
+        RenameTarget = news[i].toStdString();
+        RenameSource = olds[i].toStdString();
+        StartRenamePair();
+        WaitWhile([this] { return PairPending && Connected; });
+        PairPending = false;
+    }
+    FinishEnabled = true;
+    FinishOperation();
+}
+
+void TSkiff::MoveFiles(const QStringList* Names, const std::string& TargetFolder)
+{
+    if (!Names || Names->isEmpty() || !BeginOperation())
+        return;
+    Operation = 18;
+    Busy = false;
+    std::string folder = TargetFolder;
+    if (folder.empty() || folder.back() != '/')
+        folder += "/";
+    if (!RenameTargets)
+        RenameTargets = std::make_unique<QStringList>();
+    RenameTargets->clear();
+    for (const QString& name : *Names) {
+        const std::string text = name.toStdString();
+        const size_t slash = text.rfind('/');
+        const std::string base = CutText(slash == std::string::npos ? text : text.substr(slash + 1), 999);
+        RenameTargets->append(QString::fromStdString(folder + base));
+    }
+    const QStringList targets = *RenameTargets;
+    RenameFiles(Names, &targets);
+    std::string path = AbsoluteRemotePath(TargetFolder);
+    if (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    DeleteFolderCache(path);
+}
+
+// ---- Permissions, quit, disconnect, cache ----
+
+void TSkiff::Chmod(const std::string& FileName, const std::string& Mode)
+{
+    if (!BeginOperation())
+        return;
+    Operation = 25;
+    SendCommand("SITE CHMOD " + Mode + " " + FileName, Step(&TSkiff::ChmodReply));
+    WaitUnlessAsynchronous();
+}
+
+void TSkiff::ChmodReply(const std::string& Line)
+{
+    if (StartsWith(Line, "5"))
+        ReportError(12);
+    FinishOperation();
+}
+
+void TSkiff::Quit()
+{
+    if (!BeginOperation())
+        return;
+    SendCommand("QUIT", Step(&TSkiff::QuitReply));
+}
+
+void TSkiff::QuitReply(const std::string& Line)
+{
+    LoggedIn = false;
+    if (!StartsWith(Line, "2"))
+        FatalError(0);
+}
+
+void TSkiff::Disconnect()
+{
+    Connected = false;
+    Operating = false;
+    // The connection is ended here, once: the close handler would end it a
+    // second time (or start a retry).
+    const TNotifyEvent closed = OnDisconnected;
+    OnDisconnected = nullptr;
+    Close();
+    OnDisconnected = closed;
+    ReportInfo(1, "Disconnected");
+    WindowHandle->PostMessage(WM_CONNECTION_ENDED, 0, 0);
+    Operation = 0;
+    AttemptsLeft = -1;
+    StopRetry = true;
+    FinishOperation();
+}
+
+void TSkiff::DropFileCache()
+{
+    if (!CurrentDirectory.empty() && CurrentDirectory.front() == '/')
+        DeleteListingCache(CacheFileName(CurrentDirectory, false));
+}
+
+} // namespace lb

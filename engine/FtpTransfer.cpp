@@ -1,0 +1,893 @@
+// Everything that moves data over a second connection: the TYPE and port
+// steps, PASV and PORT, the listing with its cache, downloads and uploads
+// with resume, the local file, and the abort of a running transfer.
+#include "Ftp.h"
+
+#include "FtpCache.h"
+#include "platform/Application.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <charconv>
+
+namespace lb {
+
+namespace {
+
+constexpr int DataBlock = 4092;
+
+bool StartsWith(const std::string& Line, const char* Prefix) { return Line.rfind(Prefix, 0) == 0; }
+
+// A decimal size from the reply's fifth character on; nothing when the text
+// there is not a whole non-negative 64-bit number.
+std::optional<int64_t> SizeFromReply(const std::string& Line)
+{
+    if (Line.size() <= 4)
+        return std::nullopt;
+    const char* first = Line.data() + 4;
+    const char* last = Line.data() + Line.size();
+    while (first < last && *first == ' ')
+        ++first;
+    while (last > first && (last[-1] == ' ' || last[-1] == '\r'))
+        --last;
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || value < 0 || first == last)
+        return std::nullopt;
+    return value;
+}
+
+// The six numbers between the parentheses of a PASV reply.
+bool ParsePasvNumbers(const std::string& Reply, int (&Numbers)[6])
+{
+    const size_t open = Reply.find('(');
+    if (open == std::string::npos)
+        return false;
+    const size_t close = Reply.find(')', open + 1);
+    std::string text = Reply.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    size_t at = 0;
+    for (int i = 0; i < 6; ++i) {
+        const size_t comma = i < 5 ? text.find(',', at) : text.size();
+        if (comma == std::string::npos)
+            return false;
+        std::string field = text.substr(at, comma - at);
+        while (!field.empty() && field.front() == ' ')
+            field.erase(0, 1);
+        while (!field.empty() && field.back() == ' ')
+            field.pop_back();
+        int value = -1;
+        const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+        if (error != std::errc() || end != field.data() + field.size() || field.empty() || value < 0 || value > 255)
+            return false;
+        Numbers[i] = value;
+        at = comma + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- TYPE and port steps ----
+
+void TSkiff::SetTransferType(const std::string& Type, TReplyHandler Next)
+{
+    if (Type != CurrentType) {
+        CurrentType = Type;
+        SendCommand("TYPE " + Type, std::move(Next));
+    } else {
+        Next("299");
+    }
+}
+
+void TSkiff::PortStep(const std::string& Line)
+{
+    if (!StartsWith(Line, "2")) {
+        if (Operation == 10)
+            FailDownload(12, "");
+        else {
+            if (Operation == 12)
+                LastUploadOk = false;
+            CloseLocalFile();
+            ReportError(12);
+            FinishOperation();
+        }
+        return;
+    }
+    if (!Passive)
+        SendCommand("PORT " + PreparePort(), DataStep);
+    else
+        SendCommand("PASV", Step(&TSkiff::PasvReply));
+}
+
+void TSkiff::PasvReply(const std::string& Line)
+{
+    int numbers[6];
+    if (StartsWith(Line, "2") && DataStep && ParsePasvNumbers(Line, numbers)) {
+        ConnectPassive(Line);
+        const TReplyHandler next = DataStep;
+        next("299");
+        return;
+    }
+    PortStep("500"); // a refused or unreadable PASV ends the operation like a refused TYPE
+}
+
+std::string TSkiff::PreparePort()
+{
+    CloseDataSockets();
+    ListenSocket->AddressText = LocalAddress();
+    ListenSocket->SetAddressText(ListenSocket->AddressText);
+    ListenSocket->SetPort(0);
+    ListenSocket->CreateSocket();
+    ListenSocket->Listen();
+    std::string address = ListenSocket->LocalAddress();
+    for (char& c : address)
+        if (c == '.')
+            c = ',';
+    const uint16_t port = ListenSocket->LocalPort();
+    PartialListLine.clear();
+    return address + "," + std::to_string(port / 256) + "," + std::to_string(port % 256);
+}
+
+void TSkiff::ConnectPassive(const std::string& Reply)
+{
+    int numbers[6] = {};
+    ParsePasvNumbers(Reply, numbers);
+    PartialListLine.clear();
+    // Only the port is taken from the reply: the data connection goes to the
+    // server the control connection talks to, never to an address a server
+    // (or whoever rewrote its reply) names.
+    CloseDataSockets();
+    DataSocket->AddressText = PeerAddress();
+    DataSocket->Port = static_cast<uint16_t>(numbers[4] * 256 + numbers[5]);
+    DataSocket->SetAddressText(DataSocket->AddressText);
+    DataSocket->SetPort(DataSocket->Port);
+    DataSocket->CreateSocket();
+    DataSocket->Connect();
+}
+
+void TSkiff::SetDataCallbacks(TDataJob Job)
+{
+    DataSocket->OnRead = nullptr;
+    DataSocket->OnWrite = nullptr;
+    DataSocket->OnConnected = nullptr;
+    ListenSocket->OnAccept = nullptr;
+    switch (Job) {
+    case TDataJob::Listing:
+        DataSocket->OnRead = [this](QObject*) { ListDataRead(); };
+        DataSocket->OnDisconnected = [this](QObject*) { ListDataClosed(); };
+        break;
+    case TDataJob::Download:
+        DataSocket->OnRead = [this](QObject*) { DownloadDataRead(); };
+        DataSocket->OnDisconnected = [this](QObject*) { TransferDataClosed(); };
+        break;
+    case TDataJob::Upload:
+        DataSocket->OnDisconnected = [this](QObject*) { TransferDataClosed(); };
+        DataSocket->OnWrite = [this](QObject*) { UploadDataWrite(); };
+        break;
+    }
+    const auto connected = [this, Job](QObject*) { DataConnected(Job); };
+    if (Passive) {
+        DataSocket->OnConnected = connected;
+        // The connect may already have completed while the command went out.
+        if (DataSocket->SocketConnected)
+            DataConnected(Job);
+    } else {
+        ListenSocket->OnAccept = connected;
+    }
+}
+
+void TSkiff::DataConnected(TDataJob Job)
+{
+    if (!Passive) {
+        DataSocket->Accept(*ListenSocket);
+        // Only the server we talk to may connect: anybody else who reaches
+        // the listening port first is turned away and the wait goes on.
+        if (DataSocket->LastSocketError == 0 && DataSocket->PeerAddress() != PeerAddress()) {
+            const auto closed = DataSocket->OnDisconnected;
+            DataSocket->OnDisconnected = nullptr;
+            DataSocket->Close();
+            DataSocket->OnDisconnected = closed;
+            return;
+        }
+    }
+    if (DataSocket->LastSocketError != 0) {
+        if (!Aborting && !(Job != TDataJob::Upload && DataSocket->LastSocketError == WinSock::WSAENOTSOCK)) {
+            if (Job == TDataJob::Download)
+                LastDownloadOk = false;
+            if (Job == TDataJob::Upload)
+                LastUploadOk = false;
+            FatalError(27);
+        }
+        return;
+    }
+    BytesTransferred = RestartOffset > 0 ? RestartOffset : 0;
+    NoError = true;
+    PartialListLine.clear();
+    Aborting = false;
+    if (Job == TDataJob::Upload)
+        UploadSize = LocalStream ? LocalStream->size() : 0;
+}
+
+void TSkiff::CloseDataSockets()
+{
+    // Closing here must not run the job's close step a second time.
+    DataSocket->OnDisconnected = nullptr;
+    DataSocket->OnConnected = nullptr;
+    ListenSocket->OnAccept = nullptr;
+    DataSocket->Close();
+    ListenSocket->Close();
+}
+
+void TSkiff::EndOfData()
+{
+    DataClosed = true;
+    if (ReplyDone)
+        FinishOperation();
+}
+
+// ---- Listing ----
+
+void TSkiff::List()
+{
+    Operation = 14;
+    if (Cache) {
+        TSkiffFileInfoList folders, files;
+        if (LoadListingCache(CacheFileName(CurrentDirectory, true), folders, CacheExpire)
+            && LoadListingCache(CacheFileName(CurrentDirectory, false), files, CacheExpire)) {
+            Directories->Assign(folders);
+            Files->Assign(files);
+            FromCache = true;
+            // Busy until the posted completion ran, so that nothing started
+            // meanwhile can be ended by it.
+            Busy = true;
+            ++OperationSerial;
+            FinishOperation();
+            if (!Asynchronous())
+                WaitWhile([this] { return Busy; });
+            return;
+        }
+    }
+    if (!BeginOperation())
+        return;
+    Operation = 14;
+    FromCache = false;
+    DataClosed = false;
+    ReplyDone = false;
+    DataStep = Step(&TSkiff::ListStep);
+    SetTransferType("A", Step(&TSkiff::PortStep));
+    if (!Asynchronous())
+        WaitWhile([this] { return Busy; });
+}
+
+void TSkiff::ListStep(const std::string& Line)
+{
+    if (!StartsWith(Line, "2")) {
+        PortStep("500");
+        return;
+    }
+    NewFiles->Clear();
+    NewDirectories->Clear();
+    ListState.Reset();
+    SetDataCallbacks(TDataJob::Listing);
+    SendCommand(FileMask.empty() ? std::string("LIST") : "LIST " + FileMask, Step(&TSkiff::ListReply));
+    ReportInfo(14, "");
+}
+
+void TSkiff::ListDataRead()
+{
+    const int n = DataSocket->Receive(ReceiveBuffer.data(), DataBlock);
+    if (DataSocket->LastSocketError != 0) {
+        if (!Aborting && DataSocket->LastSocketError != WinSock::WSAENOTSOCK)
+            FatalError(27);
+        return;
+    }
+    if (n <= 0)
+        return;
+    BytesTransferred += n;
+    std::string text = PartialListLine;
+    text.append(ReceiveBuffer.data(), static_cast<size_t>(n));
+    size_t start = 0, end;
+    while ((end = text.find("\r\n", start)) != std::string::npos) {
+        const std::string line = text.substr(start, end - start);
+        start = end + 2;
+        ReportInfo(8, line);
+        TListEntry entry;
+        if (!ParseListLine(ServerType, line, ListState, entry))
+            continue;
+        if (entry.IsFolder) {
+            if (entry.Name == "." || entry.Name == "..")
+                continue;
+            NewDirectories->Add(entry.Name, entry.Attributes, entry.Date, entry.Size, entry.Link, entry.Owner,
+                                entry.Group, "");
+            ReportInfo(15, "Folder");
+        } else {
+            NewFiles->Add(entry.Name, entry.Attributes, entry.Date, entry.Size, entry.Link, entry.Owner, entry.Group,
+                          "");
+            ReportInfo(15, "File");
+        }
+    }
+    PartialListLine = text.substr(start);
+}
+
+void TSkiff::ListDataClosed()
+{
+    DataSocket->OnConnected = nullptr;
+    ListenSocket->OnAccept = nullptr;
+    ListDataRead();
+    CloseDataSockets();
+    ReportInfo(11, "");
+    ReportInfo(10, "");
+    EndOfData();
+}
+
+void TSkiff::ListReply(const std::string& Line)
+{
+    if (StartsWith(Line, "1"))
+        return;
+    if (StartsWith(Line, "2")) {
+        ReplyDone = true;
+        if (DataClosed)
+            FinishOperation();
+        return;
+    }
+    CloseDataSockets();
+    ErrorText = "Access denied or file not found";
+    ReportError(29);
+    FinishOperation();
+}
+
+std::string TSkiff::CacheFileName(const std::string& Folder, bool Directories) const
+{
+    return GetCacheFileName(Server, Username, Folder, Port, Directories);
+}
+
+void TSkiff::SaveCache()
+{
+    // An unknown folder has no cache file of its own.
+    if (!NoError || CurrentDirectory.empty())
+        return;
+    SaveListingCache(CacheFileName(CurrentDirectory, true), *Directories);
+    SaveListingCache(CacheFileName(CurrentDirectory, false), *Files);
+}
+
+// ---- The local file ----
+
+void TSkiff::CloseLocalFile()
+{
+    if (LocalFileOpen && LocalStream) {
+        // A buffered write that fails only now is still a failed write.
+        if (LocalStream->isWritable() && !LocalStream->flush())
+            LocalWriteFailed = true;
+        LocalStream->close();
+    }
+    LocalStream.reset();
+    LocalFileOpen = false;
+}
+
+// ---- Download ----
+
+void TSkiff::Download(const std::string& Remote, const std::string& Local)
+{
+    if (!BeginOperation())
+        return;
+    Operation = 10;
+    RemoteFile = Remote;
+    LocalFile = Local;
+    RestartOffset = 0;
+    LocalWriteFailed = false;
+    PendingLocalWrite = TLocalWrite::None;
+    if (RemoteFile.empty()) {
+        FailDownload(23, "");
+        return;
+    }
+    LastDownloadOk = true;
+    if (LocalFile.empty()) {
+        FailDownload(20, "");
+        return;
+    }
+    const bool exists = QFileInfo::exists(QString::fromUtf8(LocalFile.c_str()));
+    LocalStream = std::make_unique<QFile>(QString::fromUtf8(LocalFile.c_str()));
+    // Opened without truncation; an existing file is changed only once the
+    // server accepted RETR.
+    if (!LocalStream->open(QIODevice::ReadWrite)) {
+        LocalStream.reset();
+        FailDownload(20, "");
+        return;
+    }
+    CreatedLocalFile = !exists;
+    LocalFileOpen = true;
+    DataClosed = false;
+    ReplyDone = false;
+    const std::string type = TransferMode == BinaryTransfer ? "I" : "A";
+    if (exists) {
+        SetTransferType(type, [this](const std::string&) { DownloadExists(); });
+    } else {
+        PendingLocalWrite = TLocalWrite::Truncate;
+        DataStep = Step(&TSkiff::DownloadRetrStep);
+        SetTransferType(type, Step(&TSkiff::PortStep));
+    }
+    WaitWhile([this] { return Busy; });
+}
+
+void TSkiff::FailDownload(FtpError Code, const std::string& Text)
+{
+    LastDownloadOk = false;
+    CloseDataSockets();
+    CloseLocalFile();
+    if (CreatedLocalFile && !LocalFile.empty()) {
+        QFile::remove(QString::fromUtf8(LocalFile.c_str())); // nothing of ours is left behind
+        CreatedLocalFile = false;
+    }
+    ErrorText = Text;
+    ReportError(Code);
+    FinishOperation();
+}
+
+void TSkiff::DownloadExists()
+{
+    RemoteSize = 0;
+    std::string answer;
+    AskNeed(3, answer);
+    if (answer == "Resume") {
+        if (!CanResume) {
+            ReportInfo(16, "");
+            CloseLocalFile();
+            Operation = 0;
+            FinishOperation();
+        } else if (SizeSupported) {
+            SendQuietCommand("SIZE " + RemoteFile, Step(&TSkiff::DownloadSizeReply));
+        } else {
+            DownloadSizeReply("500");
+        }
+    } else if (answer == "Overwrite" || answer.empty()) {
+        DownloadWhole();
+    } else {
+        CloseLocalFile();
+        Operation = 0;
+        FinishOperation();
+    }
+}
+
+void TSkiff::DownloadWhole()
+{
+    PendingLocalWrite = TLocalWrite::Truncate;
+    DataStep = Step(&TSkiff::DownloadRetrStep);
+    PortStep("299");
+}
+
+void TSkiff::DownloadSizeReply(const std::string& Line)
+{
+    const int64_t local = LocalStream ? LocalStream->size() : 0;
+    std::string reply = Line;
+    if (StartsWith(reply, "50")) {
+        SizeSupported = false;
+        reply = "213 " + std::to_string(local);
+    }
+    const std::optional<int64_t> remote = StartsWith(reply, "2") ? SizeFromReply(reply) : std::nullopt;
+    if (!remote) {
+        DownloadWhole();
+        return;
+    }
+    RemoteSize = *remote;
+    if (local > RemoteSize || local == 0) {
+        ReportInfo(16, "resume this file error, I will overwrite it");
+        DownloadWhole();
+    } else if (local == RemoteSize) {
+        ReportInfo(19, "I am afraid I have nothing to do");
+        CloseLocalFile();
+        Operation = 0;
+        FinishOperation();
+    } else {
+        PendingLocalWrite = TLocalWrite::Append;
+        DataStep = Step(&TSkiff::DownloadRestStep);
+        PortStep("299");
+    }
+}
+
+void TSkiff::DownloadRestStep(const std::string& Line)
+{
+    if (!StartsWith(Line, "2")) {
+        FailDownload(12, "");
+        return;
+    }
+    SetDataCallbacks(TDataJob::Download);
+    RestartOffset = LocalStream ? LocalStream->size() : 0;
+    SendCommand("REST " + std::to_string(RestartOffset), Step(&TSkiff::DownloadRestReply));
+}
+
+void TSkiff::DownloadRetrStep(const std::string& Line)
+{
+    if (!StartsWith(Line, "2")) {
+        FailDownload(12, "");
+        return;
+    }
+    SetDataCallbacks(TDataJob::Download);
+    SendCommand("RETR " + RemoteFile, Step(&TSkiff::RetrReply));
+}
+
+void TSkiff::DownloadRestReply(const std::string& Line)
+{
+    if (StartsWith(Line, "3"))
+        SendCommand("RETR " + RemoteFile, Step(&TSkiff::RetrReply));
+    else
+        FailDownload(28, "Failed to resume downloading file");
+}
+
+// The server accepted RETR (a reply or the first data says so): only now is
+// an existing local file emptied or positioned at its end.
+bool TSkiff::PrepareLocalWrite()
+{
+    if (!LocalStream || !LocalFileOpen)
+        return false;
+    if (PendingLocalWrite == TLocalWrite::Truncate) {
+        if (!LocalStream->resize(0) || !LocalStream->seek(0))
+            LocalWriteFailed = true;
+    } else if (PendingLocalWrite == TLocalWrite::Append) {
+        if (!LocalStream->seek(LocalStream->size()))
+            LocalWriteFailed = true;
+    }
+    PendingLocalWrite = TLocalWrite::None;
+    CreatedLocalFile = false;
+    return !LocalWriteFailed;
+}
+
+void TSkiff::RetrReply(const std::string& Line)
+{
+    if (StartsWith(Line, "1")) {
+        PrepareLocalWrite();
+        ReportInfo(27, "0");
+        const size_t open = Line.rfind('(');
+        if (open != std::string::npos) {
+            const size_t blank = Line.find(' ', open + 1);
+            if (blank != std::string::npos) {
+                const std::string size = Line.substr(open + 1, blank - open - 1);
+                ReportInfo(13, size);
+                ReportInfo(27, size);
+            }
+        }
+        return;
+    }
+    if (StartsWith(Line, "2")) {
+        PrepareLocalWrite();
+        if (LocalWriteFailed)
+            LastDownloadOk = false;
+        ReplyDone = true;
+        if (DataClosed)
+            FinishOperation();
+        return;
+    }
+    const bool aborted = Aborting && StartsWith(Line, "426");
+    CloseDataSockets();
+    CloseLocalFile();
+    ReportInfo(30, "");
+    if (aborted) {
+        LastDownloadOk = true;
+        FireWithNotify(OnAborted, nfAborted);
+        CreatedLocalFile = false;
+    } else {
+        LastDownloadOk = false;
+        if (CreatedLocalFile) {
+            QFile::remove(QString::fromUtf8(LocalFile.c_str()));
+            CreatedLocalFile = false;
+        }
+        ErrorText = "Access denied or file not found";
+        ReportError(29);
+    }
+    FinishOperation();
+}
+
+void TSkiff::DownloadDataRead()
+{
+    for (;;) {
+        const int n = DataSocket->Receive(ReceiveBuffer.data(), DataBlock);
+        if (DataSocket->LastSocketError != 0) {
+            if (!Aborting && DataSocket->LastSocketError != WinSock::WSAENOTSOCK) {
+                LastDownloadOk = false;
+                FatalError(27);
+            }
+            return;
+        }
+        if (n <= 0 || !LocalFileOpen)
+            return;
+        BytesTransferred += n;
+        if (PendingLocalWrite != TLocalWrite::None)
+            PrepareLocalWrite();
+        const qint64 written = LocalWriteFailed ? -1 : LocalStream->write(ReceiveBuffer.data(), n);
+        if (written != n) {
+            LocalWriteFailed = true;
+            LastDownloadOk = false;
+            ReportError(21);
+            CloseLocalFile();
+            ReportInfo(30, "");
+        }
+    }
+}
+
+void TSkiff::TransferDataClosed()
+{
+    // An error on the data connection's end means the data did not all come.
+    const bool lost = DataSocket->LastSocketError != 0 && DataSocket->LastSocketError != WinSock::WSAENOTSOCK;
+    if (Operation == 10) {
+        DownloadDataRead();
+        if (lost && !Aborting)
+            LastDownloadOk = false;
+    } else if (Operation == 12) {
+        // The server hung up before we had sent the whole file.
+        if (!ClosingDataOurselves && !Aborting && LocalStream && !LocalStream->atEnd())
+            LastUploadOk = false;
+    }
+    ClosingDataOurselves = false;
+    CloseDataSockets();
+    const bool failedBefore = LocalWriteFailed;
+    CloseLocalFile();
+    if (Operation == 10 && LocalWriteFailed) {
+        LastDownloadOk = false;
+        if (!failedBefore)
+            ReportError(21); // the last buffered bytes could not be written
+    }
+    ReportInfo(10, "");
+    ReportInfo(30, "");
+    EndOfData();
+}
+
+// ---- Upload ----
+
+void TSkiff::Upload(const std::string& Local, const std::string& Remote)
+{
+    if (!BeginOperation())
+        return;
+    Operation = 12;
+    RemoteFile = Remote;
+    LocalFile = Local;
+    RestartOffset = 0;
+    LastUploadOk = false;
+    ClosingDataOurselves = false;
+    if (RemoteFile.empty()) {
+        ReportError(23);
+        FinishOperation();
+        return;
+    }
+    if (LocalFile.empty()) {
+        ReportError(20);
+        FinishOperation();
+        return;
+    }
+    LocalStream = std::make_unique<QFile>(QString::fromUtf8(LocalFile.c_str()));
+    if (!QFileInfo(LocalStream->fileName()).isFile() || !LocalStream->open(QIODevice::ReadOnly)) {
+        LocalStream.reset();
+        ReportError(20);
+        FinishOperation();
+        return;
+    }
+    LastUploadOk = true;
+    ReportInfo(27, std::to_string(LocalStream->size()));
+    LocalFileOpen = true;
+    SetTransferType(TransferMode == BinaryTransfer ? "I" : "A", [this](const std::string&) { UploadSizeStep(); });
+    if (!Asynchronous())
+        WaitWhile([this] { return Busy; });
+}
+
+void TSkiff::FailUpload(FtpError Code, const std::string& Text)
+{
+    LastUploadOk = false;
+    CloseDataSockets();
+    CloseLocalFile();
+    ErrorText = Text;
+    ReportError(Code);
+    FinishOperation();
+}
+
+void TSkiff::UploadSizeStep()
+{
+    RemoteUploadSize = 0;
+    DataClosed = false;
+    ReplyDone = false;
+    if (CanResume && SizeSupported) {
+        SendQuietCommand("SIZE " + RemoteFile, Step(&TSkiff::UploadSizeReply));
+        return;
+    }
+    DataStep = Step(&TSkiff::UploadStorStep);
+    PortStep("299");
+}
+
+void TSkiff::UploadSizeReply(const std::string& Line)
+{
+    if (StartsWith(Line, "2")) {
+        RemoteUploadSize = SizeFromReply(Line).value_or(0);
+        if (RemoteUploadSize != 0) {
+            std::string answer;
+            AskNeed(3, answer);
+            if (answer == "Resume") {
+                if (!LocalStream->seek(RemoteUploadSize)) {
+                    FailUpload(22, "");
+                    return;
+                }
+                DataStep = Step(&TSkiff::UploadRestStep);
+                PortStep("299");
+                return;
+            }
+            if (answer != "Overwrite" && !answer.empty()) {
+                CloseLocalFile();
+                Operation = 0;
+                FinishOperation();
+                return;
+            }
+        }
+    } else if (StartsWith(Line, "50")) {
+        SizeSupported = false;
+    }
+    DataStep = Step(&TSkiff::UploadStorStep);
+    PortStep("299");
+}
+
+void TSkiff::UploadRestStep(const std::string& Line)
+{
+    if (!StartsWith(Line, "2")) {
+        FailUpload(12, "");
+        return;
+    }
+    SetDataCallbacks(TDataJob::Upload);
+    RestartOffset = RemoteUploadSize;
+    SendCommand("REST " + std::to_string(RestartOffset), Step(&TSkiff::UploadRestReply));
+}
+
+void TSkiff::UploadStorStep(const std::string& Line)
+{
+    if (!StartsWith(Line, "2")) {
+        FailUpload(12, "");
+        return;
+    }
+    SetDataCallbacks(TDataJob::Upload);
+    SendCommand("STOR " + RemoteFile, Step(&TSkiff::StorReply));
+}
+
+void TSkiff::UploadRestReply(const std::string& Line)
+{
+    if (StartsWith(Line, "3"))
+        SendCommand("STOR " + RemoteFile, Step(&TSkiff::StorReply));
+    else
+        FailUpload(28, "Failed to resume uploading file");
+}
+
+void TSkiff::StorReply(const std::string& Line)
+{
+    if (StartsWith(Line, "1"))
+        return; // the final reply follows to this same step
+    if (StartsWith(Line, "2")) {
+        ReplyDone = true;
+        if (DataClosed)
+            FinishOperation();
+        return;
+    }
+    // Refused, before or after the preliminary reply: the data connection and
+    // the local file are closed either way.
+    FailUpload(29, "Access denied or file not found");
+}
+
+void TSkiff::UploadDataWrite()
+{
+    if (!LocalFileOpen || !LocalStream)
+        return;
+    bool finish = Aborting;
+    if (Aborting)
+        NoError = false;
+    bool full = false;
+    int64_t block = DataBlock;
+    while (!finish && !LocalStream->atEnd() && !full && NoError) {
+        const int64_t rest = UploadSize - LocalStream->pos();
+        if (rest < block)
+            block = rest;
+        if (block <= 0)
+            break;
+        SendBuffer.fill(0);
+        const qint64 read = LocalStream->read(SendBuffer.data(), block);
+        if (read != block) {
+            LastUploadOk = false;
+            ReportError(22);
+            CloseDataSockets();
+            NoError = false;
+            CloseLocalFile();
+            ReportInfo(30, "");
+            EndOfData();
+            return;
+        }
+        int64_t sent = 0;
+        while (sent < block) {
+            DataSocket->ReportWouldBlock = true;
+            const int n = DataSocket->Send(SendBuffer.data() + sent, static_cast<int>(block - sent));
+            DataSocket->ReportWouldBlock = false;
+            sent += n;
+            if (n > 0)
+                continue;
+            if (DataSocket->LastSocketError == WinSock::WSAEWOULDBLOCK) {
+                LocalStream->seek(LocalStream->pos() - (block - sent));
+                full = true;
+                break;
+            }
+            BytesTransferred += sent;
+            if (!Aborting) {
+                LastUploadOk = false;
+                FatalError(27);
+            }
+            return;
+        }
+        BytesTransferred += sent;
+    }
+    ReportInfo(28, "");
+    if (!finish && NoError && LocalStream && !LocalStream->atEnd())
+        return;
+    if (!NoError)
+        LastUploadOk = false;
+    ClosingDataOurselves = true;
+    DataSocket->Close(); // runs TransferDataClosed
+}
+
+// ---- Abort ----
+
+bool TSkiff::SendRaw(const std::string& Bytes, bool Urgent)
+{
+    size_t done = 0;
+    while (done < Bytes.size()) {
+        ProcessMessages();
+        if (SocketHandle == WinSock::INVALID_SOCKET)
+            return false;
+        const int n = Urgent ? SendUrgent(Bytes.data() + done, static_cast<int>(Bytes.size() - done))
+                             : Send(Bytes.data() + done, static_cast<int>(Bytes.size() - done));
+        done += static_cast<size_t>(n);
+        if (CheckSocketError())
+            return false;
+        if (n == 0 && done < Bytes.size())
+            HandleMessage();
+    }
+    return true;
+}
+
+void TSkiff::Abort()
+{
+    switch (Operation) {
+    case 10:
+    case 12:
+    case 14:
+        AbortTransfer();
+        break;
+    case 1:
+        if (LoggedIn)
+            break;
+        AttemptsLeft = -1;
+        StopRetry = true;
+        Close();
+        FireWithNotify(OnAborted, nfAborted);
+        break;
+    default:
+        break;
+    }
+}
+
+void TSkiff::AbortTransfer()
+{
+    if (Aborting)
+        return;
+    Aborting = true;
+    if (CheckSocketError()) {
+        FinishOperation();
+        return;
+    }
+    static const std::string InterruptProcess("\xFF\xF4", 2);
+    static const std::string DataMark("\xFF\xF2", 2);
+    if (!SendRaw(InterruptProcess, false))
+        return;
+    if (!SendRaw(DataMark, true)) {
+        FinishOperation();
+        return;
+    }
+    if (Operation == 10) {
+        const TReplyHandler armed = ReplyHandler;
+        SendCommand("ABOR", armed);
+        WaitWhile([this] { return Busy; });
+    }
+    if (!SendRaw(DataMark, false))
+        FinishOperation();
+}
+
+} // namespace lb

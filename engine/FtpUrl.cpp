@@ -1,0 +1,181 @@
+// Opening an ftp:// address: log in where needed, then enter its folder or
+// download the file it names.
+#include "Ftp.h"
+
+#include "FtpLocalName.h"
+#include "FtpMisc.h"
+
+#include <charconv>
+
+namespace lb {
+
+namespace {
+
+bool StartsWith(const std::string& Line, const char* Prefix) { return Line.rfind(Prefix, 0) == 0; }
+
+} // namespace
+
+void TSkiff::OpenUrl(const std::string& Address)
+{
+    if (Busy) {
+        ReportInfo(5, "");
+        return;
+    }
+    std::string a = UrlDecode(TrimText(Address));
+    if (LowerCaseAscii(a.substr(0, 6)) != "ftp://") {
+        ErrorText = "The protocol is not supported";
+        ReportError(30);
+        return;
+    }
+    a.erase(0, 6);
+    std::string userPart;
+    if (const size_t at = a.find('@'); at != std::string::npos) {
+        userPart = a.substr(0, at);
+        a.erase(0, at + 1);
+    }
+    std::string path;
+    if (const size_t slash = a.find('/'); slash != std::string::npos) {
+        path = CutText(a.substr(slash), 999);
+        a.erase(slash);
+    }
+    std::string user, pass;
+    if (userPart.empty()) {
+        if (Username.empty())
+            Username = "anonymous";
+        if (Password.empty())
+            Password = "visit@";
+        user = Username;
+        pass = Password;
+        AnonymousUrl = true;
+    } else {
+        const size_t colon = userPart.find(':');
+        if (colon == std::string::npos) {
+            ErrorText = "Invalid sytax";
+            ReportError(30);
+            Busy = false;
+            return;
+        }
+        user = userPart.substr(0, colon);
+        pass = CutText(userPart.substr(colon + 1), 999);
+        AnonymousUrl = false;
+    }
+    std::string host = a;
+    uint16_t portNo = Port;
+    if (const size_t colon = a.find(':'); colon != std::string::npos) {
+        host = a.substr(0, colon);
+        const std::string digits = a.substr(colon + 1);
+        unsigned value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value > 65535) {
+            ErrorText = "Unexpected error occured in paring URL";
+            ReportError(30);
+            return;
+        }
+        portNo = static_cast<uint16_t>(value);
+    }
+    // The decoded address must not smuggle a line break into a command.
+    for (const std::string* part : {&user, &pass, &host, &path}) {
+        if (part->find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+            ErrorText = "Invalid sytax";
+            ReportError(30);
+            return;
+        }
+    }
+    UrlPath = path;
+    Busy = true;
+    ++OperationSerial;
+    FireWithNotify(OnFtpBusy, nfFtpBusy);
+    if (user == Username && pass == Password && host == Server && portNo == Port && LoggedIn) {
+        UrlEnterPath();
+        return;
+    }
+    Username = user;
+    Password = pass;
+    SetServer(host);
+    Port = portNo;
+    UrlReconnect = 1;
+    if (Connected)
+        SendCommand("QUIT", Step(&TSkiff::QuitReply));
+    else
+        Connect();
+}
+
+void TSkiff::UrlEnterPath()
+{
+    UrlReconnect = 0;
+    SendCommand(UrlPath.empty() ? std::string("PWD") : "CWD " + UrlPath, Step(&TSkiff::UrlPathReply));
+}
+
+void TSkiff::EndUrlLogin()
+{
+    if (LoggedIn)
+        return;
+    LoggedIn = true;
+    StopRetry = true;
+    Connected = true;
+    Operating = false;
+    ReportInfo(12, "");
+}
+
+void TSkiff::UrlPathReply(const std::string& Line)
+{
+    if (StartsWith(Line, "2")) {
+        Operation = 2;
+        CurrentDirectory = ReplyFolderName(Line);
+        EndUrlLogin();
+        CwdReply(Line);
+        return;
+    }
+    if (!UrlPath.empty() && UrlPath.back() == '/') {
+        Operation = 2;
+        ErrorText = "Access denied or file not found";
+        ReportError(29);
+        FinishOperation();
+        return;
+    }
+    const size_t slash = UrlPath.rfind('/');
+    RemoteFile = slash == std::string::npos ? UrlPath : UrlPath.substr(slash + 1);
+    UrlPath = slash == std::string::npos ? std::string() : UrlPath.substr(0, slash + 1);
+    SendCommand("CWD " + UrlPath, Step(&TSkiff::UrlFileFolderReply));
+}
+
+void TSkiff::UrlFileFolderReply(const std::string& Line)
+{
+    if (!StartsWith(Line, "2")) {
+        FatalError(23);
+        return;
+    }
+    EndUrlLogin();
+    if (OnFtpNeedInfo) {
+        LocalFile = RemoteFile;
+        AskNeed(2, LocalFile);
+        if (!LocalFile.empty()) {
+            // A bare name (the proposal or a name typed back) lands in the
+            // local folder, through the one safe join; never in the
+            // process's working folder.
+            if (LocalFile.front() != '/') {
+                const std::optional<std::string> joined = JoinLocalName(LocalDirectory, LocalFile);
+                if (!joined) {
+                    ReportError(20);
+                    Operation = 0;
+                    FinishOperation();
+                    return;
+                }
+                LocalFile = *joined;
+            }
+            // Started from the loop: a download waits for its own end, which
+            // must not happen inside this reply handler.
+            QMetaObject::invokeMethod(this, [this] { StartUrlDownload(); }, Qt::QueuedConnection);
+            return;
+        }
+    }
+    Close();
+}
+
+void TSkiff::StartUrlDownload()
+{
+    Busy = false;
+    Download(RemoteFile, LocalFile);
+}
+
+} // namespace lb

@@ -1,0 +1,439 @@
+#include "SkiffHarness.h"
+
+#include "engine/FtpCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace lb::test {
+namespace {
+
+std::string ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll().toStdString();
+}
+
+void WriteFile(const QString& path, const std::string& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::string Pattern(size_t size, char salt = 0)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>('A' + (i * 7 + static_cast<size_t>(salt)) % 26);
+    return bytes;
+}
+
+// A logged-in passive client on a fake server whose login is already known.
+struct TransferRig {
+    FakeFtpServer Server;
+    std::unique_ptr<SkiffHarness> H;
+    QTemporaryDir Dir;
+    std::vector<std::string> Order;
+
+    TransferRig() { AddPlainLogin(Server); }
+    void Start(bool canResume = true)
+    {
+        Server.Start();
+        H = std::make_unique<SkiffHarness>(Server.Port());
+        H->Client.ServerType = ftpstUNIX;
+        H->Client.Passive = true;
+        H->Client.Cache = false;
+        H->Client.OnFileReceived = [this](QObject*) { Order.push_back("received"); };
+        H->Client.OnFtpReady = [this](QObject*) { Order.push_back("ready"); };
+        H->Client.OnListingDone = [this](QObject*) { Order.push_back("listing"); };
+        H->Client.OnAborted = [this](QObject*) { Order.push_back("aborted"); };
+        ASSERT_TRUE(H->ConnectAndWait()) << Server.Failures();
+        H->Client.CanResume = canResume; // the plain login's server could not resume
+        Order.clear();
+        H->Infos.clear();
+    }
+    TSkiff& Client() { return H->Client; }
+    QString Local(const char* name) const { return Dir.filePath(QString::fromUtf8(name)); }
+    bool Idle(int ms = 5000)
+    {
+        return WaitFor([this] { return !H->Client.Busy; }, ms);
+    }
+};
+
+// ---- Resume and overwrite rules of a download ----
+
+TEST(SkiffDownload, ResumeTable)
+{
+    const struct {
+        const char* Name;
+        size_t LocalSize; // 0: no local file at all when Exists is false
+        bool Exists;
+        bool CanResume;
+        const char* Answer;
+        const char* SizeReply; // nullptr: no SIZE expected
+        const char* Rest;      // nullptr: no REST expected
+        bool Retr;
+        size_t RemoteSize;
+        size_t FinalSize;
+        int ExpectInfo; // an info code that must appear (0: none)
+        bool Received;
+    } table[] = {
+        {"resume the rest", 1000, true, true, "Resume", "213 5000", "REST 1000", true, 5000, 5000, 13, true},
+        {"same size: nothing to do", 5000, true, true, "Resume", "213 5000", nullptr, false, 5000, 5000, 19, false},
+        {"local longer: whole file", 6000, true, true, "Resume", "213 5000", nullptr, true, 5000, 5000, 16, true},
+        {"SIZE 502: nothing fetched", 1000, true, true, "Resume", "502 no SIZE", nullptr, false, 5000, 1000, 19, false},
+        {"server cannot resume", 1000, true, false, "Resume", nullptr, nullptr, false, 5000, 1000, 16, false},
+        {"skip", 1000, true, true, "Cancel", nullptr, nullptr, false, 5000, 1000, 0, false},
+        {"overwrite", 6000, true, true, "Overwrite", nullptr, nullptr, true, 5000, 5000, 0, true},
+        {"new file", 0, false, true, "", nullptr, nullptr, true, 3000, 3000, 0, true},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.Name);
+        TransferRig rig;
+        const std::string remote = Pattern(row.RemoteSize, 3);
+        rig.Server.Expect("TYPE I").Reply("200 binary");
+        if (row.SizeReply)
+            rig.Server.Expect("SIZE f.bin").Reply(row.SizeReply);
+        if (row.Retr) {
+            rig.Server.PassiveListen().Expect("PASV").ReplyPasv();
+            const size_t offset = row.Rest ? row.LocalSize : 0;
+            if (row.Rest)
+                rig.Server.Expect(row.Rest).Reply("350 restarting");
+            rig.Server.Expect("RETR f.bin")
+                .Reply("150 Opening BINARY mode data connection for f.bin (" + std::to_string(row.RemoteSize - offset)
+                       + " bytes).")
+                .DataAccept()
+                .DataSend(remote.substr(offset))
+                .DataClose()
+                .Reply("226 done");
+        }
+        rig.Start(row.CanResume);
+        const QString local = rig.Local("f.bin");
+        const std::string before = Pattern(row.LocalSize, 3).substr(0, row.LocalSize);
+        if (row.Exists)
+            WriteFile(local, before);
+        std::vector<int> needs;
+        rig.Client().OnFtpNeedInfo = [&](QObject*, TSkiffInfoNeeded need, std::string& value) {
+            needs.push_back(need);
+            value = row.Answer;
+        };
+        rig.Client().Download("f.bin", local.toStdString());
+        EXPECT_FALSE(rig.Client().Busy) << "Download returns when it has ended";
+        ASSERT_TRUE(rig.Idle());
+        EXPECT_TRUE(ServerDone(rig.Server, 2000)) << rig.Server.Failures();
+        EXPECT_EQ(needs, row.Exists ? std::vector<int>{3} : std::vector<int>{});
+        const std::string after = ReadFile(local);
+        EXPECT_EQ(after.size(), row.FinalSize);
+        if (row.Retr) {
+            EXPECT_EQ(after, remote);
+        } else {
+            EXPECT_EQ(after, before) << "untouched";
+        }
+        if (row.ExpectInfo) {
+            EXPECT_GT(rig.H->CountInfo(row.ExpectInfo), 0);
+        }
+        EXPECT_TRUE(rig.Client().LastDownloadOk);
+        EXPECT_EQ(std::count(rig.Order.begin(), rig.Order.end(), "received"), row.Received ? 1 : 0);
+        EXPECT_FALSE(rig.Client().LocalFileOpen);
+        if (row.Rest) {
+            EXPECT_EQ(rig.Client().RestartOffset, static_cast<int64_t>(row.LocalSize));
+        }
+    }
+}
+
+TEST(SkiffDownload, RefusedRetrLeavesTheLocalFileAsItWas)
+{
+    for (const char* answer : {"Overwrite", ""}) {
+        TransferRig rig;
+        rig.Server.Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
+            .Expect("RETR f.bin").Reply("550 No such file");
+        rig.Start();
+        const QString local = rig.Local("f.bin");
+        WriteFile(local, "precious");
+        rig.Client().OnFtpNeedInfo = [&](QObject*, TSkiffInfoNeeded, std::string& value) { value = answer; };
+        rig.Client().Download("f.bin", local.toStdString());
+        ASSERT_TRUE(rig.Idle());
+        EXPECT_EQ(ReadFile(local), "precious");
+        EXPECT_FALSE(rig.Client().LastDownloadOk);
+        ASSERT_FALSE(rig.H->Errors.empty());
+        EXPECT_EQ(rig.H->Errors.back(), (std::pair<int, std::string>{29, "Access denied or file not found"}));
+    }
+    // A file that did not exist before is not left behind empty.
+    TransferRig rig;
+    rig.Server.Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
+        .Expect("RETR f.bin").Reply("550 No such file");
+    rig.Start();
+    rig.Client().Download("f.bin", rig.Local("f.bin").toStdString());
+    ASSERT_TRUE(rig.Idle());
+    EXPECT_FALSE(QFile::exists(rig.Local("f.bin")));
+}
+
+TEST(SkiffDownload, SixtyFourBitSizesAndRestOffsets)
+{
+    TransferRig rig;
+    rig.Server.Expect("TYPE I").Reply("200 binary").Expect("SIZE big.iso").Reply("213 5000000000")
+        .PassiveListen().Expect("PASV").ReplyPasv().Expect("REST 1000").Reply("350 ok").Expect("RETR big.iso")
+        .Reply("150 Opening (4999999000 bytes)").DataAccept().DataSend("xyz").DataClose().Reply("226 done");
+    rig.Start();
+    WriteFile(rig.Local("big.iso"), std::string(1000, 'b'));
+    rig.Client().OnFtpNeedInfo = [](QObject*, TSkiffInfoNeeded, std::string& value) { value = "Resume"; };
+    rig.Client().Download("big.iso", rig.Local("big.iso").toStdString());
+    ASSERT_TRUE(rig.Idle());
+    EXPECT_TRUE(ServerDone(rig.Server, 2000)) << rig.Server.Failures();
+    EXPECT_EQ(rig.Client().RemoteSize, 5'000'000'000);
+    EXPECT_TRUE(rig.H->HasInfo(27, "4999999000"));
+    EXPECT_EQ(rig.Client().BytesTransferred, 1003);
+}
+
+TEST(SkiffDownload, ALostDataConnectionIsAFailedDownload)
+{
+    TransferRig rig;
+    rig.Server.Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
+        .Expect("RETR f.bin").Reply("150 go").DataAccept().DataSend("partial").DataClose()
+        .Reply("426 Connection closed; transfer aborted.");
+    rig.Start();
+    rig.Client().Download("f.bin", rig.Local("f.bin").toStdString());
+    ASSERT_TRUE(rig.Idle());
+    EXPECT_FALSE(rig.Client().LastDownloadOk);
+}
+
+// ---- Listing ----
+
+const std::string Listing = "drwxr-xr-x   2 ftp ftp 4096 Jan 01  2024 .\r\n"
+                            "drwxr-xr-x   2 ftp ftp 4096 Jan 01  2024 ..\r\n"
+                            "drwxr-xr-x   2 ftp ftp 4096 Jan 01  2024 pub\r\n"
+                            "-rw-r--r--   1 ftp ftp 5000000000 Jan 01  2024 big.iso\r\n"
+                            "-rw-r--r--   1 ftp ftp 12 Jan 01  2024 hello.txt\r\n";
+
+TEST(SkiffList, EndsOnceWhateverTheOrderOfReplyAndClose)
+{
+    const struct {
+        const char* Name;
+        std::function<void(FakeFtpServer&)> Script;
+    } table[] = {
+        {"150, data, close, 226",
+         [](FakeFtpServer& s) { s.Reply("150 here").DataAccept().DataSend(Listing).DataClose().Reply("226 done"); }},
+        {"150, data, 226, close",
+         [](FakeFtpServer& s) {
+             s.Reply("150 here").DataAccept().DataSend(Listing).Reply("226 done").Pause(100).DataClose();
+         }},
+        {"data, close, 150, 226",
+         [](FakeFtpServer& s) {
+             s.DataAccept().DataSend(Listing).DataClose().Pause(100).Reply("150 here").Reply("226 done");
+         }},
+        {"line split across reads",
+         [](FakeFtpServer& s) { s.Reply("150 here").DataAccept().DataSendSlow(Listing, 7, 2).DataClose().Reply("226 done"); }},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.Name);
+        TransferRig rig;
+        rig.Server.Expect("TYPE A").Reply("200 ascii").PassiveListen().Expect("PASV").ReplyPasv().Expect("LIST");
+        row.Script(rig.Server);
+        rig.Start();
+        rig.Client().List();
+        ASSERT_TRUE(WaitFor([&] { return !rig.Order.empty() && !rig.Client().Busy; }));
+        Pump(150);
+        EXPECT_EQ(rig.Order, (std::vector<std::string>{"ready", "listing"}));
+        EXPECT_EQ(rig.Client().Operation, 14);
+        ASSERT_EQ(rig.Client().Directories->Count(), 1) << "'.' and '..' are dropped";
+        EXPECT_EQ(rig.Client().Directories->Field(0, TSkiffFileInfoList::colName), "pub");
+        ASSERT_EQ(rig.Client().Files->Count(), 2);
+        EXPECT_EQ(rig.Client().Files->Field(0, TSkiffFileInfoList::colSize), "5000000000");
+        EXPECT_FALSE(rig.Client().FromCache);
+    }
+}
+
+TEST(SkiffList, TypeIsSentOncePerTypeAndConnection)
+{
+    TransferRig rig;
+    auto listing = [&](bool type) {
+        if (type)
+            rig.Server.Expect("TYPE A").Reply("200 ascii");
+        rig.Server.PassiveListen().Expect("PASV").ReplyPasv().Expect("LIST").Reply("150 here").DataAccept()
+            .DataSend(Listing).DataClose().Reply("226 done");
+    };
+    listing(true);
+    listing(false);
+    rig.Server.Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv().Expect("RETR hello.txt")
+        .Reply("150 go").DataAccept().DataSend("hi").DataClose().Reply("226 done");
+    rig.Start();
+    for (int i = 0; i < 2; ++i) {
+        rig.Client().List();
+        ASSERT_TRUE(WaitFor([&] { return std::count(rig.Order.begin(), rig.Order.end(), "listing") == i + 1; }));
+    }
+    rig.Client().Download("hello.txt", rig.Local("hello.txt").toStdString());
+    EXPECT_TRUE(ServerDone(rig.Server, 3000)) << rig.Server.Failures();
+    EXPECT_EQ(ReadFile(rig.Local("hello.txt")), "hi");
+}
+
+TEST(SkiffList, APasvReplyNamingAnotherHostStillConnectsToTheControlPeer)
+{
+    TransferRig rig;
+    rig.Server.Expect("TYPE A").Reply("200 ascii").PassiveListen().Expect("PASV")
+        .ReplyPasvWith("227 Entering Passive Mode (10,0,0,9,{p1},{p2})").Expect("LIST").Reply("150 here")
+        .DataAccept().DataSend(Listing).DataClose().Reply("226 done");
+    rig.Start();
+    rig.Client().List();
+    ASSERT_TRUE(WaitFor([&] { return !rig.Order.empty() && !rig.Client().Busy; }, 5000)) << rig.Server.Failures();
+    EXPECT_EQ(rig.Client().Files->Count(), 2);
+    EXPECT_TRUE(rig.H->Errors.empty());
+}
+
+TEST(SkiffList, AnUnreadablePasvReplyIsError12)
+{
+    TransferRig rig;
+    rig.Server.Expect("TYPE A").Reply("200 ascii").Expect("PASV").Reply("227 Entering Passive Mode (1,2,3)");
+    rig.Start();
+    rig.Client().List();
+    ASSERT_TRUE(rig.Idle());
+    ASSERT_EQ(rig.H->Errors.size(), 1u);
+    EXPECT_EQ(rig.H->Errors[0].first, 12);
+}
+
+TEST(SkiffList, ActiveModeListsOverPort)
+{
+    TransferRig rig;
+    rig.Server.Expect("TYPE A").Reply("200 ascii").ExpectPrefix("PORT 127,0,0,1,").Reply("200 ok").Expect("LIST")
+        .Reply("150 here").ActiveConnect().DataSend(Listing).DataClose().Reply("226 done");
+    rig.Start();
+    rig.Client().Passive = false;
+    rig.Client().List();
+    ASSERT_TRUE(WaitFor([&] { return !rig.Order.empty() && !rig.Client().Busy; })) << rig.Server.Failures();
+    EXPECT_EQ(rig.Client().Files->Count(), 2);
+}
+
+TEST(SkiffList, CachedListingSendsNothingAndStillCompletes)
+{
+    const QByteArray previousHome = qgetenv("LANTERNBAY_HOME");
+    QTemporaryDir home;
+    qputenv("LANTERNBAY_HOME", home.path().toUtf8());
+    InitFtpCache();
+    TransferRig rig;
+    rig.Server.Expect("TYPE A").Reply("200 ascii").PassiveListen().Expect("PASV").ReplyPasv().Expect("LIST")
+        .Reply("150 here").DataAccept().DataSend(Listing).DataClose().Reply("226 done").Pause(300);
+    rig.Start();
+    rig.Client().Cache = true;
+    rig.Client().List(); // from the server; writes the cache
+    ASSERT_TRUE(WaitFor([&] { return !rig.Order.empty() && !rig.Client().Busy; }));
+    rig.Order.clear();
+    rig.Client().List(); // from the cache
+    EXPECT_TRUE(rig.Client().Busy) << "busy until its completion ran";
+    EXPECT_FALSE(rig.Client().BeginOperation()) << "nothing can start before the cached completion";
+    ASSERT_TRUE(WaitFor([&] { return !rig.Order.empty() && !rig.Client().Busy; }));
+    EXPECT_TRUE(rig.Client().FromCache);
+    EXPECT_EQ(rig.Order, (std::vector<std::string>{"ready", "listing"}));
+    EXPECT_EQ(rig.Client().Files->Count(), 2);
+    EXPECT_TRUE(ServerDone(rig.Server, 2000));
+    int lists = 0;
+    for (const auto& line : rig.Server.Lines())
+        lists += line == "LIST";
+    EXPECT_EQ(lists, 1);
+    qputenv("LANTERNBAY_HOME", previousHome);
+    InitFtpCache();
+}
+
+// ---- Upload ----
+
+TEST(SkiffUpload, StoresTheWholeFileWhenTheRemoteOneIsEmpty)
+{
+    TransferRig rig;
+    const std::string bytes = Pattern(300'000, 5);
+    rig.Server.Expect("TYPE I").Reply("200 binary").Expect("SIZE up.bin").Reply("213 0").PassiveListen()
+        .Expect("PASV").ReplyPasv().Expect("STOR up.bin").Reply("150 send").DataAccept().DataReceiveAll()
+        .Reply("226 stored");
+    rig.Start();
+    WriteFile(rig.Local("up.bin"), bytes);
+    int asked = 0;
+    rig.Client().OnFtpNeedInfo = [&](QObject*, TSkiffInfoNeeded, std::string&) { ++asked; };
+    rig.Client().Upload(rig.Local("up.bin").toStdString(), "up.bin");
+    ASSERT_TRUE(rig.Idle());
+    EXPECT_TRUE(ServerDone(rig.Server, 2000)) << rig.Server.Failures();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(rig.Server.ReceivedData(), bytes);
+    EXPECT_EQ(rig.Client().BytesTransferred, 300'000);
+    EXPECT_TRUE(rig.Client().LastUploadOk);
+    EXPECT_TRUE(rig.H->HasInfo(27, "300000"));
+}
+
+TEST(SkiffUpload, ResumeSendsRestAndOnlyTheRest)
+{
+    TransferRig rig;
+    const std::string bytes = Pattern(10'000, 1);
+    rig.Server.Expect("TYPE I").Reply("200 binary").Expect("SIZE up.bin").Reply("213 4000").PassiveListen()
+        .Expect("PASV").ReplyPasv().Expect("REST 4000").Reply("350 ok").Expect("STOR up.bin").Reply("150 send")
+        .DataAccept().DataReceiveAll().Reply("226 stored");
+    rig.Start();
+    WriteFile(rig.Local("up.bin"), bytes);
+    rig.Client().OnFtpNeedInfo = [](QObject*, TSkiffInfoNeeded, std::string& value) { value = "Resume"; };
+    rig.Client().Upload(rig.Local("up.bin").toStdString(), "up.bin");
+    ASSERT_TRUE(rig.Idle());
+    EXPECT_TRUE(ServerDone(rig.Server, 2000)) << rig.Server.Failures();
+    EXPECT_EQ(rig.Server.ReceivedData(), bytes.substr(4000));
+    EXPECT_TRUE(rig.Client().LastUploadOk);
+}
+
+TEST(SkiffUpload, AnErrorAfterThePreliminaryReplyClosesEverything)
+{
+    TransferRig rig;
+    rig.Server.Expect("TYPE I").Reply("200 binary").Expect("SIZE up.bin").Reply("550 none").PassiveListen()
+        .Expect("PASV").ReplyPasv().Expect("STOR up.bin").Reply("150 send").DataAccept()
+        .Reply("552 Quota exceeded").Pause(200);
+    rig.Start();
+    WriteFile(rig.Local("up.bin"), Pattern(50'000'000, 2)); // too much to be sent before the refusal
+    rig.Client().Upload(rig.Local("up.bin").toStdString(), "up.bin");
+    ASSERT_TRUE(rig.Idle(8000));
+    EXPECT_FALSE(rig.Client().LastUploadOk);
+    EXPECT_FALSE(rig.Client().LocalFileOpen);
+    EXPECT_EQ(rig.Client().DataSocket->SocketHandle, WinSock::INVALID_SOCKET);
+    ASSERT_FALSE(rig.H->Errors.empty());
+    EXPECT_EQ(rig.H->Errors.back().first, 29);
+}
+
+TEST(SkiffUpload, AMissingLocalFileSendsNothing)
+{
+    TransferRig rig;
+    rig.Start();
+    rig.Client().Upload(rig.Local("nothing-here").toStdString(), "x");
+    ASSERT_TRUE(rig.Idle());
+    ASSERT_EQ(rig.H->Errors.size(), 1u);
+    EXPECT_EQ(rig.H->Errors[0].first, 20);
+    EXPECT_FALSE(rig.Client().LastUploadOk);
+}
+
+// ---- Abort ----
+
+TEST(SkiffAbort, ADownloadAbortSendsTheTelnetSequenceAndAbor)
+{
+    TransferRig rig;
+    rig.Server.SetStepTimeout(8000);
+    rig.Server.Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
+        .Expect("RETR big.bin").Reply("150 go").DataAccept().DataSendSlow(Pattern(2'000'000), 4096, 5)
+        .ExpectUrgent(1).ExpectPrefix("\xff").Reply("426 Transfer aborted").Reply("226 ABOR ok").Pause(200);
+    rig.Start();
+    bool started = false;
+    rig.Client().OnFtpInfo = [&](QObject*, FtpInfo code, const std::string&) {
+        if (code == 27 && !started) {
+            started = true;
+            QMetaObject::invokeMethod(&rig.Client(), [&] { rig.Client().Abort(); }, Qt::QueuedConnection);
+        }
+    };
+    rig.Client().Download("big.bin", rig.Local("big.bin").toStdString());
+    ASSERT_TRUE(rig.Idle(8000));
+    EXPECT_TRUE(ServerDone(rig.Server, 4000)) << rig.Server.Failures();
+    EXPECT_EQ(rig.Server.UrgentData(), (std::vector<std::string>{"\xf2"}));
+    bool abor = false;
+    for (const auto& line : rig.Server.Lines())
+        abor |= line.find("ABOR") != std::string::npos && line.rfind("\xff\xf4", 0) == 0;
+    EXPECT_TRUE(abor) << "IAC IP precedes ABOR";
+    EXPECT_EQ(std::count(rig.Order.begin(), rig.Order.end(), "aborted"), 1);
+    EXPECT_TRUE(rig.Client().LastDownloadOk);
+    EXPECT_FALSE(rig.Client().Aborting);
+}
+
+} // namespace
+} // namespace lb::test
