@@ -11,7 +11,8 @@ namespace lb {
 TJamShellChangeNotifier::TJamShellChangeNotifier(QObject* parent) : QObject(parent)
 {
     Watcher = new QFileSystemWatcher(this);
-    connect(Watcher, &QFileSystemWatcher::directoryChanged, this, [this] { Fire(); });
+    connect(Watcher, &QFileSystemWatcher::directoryChanged, this,
+            [this](const QString& path) { Fire(TShellID::FromPath(path)); });
     // The kernel flags /proc/self/mountinfo with an exceptional condition
     // whenever the mount table changes.
     MountFd = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
@@ -22,8 +23,8 @@ TJamShellChangeNotifier::TJamShellChangeNotifier(QObject* parent) : QObject(pare
             lseek(MountFd, 0, SEEK_SET);
             while (read(MountFd, buffer, sizeof buffer) > 0) {
             }
-            if (!Watched.IsFileSystem()) // only Computer and the Desktop list volumes
-                Fire();
+            if (WatchesVirtual) // only Computer and the Desktop list volumes
+                Fire(TShellID::Drives());
         });
     }
 }
@@ -35,18 +36,30 @@ TJamShellChangeNotifier::~TJamShellChangeNotifier()
         close(MountFd);
 }
 
-void TJamShellChangeNotifier::SetFolder(const TShellID& folder)
+void TJamShellChangeNotifier::SetFolder(const TShellID& folder) { SetFolders({folder}); }
+
+void TJamShellChangeNotifier::SetFolders(const std::vector<TShellID>& folders)
 {
-    Watched = folder;
+    Watched = folders.empty() ? TShellID() : folders.front();
+    WatchesVirtual = false;
     const QStringList old = Watcher->directories();
     if (!old.isEmpty())
         Watcher->removePaths(old);
-    if (folder.IsFileSystem() && IsValidUtf8(folder.Path))
-        Watcher->addPath(QString::fromUtf8(folder.Path));
+    QStringList paths;
+    for (const TShellID& folder : folders) {
+        if (!folder.IsFileSystem())
+            WatchesVirtual = true;
+        else if (IsValidUtf8(folder.Path))
+            paths.append(QString::fromUtf8(folder.Path));
+    }
+    if (!paths.isEmpty())
+        Watcher->addPaths(paths);
 }
 
-void TJamShellChangeNotifier::Fire()
+void TJamShellChangeNotifier::Fire(const TShellID& folder)
 {
+    if (OnFolderChange)
+        OnFolderChange(folder);
     if (OnChange)
         OnChange();
 }

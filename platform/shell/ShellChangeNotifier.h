@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <functional>
+#include <vector>
 
 class QFileSystemWatcher;
 class QSocketNotifier;
@@ -23,13 +24,19 @@ public:
     // also hears about mounts coming and going (Computer lists them).
     void SetFolder(const TShellID& folder);
     const TShellID& Folder() const { return Watched; }
+    // Watches several folders at once (a folder tree watches every expanded
+    // folder); Folder() is then the first.
+    void SetFolders(const std::vector<TShellID>& folders);
 
     std::function<void()> OnChange;
+    // Which folder changed; Computer (SF_DRIVES) for a change of the mounts.
+    std::function<void(const TShellID& folder)> OnFolderChange;
 
 private:
-    void Fire();
+    void Fire(const TShellID& folder);
 
     TShellID Watched;
+    bool WatchesVirtual = false;
     QFileSystemWatcher* Watcher = nullptr;
     QSocketNotifier* MountNotifier = nullptr;
     int MountFd = -1;

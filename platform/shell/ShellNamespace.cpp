@@ -276,6 +276,26 @@ QString ShellVolumeSizeText(int64_t bytes)
     return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0 * 1024.0), 'f', 1) + QStringLiteral(" GB");
 }
 
+bool ShellHasSubFolders(const TShellID& folder, bool countHidden)
+{
+    if (!folder.IsFileSystem())
+        return true; // the Desktop and Computer always hold folders
+    std::unique_ptr<DIR, TDirCloser> dir(opendir(folder.Path.constData()));
+    if (!dir)
+        return false;
+    const int fd = dirfd(dir.get());
+    while (dirent* entry = readdir(dir.get())) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (!countHidden || name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        struct stat info {};
+        if (entry->d_type == DT_DIR || ((entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) &&
+                                        fstatat(fd, name, &info, 0) == 0 && S_ISDIR(info.st_mode)))
+            return true;
+    }
+    return false;
+}
+
 TShellBrowser::TShellBrowser() : FolderID(TShellID::Drives()) {}
 
 void TShellBrowser::OpenPath(const QString& path)

@@ -40,6 +40,10 @@ bool ReadShellObject(const TShellID& id, TShellObject& object);
 // Desktop for Computer; false for the Desktop itself.
 bool ShellParentID(const TShellID& id, TShellID& parent);
 
+// Whether a folder has at least one child folder (a tree shows an expand
+// button for it); hidden folders count only with `countHidden`.
+bool ShellHasSubFolders(const TShellID& folder, bool countHidden);
+
 // Texts of the detail columns.
 QString ShellTypeName(const TShellObject& object);
 QString ShellSizeText(int64_t bytes);        // "0 KB", "1 KB", "1,234 KB"

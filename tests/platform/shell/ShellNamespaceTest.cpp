@@ -1,6 +1,8 @@
 #include "platform/shell/ShellNamespace.h"
+#include "platform/shell/ShellChangeNotifier.h"
 
 #include "support/ShellTestEnv.h"
+#include "support/TestUtil.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -159,6 +161,62 @@ TEST(ShellTextTest, SizesRoundUpToKilobytes)
     for (const auto& c : cases)
         EXPECT_EQ(ShellSizeText(c.Bytes), QString(c.Text)) << c.Bytes;
     EXPECT_EQ(ShellSizeText(int64_t(5) << 40), QString("5,368,709,120 KB")); // 64-bit sizes
+}
+
+} // namespace
+} // namespace lb::test
+
+namespace lb::test {
+namespace {
+
+TEST(ShellSubFolderTest, OnlyFoldersCountAndHiddenOnesOnRequest)
+{
+    TShellTestEnv env;
+    const QString base = env.Work();
+    QDir().mkpath(base + "/files");
+    TShellTestEnv::MakeFile(base + "/files/f");
+    QDir().mkpath(base + "/hidden/.h");
+    QDir().mkpath(base + "/linked");
+    QFile::link(base + "/files", base + "/linked/l");
+    QDir().mkpath(base + "/plain/sub");
+    const struct {
+        const char* Folder;
+        bool Visible, WithHidden;
+    } cases[] = {{"files", false, false}, {"hidden", false, true}, {"linked", true, true}, {"plain", true, true}};
+    for (const auto& c : cases) {
+        const TShellID id = TShellID::FromPath(base + "/" + c.Folder);
+        EXPECT_EQ(ShellHasSubFolders(id, false), c.Visible) << c.Folder;
+        EXPECT_EQ(ShellHasSubFolders(id, true), c.WithHidden) << c.Folder;
+    }
+    EXPECT_TRUE(ShellHasSubFolders(TShellID::Drives(), false));
+}
+
+TEST(ShellChangeNotifierTest, ReportsWhichWatchedFolderChanged)
+{
+    TShellTestEnv env;
+    const QString first = env.Work() + "/one", second = env.Work() + "/two";
+    QDir().mkpath(first);
+    QDir().mkpath(second);
+    TJamShellChangeNotifier notifier;
+    std::vector<TShellID> changed;
+    int changes = 0;
+    notifier.OnFolderChange = [&](const TShellID& folder) { changed.push_back(folder); };
+    notifier.OnChange = [&] { ++changes; };
+    notifier.SetFolders({TShellID::FromPath(first), TShellID::FromPath(second)});
+    TShellTestEnv::MakeFile(second + "/new");
+    ASSERT_TRUE(WaitFor([&] { return !changed.empty(); }));
+    EXPECT_EQ(changed.front(), TShellID::FromPath(second));
+    EXPECT_EQ(changes, static_cast<int>(changed.size()));
+
+    notifier.SetFolder(TShellID::FromPath(first)); // the second is no longer watched
+    Pump(50);
+    changed.clear();
+    TShellTestEnv::MakeFile(second + "/other");
+    TShellTestEnv::MakeFile(first + "/seen");
+    ASSERT_TRUE(WaitFor([&] { return !changed.empty(); }));
+    Pump(50);
+    for (const TShellID& folder : changed)
+        EXPECT_EQ(folder, TShellID::FromPath(first));
 }
 
 } // namespace
