@@ -306,6 +306,31 @@ TEST_P(FtpRealVsftpd, DownloadIsByteIdentical)
     EXPECT_TRUE(H->Errors.empty());
 }
 
+TEST_P(FtpRealVsftpd, RefusedTransfersAreFailuresAndKeepLocalFiles)
+{
+    // A missing remote file: nothing is created locally, an existing local
+    // file is not emptied by "Overwrite".
+    H->Answers[3] = "Overwrite";
+    H->Client.Download("/pub/missing.bin", Local("new.bin"));
+    EXPECT_FALSE(H->Client.LastDownloadOk);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Local("new.bin"))));
+    ASSERT_TRUE(WriteBytes(Local("kept.bin"), "keep me"));
+    H->Client.Download("/pub/missing.bin", Local("kept.bin"));
+    EXPECT_FALSE(H->Client.LastDownloadOk);
+    EXPECT_EQ(ReadBytes(Local("kept.bin")), "keep me");
+
+    // The root is read-only for anonymous users: STOR is refused.
+    EXPECT_FALSE(H->Run([&] { H->Client.Upload(Local("kept.bin"), "/refused.bin"); }));
+    EXPECT_FALSE(H->Client.LastUploadOk);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Srv->Root() + "/refused.bin")));
+    // The completion still fires OnFileStored: the outcome flag tells.
+
+    ASSERT_EQ(H->Errors.size(), 3u) << H->Log();
+    for (const auto& error : H->Errors)
+        EXPECT_EQ(error.first, 29);
+    EXPECT_FALSE(H->Client.Busy);
+}
+
 TEST_P(FtpRealVsftpd, UploadsSmallAndLargeFilesByteIdentical)
 {
     const struct {
@@ -364,8 +389,17 @@ TEST_P(FtpRealVsftpd, FolderAndFileCommandsChangeTheDisk)
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(up + "/a.txt")));
     EXPECT_EQ(ReadBytes(up + "/b.txt"), "to be moved\n");
 
+    // A target that exists is renamed over only when the answer says so.
+    ASSERT_TRUE(WriteBytes(Local("taken.txt"), "taken\n"));
+    ASSERT_TRUE(H->Run([&] { H->Client.Upload(Local("taken.txt"), "taken.txt"); }));
+    ASSERT_TRUE(H->Run([&] { H->Client.Rename("b.txt", "taken.txt"); }));
+    ASSERT_FALSE(H->Asked.empty());
+    EXPECT_EQ(H->Asked.back().first, 6);
+    EXPECT_EQ(ReadBytes(up + "/taken.txt"), "taken\n");
+    EXPECT_EQ(ReadBytes(up + "/b.txt"), "to be moved\n");
+
     const QStringList names{"b.txt"};
-    ASSERT_TRUE(H->Run([&] { H->Client.MoveFiles(&names, "sub"); }));
+    ASSERT_TRUE(H->Run([&] { H->Client.MoveFiles(&names, "sub"); })) << H->Log();
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(up + "/b.txt")));
     EXPECT_EQ(ReadBytes(up + "/sub/b.txt"), "to be moved\n");
     EXPECT_EQ(H->Count("renamed"), 2);
@@ -383,7 +417,9 @@ TEST_P(FtpRealVsftpd, FolderAndFileCommandsChangeTheDisk)
     ASSERT_FALSE(H->Errors.empty());
     EXPECT_EQ(H->Errors.back().first, 29);
     EXPECT_TRUE(H->Run([&] { H->Client.List(); }));
-    EXPECT_EQ(H->Client.Files->Count() + H->Client.Directories->Count(), 0);
+    EXPECT_EQ(H->Client.Directories->Count(), 0);
+    ASSERT_EQ(H->Client.Files->Count(), 1);
+    EXPECT_EQ(H->Client.Files->Field(0, TSkiffFileInfoList::colName), "taken.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FtpRealVsftpd, ::testing::Values(true, false),
