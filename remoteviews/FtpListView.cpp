@@ -1,0 +1,531 @@
+#include "remoteviews/FtpListView.h"
+
+#include "engine/Ftp.h"
+#include "engine/FtpMisc.h"
+#include "platform/Application.h"
+#include "remoteviews/FtpListViewDrag.h"
+#include "remoteviews/FtpListViewModel.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QMimeData>
+#include <QScreen>
+#include <QStackedLayout>
+#include <QTreeView>
+#include <QUrl>
+
+#include <set>
+
+namespace lb {
+
+// The report view and the icon view: Qt's views with the drag start and the
+// file drop handed to the list.
+template <class Base>
+class TSkiffItemView : public Base {
+public:
+    explicit TSkiffItemView(TSkiffListView* List)
+        : Base(List)
+        , Owner(List)
+    {
+    }
+
+protected:
+    void startDrag(Qt::DropActions Actions) override
+    {
+        if (!Owner->HandleStartDrag())
+            Base::startDrag(Actions);
+    }
+    void dragEnterEvent(QDragEnterEvent* Event) override { AcceptOrIgnore(Event); }
+    void dragMoveEvent(QDragMoveEvent* Event) override { AcceptOrIgnore(Event); }
+    void dropEvent(QDropEvent* Event) override
+    {
+        if (!Owner->AcceptsDrop(Event->mimeData())) {
+            Event->ignore();
+            return;
+        }
+        Event->acceptProposedAction();
+        Owner->FilesDropped(Event->mimeData());
+    }
+
+private:
+    void AcceptOrIgnore(QDropEvent* Event)
+    {
+        if (Owner->AcceptsDrop(Event->mimeData()))
+            Event->acceptProposedAction();
+        else
+            Event->ignore();
+    }
+
+    TSkiffListView* Owner;
+};
+
+namespace {
+
+int ScreenWidth()
+{
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    return Screen ? Screen->geometry().width() : 0;
+}
+
+// Runs a callback that belongs to the program; an error it raises ends up in
+// the program's error display instead of crossing Qt's event handling.
+void CallHandler(const TSkiffListView::TNotifyEvent& Handler, QObject* Sender)
+{
+    if (!Handler)
+        return;
+    try {
+        Handler(Sender);
+    } catch (...) {
+        HandleException();
+    }
+}
+
+// The busy cursor for the span of a long step.
+class TBusyCursor {
+public:
+    TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
+} // namespace
+
+TSkiffListView::TSkiffListView(QWidget* Parent)
+    : QWidget(Parent)
+    , FModel(new TSkiffListModel(this))
+    , Selection(new QItemSelectionModel(FModel, this))
+    , Report(new TSkiffItemView<QTreeView>(this))
+    , Icons(new TSkiffItemView<QListView>(this))
+    , Stack(new QStackedLayout(this))
+    , Columns(DefaultFtpColumnTable(ScreenWidth()))
+{
+    OnColumnClick = [this](QObject*, TFtpFileInfo Kind) { ColumnClick(Kind); };
+    ConfigureViews();
+    RebuildColumns();
+    SetViewStyle(vsIcon);
+}
+
+TSkiffListView::~TSkiffListView()
+{
+    Detach();
+}
+
+void TSkiffListView::ConfigureViews()
+{
+    Stack->setContentsMargins(0, 0, 0, 0);
+    Stack->addWidget(Icons);
+    Stack->addWidget(Report);
+    for (QAbstractItemView* View : {static_cast<QAbstractItemView*>(Report), static_cast<QAbstractItemView*>(Icons)}) {
+        View->setModel(FModel);
+        QItemSelectionModel* Own = View->selectionModel();
+        View->setSelectionModel(Selection);
+        delete Own;
+        View->setDragEnabled(true);
+        View->setDragDropMode(QAbstractItemView::DragOnly);
+        View->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+    Report->setRootIsDecorated(false);
+    Report->setItemsExpandable(false);
+    Report->setUniformRowHeights(true);
+    Report->setAllColumnsShowFocus(true);
+    Report->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Report->setSortingEnabled(false);
+    QHeaderView* Header = Report->header();
+    Header->setStretchLastSection(false);
+    Header->setSectionsClickable(true);
+    Header->setSectionsMovable(false);
+    Header->setSectionResizeMode(QHeaderView::Interactive);
+    connect(Header, &QHeaderView::sectionClicked, this, [this](int Section) { HeaderClicked(Section); });
+    Icons->setUniformItemSizes(true);
+    Icons->setMovement(QListView::Static);
+    Icons->setResizeMode(QListView::Adjust);
+    Icons->setWrapping(true);
+    Icons->setModelColumn(0);
+    SetMultiSelect(false);
+}
+
+// ---- Properties -------------------------------------------------------
+
+void TSkiffListView::SetLanguage(TLanguage Value)
+{
+    FLanguage = Value;
+    for (int Kind = 0; Kind < FtpColumnKinds; ++Kind)
+        Columns[Kind].Caption = FtpColumnCaption(static_cast<TFtpFileInfo>(Kind), Value);
+    RebuildColumns();
+}
+
+void TSkiffListView::SetViewColumns(TFtpFileInfos Value)
+{
+    if (Value == FViewColumns)
+        return;
+    FViewColumns = Value;
+    if (FViewStyle == vsReport)
+        RebuildColumns();
+}
+
+void TSkiffListView::SetViewStyle(TViewStyle Value)
+{
+    const bool Rebuild = Value == vsReport && FViewStyle != vsReport;
+    FViewStyle = Value;
+    if (Value == vsReport) {
+        Stack->setCurrentWidget(Report);
+        if (Rebuild)
+            RebuildColumns();
+        return;
+    }
+    const bool Large = Value == vsIcon;
+    const int Side = Large ? 32 : 16;
+    Icons->setViewMode(Large ? QListView::IconMode : QListView::ListMode);
+    Icons->setIconSize(QSize(Side, Side));
+    Icons->setFlow(Value == vsList ? QListView::TopToBottom : QListView::LeftToRight);
+    Icons->setGridSize(Large ? QSize(96, 72) : QSize());
+    Icons->setWordWrap(Large);
+    Icons->setWrapping(true);
+    Icons->setMovement(QListView::Static);
+    Icons->setResizeMode(QListView::Adjust);
+    Stack->setCurrentWidget(Icons);
+}
+
+void TSkiffListView::SetWebStyle(bool Value)
+{
+    FWebStyle = Value;
+    for (QAbstractItemView* View : {static_cast<QAbstractItemView*>(Report), static_cast<QAbstractItemView*>(Icons)}) {
+        View->setMouseTracking(Value);
+        if (Value)
+            View->viewport()->setCursor(Qt::PointingHandCursor);
+        else
+            View->viewport()->unsetCursor();
+    }
+}
+
+void TSkiffListView::SetAccept(bool Value)
+{
+    FAccept = Value;
+    Report->setAcceptDrops(Value);
+    Icons->setAcceptDrops(Value);
+    const auto Mode = Value ? QAbstractItemView::DragDrop : QAbstractItemView::DragOnly;
+    Report->setDragDropMode(Mode);
+    Icons->setDragDropMode(Mode);
+}
+
+bool TSkiffListView::MultiSelect() const
+{
+    return Report->selectionMode() == QAbstractItemView::ExtendedSelection;
+}
+
+void TSkiffListView::SetMultiSelect(bool Value)
+{
+    const auto Mode = Value ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+    Report->setSelectionMode(Mode);
+    Icons->setSelectionMode(Mode);
+}
+
+void TSkiffListView::SetClient(TSkiff* Value)
+{
+    if (Value == FClient)
+        return;
+    Detach();
+    FClient = Value;
+    if (!Value) {
+        ClearRows();
+        return;
+    }
+    ListenerSlot = Value->AddNotifyListener(nfListingDone, [this](QObject*) { LoadFromClient(); });
+    if (Value->Directories->Count() > 0 || Value->Files->Count() > 0)
+        LoadFromClient();
+}
+
+void TSkiffListView::Detach()
+{
+    if (FClient)
+        FClient->RemoveNotifyListener(nfListingDone, ListenerSlot);
+    ListenerSlot = -1;
+}
+
+QTreeView* TSkiffListView::ReportView() const
+{
+    return Report;
+}
+
+QListView* TSkiffListView::IconView() const
+{
+    return Icons;
+}
+
+QAbstractItemView* TSkiffListView::ActiveView() const
+{
+    if (FViewStyle == vsReport)
+        return Report;
+    return Icons;
+}
+
+// ---- Loading ----------------------------------------------------------
+
+void TSkiffListView::RefreshList()
+{
+    if (FClient)
+        LoadFromClient();
+}
+
+void TSkiffListView::LoadFromClient()
+{
+    if (Loading) {
+        ReloadPending = true;
+        return;
+    }
+    Loading = true;
+    struct TLoadingReset {
+        bool& Flag;
+        ~TLoadingReset() { Flag = false; }
+    } Reset{Loading};
+    do {
+        ReloadPending = false;
+        LoadOnce();
+    } while (ReloadPending && FClient);
+}
+
+void TSkiffListView::LoadOnce()
+{
+    Selection->clear();
+    if (!FClient)
+        return;
+    // The copies are built apart from the model: the message processing of a
+    // filtered load must never let a view paint half-replaced rows.
+    TSkiffFileInfoList Folders;
+    TSkiffFileInfoList Files;
+    Folders.Assign(*FClient->Directories);
+    if (!CollectFiles(Files) || !FClient)
+        return;
+    const std::string SourceFolder = FClient->CurrentDirectory;
+    {
+        const TBusyCursor Busy;
+        SortCopies(Folders, Files);
+        WriteBackWidths();
+        FModel->BeginLoad();
+        FModel->Folders = std::move(Folders);
+        FModel->Files = std::move(Files);
+        FModel->SourceFolder = SourceFolder;
+        FModel->EndLoad();
+        ApplyColumnWidths();
+    }
+    UpdateSortIndicator();
+}
+
+// The client's files, through the masks when there are any: for each mask in
+// turn, the files it matches that are not in the copy yet, in listing order.
+// "Not yet in the copy" means the same listed entry: two files whose names
+// differ only in case are distinct on most servers and both stay.
+bool TSkiffListView::CollectFiles(TSkiffFileInfoList& Out)
+{
+    if (FFilter.empty()) {
+        Out.Assign(*FClient->Files);
+        return true;
+    }
+    std::vector<bool> Taken;
+    const std::vector<std::string> Masks = FFilter;
+    for (const std::string& Mask : Masks) {
+        ProcessMessages();
+        if (!FClient)
+            return false;
+        const TSkiffFileInfoList& Source = *FClient->Files;
+        Taken.resize(static_cast<std::size_t>(Source.Count()), false);
+        for (int I = 0; I < Source.Count(); ++I) {
+            const auto Entry = static_cast<std::size_t>(I);
+            if (!Taken[Entry] && WildcardMatch(Mask, Source.Field(I, TSkiffFileInfoList::colName))) {
+                Taken[Entry] = true;
+                Out.AddInfo(Source.GetInfo(I));
+            }
+        }
+    }
+    return true;
+}
+
+void TSkiffListView::SortCopies(TSkiffFileInfoList& Folders, TSkiffFileInfoList& Files) const
+{
+    const int Code = SortColumnCode(SortType);
+    if (Code < 0)
+        return;
+    Folders.Sort(Code, Ascending);
+    Files.Sort(Code, Ascending);
+}
+
+void TSkiffListView::ClearRows()
+{
+    Selection->clear();
+    WriteBackWidths();
+    FModel->BeginLoad();
+    FModel->Folders.Clear();
+    FModel->Files.Clear();
+    FModel->SourceFolder.clear();
+    FModel->EndLoad();
+    ApplyColumnWidths();
+}
+
+// ---- Columns ----------------------------------------------------------
+
+void TSkiffListView::RebuildColumns()
+{
+    WriteBackWidths();
+    std::vector<TFtpFileInfo> Kinds{ffName};
+    Columns[ffName].Position = 0;
+    for (int Kind = ffSize; Kind < FtpColumnKinds; ++Kind) {
+        const auto Info = static_cast<TFtpFileInfo>(Kind);
+        if (FViewColumns.Shows(Info)) {
+            Columns[Kind].Position = static_cast<int>(Kinds.size());
+            Kinds.push_back(Info);
+        } else {
+            Columns[Kind].Position = -1;
+        }
+    }
+    FModel->SetColumns(std::move(Kinds), &Columns);
+    ApplyColumnWidths();
+    UpdateSortIndicator();
+    if (FClient)
+        LoadFromClient();
+}
+
+// Widths the user dragged go back into the table. Hidden columns keep the
+// width they had when shown.
+void TSkiffListView::WriteBackWidths()
+{
+    const QHeaderView* Header = Report->header();
+    const auto& Kinds = FModel->ColumnKinds();
+    for (int Section = 0; Section < static_cast<int>(Kinds.size()) && Section < Header->count(); ++Section) {
+        const int Width = Header->sectionSize(Section);
+        if (!Header->isSectionHidden(Section) && Width > 0)
+            Columns[Kinds[static_cast<std::size_t>(Section)]].Width = Width;
+    }
+}
+
+void TSkiffListView::ApplyColumnWidths()
+{
+    const auto& Kinds = FModel->ColumnKinds();
+    for (int Section = 0; Section < static_cast<int>(Kinds.size()); ++Section) {
+        const TFtpFileInfo Kind = Kinds[static_cast<std::size_t>(Section)];
+        Report->setColumnWidth(Section, Columns[Kind].Width);
+        // The name column always exists; it is hidden unless chosen.
+        Report->setColumnHidden(Section, !FViewColumns.Shows(Kind));
+    }
+}
+
+void TSkiffListView::UpdateSortIndicator()
+{
+    QHeaderView* Header = Report->header();
+    const int Section = SortType < FtpColumnKinds ? Columns[SortType].Position : -1;
+    Header->setSortIndicatorShown(Section >= 0);
+    if (Section >= 0)
+        Header->setSortIndicator(Section, Ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TSkiffListView::HeaderClicked(int Section)
+{
+    const TFtpFileInfo Kind = FModel->KindAt(Section);
+    if (Kind >= FtpColumnKinds || !OnColumnClick)
+        return;
+    try {
+        OnColumnClick(this, Kind);
+    } catch (...) {
+        HandleException();
+    }
+}
+
+void TSkiffListView::ColumnClick(TFtpFileInfo Kind)
+{
+    if (Kind >= FtpColumnKinds)
+        return;
+    const auto Sort = static_cast<TSkiffSortBase>(Kind);
+    if (Sort == SortType) {
+        Ascending = !Ascending;
+    } else {
+        SortType = Sort;
+        Ascending = true;
+    }
+    RefreshList();
+    UpdateSortIndicator();
+}
+
+// ---- Selection, search, drag and drop ---------------------------------
+
+std::vector<int> TSkiffListView::SelectedRows() const
+{
+    std::set<int> Rows;
+    for (const QModelIndex& Index : Selection->selectedIndexes())
+        Rows.insert(Index.row());
+    return {Rows.begin(), Rows.end()};
+}
+
+std::vector<std::string> TSkiffListView::SelectedNames(bool Folders) const
+{
+    std::vector<std::string> Names;
+    for (const int Row : SelectedRows()) {
+        if (FModel->IsRow(Row) && FModel->IsFolderRow(Row) == Folders)
+            Names.push_back(FModel->Name(Row));
+    }
+    return Names;
+}
+
+std::vector<std::string> TSkiffListView::GetSelectedFolders() const
+{
+    return SelectedNames(true);
+}
+
+std::vector<std::string> TSkiffListView::GetSelectedFiles() const
+{
+    return SelectedNames(false);
+}
+
+bool TSkiffListView::IsFolderItem(int Row) const
+{
+    return FModel->IsFolderRow(Row);
+}
+
+int TSkiffListView::FindItem(const QString& Text, int StartRow, bool Wrap) const
+{
+    return FModel->FindPrefix(Text, StartRow, Wrap);
+}
+
+QMimeData* TSkiffListView::CreateDragData() const
+{
+    return FModel->mimeData(Selection->selectedIndexes());
+}
+
+bool TSkiffListView::HandleStartDrag()
+{
+    if (!Selection->hasSelection())
+        return true;
+    if (!OnBeginDrag)
+        return false;
+    CallHandler(OnBeginDrag, this);
+    return true;
+}
+
+// Local files only: our own remote entries dropped back onto the list, and
+// URLs that are not local files, are refused.
+bool TSkiffListView::AcceptsDrop(const QMimeData* Mime) const
+{
+    if (!FAccept || !Mime || Mime->hasFormat(QString::fromLatin1(RemoteDragMimeType)) || !Mime->hasUrls())
+        return false;
+    for (const QUrl& Url : Mime->urls()) {
+        if (Url.isLocalFile())
+            return true;
+    }
+    return false;
+}
+
+void TSkiffListView::FilesDropped(const QMimeData* Mime)
+{
+    FDroppedFiles.clear();
+    for (const QUrl& Url : Mime->urls()) {
+        if (Url.isLocalFile())
+            FDroppedFiles.push_back(Url.toLocalFile());
+    }
+    CallHandler(OnFileDropped, this);
+}
+
+} // namespace lb
