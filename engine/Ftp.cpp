@@ -1,5 +1,7 @@
 #include "Ftp.h"
 
+#include "FtpMisc.h"
+
 #include <QFile>
 #include <QTimer>
 
@@ -153,9 +155,12 @@ void TSkiff::ReportInfo(FtpInfo Code, std::string Text)
     if (Text.empty())
         if (const char* fallback = DefaultInfoText(Code))
             Text = fallback;
-    // No password or account may reach a listener.
-    if (Code == 4 && (Text.rfind("PASS ", 0) == 0 || Text.rfind("ACCT ", 0) == 0))
-        Text = Text.substr(0, 4) + " (want to know) :-P\r\n";
+    // No password or account may reach a listener, whatever its case.
+    if (Code == 4 && Text.size() >= 5 && Text[4] == ' ') {
+        const std::string verb = LowerCaseAscii(Text.substr(0, 4));
+        if (verb == "pass" || verb == "acct")
+            Text = (verb == "pass" ? "PASS" : "ACCT") + std::string(" (want to know) :-P\r\n");
+    }
     if (OnFtpInfo)
         OnFtpInfo(this, Code, Text);
     CallSlots(InfoListeners, static_cast<QObject*>(this), Code, Text);

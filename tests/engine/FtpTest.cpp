@@ -144,6 +144,7 @@ TEST(SkiffReports, InfoTextsDefaultsAndMasking)
         {16, "", "This site cannot resume broken downloads/uploads"},
         {4, "PASS secret", "PASS (want to know) :-P\r\n"},
         {4, "ACCT billing-42", "ACCT (want to know) :-P\r\n"},
+        {4, "pass lower", "PASS (want to know) :-P\r\n"},
         {4, "PASV", "PASV"},
         {4, "USER anonymous", "USER anonymous"},
         {3, "PASS secret", "PASS secret"},
