@@ -203,10 +203,9 @@ TEST_F(FtpRealServer, AnonymousLoginToVsftpd)
     ExpectUnixLoginWithResume(*srv, "anonymous", "tester@example.invalid");
 }
 
-// Engine fault: the resume probe "REST 100" goes out before any TYPE, and
-// pyftpdlib refuses REST in ASCII mode ("501 Resuming transfers not allowed
-// in ASCII mode."), so CanResume stays false on a server that can resume.
-TEST_F(FtpRealServer, DISABLED_UserLoginToPyftpd)
+// pyftpdlib refuses REST while the type is ASCII: the probe must still find
+// out that it can resume.
+TEST_F(FtpRealServer, UserLoginToPyftpd)
 {
     std::string why;
     auto srv = PyFtpdServer::Start("tester", "s3cret", &why);
@@ -460,6 +459,39 @@ TEST_F(FtpRealServer, OpenUrlOfAFolderEntersIt)
     ASSERT_TRUE(h.Idle());
     ASSERT_TRUE(h.Run([&] { h.Client.List(); }));
     EXPECT_GE(h.Client.Files->IndexOfName("readme.txt"), 0);
+
+    // A second address on the same server uses the same connection.
+    h.Client.OpenUrl("ftp://127.0.0.1:" + std::to_string(srv->Port()) + "/upload/");
+    ASSERT_TRUE(WaitFor([&] { return h.Count("cwd") > 1; }, kCommandMs)) << h.Log();
+    EXPECT_EQ(h.Client.CurrentDirectory, "/upload");
+    EXPECT_EQ(h.Quits, 0);
+    EXPECT_EQ(std::count_if(h.Infos.begin(), h.Infos.end(),
+                            [](const auto& info) { return info.first == 4 && info.second.rfind("USER ", 0) == 0; }),
+              1);
+}
+
+TEST_F(FtpRealServer, OpenUrlOfAnotherServerLogsInThere)
+{
+    std::string why;
+    auto pyftpd = PyFtpdServer::Start("tester", "s3cret", &why);
+    LB_REQUIRE_SERVER(pyftpd, why);
+    auto vsftpd = VsftpdServer::Start(&why);
+    LB_REQUIRE_SERVER(vsftpd, why);
+    auto h = LoggedIn(*pyftpd, "tester", "s3cret");
+    ASSERT_TRUE(h);
+
+    h->Client.OpenUrl("ftp://anonymous:guest@127.0.0.1:" + std::to_string(vsftpd->Port()) + "/pub/");
+    ASSERT_TRUE(WaitFor([&] { return h->Count("cwd") > 0; }, kCommandMs)) << h->Log();
+    EXPECT_EQ(h->Client.CurrentDirectory, "/pub");
+    EXPECT_EQ(h->Client.Port, vsftpd->Port());
+    EXPECT_EQ(h->Client.Username, "anonymous");
+    EXPECT_TRUE(h->Client.LoggedIn);
+    EXPECT_EQ(h->Quits, 1) << "the first connection ends once";
+    EXPECT_EQ(h->Count("loggedin"), 1) << "only the first login reports OnLoggedIn";
+    EXPECT_TRUE(h->Errors.empty()) << h->Log();
+    ASSERT_TRUE(h->Idle());
+    ASSERT_TRUE(h->Run([&] { h->Client.List(); }));
+    EXPECT_GE(h->Client.Files->IndexOfName("readme.txt"), 0);
 }
 
 TEST_F(FtpRealServer, OpenUrlOfAFileDownloadsIt)
@@ -502,6 +534,24 @@ TEST_F(FtpRealServer, OpenUrlOfAFileDownloadsIt)
         EXPECT_TRUE(h.Run([&] { h.Client.List(); }));
         EXPECT_EQ(h.Count("listed"), 1);
     }
+}
+
+// Engine fault: the whole address is percent-decoded before it is cut into
+// user, password and host, so an encoded "@" in the password ("%40") cuts
+// the address at the wrong place and the host becomes
+// "example.invalid@127.0.0.1" (error 15, nothing logs in).
+TEST_F(FtpRealServer, DISABLED_OpenUrlWithAnEncodedAtInThePassword)
+{
+    std::string why;
+    auto srv = PyFtpdServer::Start("tester", "pass@word", &why);
+    LB_REQUIRE_SERVER(srv, why);
+    RealSkiff h(srv->Port(), true, true);
+    h.Client.OpenUrl("ftp://tester:pass%40word@127.0.0.1:" + std::to_string(srv->Port()) + "/");
+    ASSERT_TRUE(WaitFor([&] { return h.Count("cwd") > 0 || !h.Errors.empty(); }, kCommandMs)) << h.Log();
+    EXPECT_TRUE(h.Errors.empty()) << h.Log();
+    EXPECT_TRUE(h.Client.LoggedIn);
+    EXPECT_EQ(h.Client.Password, "pass@word");
+    EXPECT_EQ(h.Client.CurrentDirectory, "/");
 }
 
 } // namespace
