@@ -8,6 +8,7 @@
 #include "localviews/ShellControls.h"
 #include "localviews/ShellLink.h"
 #include "localviews/ShellListModel.h"
+#include "platform/ViewStyle.h"
 #include "platform/shell/ShellFileOperation.h"
 
 #include <QPointer>
@@ -31,10 +32,6 @@ using TOnAddItem = std::function<void(TJamShellListItem& item, bool& canAdd)>;
 using TOnOperation = std::function<void(QObject* sender, TJamShellOperations operation, const QStringList& files,
                                         const QString& destination)>;
 using TNotifyEvent = std::function<void(QObject* sender)>;
-
-// How the list shows its items. Every style but vsReport shows the names
-// only, without the header; vsIcon with large icons.
-enum TViewStyle : uint8_t { vsIcon = 0, vsSmallIcon = 1, vsList = 2, vsReport = 3 };
 
 class TJamShellList : public QTreeView {
     Q_OBJECT
@@ -64,6 +61,8 @@ public:
     TJamShellLink* ShellLink() const { return FShellLink; }
     void SetShellLink(TJamShellLink* link);
     QString Version() const { return QStringLiteral("TJamShellList V3.11"); }
+    // Every style but vsReport shows the names only, without the header;
+    // vsIcon with large icons.
     TViewStyle ViewStyle() const { return FViewStyle; }
     void SetViewStyle(TViewStyle style);
 
