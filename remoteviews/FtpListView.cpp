@@ -94,6 +94,15 @@ public:
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
+// The same as Assign, but copies each column whole: a long listing is copied
+// in a fraction of the time that appending entry by entry takes.
+TSkiffFileInfoList CopyOf(const TSkiffFileInfoList& Source)
+{
+    TSkiffFileInfoList Copy = Source;
+    Copy.ClearColumn(TSkiffFileInfoList::colSortKey);
+    return Copy;
+}
+
 } // namespace
 
 TSkiffListView::TSkiffListView(QWidget* Parent)
@@ -297,9 +306,8 @@ void TSkiffListView::LoadOnce()
         return;
     // The copies are built apart from the model: the message processing of a
     // filtered load must never let a view paint half-replaced rows.
-    TSkiffFileInfoList Folders;
+    TSkiffFileInfoList Folders = CopyOf(*FClient->Directories);
     TSkiffFileInfoList Files;
-    Folders.Assign(*FClient->Directories);
     if (!CollectFiles(Files) || !FClient)
         return;
     const std::string SourceFolder = FClient->CurrentDirectory;
@@ -324,7 +332,7 @@ void TSkiffListView::LoadOnce()
 bool TSkiffListView::CollectFiles(TSkiffFileInfoList& Out)
 {
     if (FFilter.empty()) {
-        Out.Assign(*FClient->Files);
+        Out = CopyOf(*FClient->Files);
         return true;
     }
     std::vector<bool> Taken;

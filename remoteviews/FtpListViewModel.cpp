@@ -74,10 +74,20 @@ void TSkiffListModel::BeginLoad()
 void TSkiffListModel::EndLoad()
 {
     UpperNames.clear();
-    UpperNames.reserve(static_cast<std::size_t>(FolderCount() + FileCount()));
-    for (int Row = 0; Row < FolderCount() + FileCount(); ++Row)
-        UpperNames.push_back(UpperAscii(Name(Row)));
+    IndexBuilt = false;
     endResetModel();
+}
+
+// The name index is made at the first search after a load, not by the load.
+void TSkiffListModel::BuildNameIndex() const
+{
+    if (IndexBuilt)
+        return;
+    UpperNames.clear();
+    UpperNames.reserve(static_cast<std::size_t>(rowCount()));
+    for (int Row = 0; Row < rowCount(); ++Row)
+        UpperNames.push_back(UpperAscii(Name(Row)));
+    IndexBuilt = true;
 }
 
 void TSkiffListModel::SetColumns(std::vector<TFtpFileInfo> NewKinds, const TFtpColumnTable* NewTable)
@@ -106,6 +116,7 @@ const std::string& TSkiffListModel::Name(int Row) const
 
 int TSkiffListModel::FindPrefix(const QString& Text, int StartRow, bool Wrap) const
 {
+    BuildNameIndex();
     const int Count = static_cast<int>(UpperNames.size());
     if (Count == 0)
         return -1;

@@ -38,7 +38,7 @@ public:
     std::string SourceFolder;
 
     void BeginLoad();
-    // Rebuilds the name index and tells the views the rows changed.
+    // Tells the views the rows changed.
     void EndLoad();
 
     // The column kinds, in column order; Table supplies captions and
@@ -79,7 +79,11 @@ private:
     QString DisplayText(int Row, TFtpFileInfo Kind) const;
     QIcon RowIcon(int Row) const;
 
-    std::vector<std::string> UpperNames; // the name index: row order
+    void BuildNameIndex() const;
+
+    // The name index: upper-case names in row order, made when first needed.
+    mutable std::vector<std::string> UpperNames;
+    mutable bool IndexBuilt = false;
     std::vector<TFtpFileInfo> Kinds;
     const TFtpColumnTable* Table = nullptr;
     mutable TRemoteFileTypes Types;
