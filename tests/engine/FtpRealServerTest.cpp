@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -328,6 +329,46 @@ TEST_P(FtpRealVsftpd, RefusedTransfersAreFailuresAndKeepLocalFiles)
     for (const auto& error : H->Errors)
         EXPECT_EQ(error.first, 29);
     EXPECT_FALSE(H->Client.Busy);
+}
+
+// Engine faults: the download drains its data connection in one handler
+// call, so on loopback Abort runs only after the last byte; and the abort
+// sends IAC DM as plain data after ABOR, which prefixes the next command
+// (vsftpd answers it "500 Unknown command.").
+TEST_P(FtpRealVsftpd, DISABLED_AbortedDownloadLeavesTheClientInStep)
+{
+    const std::string big = RandomBytes(48 * 1024 * 1024);
+    ASSERT_TRUE(Srv->AddFile("pub/huge.bin", big));
+    int aborted = 0;
+    H->Client.OnAborted = [&](QObject*) { ++aborted; };
+    // Aborts once the first megabyte has arrived, from the event loop that
+    // the download's own wait runs.
+    QTimer watch;
+    bool asked = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!asked && H->Client.BytesTransferred > 1024 * 1024) {
+            asked = true;
+            H->Client.Abort();
+        }
+    });
+    watch.start(1);
+    H->Client.Download("/pub/huge.bin", Local("huge.bin"));
+    watch.stop();
+    ASSERT_TRUE(asked) << "the download ended before the abort";
+    ASSERT_TRUE(H->Idle()) << H->Log();
+    EXPECT_EQ(aborted, 1) << H->Log();
+    EXPECT_TRUE(H->Errors.empty()) << H->Log();
+    EXPECT_LT(QFileInfo(QString::fromStdString(Local("huge.bin"))).size(), static_cast<qint64>(big.size()));
+
+    // Every reply to the aborted transfer is consumed: the next commands get
+    // their own replies.
+    ASSERT_TRUE(H->Run([&] { H->Client.ChangeDirectory("/pub"); })) << H->Log();
+    EXPECT_EQ(H->Client.CurrentDirectory, "/pub");
+    ASSERT_TRUE(H->Run([&] { H->Client.List(); })) << H->Log();
+    EXPECT_GE(H->Client.Files->IndexOfName("readme.txt"), 0);
+    H->Client.Download("readme.txt", Local("readme.txt"));
+    EXPECT_TRUE(H->Client.LastDownloadOk);
+    EXPECT_EQ(ReadBytes(Local("readme.txt")), "read me\n");
 }
 
 TEST_P(FtpRealVsftpd, UploadsSmallAndLargeFilesByteIdentical)
