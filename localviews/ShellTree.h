@@ -159,6 +159,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void WndProc(TMessage& message);
@@ -174,6 +175,8 @@ private:
     void InsertSorted(TJamShellTreeNode* parent, TJamShellTreeNode* child);
     bool HasSubFolders(const TShellObject& object) const;
     void DropChildren(TJamShellTreeNode* node);
+    // Clears the pointers the tree keeps to nodes that are about to go.
+    void ForgetNodesBelow(const TJamShellTreeNode* top, bool includingTop);
     void DeleteNode(TJamShellTreeNode* node);
     void ApplyAction(TJamShellTreeNode* node, TFindAction action);
     void NotifierChange(const TShellID& folder);
@@ -185,6 +188,7 @@ private:
     QAbstractItemDelegate* MakeRenameDelegate();
     bool CanEditNode(const TJamShellTreeNode* node) const;
     bool EditNode(TJamShellTreeNode* node, const QString& newName);
+    void PlaceRenamedNode(TJamShellTreeNode* node);
     bool RunVerb(const QString& verb, TJamShellTreeNode* node);
     bool DeleteFolder(TJamShellTreeNode* node, const QString& path);
     bool Paste(const QString& folder);
@@ -209,6 +213,7 @@ private:
     QString StoredFolder;
     TJamShellFolder StoredSpecialFolder = SF_DRIVES;
     QStringList LastPasted; // what the last paste handled
+    TJamShellTreeNode* PendingRenamed = nullptr; // placed when its edit box closes
 
     TJamShellTreeNode* DropNode = nullptr;
     int DragButton = 0; // 1 left, 2 right, 16 middle; 0 when no drag of the tree's own runs

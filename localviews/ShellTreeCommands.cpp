@@ -16,6 +16,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <utility>
+
 namespace lb {
 
 namespace {
@@ -202,18 +204,23 @@ bool TJamShellTree::RunVerb(const QString& verb, TJamShellTreeNode* node)
 
 bool TJamShellTree::DeleteFolder(TJamShellTreeNode* node, const QString& path)
 {
+    // The question and the operation run event loops in which the notifier
+    // may rebuild nodes: from here on nodes are found again by identifier.
+    const TShellID id = node->Data->Object.ID;
+    const TShellID parentID = node->Data->ParentFolder;
     if (MessageBox(this, QStringLiteral("Move \"%1\" to the trash?").arg(path), QStringLiteral("Confirm"), mtConfirmation,
                    mbYesNo) != IDYES)
         return false;
     const TShellOpResult result = RunShellOperation(this, TShellOp::Trash, {path}, QString());
     TShellObject still;
-    if (result.Done.isEmpty() || ReadShellObject(node->Data->Object.ID, still))
+    if (result.Done.isEmpty() || ReadShellObject(id, still))
         return false;
     ImmediateChange = true;
     DoOperation(opDelete, {path}, QString());
-    TJamShellTreeNode* parent = node->ParentNode();
-    Select(parent);
-    RefreshNode(parent, false);
+    if (TJamShellTreeNode* parent = FindNode(parentID)) {
+        Select(parent);
+        RefreshNode(parent, false);
+    }
     return true;
 }
 
@@ -271,8 +278,25 @@ bool TJamShellTree::EditNode(TJamShellTreeNode* node, const QString& newName)
     node->Data->Object = renamed;
     node->setText(0, renamed.DisplayName);
     DoOperation(opRename, {oldPath}, QString::fromUtf8(renamed.Name));
-    // The node moves to its new place among its siblings and reads its
-    // children again under the new name, keeping its expanded state.
+    // The node moves among its siblings once the edit box has closed: moving
+    // it now would pull the row from under the open editor.
+    PendingRenamed = node;
+    if (FShellLink)
+        FShellLink->SetFolder(MessageWindow, renamed.ID);
+    return true;
+}
+
+void TJamShellTree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTreeWidget::closeEditor(editor, hint);
+    if (TJamShellTreeNode* node = std::exchange(PendingRenamed, nullptr))
+        PlaceRenamedNode(node);
+}
+
+// Puts a renamed node at its new place among its siblings and reads its
+// children again under the new name, keeping its expanded state.
+void TJamShellTree::PlaceRenamedNode(TJamShellTreeNode* node)
+{
     const bool wasExpanded = node->isExpanded();
     TJamShellTreeNode* parent = node->ParentNode();
     const bool wasCurrent = node == Selected();
@@ -287,9 +311,6 @@ bool TJamShellTree::EditNode(TJamShellTreeNode* node, const QString& newName)
     if (wasExpanded)
         ExpandNode(node);
     UpdateWatches();
-    if (FShellLink)
-        FShellLink->SetFolder(MessageWindow, renamed.ID);
-    return true;
 }
 
 } // namespace lb

@@ -158,14 +158,16 @@ void TJamShellTree::dropEvent(QDropEvent* event)
         return;
     }
     const QString folder = GetNodePath(node);
+    const TShellID folderID = node->Data->Object.ID;
     const QStringList files = *FileListFromDataObject(event->mimeData());
     const TShellOp op = action == Qt::CopyAction ? TShellOp::Copy : (action == Qt::MoveAction ? TShellOp::Move : TShellOp::Link);
     const TShellOpResult result = RunShellOperation(this, op, files, folder);
     event->setDropAction(action);
     event->accept();
     DoOperation(DropCode(action, opDropLink, opDropCopy, opDropMove), result.Done, folder);
-    if (node->ChildrenRead)
-        RefreshNode(node, true);
+    // The operation ran an event loop: the node is found again.
+    if (TJamShellTreeNode* target = FindNode(folderID); target && target->ChildrenRead)
+        RefreshNode(target, true);
 }
 
 } // namespace lb

@@ -85,6 +85,7 @@ void TJamShellTree::SetRootedAt(TJamShellFolder kind)
     {
         const QSignalBlocker quiet(this);
         DropNode = nullptr;
+        PendingRenamed = nullptr;
         clear();
     }
     addTopLevelItem(root);
@@ -184,10 +185,16 @@ void TJamShellTree::InsertSorted(TJamShellTreeNode* parent, TJamShellTreeNode* c
     parent->insertChild(at, child);
 }
 
+void TJamShellTree::ForgetNodesBelow(const TJamShellTreeNode* top, bool includingTop)
+{
+    for (TJamShellTreeNode** kept : {&DropNode, &PendingRenamed})
+        if (*kept && (includingTop || *kept != top) && IsInSubtree(*kept, top))
+            *kept = nullptr;
+}
+
 void TJamShellTree::DropChildren(TJamShellTreeNode* node)
 {
-    if (DropNode && DropNode != node && IsInSubtree(DropNode, node))
-        DropNode = nullptr;
+    ForgetNodesBelow(node, false);
     const QList<QTreeWidgetItem*> children = node->takeChildren();
     qDeleteAll(children);
     node->ChildrenRead = false;
@@ -200,8 +207,7 @@ void TJamShellTree::DeleteNode(TJamShellTreeNode* node)
         DropChildren(node);
         return;
     }
-    if (DropNode && IsInSubtree(DropNode, node))
-        DropNode = nullptr;
+    ForgetNodesBelow(node, true);
     delete node;
 }
 
