@@ -144,7 +144,6 @@ public:
     bool DataClosed = false;
     bool ReplyDone = false;
     std::array<char, 4093> ReceiveBuffer{};
-    std::array<char, 4093> SendBuffer{};
     TSkiffSocket* ListenSocket = nullptr; // owned (child object)
     TSkiffSocket* DataSocket = nullptr;   // owned (child object)
     FtpError ErrorCode = 0;
@@ -309,6 +308,9 @@ protected:
     void DownloadRestReply(const std::string& Line);
     void RetrReply(const std::string& Line);
     bool PrepareLocalWrite();
+    bool WriteLocal(const char* Data, int Length);
+    bool FlushLocal();
+    const char* UploadBytes(int64_t Position, int64_t Length);
     void DownloadDataRead();
     void TransferDataClosed();
     void FailUpload(FtpError Code, const std::string& Text);
@@ -369,7 +371,13 @@ private:
     bool CreatedLocalFile = false;
     bool LocalWriteFailed = false;
     bool ClosingDataOurselves = false;
+    // The next byte of the local file an upload sends.
     int64_t UploadPosition = 0;
+    // Downloads collect received blocks here before writing them; uploads
+    // read ahead into it (LocalBufferStart is the file offset of its first
+    // byte). The network still moves the blocks of DataBlock bytes.
+    std::vector<char> LocalBuffer;
+    int64_t LocalBufferStart = 0;
     std::string FVersion = VersionText;
 };
 

@@ -278,8 +278,10 @@ void TSkiff::ListingCompleted()
 {
     // The code stays 14: the main window skips a re-listing right after one.
     if (!FromCache) {
-        Files->Assign(*NewFiles);
-        Directories->Assign(*NewDirectories);
+        // The working lists are not read again before the next listing
+        // empties them, so their entries move instead of being copied.
+        Files->TakeFrom(*NewFiles);
+        Directories->TakeFrom(*NewDirectories);
         SaveCache();
     }
     FireWithNotify(OnListingDone, nfListingDone);

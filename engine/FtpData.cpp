@@ -152,9 +152,17 @@ void TSkiffFileInfoList::Assign(const TSkiffFileInfoList& Source)
         ClearColumn(colSortKey);
         return;
     }
-    Clear();
-    for (int I = 0; I < Source.Count(); ++I)
-        AddInfo(Source.GetInfo(I));
+    Columns = Source.Columns;
+    ClearColumn(colSortKey);
+}
+
+void TSkiffFileInfoList::TakeFrom(TSkiffFileInfoList& Source)
+{
+    if (&Source == this)
+        return;
+    Columns = std::move(Source.Columns);
+    Source.Columns = {};
+    ClearColumn(colSortKey);
 }
 
 void TSkiffFileInfoList::GetInfo(int Index, SkiffFileInfo& Info) const

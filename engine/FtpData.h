@@ -42,6 +42,9 @@ public:
     void Clear();
     // Replaces the contents by Source's entries, in order, with empty sort keys.
     void Assign(const TSkiffFileInfoList& Source);
+    // Takes every entry of Source, in order, leaving Source empty; what
+    // Assign does without the copy.
+    void TakeFrom(TSkiffFileInfoList& Source);
 
     // Copies entry Index into Info; Info.FileType is left as it was.
     void GetInfo(int Index, SkiffFileInfo& Info) const;

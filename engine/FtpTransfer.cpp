@@ -16,6 +16,8 @@ namespace lb {
 namespace {
 
 constexpr int DataBlock = 4092;
+// How much of the local file is written or read at once.
+constexpr size_t LocalBufferLimit = 1 << 20;
 
 bool StartsWith(const std::string& Line, const char* Prefix) { return Line.rfind(Prefix, 0) == 0; }
 
@@ -207,6 +209,7 @@ void TSkiff::DataConnected(TDataJob Job)
     Aborting = false;
     if (Job == TDataJob::Upload)
         UploadSize = LocalStream ? LocalStream->size() : 0;
+    LocalBuffer.clear();
 }
 
 void TSkiff::CloseDataSockets()
@@ -357,12 +360,47 @@ void TSkiff::CloseLocalFile()
 {
     if (LocalFileOpen && LocalStream) {
         // A buffered write that fails only now is still a failed write.
-        if (LocalStream->isWritable() && !LocalStream->flush())
+        if (LocalStream->isWritable() && !FlushLocal())
             LocalWriteFailed = true;
         LocalStream->close();
     }
     LocalStream.reset();
+    LocalBuffer.clear();
     LocalFileOpen = false;
+}
+
+bool TSkiff::WriteLocal(const char* Data, int Length)
+{
+    LocalBuffer.insert(LocalBuffer.end(), Data, Data + Length);
+    return LocalBuffer.size() < LocalBufferLimit || FlushLocal();
+}
+
+bool TSkiff::FlushLocal()
+{
+    if (LocalBuffer.empty() || !LocalStream)
+        return true;
+    const qint64 size = static_cast<qint64>(LocalBuffer.size());
+    const bool ok = LocalStream->write(LocalBuffer.data(), size) == size;
+    LocalBuffer.clear();
+    if (!ok)
+        LocalWriteFailed = true;
+    return ok;
+}
+
+// The bytes [Position, Position + Length) of the upload's local file, read
+// ahead in large pieces; nothing when the file cannot deliver them.
+const char* TSkiff::UploadBytes(int64_t Position, int64_t Length)
+{
+    const int64_t end = LocalBufferStart + static_cast<int64_t>(LocalBuffer.size());
+    if (Position >= LocalBufferStart && Position + Length <= end)
+        return LocalBuffer.data() + (Position - LocalBufferStart);
+    if (!LocalStream || !LocalStream->seek(Position))
+        return nullptr;
+    LocalBuffer.resize(LocalBufferLimit);
+    const qint64 read = LocalStream->read(LocalBuffer.data(), static_cast<qint64>(LocalBuffer.size()));
+    LocalBuffer.resize(read > 0 ? static_cast<size_t>(read) : 0);
+    LocalBufferStart = Position;
+    return read >= Length ? LocalBuffer.data() : nullptr;
 }
 
 // ---- Download ----
@@ -390,7 +428,8 @@ void TSkiff::Download(const std::string& Remote, const std::string& Local)
     LocalStream = std::make_unique<QFile>(QString::fromUtf8(LocalFile.c_str()));
     // Opened without truncation; an existing file is changed only once the
     // server accepted RETR.
-    if (!LocalStream->open(QIODevice::ReadWrite)) {
+    LocalBuffer.clear();
+    if (!LocalStream->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         LocalStream.reset();
         FailDownload(20, "");
         return;
@@ -593,8 +632,7 @@ void TSkiff::DownloadDataRead()
         BytesTransferred += n;
         if (PendingLocalWrite != TLocalWrite::None)
             PrepareLocalWrite();
-        const qint64 written = LocalWriteFailed ? -1 : LocalStream->write(ReceiveBuffer.data(), n);
-        if (written != n) {
+        if (LocalWriteFailed || !WriteLocal(ReceiveBuffer.data(), n)) {
             LocalWriteFailed = true;
             LastDownloadOk = false;
             ReportError(21);
@@ -614,7 +652,7 @@ void TSkiff::TransferDataClosed()
             LastDownloadOk = false;
     } else if (Operation == 12) {
         // The server hung up before we had sent the whole file.
-        if (!ClosingDataOurselves && !Aborting && LocalStream && !LocalStream->atEnd())
+        if (!ClosingDataOurselves && !Aborting && LocalStream && UploadPosition < UploadSize)
             LastUploadOk = false;
     }
     ClosingDataOurselves = false;
@@ -654,7 +692,9 @@ void TSkiff::Upload(const std::string& Local, const std::string& Remote)
         return;
     }
     LocalStream = std::make_unique<QFile>(QString::fromUtf8(LocalFile.c_str()));
-    if (!QFileInfo(LocalStream->fileName()).isFile() || !LocalStream->open(QIODevice::ReadOnly)) {
+    LocalBuffer.clear();
+    UploadPosition = 0;
+    if (!QFileInfo(LocalStream->fileName()).isFile() || !LocalStream->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         LocalStream.reset();
         ReportError(20);
         FinishOperation();
@@ -699,10 +739,7 @@ void TSkiff::UploadSizeReply(const std::string& Line)
             std::string answer;
             AskNeed(3, answer);
             if (answer == "Resume") {
-                if (!LocalStream->seek(RemoteUploadSize)) {
-                    FailUpload(22, "");
-                    return;
-                }
+                UploadPosition = RemoteUploadSize;
                 DataStep = Step(&TSkiff::UploadRestStep);
                 PortStep("299");
                 return;
@@ -769,20 +806,14 @@ void TSkiff::UploadDataWrite()
 {
     if (!LocalFileOpen || !LocalStream)
         return;
-    bool finish = Aborting;
+    const bool finish = Aborting;
     if (Aborting)
         NoError = false;
     bool full = false;
-    int64_t block = DataBlock;
-    while (!finish && !LocalStream->atEnd() && !full && NoError) {
-        const int64_t rest = UploadSize - LocalStream->pos();
-        if (rest < block)
-            block = rest;
-        if (block <= 0)
-            break;
-        SendBuffer.fill(0);
-        const qint64 read = LocalStream->read(SendBuffer.data(), block);
-        if (read != block) {
+    while (!finish && UploadPosition < UploadSize && !full && NoError) {
+        const int64_t block = std::min<int64_t>(DataBlock, UploadSize - UploadPosition);
+        const char* data = UploadBytes(UploadPosition, block);
+        if (!data) {
             LastUploadOk = false;
             ReportError(22);
             CloseDataSockets();
@@ -795,16 +826,17 @@ void TSkiff::UploadDataWrite()
         int64_t sent = 0;
         while (sent < block) {
             DataSocket->ReportWouldBlock = true;
-            const int n = DataSocket->Send(SendBuffer.data() + sent, static_cast<int>(block - sent));
+            const int n = DataSocket->Send(data + sent, static_cast<int>(block - sent));
             DataSocket->ReportWouldBlock = false;
             sent += n;
             if (n > 0)
                 continue;
             if (DataSocket->LastSocketError == WinSock::WSAEWOULDBLOCK) {
-                LocalStream->seek(LocalStream->pos() - (block - sent));
+                // What the socket did not take is sent again at the next FD_WRITE.
                 full = true;
                 break;
             }
+            UploadPosition += sent;
             BytesTransferred += sent;
             if (!Aborting) {
                 LastUploadOk = false;
@@ -812,10 +844,11 @@ void TSkiff::UploadDataWrite()
             }
             return;
         }
+        UploadPosition += sent;
         BytesTransferred += sent;
     }
     ReportInfo(28, "");
-    if (!finish && NoError && LocalStream && !LocalStream->atEnd())
+    if (!finish && NoError && UploadPosition < UploadSize)
         return;
     if (!NoError)
         LastUploadOk = false;
