@@ -322,6 +322,7 @@ protected:
     void StorReply(const std::string& Line);
     void UploadDataWrite();
     void AbortTransfer();
+    void AborReply(const std::string& Line);
     bool SendRaw(const std::string& Bytes, bool Urgent);
     std::string CacheFileName(const std::string& Folder, bool Directories) const;
     void DeleteFolderCache(const std::string& Path);
@@ -371,6 +372,9 @@ private:
     bool CreatedLocalFile = false;
     bool LocalWriteFailed = false;
     bool ClosingDataOurselves = false;
+    int AborRepliesLeft = 0;
+    bool AbortReported = false;
+    bool AborEndsTransfer = false;
     // The next byte of the local file an upload sends.
     int64_t UploadPosition = 0;
     // Downloads collect received blocks here before writing them; uploads

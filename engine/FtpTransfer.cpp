@@ -18,6 +18,8 @@ namespace {
 constexpr int DataBlock = 4092;
 // How much of the local file is written or read at once.
 constexpr size_t LocalBufferLimit = 1 << 20;
+// Receives of one FD_READ of a download (about 1 MiB).
+constexpr int MaxReadsPerNotice = 256;
 
 bool StartsWith(const std::string& Line, const char* Prefix) { return Line.rfind(Prefix, 0) == 0; }
 
@@ -618,7 +620,11 @@ void TSkiff::RetrReply(const std::string& Line)
 
 void TSkiff::DownloadDataRead()
 {
-    for (;;) {
+    // A fast link would keep this loop busy until the whole file is in,
+    // with nothing else (the window, a stop request) running meanwhile; after
+    // a good share the rest waits for the next FD_READ, which the last
+    // receive has already asked for.
+    for (int reads = 0; reads < MaxReadsPerNotice; ++reads) {
         const int n = DataSocket->Receive(ReceiveBuffer.data(), DataBlock);
         if (DataSocket->LastSocketError != 0) {
             if (!Aborting && DataSocket->LastSocketError != WinSock::WSAENOTSOCK) {
@@ -901,11 +907,21 @@ void TSkiff::AbortTransfer()
 {
     if (Aborting)
         return;
+    // A transfer whose reply and data have both ended has nothing to stop.
+    if (ReplyDone && DataClosed)
+        return;
     Aborting = true;
+    AbortReported = false;
     if (CheckSocketError()) {
         FinishOperation();
         return;
     }
+    // An upload stops by closing its data connection at the next FD_WRITE,
+    // and a listing runs to its end: neither needs the server to interrupt
+    // anything, and Telnet bytes without a command after them would spoil
+    // the next command.
+    if (Operation != 10)
+        return;
     static const std::string InterruptProcess("\xFF\xF4", 2);
     static const std::string DataMark("\xFF\xF2", 2);
     if (!SendRaw(InterruptProcess, false))
@@ -914,13 +930,38 @@ void TSkiff::AbortTransfer()
         FinishOperation();
         return;
     }
-    if (Operation == 10) {
-        const TReplyHandler armed = ReplyHandler;
-        SendCommand("ABOR", armed);
-        WaitWhile([this] { return Busy; });
+    // The RETR may have ended while the bytes went out; then ABOR is still
+    // sent (so the Telnet bytes end in a command), and only its reply is
+    // awaited. Otherwise two replies come: the transfer's and ABOR's.
+    AborEndsTransfer = !(ReplyDone && DataClosed);
+    AborRepliesLeft = ReplyDone ? 1 : 2;
+    SendCommand("ABOR", Step(&TSkiff::AborReply));
+    WaitWhile([this] { return AborRepliesLeft > 0 && SocketHandle != WinSock::INVALID_SOCKET; });
+}
+
+void TSkiff::AborReply(const std::string& Line)
+{
+    --AborRepliesLeft;
+    if (!StartsWith(Line, "2") && !StartsWith(Line, "1") && !AbortReported) {
+        // The transfer was cut short as asked: that is no failure.
+        AbortReported = true;
+        LastDownloadOk = true;
+        FireWithNotify(OnAborted, nfAborted);
     }
-    if (!SendRaw(DataMark, false))
-        FinishOperation();
+    if (StartsWith(Line, "1"))
+        ++AborRepliesLeft;
+    // "225" says there was nothing to abort: no second reply follows.
+    if (AborRepliesLeft > 0 && !StartsWith(Line, "225"))
+        return;
+    AborRepliesLeft = 0;
+    if (!AborEndsTransfer) {
+        ReplyHandler = nullptr; // the transfer had already ended by itself
+        return;
+    }
+    CloseDataSockets();
+    CloseLocalFile();
+    ReportInfo(30, "");
+    FinishOperation();
 }
 
 } // namespace lb

@@ -21,7 +21,9 @@ void TSkiff::OpenUrl(const std::string& Address)
         ReportInfo(5, "");
         return;
     }
-    std::string a = UrlDecode(TrimText(Address));
+    // The address is taken apart first and each part decoded afterwards, so
+    // an encoded "@", ":" or "/" stays inside the part that holds it.
+    std::string a = TrimText(Address);
     if (LowerCaseAscii(a.substr(0, 6)) != "ftp://") {
         ErrorText = "The protocol is not supported";
         ReportError(30);
@@ -29,13 +31,14 @@ void TSkiff::OpenUrl(const std::string& Address)
     }
     a.erase(0, 6);
     std::string userPart;
-    if (const size_t at = a.find('@'); at != std::string::npos) {
+    // Only an "@" before the path ends a user part ("ftp://host/a@b" has none).
+    if (const size_t at = a.find('@'); at != std::string::npos && at < a.find('/')) {
         userPart = a.substr(0, at);
         a.erase(0, at + 1);
     }
     std::string path;
     if (const size_t slash = a.find('/'); slash != std::string::npos) {
-        path = CutText(a.substr(slash), 999);
+        path = CutText(UrlDecode(a.substr(slash)), 999);
         a.erase(slash);
     }
     std::string user, pass;
@@ -55,14 +58,14 @@ void TSkiff::OpenUrl(const std::string& Address)
             Busy = false;
             return;
         }
-        user = userPart.substr(0, colon);
-        pass = CutText(userPart.substr(colon + 1), 999);
+        user = UrlDecode(userPart.substr(0, colon));
+        pass = CutText(UrlDecode(userPart.substr(colon + 1)), 999);
         AnonymousUrl = false;
     }
-    std::string host = a;
+    std::string host = UrlDecode(a);
     uint16_t portNo = Port;
     if (const size_t colon = a.find(':'); colon != std::string::npos) {
-        host = a.substr(0, colon);
+        host = UrlDecode(a.substr(0, colon));
         const std::string digits = a.substr(colon + 1);
         unsigned value = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
