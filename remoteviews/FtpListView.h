@@ -9,6 +9,7 @@
 // styles. Rows are virtual: a row's texts and icon are made when it is shown.
 #pragma once
 
+#include "platform/ViewStyle.h"
 #include "remoteviews/FtpListViewColumns.h"
 
 #include <QPointer>
@@ -34,7 +35,6 @@ class TSkiffListModel;
 template <class Base>
 class TSkiffItemView;
 
-enum TViewStyle : uint8_t { vsIcon, vsSmallIcon, vsList, vsReport };
 
 class TSkiffListView : public QWidget {
     Q_OBJECT
