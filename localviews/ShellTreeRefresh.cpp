@@ -272,7 +272,9 @@ void TJamShellTree::Refresh()
     if (root == nullptr)
         return;
     TShellWaitCursor wait;
-    if (root->childCount() > 0)
+    // A root whose folder was read refreshes even when it held nothing, so
+    // the first folder made in it shows.
+    if (root->ChildrenRead || root->childCount() > 0)
         RefreshNode(root, true);
 }
 

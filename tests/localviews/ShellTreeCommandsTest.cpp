@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 
 namespace lb::test {
 namespace {
@@ -307,6 +308,53 @@ TEST_F(ShellTreeCommandsTest, HoveringTwoSecondsOverACollapsedFolderExpandsIt)
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(tree->viewport(), &leave);
     EXPECT_TRUE(Reported.empty());
+}
+
+TEST_F(ShellTreeCommandsTest, WithoutOleDragDropNothingIsDropped)
+{
+    const QString root = Folder("root");
+    QDir().mkpath(root + "/dst");
+    const QString file = TShellTestEnv::MakeFile(Env.Work() + "/src/f.txt");
+    auto tree = MakeTree(root);
+    tree->OleDragDrop = false;
+    std::unique_ptr<QMimeData> data(MakeFileMimeData({file}, false));
+    EXPECT_FALSE(DropAt(*tree, *data, CenterOf(*tree, root + "/dst"), Qt::ControlModifier));
+    EXPECT_FALSE(QFile::exists(root + "/dst/f.txt"));
+    EXPECT_TRUE(Reported.empty());
+}
+
+TEST_F(ShellTreeCommandsTest, ADragNearTheEdgeScrollsAtMostEvery255Ms)
+{
+    const QString root = Folder("root");
+    for (int i = 0; i < 60; ++i)
+        QDir().mkpath(root + QStringLiteral("/folder%1").arg(i, 2, 10, QChar('0')));
+    const QString file = TShellTestEnv::MakeFile(Env.Work() + "/src/f.txt");
+    auto tree = MakeTree(root);
+    tree->resize(200, 200);
+    qint64 now = 5000000;
+    tree->TickCount = [&] { return now; };
+    std::unique_ptr<QMimeData> data(MakeFileMimeData({file}, false));
+    const QPoint bottom(40, tree->viewport()->height() - 5);
+    const Qt::DropActions actions = Qt::CopyAction;
+    QDragEnterEvent enter(bottom, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &enter);
+    auto move = [&] {
+        QDragMoveEvent event(bottom, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tree->viewport(), &event);
+        return tree->verticalScrollBar()->value();
+    };
+    const int start = tree->verticalScrollBar()->value();
+    now += 100;
+    EXPECT_EQ(move(), start);
+    now += 200;
+    const int once = move();
+    EXPECT_GT(once, start);
+    now += 200;
+    EXPECT_EQ(move(), once);
+    now += 100;
+    EXPECT_GT(move(), once);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(tree->viewport(), &leave);
 }
 
 } // namespace

@@ -10,15 +10,21 @@
 
 namespace lb::test {
 
-// A window of a link that records the folders it is sent to.
+// A window of a link that records what it is sent: every message, the
+// folders of WM_JAMSETFOLDER and the objects of WM_JAMSELECTOBJECT.
 struct TLinkObserver {
     TMessageWindow Window;
+    std::vector<uint32_t> Messages;
     std::vector<TShellID> Folders;
+    std::vector<TShellID> Objects;
     TLinkObserver()
     {
         Window.Procedure = [this](TMessage& message) {
+            Messages.push_back(message.Msg);
             if (message.Msg == WM_JAMSETFOLDER)
                 Folders.push_back(*reinterpret_cast<const TShellID*>(message.WParam));
+            if (message.Msg == WM_JAMSELECTOBJECT)
+                Objects.push_back(*reinterpret_cast<const TShellID*>(message.LParam));
         };
     }
 };

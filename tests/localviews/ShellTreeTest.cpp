@@ -259,6 +259,40 @@ TEST_F(ShellTreeTest, FollowsALinkedListWithoutEchoOrBox)
     EXPECT_EQ(tree->SelectedFolder(), root);
 }
 
+TEST_F(ShellTreeTest, WithFilesShownFileNodesSelectObjectsInTheLinkedViews)
+{
+    const QString root = Folder("root");
+    QDir().mkpath(root + "/sub");
+    TShellTestEnv::MakeFile(root + "/file.txt");
+    TJamShellLink link;
+    TLinkObserver observer;
+    link.RegisterWindow(&observer.Window);
+    auto tree = MakeTree(root);
+    tree->SetShellLink(&link);
+    tree->SetShowOptions(tree->ShowOptions() | soShowFiles);
+    EXPECT_EQ(ChildTexts(tree->Root()), QStringList({"sub", "file.txt"}));
+    TJamShellTreeNode* file = NodeOf(*tree, root + "/file.txt");
+    EXPECT_EQ(file->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    tree->SetSelectedFolderID(TShellID::FromPath(root + "/file.txt"));
+    ASSERT_EQ(observer.Objects.size(), 1u);
+    EXPECT_EQ(observer.Objects[0], TShellID::FromPath(root + "/file.txt"));
+    EXPECT_TRUE(observer.Folders.empty());
+}
+
+TEST_F(ShellTreeTest, F5RefreshesAndRepopulatesTheLinkedViews)
+{
+    const QString root = Folder("root");
+    TJamShellLink link;
+    TLinkObserver observer;
+    link.RegisterWindow(&observer.Window);
+    auto tree = MakeTree(root);
+    tree->SetShellLink(&link);
+    QDir().mkpath(root + "/late");
+    Press(*tree, Qt::Key_F5);
+    EXPECT_EQ(ChildTexts(tree->Root()), QStringList({"late"}));
+    EXPECT_EQ(std::count(observer.Messages.begin(), observer.Messages.end(), WM_JAMREPOPULATE), 1);
+}
+
 TEST_F(ShellTreeTest, OnAddFolderMayVetoNodes)
 {
     const QString root = Folder("root");
