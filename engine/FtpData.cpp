@@ -306,8 +306,13 @@ std::vector<int> TSkiffFileInfoList::SortedOrder(int Column, bool Ascending)
         for (const auto& Text : ColumnOf(Column))
             Texts.push_back(QString::fromUtf8(Text));
     }
+    // Folded once per entry rather than at every comparison: comparing the
+    // folded texts orders them exactly as comparing while ignoring case.
+    for (QString& Text : Texts)
+        Text = Text.toCaseFolded();
     std::stable_sort(Order.begin(), Order.end(), [&](int A, int B) {
-        return Direction * CompareTextIgnoreCase(Texts[A], Texts[B]) < 0;
+        const int Result = Texts[A].compare(Texts[B], Qt::CaseSensitive);
+        return Direction * ((Result > 0) - (Result < 0)) < 0;
     });
     return Order;
 }
