@@ -36,11 +36,13 @@ run)
     exec ./build/release/app/lanternbay
     ;;
 test | asan)
-    preset=release
+    # Tests build without optimisation (quicker to compile) and without the
+    # benchmark programs, which the tests never run.
+    preset=debug
     [ "$mode" = asan ] && preset=asan
     # shellcheck disable=SC2086
     install_missing $BUILD_PACKAGES $TEST_PACKAGES
-    cmake --preset "$preset" -DLANTERNBAY_TESTS=ON >/dev/null
+    cmake --preset "$preset" -DLANTERNBAY_TESTS=ON -DLANTERNBAY_BENCH=OFF >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
     QT_QPA_PLATFORM=offscreen ctest --preset "$preset" -j "$jobs"
     ;;
