@@ -44,6 +44,9 @@ TJamShellCombo::TJamShellCombo(QWidget* parent) : QComboBox(parent)
     MessageWindow->Procedure = [this](TMessage& message) { WndProc(message); };
     InstallDrawing();
     connect(this, &QComboBox::activated, this, [this](int) { SelectionChanged(); });
+    // Entries that other code puts in as plain strings become entries of
+    // ours once the insertion is over.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { AdoptPlainEntries(); }, Qt::QueuedConnection);
     Fill();
 }
 
@@ -154,6 +157,28 @@ void TJamShellCombo::RemoveNonPermanent(int keep)
     for (int index = count() - 1; index > keep; --index)
         if (!itemData(index, RolePermanent).toBool())
             removeItem(index);
+}
+
+void TJamShellCombo::AdoptPlainEntries()
+{
+    for (int index = 0; index < count(); ++index) {
+        if (itemData(index, RolePermanent).isValid())
+            continue;
+        const QString text = itemText(index);
+        TShellObject object;
+        const bool known = QDir::isAbsolutePath(text) && ReadShellObject(TShellID::FromPath(QDir::cleanPath(text)), object);
+        const int icon = known ? TJamSystemImageList::Instance().IconIndex(object) : TJamSystemImageList::Instance().FolderIconIndex();
+        const bool wasCurrent = index == currentIndex();
+        {
+            const QSignalBlocker quiet(this);
+            removeItem(index);
+        }
+        AddItem(index, QString(), known ? object.DisplayName : text, icon, 0, std::nullopt, true);
+        if (wasCurrent) {
+            const QSignalBlocker quiet(this);
+            setCurrentIndex(index);
+        }
+    }
 }
 
 void TJamShellCombo::Fill()

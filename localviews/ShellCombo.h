@@ -100,6 +100,7 @@ protected:
 private:
     void WndProc(TMessage& message);
     void InstallDrawing();
+    void AdoptPlainEntries();
     void FillLevel(int index, int level, const TShellID& folder);
     void SelectDrivePath(const QString& path);
     void AddIDListParts(const TShellID& id);

@@ -215,6 +215,7 @@ private:
     QStringList LastPasted; // what the last paste handled
     TJamShellTreeNode* PendingRenamed = nullptr; // placed when its edit box closes
 
+    std::vector<TShellID> LastWatched;
     TJamShellTreeNode* DropNode = nullptr;
     int DragButton = 0; // 1 left, 2 right, 16 middle; 0 when no drag of the tree's own runs
     qint64 LastScrollTick = 0;

@@ -7,6 +7,7 @@
 #include "platform/shell/ShellChangeNotifier.h"
 #include "platform/shell/ShellImageList.h"
 
+#include <QDir>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -52,6 +53,8 @@ bool IsInSubtree(const QTreeWidgetItem* node, const QTreeWidgetItem* top)
 TJamShellTreeNode* TJamShellTree::MakeRoot(TJamShellFolder kind)
 {
     TShellBrowser folder;
+    if (kind == SF_FILESYSTEMFOLDER && !QDir::isAbsolutePath(FRootedAtFileSystemFolder))
+        throw TShellError("Cannot Find Folder: no folder to root at");
     if (kind == SF_FILESYSTEMFOLDER)
         folder.OpenPath(FRootedAtFileSystemFolder);
     else
@@ -397,8 +400,9 @@ std::vector<TShellID> TJamShellTree::WatchedFolders() const
 void TJamShellTree::UpdateWatches()
 {
     std::vector<TShellID> folders = WatchedFolders();
-    if (TJamShellTreeNode* root = Root(); root && root->Data && !root->ChildrenRead)
-        folders.push_back(root->Data->Object.ID); // volumes coming and going
+    if (folders == LastWatched)
+        return; // re-adding the same watches would only churn the kernel's
+    LastWatched = folders;
     Notifier->SetFolders(folders);
 }
 

@@ -214,6 +214,24 @@ TEST_F(ShellComboTest, AddItemRules)
     EXPECT_EQ(combo.ShowOptions(), soShowHidden);
 }
 
+TEST_F(ShellComboTest, PlainStringsFromOtherCodeBecomePermanentTopLevelEntries)
+{
+    const QString dir = Folder("named");
+    TJamShellCombo combo;
+    const int before = combo.count();
+    combo.addItem(dir);
+    combo.addItem("plain words");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(combo.count(), before + 2);
+    for (int i : {before, before + 1}) {
+        EXPECT_TRUE(combo.Item(i).Permanent);
+        EXPECT_EQ(combo.Item(i).Level, 0);
+        EXPECT_FALSE(combo.Item(i).IDList.has_value());
+    }
+    EXPECT_EQ(combo.Item(before).ObjectName, "named"); // the shell's name of the path
+    EXPECT_EQ(combo.Item(before + 1).ObjectName, "plain words");
+}
+
 TEST_F(ShellComboTest, DrawsTheFaceAndTheDropDownAndReportsTheCloseUp)
 {
     const QString deep = Folder("a/b");
