@@ -201,10 +201,14 @@ bool TJamShellList::RunVerb(const QString& verb, const QList<int>& rows, QString
         if (MessageBox(this, question, QStringLiteral("Confirm"), mtConfirmation, mbYesNo) != IDYES)
             return false;
         done = RunShellOperation(this, TShellOp::Trash, paths, QString()).Done;
-        // Only what went to the trash leaves the list at once.
-        for (int row : rows)
-            if (!done.contains(GetItemPath(row)))
+        // Only what went to the trash leaves the list at once. The operation
+        // ran the event loop, so the rows may have been rebuilt meanwhile:
+        // they are found again by path.
+        for (int row = 0; row < ItemCount(); ++row) {
+            const QString path = GetItemPath(row);
+            if (paths.contains(path) && !done.contains(path))
                 SelectItem(row, false);
+        }
         return !done.isEmpty();
     }
     return false;

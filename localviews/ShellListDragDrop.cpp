@@ -209,10 +209,12 @@ void TJamShellList::dropEvent(QDropEvent* event)
     }
     const QStringList files = *FileListFromDataObject(event->mimeData());
     const TShellOp op = action == Qt::CopyAction ? TShellOp::Copy : (action == Qt::MoveAction ? TShellOp::Move : TShellOp::Link);
+    // Read before the operation: it runs the event loop, which may rebuild
+    // the rows.
+    const QString destination = target.Row >= 0 && !Item(target.Row).IsParent ? GetItemPath(target.Row) : target.Folder;
     const TShellOpResult result = RunShellOperation(this, op, files, target.Folder);
     event->setDropAction(action);
     event->accept();
-    const QString destination = target.Row >= 0 && !Item(target.Row).IsParent ? GetItemPath(target.Row) : target.Folder;
     if (!result.Done.isEmpty())
         DoOperation(DropCode(action, opDropLink, opDropCopy, opDropMove), result.Done, destination);
     RefreshLater();
