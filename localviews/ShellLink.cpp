@@ -55,6 +55,8 @@ void TJamShellLink::SelectObject(TMessageWindow* sender, const TShellID& folder,
     Broadcast(sender, WM_JAMSELECTOBJECT, reinterpret_cast<uintptr_t>(&folder), reinterpret_cast<intptr_t>(&item));
 }
 
+void TJamShellLink::SelectAll(TMessageWindow* sender) { Broadcast(sender, WM_JAMSELECTALL, 0, 0); }
+
 void TJamShellLink::Refresh(TMessageWindow* sender) { Broadcast(sender, WM_JAMREPOPULATE, 0, 0); }
 
 void TJamShellLink::NotifyChange(TMessageWindow* sender) { Broadcast(sender, WM_JAMREFRESHLATER, 0, 0); }

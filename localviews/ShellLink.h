@@ -35,6 +35,8 @@ public:
     void SetFolder(TMessageWindow* sender, const TShellID& folder);
     // Every other window receives WM_JAMSELECTOBJECT with both identifiers.
     void SelectObject(TMessageWindow* sender, const TShellID& folder, const TShellID& item);
+    // Every other window receives WM_JAMSELECTALL.
+    void SelectAll(TMessageWindow* sender);
     // Every other window receives WM_JAMREPOPULATE.
     void Refresh(TMessageWindow* sender);
     // Every other window receives WM_JAMREFRESHLATER.

@@ -75,8 +75,9 @@ void TJamShellTree::keyPressEvent(QKeyEvent* event)
             if (InvokeVerb(QStringLiteral("paste")))
                 DoOperation(opPasteKey, LastPasted, SelectedFolder());
         }
-        // Ctrl+A selects all in the linked list; the link offers no call for
-        // it yet, so the key is only kept from the tree's own search.
+        // Ctrl+A selects all in the linked list.
+        if (event->key() == Qt::Key_A && FShellLink)
+            FShellLink->SelectAll(MessageWindow);
         break;
     case Qt::Key_F2:
         if (Selected())

@@ -293,6 +293,20 @@ TEST_F(ShellTreeTest, F5RefreshesAndRepopulatesTheLinkedViews)
     EXPECT_EQ(std::count(observer.Messages.begin(), observer.Messages.end(), WM_JAMREPOPULATE), 1);
 }
 
+TEST_F(ShellTreeTest, CtrlASelectsAllInTheLinkedViews)
+{
+    const QString root = Folder("root");
+    TJamShellLink link;
+    TLinkObserver observer;
+    link.RegisterWindow(&observer.Window);
+    auto tree = MakeTree(root);
+    tree->SetShellLink(&link);
+    Press(*tree, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(std::count(observer.Messages.begin(), observer.Messages.end(), WM_JAMSELECTALL), 1);
+    Press(*tree, Qt::Key_A);
+    EXPECT_EQ(std::count(observer.Messages.begin(), observer.Messages.end(), WM_JAMSELECTALL), 1);
+}
+
 TEST_F(ShellTreeTest, OnAddFolderMayVetoNodes)
 {
     const QString root = Folder("root");
