@@ -22,6 +22,21 @@ int CompareTextIgnoreCase(const QString& A, const QString& B)
     return (Result > 0) - (Result < 0);
 }
 
+// The text with case folded away, as UTF-8 bytes: comparing two such keys
+// byte by byte orders the texts ignoring case. Plain ASCII (most names) is
+// folded without a detour through UTF-16.
+std::string FoldedKey(const std::string& Text)
+{
+    std::string Key = Text;
+    for (char& C : Key) {
+        if (static_cast<unsigned char>(C) >= 0x80)
+            return QString::fromUtf8(Text).toCaseFolded().toStdString();
+        if (C >= 'A' && C <= 'Z')
+            C = static_cast<char>(C - 'A' + 'a');
+    }
+    return Key;
+}
+
 // A size text read as a number: only plain decimal digits that fit in 64 bits.
 std::optional<int64_t> SizeValue(const std::string& Text)
 {
@@ -282,37 +297,38 @@ std::vector<int> TSkiffFileInfoList::SortedOrder(int Column, bool Ascending)
         Values.reserve(Sizes.size());
         for (const auto& Text : Sizes)
             Values.push_back(SizeValue(Text));
-        std::stable_sort(Order.begin(), Order.end(), [&](int A, int B) {
-            return Direction * CompareSizes(Values[A], Sizes[A], Values[B], Sizes[B]) < 0;
+        std::sort(Order.begin(), Order.end(), [&](int A, int B) {
+            const int Result = CompareSizes(Values[A], Sizes[A], Values[B], Sizes[B]);
+            return Result != 0 ? Direction * Result < 0 : A < B;
         });
         return Order;
     }
 
-    std::vector<QString> Texts;
-    Texts.reserve(Order.size());
+    std::vector<std::string> Keys;
+    Keys.reserve(Order.size());
     if (Column == colDate) {
         // The keys stay behind in the sort-key column, moving with their entries.
-        auto& Keys = ColumnOf(colSortKey);
+        auto& SortKeys = ColumnOf(colSortKey);
         const auto& Dates = ColumnOf(colDate);
         for (std::size_t I = 0; I < Dates.size(); ++I)
-            Keys[I] = DateSortKey(Dates[I]);
-        for (const auto& Key : Keys)
-            Texts.push_back(QString::fromUtf8(Key));
+            SortKeys[I] = DateSortKey(Dates[I]);
+        for (const auto& Key : SortKeys)
+            Keys.push_back(FoldedKey(Key));
     } else if (Column == colType) {
         const QMimeDatabase Database;
         for (const auto& Name : ColumnOf(colName))
-            Texts.push_back(TypeName(Database, Name));
+            Keys.push_back(FoldedKey(TypeName(Database, Name).toStdString()));
     } else {
         for (const auto& Text : ColumnOf(Column))
-            Texts.push_back(QString::fromUtf8(Text));
+            Keys.push_back(FoldedKey(Text));
     }
-    // Folded once per entry rather than at every comparison: comparing the
-    // folded texts orders them exactly as comparing while ignoring case.
-    for (QString& Text : Texts)
-        Text = Text.toCaseFolded();
-    std::stable_sort(Order.begin(), Order.end(), [&](int A, int B) {
-        const int Result = Texts[A].compare(Texts[B], Qt::CaseSensitive);
-        return Direction * ((Result > 0) - (Result < 0)) < 0;
+    // Each text is folded once per sort rather than at every comparison;
+    // equal keys keep their listing order.
+    std::sort(Order.begin(), Order.end(), [&](int A, int B) {
+        const int Result = Keys[static_cast<std::size_t>(A)].compare(Keys[static_cast<std::size_t>(B)]);
+        if (Result != 0)
+            return Direction * Result < 0;
+        return A < B;
     });
     return Order;
 }
