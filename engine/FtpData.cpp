@@ -335,12 +335,27 @@ std::vector<int> TSkiffFileInfoList::SortedOrder(int Column, bool Ascending)
 
 void TSkiffFileInfoList::ApplyOrder(const std::vector<int>& Order)
 {
-    for (auto& Column : Columns) {
-        std::vector<std::string> Sorted;
-        Sorted.reserve(Column.size());
-        for (const int Index : Order)
-            Sorted.push_back(std::move(Column[static_cast<std::size_t>(Index)]));
-        Column = std::move(Sorted);
+    // Entry I takes what entry Order[I] held. The permutation is applied in
+    // place, cycle by cycle, so a sort allocates no second set of columns.
+    std::vector<bool> Placed(Order.size(), false);
+    for (std::size_t Start = 0; Start < Order.size(); ++Start) {
+        if (Placed[Start] || static_cast<std::size_t>(Order[Start]) == Start)
+            continue;
+        for (auto& Column : Columns) {
+            std::string Held = std::move(Column[Start]);
+            std::size_t I = Start;
+            for (;;) {
+                const auto From = static_cast<std::size_t>(Order[I]);
+                if (From == Start) {
+                    Column[I] = std::move(Held);
+                    break;
+                }
+                Column[I] = std::move(Column[From]);
+                I = From;
+            }
+        }
+        for (std::size_t I = Start; !Placed[I]; I = static_cast<std::size_t>(Order[I]))
+            Placed[I] = true;
     }
 }
 
