@@ -308,7 +308,7 @@ protected:
     void DownloadRestReply(const std::string& Line);
     void RetrReply(const std::string& Line);
     bool PrepareLocalWrite();
-    bool WriteLocal(const char* Data, int Length);
+    char* LocalBufferData();
     bool FlushLocal();
     const char* UploadBytes(int64_t Position, int64_t Length);
     void DownloadDataRead();
@@ -380,7 +380,8 @@ private:
     // Downloads collect received blocks here before writing them; uploads
     // read ahead into it (LocalBufferStart is the file offset of its first
     // byte). The network still moves the blocks of DataBlock bytes.
-    std::vector<char> LocalBuffer;
+    std::unique_ptr<char[]> LocalBuffer;
+    size_t LocalBufferUsed = 0;
     int64_t LocalBufferStart = 0;
     std::string FVersion = VersionText;
 };

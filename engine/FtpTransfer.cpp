@@ -211,7 +211,7 @@ void TSkiff::DataConnected(TDataJob Job)
     Aborting = false;
     if (Job == TDataJob::Upload)
         UploadSize = LocalStream ? LocalStream->size() : 0;
-    LocalBuffer.clear();
+    LocalBufferUsed = 0;
 }
 
 void TSkiff::CloseDataSockets()
@@ -367,23 +367,24 @@ void TSkiff::CloseLocalFile()
         LocalStream->close();
     }
     LocalStream.reset();
-    LocalBuffer.clear();
+    LocalBufferUsed = 0;
     LocalFileOpen = false;
 }
 
-bool TSkiff::WriteLocal(const char* Data, int Length)
+char* TSkiff::LocalBufferData()
 {
-    LocalBuffer.insert(LocalBuffer.end(), Data, Data + Length);
-    return LocalBuffer.size() < LocalBufferLimit || FlushLocal();
+    if (!LocalBuffer)
+        LocalBuffer = std::make_unique<char[]>(LocalBufferLimit);
+    return LocalBuffer.get();
 }
 
 bool TSkiff::FlushLocal()
 {
-    if (LocalBuffer.empty() || !LocalStream)
+    if (LocalBufferUsed == 0 || !LocalStream)
         return true;
-    const qint64 size = static_cast<qint64>(LocalBuffer.size());
-    const bool ok = LocalStream->write(LocalBuffer.data(), size) == size;
-    LocalBuffer.clear();
+    const auto size = static_cast<qint64>(LocalBufferUsed);
+    const bool ok = LocalStream->write(LocalBufferData(), size) == size;
+    LocalBufferUsed = 0;
     if (!ok)
         LocalWriteFailed = true;
     return ok;
@@ -393,16 +394,16 @@ bool TSkiff::FlushLocal()
 // ahead in large pieces; nothing when the file cannot deliver them.
 const char* TSkiff::UploadBytes(int64_t Position, int64_t Length)
 {
-    const int64_t end = LocalBufferStart + static_cast<int64_t>(LocalBuffer.size());
+    const int64_t end = LocalBufferStart + static_cast<int64_t>(LocalBufferUsed);
     if (Position >= LocalBufferStart && Position + Length <= end)
-        return LocalBuffer.data() + (Position - LocalBufferStart);
+        return LocalBufferData() + (Position - LocalBufferStart);
+    LocalBufferUsed = 0;
     if (!LocalStream || !LocalStream->seek(Position))
         return nullptr;
-    LocalBuffer.resize(LocalBufferLimit);
-    const qint64 read = LocalStream->read(LocalBuffer.data(), static_cast<qint64>(LocalBuffer.size()));
-    LocalBuffer.resize(read > 0 ? static_cast<size_t>(read) : 0);
+    const qint64 read = LocalStream->read(LocalBufferData(), static_cast<qint64>(LocalBufferLimit));
+    LocalBufferUsed = read > 0 ? static_cast<size_t>(read) : 0;
     LocalBufferStart = Position;
-    return read >= Length ? LocalBuffer.data() : nullptr;
+    return read >= Length ? LocalBufferData() : nullptr;
 }
 
 // ---- Download ----
@@ -430,7 +431,7 @@ void TSkiff::Download(const std::string& Remote, const std::string& Local)
     LocalStream = std::make_unique<QFile>(QString::fromUtf8(LocalFile.c_str()));
     // Opened without truncation; an existing file is changed only once the
     // server accepted RETR.
-    LocalBuffer.clear();
+    LocalBufferUsed = 0;
     if (!LocalStream->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         LocalStream.reset();
         FailDownload(20, "");
@@ -625,7 +626,12 @@ void TSkiff::DownloadDataRead()
     // a good share the rest waits for the next FD_READ, which the last
     // receive has already asked for.
     for (int reads = 0; reads < MaxReadsPerNotice; ++reads) {
-        const int n = DataSocket->Receive(ReceiveBuffer.data(), DataBlock);
+        // Each block lands straight in the local file's buffer; the buffer
+        // goes to the file whenever another block might not fit.
+        if (LocalBufferUsed + DataBlock > LocalBufferLimit && !FlushLocal())
+            LocalBufferUsed = 0;
+        char* into = LocalBufferData() + LocalBufferUsed;
+        const int n = DataSocket->Receive(into, DataBlock);
         if (DataSocket->LastSocketError != 0) {
             if (!Aborting && DataSocket->LastSocketError != WinSock::WSAENOTSOCK) {
                 LastDownloadOk = false;
@@ -634,17 +640,18 @@ void TSkiff::DownloadDataRead()
             return;
         }
         if (n <= 0 || !LocalFileOpen)
-            return;
+            return; // after a failed write the rest is read and dropped
         BytesTransferred += n;
         if (PendingLocalWrite != TLocalWrite::None)
             PrepareLocalWrite();
-        if (LocalWriteFailed || !WriteLocal(ReceiveBuffer.data(), n)) {
-            LocalWriteFailed = true;
+        if (LocalWriteFailed) {
             LastDownloadOk = false;
             ReportError(21);
             CloseLocalFile();
             ReportInfo(30, "");
+            continue;
         }
+        LocalBufferUsed += static_cast<size_t>(n);
     }
 }
 
@@ -698,7 +705,7 @@ void TSkiff::Upload(const std::string& Local, const std::string& Remote)
         return;
     }
     LocalStream = std::make_unique<QFile>(QString::fromUtf8(LocalFile.c_str()));
-    LocalBuffer.clear();
+    LocalBufferUsed = 0;
     UploadPosition = 0;
     if (!QFileInfo(LocalStream->fileName()).isFile() || !LocalStream->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         LocalStream.reset();
