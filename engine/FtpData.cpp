@@ -37,22 +37,6 @@ std::string FoldedKey(const std::string& Text)
     return Key;
 }
 
-// A size text read as a number: only plain decimal digits that fit in 64 bits.
-std::optional<int64_t> SizeValue(const std::string& Text)
-{
-    if (Text.empty())
-        return std::nullopt;
-    int64_t Value = 0;
-    for (const char C : Text) {
-        if (C < '0' || C > '9')
-            return std::nullopt;
-        const int Digit = C - '0';
-        if (Value > (std::numeric_limits<int64_t>::max() - Digit) / 10)
-            return std::nullopt;
-        Value = Value * 10 + Digit;
-    }
-    return Value;
-}
 
 // Numbers first in value order, then every other text in byte order. This is
 // a total order, so any mix of listing texts sorts to completion.
@@ -296,7 +280,7 @@ std::vector<int> TSkiffFileInfoList::SortedOrder(int Column, bool Ascending)
         std::vector<std::optional<int64_t>> Values;
         Values.reserve(Sizes.size());
         for (const auto& Text : Sizes)
-            Values.push_back(SizeValue(Text));
+            Values.push_back(SizeTextValue(Text));
         std::sort(Order.begin(), Order.end(), [&](int A, int B) {
             const int Result = CompareSizes(Values[A], Sizes[A], Values[B], Sizes[B]);
             return Result != 0 ? Direction * Result < 0 : A < B;
@@ -357,6 +341,22 @@ void TSkiffFileInfoList::ApplyOrder(const std::vector<int>& Order)
         for (std::size_t I = Start; !Placed[I]; I = static_cast<std::size_t>(Order[I]))
             Placed[I] = true;
     }
+}
+
+std::optional<int64_t> SizeTextValue(const std::string& Text)
+{
+    if (Text.empty())
+        return std::nullopt;
+    int64_t Value = 0;
+    for (const char C : Text) {
+        if (C < '0' || C > '9')
+            return std::nullopt;
+        const int Digit = C - '0';
+        if (Value > (std::numeric_limits<int64_t>::max() - Digit) / 10)
+            return std::nullopt;
+        Value = Value * 10 + Digit;
+    }
+    return Value;
 }
 
 } // namespace lb

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct SkiffFileInfo {
 
 // Entries stored as nine parallel columns; entry i is line i of every column,
 // and every column always holds Count() lines.
+// A size text read as a number: plain decimal digits that fit in 64 bits;
+// nothing for any other text.
+std::optional<int64_t> SizeTextValue(const std::string& Text);
+
 class TSkiffFileInfoList {
 public:
     // Column codes. colSortKey holds the scratch keys of the date sort;

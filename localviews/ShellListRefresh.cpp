@@ -1,6 +1,7 @@
 // Filling the list: population, adding objects, sorting and the refresh that
 // merges the folder's changes into the items.
 #include "localviews/ShellList.h"
+#include "platform/WaitCursor.h"
 
 #include "localviews/ShellLink.h"
 #include "platform/shell/ShellChangeNotifier.h"
@@ -16,14 +17,6 @@ namespace {
 
 // Above this many items a refresh repopulates instead of merging.
 constexpr int MergeLimit = 300;
-
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 } // namespace
 

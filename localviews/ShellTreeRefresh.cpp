@@ -3,7 +3,7 @@
 // an identifier and following the change notifier.
 #include "localviews/ShellTree.h"
 
-#include "localviews/ShellWaitCursor.h"
+#include "platform/WaitCursor.h"
 #include "platform/shell/ShellChangeNotifier.h"
 #include "platform/shell/ShellImageList.h"
 
@@ -76,7 +76,7 @@ TJamShellTreeNode* TJamShellTree::MakeRoot(TJamShellFolder kind)
 
 void TJamShellTree::SetRootedAt(TJamShellFolder kind)
 {
-    TShellWaitCursor wait;
+    const TWaitCursor wait;
     TJamShellTreeNode* root = nullptr;
     try {
         root = MakeRoot(kind);
@@ -125,7 +125,7 @@ void TJamShellTree::ReadChildren(TJamShellTreeNode* node)
     node->ChildrenRead = true;
     if (!node->Data || !node->Data->IsFolder)
         return;
-    TShellWaitCursor wait;
+    const TWaitCursor wait;
     try {
         Browser.OpenID(node->Data->Object.ID);
     } catch (const TShellError&) {
@@ -274,7 +274,7 @@ void TJamShellTree::Refresh()
     TJamShellTreeNode* root = Root();
     if (root == nullptr)
         return;
-    TShellWaitCursor wait;
+    const TWaitCursor wait;
     // A root whose folder was read refreshes even when it held nothing, so
     // the first folder made in it shows.
     if (root->ChildrenRead || root->childCount() > 0)
@@ -286,7 +286,7 @@ void TJamShellTree::RefreshSelected()
     TJamShellTreeNode* node = Selected();
     if (node == nullptr)
         return;
-    TShellWaitCursor wait;
+    const TWaitCursor wait;
     if (node->text(0).isEmpty() && node->ParentNode())
         node = node->ParentNode();
     RefreshNode(node, true);
@@ -308,7 +308,7 @@ bool TJamShellTree::FindIDList(const TShellID& id, TFindAction action)
     TJamShellTreeNode* node = Root();
     if (node == nullptr || !node->Data)
         return false;
-    TShellWaitCursor wait;
+    const TWaitCursor wait;
     bool found = node->Data->Object.ID == id;
     // Outside a file-system root nothing is reached below the root itself.
     bool descend = Closeness(node->Data->Object.ID, id) >= 0;

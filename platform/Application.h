@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace lb {
 
@@ -24,5 +25,19 @@ bool WaitWhileFor(const std::function<bool()>& condition, int milliseconds);
 using TExceptionHandler = std::function<void(const std::string& Message)>;
 void SetExceptionHandler(TExceptionHandler Handler);
 void HandleException();
+
+// Calls an event handler of the program, when set; an error it raises goes to
+// HandleException instead of crossing Qt's event handling.
+template <typename Handler, typename... Args>
+void CallGuarded(const Handler& Method, Args&&... Arguments)
+{
+    if (!Method)
+        return;
+    try {
+        Method(std::forward<Args>(Arguments)...);
+    } catch (...) {
+        HandleException();
+    }
+}
 
 } // namespace lb

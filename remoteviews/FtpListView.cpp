@@ -3,6 +3,7 @@
 #include "engine/Ftp.h"
 #include "engine/FtpMisc.h"
 #include "platform/Application.h"
+#include "platform/WaitCursor.h"
 #include "remoteviews/FtpListViewDrag.h"
 #include "remoteviews/FtpListViewModel.h"
 
@@ -72,27 +73,6 @@ int ScreenWidth()
     return Screen ? Screen->geometry().width() : 0;
 }
 
-// Runs a callback that belongs to the program; an error it raises ends up in
-// the program's error display instead of crossing Qt's event handling.
-void CallHandler(const TSkiffListView::TNotifyEvent& Handler, QObject* Sender)
-{
-    if (!Handler)
-        return;
-    try {
-        Handler(Sender);
-    } catch (...) {
-        HandleException();
-    }
-}
-
-// The busy cursor for the span of a long step.
-class TBusyCursor {
-public:
-    TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 // The same as Assign, but copies each column whole: a long listing is copied
 // in a fraction of the time that appending entry by entry takes.
@@ -312,7 +292,7 @@ void TSkiffListView::LoadOnce()
         return;
     const std::string SourceFolder = FClient->CurrentDirectory;
     {
-        const TBusyCursor Busy;
+        const TWaitCursor Busy(Qt::BusyCursor);
         SortCopies(Folders, Files);
         WriteBackWidths();
         FModel->BeginLoad();
@@ -509,7 +489,7 @@ bool TSkiffListView::HandleStartDrag()
         return true;
     if (!OnBeginDrag)
         return false;
-    CallHandler(OnBeginDrag, this);
+    CallGuarded(OnBeginDrag, this);
     return true;
 }
 
@@ -533,7 +513,7 @@ void TSkiffListView::FilesDropped(const QMimeData* Mime)
         if (Url.isLocalFile())
             FDroppedFiles.push_back(Url.toLocalFile());
     }
-    CallHandler(OnFileDropped, this);
+    CallGuarded(OnFileDropped, this);
 }
 
 } // namespace lb

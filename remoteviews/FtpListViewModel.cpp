@@ -15,22 +15,6 @@ namespace lb {
 
 namespace {
 
-std::optional<int64_t> SizeNumber(const std::string& Text)
-{
-    if (Text.empty())
-        return std::nullopt;
-    int64_t Value = 0;
-    for (const char C : Text) {
-        if (C < '0' || C > '9')
-            return std::nullopt;
-        const int Digit = C - '0';
-        if (Value > (std::numeric_limits<int64_t>::max() - Digit) / 10)
-            return std::nullopt;
-        Value = Value * 10 + Digit;
-    }
-    return Value;
-}
-
 // Upper case for a to z only, on the bytes, so every other character (and
 // any byte that is not valid UTF-8) compares as it is.
 std::string UpperAscii(std::string Text)
@@ -52,7 +36,7 @@ const std::string& EmptyText()
 
 QString RemoteSizeText(const std::string& Size)
 {
-    const std::optional<int64_t> Bytes = SizeNumber(Size);
+    const std::optional<int64_t> Bytes = SizeTextValue(Size);
     if (!Bytes || *Bytes == 0)
         return QStringLiteral("0 KB");
     const int64_t Kilobytes = *Bytes / 1024 + (*Bytes % 1024 != 0 ? 1 : 0);

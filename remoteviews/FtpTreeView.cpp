@@ -4,6 +4,7 @@
 #include "engine/FtpCache.h"
 #include "engine/FtpMisc.h"
 #include "platform/Application.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -30,24 +31,6 @@ constexpr const char* SitePrefix = "ftp://";
 // OpenUrl keeps at most this many bytes of a path or a password.
 constexpr std::size_t MaxUrlPart = 999;
 
-void CallHandler(const TSkiffTreeView::TNotifyEvent& Handler, QObject* Sender)
-{
-    if (!Handler)
-        return;
-    try {
-        Handler(Sender);
-    } catch (...) {
-        HandleException();
-    }
-}
-
-class TBusyCursor {
-public:
-    TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 // A name the tree can hold as one folder of a path: a name holding "/" would
 // stand for another folder than the one listed, and "." and ".." for no
@@ -443,7 +426,7 @@ void TSkiffTreeView::LoggedIn()
     if (Index < 0) {
         FCurrentRoot = AddSiteRoot(Login);
         FCurrentNode = FCurrentRoot;
-        TBusyCursor Cursor;
+        const TWaitCursor Cursor(Qt::BusyCursor);
         LoadCachedTree("/", -1);
     }
     FCurrentRoot->setExpanded(true);
@@ -496,7 +479,7 @@ void TSkiffTreeView::ListingDone()
         SelectCurrent();
     }
     ExpandHandlerOn = ExpandWasOn;
-    CallHandler(OnGetCurrentDir, this);
+    CallGuarded(OnGetCurrentDir, this);
 }
 
 // ---- Navigation ----
@@ -635,7 +618,7 @@ void TSkiffTreeView::dropEvent(QDropEvent* Event)
         if (Url.isLocalFile())
             FDroppedFiles.push_back(Url.toLocalFile());
     }
-    CallHandler(OnFileDropped, this);
+    CallGuarded(OnFileDropped, this);
 }
 
 } // namespace lb
