@@ -17,7 +17,6 @@ namespace {
 struct TPendingLookup {
     QPointer<TMessageWindow> Window;
     uint32_t Msg = 0;
-    int QtId = -1;
 };
 
 std::map<uintptr_t, TPendingLookup>& Pending()
@@ -65,12 +64,9 @@ uintptr_t AsyncGetHostByName(TMessageWindow* window, uint32_t msg, const std::st
     if (window == nullptr)
         return 0;
     const uintptr_t handle = ++NextHandle;
-    Pending()[handle] = TPendingLookup{window, msg, -1};
-    const int qtId = QHostInfo::lookupHost(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                                           window, [handle](const QHostInfo& info) { Answer(handle, info); });
-    // The answer may in principle come before lookupHost returns.
-    if (auto it = Pending().find(handle); it != Pending().end())
-        it->second.QtId = qtId;
+    Pending()[handle] = TPendingLookup{window, msg};
+    QHostInfo::lookupHost(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), window,
+                          [handle](const QHostInfo& info) { Answer(handle, info); });
     return handle;
 }
 
@@ -79,7 +75,8 @@ int CancelAsyncRequest(uintptr_t handle)
     auto it = Pending().find(handle);
     if (it == Pending().end())
         return SOCKET_ERROR;
-    QHostInfo::abortHostLookup(it->second.QtId);
+    // The lookup itself runs on to its end (aborting it leaks Qt's answer
+    // object); its answer finds no pending entry and is dropped.
     Pending().erase(it);
     return 0;
 }
