@@ -213,7 +213,7 @@ bool WriteDataFile(const std::string& path, int64_t bytes)
 }
 
 // `count` empty files (mode 0644) in `folder`, which must exist.
-bool CreateEmptyFiles(const std::string& folder, int count)
+[[maybe_unused]] bool CreateEmptyFiles(const std::string& folder, int count)
 {
     char name[64];
     for (int i = 0; i < count; ++i) {

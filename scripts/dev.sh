@@ -31,7 +31,7 @@ case "$mode" in
 run)
     # shellcheck disable=SC2086
     install_missing $BUILD_PACKAGES $RUN_PACKAGES
-    cmake --preset release -DLANTERNBAY_TESTS=OFF >/dev/null
+    cmake --preset release -DLANTERNBAY_TESTS=OFF -DLANTERNBAY_BENCH=OFF >/dev/null
     cmake --build --preset release -j "$jobs"
     exec ./build/release/app/lanternbay
     ;;
