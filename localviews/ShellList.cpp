@@ -1,6 +1,7 @@
 #include "localviews/ShellList.h"
 
 #include "localviews/ShellLink.h"
+#include "localviews/ShellListIcons.h"
 #include "platform/MessageWindow.h"
 #include "platform/shell/ShellChangeNotifier.h"
 
@@ -31,6 +32,7 @@ TJamShellList::TJamShellList(QWidget* parent) : QTreeView(parent)
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
+    Icons = new TJamShellListIcons(*this);
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -53,6 +55,14 @@ TJamShellList::~TJamShellList()
 {
     if (FShellLink)
         FShellLink->UnregisterWindow(MessageWindow);
+    delete Icons; // before the selection model it shares goes
+    Icons = nullptr;
+}
+
+void TJamShellList::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    Icons->setGeometry(rect());
 }
 
 void TJamShellList::showEvent(QShowEvent* event)
@@ -280,11 +290,11 @@ void TJamShellList::SetSelectedNames(const QStringList& names)
             if (!item.IsParent && (item.Object.Name == bytes || (item.Object.Name.isEmpty() && item.Object.DisplayName == name))) {
                 SelectItem(row);
                 selectionModel()->setCurrentIndex(Model->index(row, 0), QItemSelectionModel::NoUpdate);
-                scrollTo(Model->index(row, 0));
+                ShownView()->scrollTo(Model->index(row, 0));
             }
         }
     }
-    viewport()->update();
+    ShownView()->viewport()->update();
 }
 
 void TJamShellList::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QListView;
 class QMenu;
 class QTimer;
 
@@ -24,6 +25,7 @@ namespace lb {
 
 class TJamShellChangeNotifier;
 class TJamShellLink;
+class TJamShellListIcons;
 class TMessageWindow;
 struct TMessage;
 
@@ -36,6 +38,7 @@ using TNotifyEvent = std::function<void(QObject* sender)>;
 class TJamShellList : public QTreeView {
     Q_OBJECT
     friend class TJamShellListModel;
+    friend class TJamShellListIcons;
 
 public:
     explicit TJamShellList(QWidget* parent = nullptr);
@@ -61,10 +64,15 @@ public:
     TJamShellLink* ShellLink() const { return FShellLink; }
     void SetShellLink(TJamShellLink* link);
     QString Version() const { return QStringLiteral("TJamShellList V3.11"); }
-    // Every style but vsReport shows the names only, without the header;
-    // vsIcon with large icons.
+    // vsReport shows the details in this view. The other styles show the
+    // names in IconView(), laid over this view with the same model and
+    // selection: vsIcon a grid of large icons, vsSmallIcon a grid of small
+    // ones, vsList a column-wrapping list.
     TViewStyle ViewStyle() const { return FViewStyle; }
     void SetViewStyle(TViewStyle style);
+    QListView* IconView() const;
+    // The view that shows the items in the current style.
+    QAbstractItemView* ShownView() const;
 
     bool ReadOnly = false;
     bool OleDragDrop = true;
@@ -141,6 +149,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -163,6 +172,7 @@ private:
     void BuildColumns();
     void ApplyColumnWidths();
     void ApplyViewStyle();
+    void ShowIconView(bool show);
     bool AddObject(const TShellObject& object);
     void AddParentItem();
     bool LessThan(const TJamShellListItem& a, const TJamShellListItem& b) const;
@@ -170,6 +180,12 @@ private:
     void EnterFolder(const TJamShellListItem& item);
     bool EditItem(int row, const QString& newName);
     bool CanEditItem(int row) const; // without asking OnEditing
+    // False when OnEditing refuses the edit box that `trigger` would open in
+    // a view with these triggers.
+    bool MayEdit(const QModelIndex& index, EditTrigger trigger, EditTriggers triggers);
+    // The list's own keys; true when the key is consumed.
+    bool HandleKey(QKeyEvent* event);
+    void DoubleClicked(Qt::MouseButton button);
 
     QStringList SelectedPaths(bool* allValid = nullptr) const;
     bool RunVerb(const QString& verb, const QList<int>& rows, QStringList& done);
@@ -183,6 +199,7 @@ private:
 
     TShellBrowser Browser;
     TJamShellListModel* Model = nullptr;
+    TJamShellListIcons* Icons = nullptr;
     TMessageWindow* MessageWindow = nullptr;
     TJamShellChangeNotifier* Notifier = nullptr;
     QTimer* RefreshTimer = nullptr;

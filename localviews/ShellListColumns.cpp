@@ -104,6 +104,7 @@ void TJamShellList::ApplyViewStyle()
         setColumnHidden(column, !report);
     const int extent = FViewStyle == vsIcon ? 32 : 16;
     setIconSize(QSize(extent, extent));
+    ShowIconView(!report);
 }
 
 } // namespace lb

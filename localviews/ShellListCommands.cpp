@@ -27,10 +27,12 @@ bool Is(const QString& verb, const char* name) { return verb.compare(QLatin1Stri
 
 void TJamShellList::keyPressEvent(QKeyEvent* event)
 {
-    if (state() == QAbstractItemView::EditingState) {
+    if (state() == QAbstractItemView::EditingState || !HandleKey(event))
         QTreeView::keyPressEvent(event);
-        return;
-    }
+}
+
+bool TJamShellList::HandleKey(QKeyEvent* event)
+{
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     bool consumed = true;
     switch (event->key()) {
@@ -75,14 +77,18 @@ void TJamShellList::keyPressEvent(QKeyEvent* event)
         OnKeyDown(this, event);
     if (consumed)
         event->accept();
-    else
-        QTreeView::keyPressEvent(event);
+    return consumed;
 }
 
 void TJamShellList::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTreeView::mouseDoubleClickEvent(event);
-    if (event->button() != Qt::LeftButton)
+    DoubleClicked(event->button());
+}
+
+void TJamShellList::DoubleClicked(Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton)
         return;
     if (OnDblClick)
         OnDblClick(this);
@@ -92,14 +98,15 @@ void TJamShellList::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TJamShellList::contextMenuEvent(QContextMenuEvent* event)
 {
+    const QAbstractItemView* view = ShownView();
     int row = -1;
     QPoint at = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard) {
         const QList<int> rows = SelectedRows();
         row = rows.isEmpty() ? -1 : rows.first();
-        at = viewport()->mapToGlobal(row >= 0 ? visualRect(Model->index(row, 0)).topLeft() : QPoint(1, 1));
+        at = view->viewport()->mapToGlobal(row >= 0 ? view->visualRect(Model->index(row, 0)).topLeft() : QPoint(1, 1));
     } else {
-        row = indexAt(viewport()->mapFromGlobal(event->globalPos())).row();
+        row = view->indexAt(view->viewport()->mapFromGlobal(event->globalPos())).row();
     }
     QMenu* menu = nullptr;
     if (row >= 0)
@@ -308,15 +315,18 @@ bool TJamShellList::CanEditItem(int row) const
 
 bool TJamShellList::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
+    return MayEdit(index, trigger, editTriggers()) && QTreeView::edit(index, trigger, event);
+}
+
+bool TJamShellList::MayEdit(const QModelIndex& index, EditTrigger trigger, EditTriggers triggers)
+{
     // Asked once, just before the edit box would open.
-    const bool opens = trigger == AllEditTriggers || (editTriggers() & trigger);
-    if (opens && index.isValid() && index.column() == 0 && CanEditItem(index.row()) && OnEditing) {
-        bool allow = true;
-        OnEditing(this, index.row(), allow);
-        if (!allow)
-            return false;
-    }
-    return QTreeView::edit(index, trigger, event);
+    const bool opens = trigger == AllEditTriggers || (triggers & trigger);
+    if (!opens || !index.isValid() || index.column() != 0 || !CanEditItem(index.row()) || !OnEditing)
+        return true;
+    bool allow = true;
+    OnEditing(this, index.row(), allow);
+    return allow;
 }
 
 bool TJamShellList::EditItem(int row, const QString& newName)

@@ -78,7 +78,7 @@ void TJamShellList::startDrag(Qt::DropActions)
 TJamShellList::TDropTarget TJamShellList::DropTargetAt(const QPoint& point) const
 {
     TDropTarget target;
-    const int row = indexAt(point).row();
+    const int row = ShownView()->indexAt(point).row();
     if (row >= 0) {
         const TJamShellListItem& item = Item(row);
         if (item.IsParent) {
@@ -158,11 +158,11 @@ void TJamShellList::dragMoveEvent(QDragMoveEvent* event)
     const QPoint point = event->position().toPoint();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now - LastScrollTick > AutoScrollIntervalMs) {
-        AutoScrollControl(this, point);
+        AutoScrollControl(ShownView(), point);
         LastScrollTick = now;
     }
     DropButtons = static_cast<int>(event->buttons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton));
-    const int row = indexAt(point).row();
+    const int row = ShownView()->indexAt(point).row();
     if (ReadOnly || (row >= 0 && selectionModel()->isRowSelected(row, {}) && !DownLoadDrag)) {
         SetDropRow(-1);
         event->ignore();
@@ -188,7 +188,7 @@ void TJamShellList::dragLeaveEvent(QDragLeaveEvent* event)
 void TJamShellList::dropEvent(QDropEvent* event)
 {
     const QPoint point = event->position().toPoint();
-    const int row = indexAt(point).row();
+    const int row = ShownView()->indexAt(point).row();
     const TDropTarget target = DropTargetAt(point);
     const bool onSelected = row >= 0 && selectionModel()->isRowSelected(row, {});
     const Qt::DropAction action = ReadOnly || (onSelected && !DownLoadDrag) ? Qt::IgnoreAction : DropActionFor(event, target);
