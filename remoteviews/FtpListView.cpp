@@ -136,6 +136,7 @@ void TSkiffListView::ConfigureViews()
     Icons->setResizeMode(QListView::Adjust);
     Icons->setWrapping(true);
     Icons->setModelColumn(0);
+    SetAccept(FAccept);
     SetMultiSelect(false);
 }
 
@@ -178,6 +179,7 @@ void TSkiffListView::SetViewStyle(TViewStyle Value)
     Icons->setWrapping(true);
     Icons->setMovement(QListView::Static);
     Icons->setResizeMode(QListView::Adjust);
+    SetAccept(FAccept); // a static or list mode switches dragging and drops off
     Stack->setCurrentWidget(Icons);
 }
 
@@ -196,11 +198,12 @@ void TSkiffListView::SetWebStyle(bool Value)
 void TSkiffListView::SetAccept(bool Value)
 {
     FAccept = Value;
-    Report->setAcceptDrops(Value);
-    Icons->setAcceptDrops(Value);
     const auto Mode = Value ? QAbstractItemView::DragDrop : QAbstractItemView::DragOnly;
-    Report->setDragDropMode(Mode);
-    Icons->setDragDropMode(Mode);
+    for (QAbstractItemView* View : {static_cast<QAbstractItemView*>(Report), static_cast<QAbstractItemView*>(Icons)}) {
+        View->setDragEnabled(true);
+        View->setAcceptDrops(Value);
+        View->setDragDropMode(Mode);
+    }
 }
 
 bool TSkiffListView::MultiSelect() const

@@ -504,6 +504,13 @@ TEST_F(ListViewTest, EveryViewStylePaints)
         EXPECT_EQ(View->ActiveView(), Style == vsReport ? static_cast<QAbstractItemView*>(View->ReportView())
                                                         : static_cast<QAbstractItemView*>(View->IconView()));
         EXPECT_FALSE(View->grab().isNull()) << int(Style);
+        EXPECT_TRUE(View->ActiveView()->dragEnabled()) << "a style change keeps dragging on: " << int(Style);
+        for (const bool Accept : {false, true}) {
+            View->SetAccept(Accept);
+            EXPECT_TRUE(View->ActiveView()->dragEnabled()) << "entries can be dragged out in style " << int(Style);
+            EXPECT_EQ(View->ActiveView()->acceptDrops(), Accept) << int(Style);
+        }
+        View->SetAccept(false);
     }
     View->SetViewStyle(vsIcon);
     EXPECT_EQ(View->IconView()->viewMode(), QListView::IconMode);
