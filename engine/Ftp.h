@@ -297,6 +297,7 @@ protected:
     void EndOfData();
     void ListStep(const std::string& Line);
     void ListDataRead();
+    void TakeListText(const char* Data, int Length);
     void ListDataClosed();
     void ListReply(const std::string& Line);
     void FailDownload(FtpError Code, const std::string& Text);

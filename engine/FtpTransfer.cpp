@@ -18,7 +18,7 @@ namespace {
 constexpr int DataBlock = 4092;
 // How much of the local file is written or read at once.
 constexpr size_t LocalBufferLimit = 1 << 20;
-// Receives of one FD_READ of a download (about 1 MiB).
+// Receives of one FD_READ of a download or listing (about 1 MiB).
 constexpr int MaxReadsPerNotice = 256;
 
 bool StartsWith(const std::string& Line, const char* Prefix) { return Line.rfind(Prefix, 0) == 0; }
@@ -281,35 +281,48 @@ void TSkiff::ListStep(const std::string& Line)
 
 void TSkiff::ListDataRead()
 {
-    const int n = DataSocket->Receive(ReceiveBuffer.data(), DataBlock);
-    if (DataSocket->LastSocketError != 0) {
-        if (!Aborting && DataSocket->LastSocketError != WinSock::WSAENOTSOCK)
-            FatalError(27);
-        return;
+    // Several receives per notice: one each would cost a full trip through
+    // the event loop for every 4 KiB of a long listing.
+    for (int reads = 0; reads < MaxReadsPerNotice; ++reads) {
+        const int n = DataSocket->Receive(ReceiveBuffer.data(), DataBlock);
+        if (DataSocket->LastSocketError != 0) {
+            if (!Aborting && DataSocket->LastSocketError != WinSock::WSAENOTSOCK)
+                FatalError(27);
+            return;
+        }
+        if (n <= 0)
+            return;
+        BytesTransferred += n;
+        TakeListText(ReceiveBuffer.data(), n);
     }
-    if (n <= 0)
-        return;
-    BytesTransferred += n;
+}
+
+void TSkiff::TakeListText(const char* Data, int Length)
+{
     std::string text = PartialListLine;
-    text.append(ReceiveBuffer.data(), static_cast<size_t>(n));
+    text.append(Data, static_cast<size_t>(Length));
     size_t start = 0, end;
     while ((end = text.find("\r\n", start)) != std::string::npos) {
         const std::string line = text.substr(start, end - start);
         start = end + 2;
         ReportInfo(8, line);
-        TListEntry entry;
-        if (!ParseListLine(ServerType, line, ListState, entry))
-            continue;
-        if (entry.IsFolder) {
-            if (entry.Name == "." || entry.Name == "..")
+        try {
+            TListEntry entry;
+            if (!ParseListLine(ServerType, line, ListState, entry))
                 continue;
-            NewDirectories->Add(entry.Name, entry.Attributes, entry.Date, entry.Size, entry.Link, entry.Owner,
-                                entry.Group, "");
-            ReportInfo(15, "Folder");
-        } else {
-            NewFiles->Add(entry.Name, entry.Attributes, entry.Date, entry.Size, entry.Link, entry.Owner, entry.Group,
-                          "");
-            ReportInfo(15, "File");
+            if (entry.IsFolder) {
+                if (entry.Name == "." || entry.Name == "..")
+                    continue;
+                NewDirectories->Add(entry.Name, entry.Attributes, entry.Date, entry.Size, entry.Link, entry.Owner,
+                                    entry.Group, "");
+                ReportInfo(15, "Folder");
+            } else {
+                NewFiles->Add(entry.Name, entry.Attributes, entry.Date, entry.Size, entry.Link, entry.Owner,
+                              entry.Group, "");
+                ReportInfo(15, "File");
+            }
+        } catch (const std::exception&) {
+            // a line that cannot be taken in is skipped
         }
     }
     PartialListLine = text.substr(start);
