@@ -87,6 +87,10 @@ public:
     std::unique_ptr<QStringList> RenameTargets;
     std::unique_ptr<TSkiffFileInfoList> Files;
     std::unique_ptr<TSkiffFileInfoList> Directories;
+    // Counts every replacement of Files and Directories, so that a view can
+    // tell whether the lists it copied are still the client's. Whoever
+    // changes the lists counts it up.
+    uint64_t ListingSerial = 0;
     std::unique_ptr<TSkiffFileInfoList> NewFiles;
     std::unique_ptr<TSkiffFileInfoList> NewDirectories;
     std::string LocalFile;

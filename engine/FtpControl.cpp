@@ -282,6 +282,7 @@ void TSkiff::ListingCompleted()
         // empties them, so their entries move instead of being copied.
         Files->TakeFrom(*NewFiles);
         Directories->TakeFrom(*NewDirectories);
+        ++ListingSerial;
         SaveCache();
     }
     FireWithNotify(OnListingDone, nfListingDone);

@@ -240,8 +240,9 @@ void TSkiff::List()
         TSkiffFileInfoList folders, files;
         if (LoadListingCache(CacheFileName(CurrentDirectory, true), folders, CacheExpire)
             && LoadListingCache(CacheFileName(CurrentDirectory, false), files, CacheExpire)) {
-            Directories->Assign(folders);
-            Files->Assign(files);
+            Directories->TakeFrom(folders);
+            Files->TakeFrom(files);
+            ++ListingSerial;
             FromCache = true;
             // Busy until the posted completion ran, so that nothing started
             // meanwhile can be ended by it.

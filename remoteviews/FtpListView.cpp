@@ -223,12 +223,17 @@ void TSkiffListView::SetClient(TSkiff* Value)
     if (Value == FClient)
         return;
     Detach();
+    Loaded = {};
     FClient = Value;
     if (!Value) {
         ClearRows();
         return;
     }
-    ListenerSlot = Value->AddNotifyListener(nfListingDone, [this](QObject*) { LoadFromClient(); });
+    // A finished listing always brings new rows.
+    ListenerSlot = Value->AddNotifyListener(nfListingDone, [this](QObject*) {
+        Loaded = {};
+        LoadFromClient();
+    });
     if (Value->Directories->Count() > 0 || Value->Files->Count() > 0)
         LoadFromClient();
 }
@@ -287,21 +292,39 @@ void TSkiffListView::LoadOnce()
     Selection->clear();
     if (!FClient)
         return;
+    // A reload for a new sort order of the same listing re-sorts the rows
+    // already copied instead of copying the whole listing again.
+    if (Loaded.Client == FClient && Loaded.Serial == FClient->ListingSerial && Loaded.Filter == FFilter) {
+        ShowSorted(FModel->Folders, FModel->Files, FModel->SourceFolder);
+        return;
+    }
+    // Noted first: a listing that ends while a filtered load processes
+    // messages forgets it again, and the repeated load copies anew.
+    Loaded = {FClient, FClient->ListingSerial, FFilter};
     // The copies are built apart from the model: the message processing of a
     // filtered load must never let a view paint half-replaced rows.
     TSkiffFileInfoList Folders = CopyOf(*FClient->Directories);
     TSkiffFileInfoList Files;
-    if (!CollectFiles(Files) || !FClient)
+    if (!CollectFiles(Files) || !FClient) {
+        Loaded = {};
         return;
-    const std::string SourceFolder = FClient->CurrentDirectory;
+    }
+    ShowSorted(Folders, Files, FClient->CurrentDirectory);
+}
+
+// Sorts the copies and makes them the rows (they may be the rows already).
+void TSkiffListView::ShowSorted(TSkiffFileInfoList& Folders, TSkiffFileInfoList& Files, std::string SourceFolder)
+{
     {
         const TWaitCursor Busy(Qt::BusyCursor);
-        SortCopies(Folders, Files);
         WriteBackWidths();
         FModel->BeginLoad();
-        FModel->Folders = std::move(Folders);
-        FModel->Files = std::move(Files);
-        FModel->SourceFolder = SourceFolder;
+        SortCopies(Folders, Files);
+        if (&Folders != &FModel->Folders) {
+            FModel->Folders = std::move(Folders);
+            FModel->Files = std::move(Files);
+        }
+        FModel->SourceFolder = std::move(SourceFolder);
         FModel->EndLoad();
         ApplyColumnWidths();
     }
@@ -348,6 +371,7 @@ void TSkiffListView::SortCopies(TSkiffFileInfoList& Folders, TSkiffFileInfoList&
 
 void TSkiffListView::ClearRows()
 {
+    Loaded = {};
     Selection->clear();
     WriteBackWidths();
     FModel->BeginLoad();

@@ -129,6 +129,7 @@ private:
     void ConfigureViews();
     void Detach();
     void LoadOnce();
+    void ShowSorted(TSkiffFileInfoList& Folders, TSkiffFileInfoList& Files, std::string SourceFolder);
     bool CollectFiles(TSkiffFileInfoList& Out);
     void SortCopies(TSkiffFileInfoList& Folders, TSkiffFileInfoList& Files) const;
     void ClearRows();
@@ -161,6 +162,12 @@ private:
     int ListenerSlot = -1;
     bool Loading = false;
     bool ReloadPending = false;
+    // Which listing the rows were copied from.
+    struct TLoadedListing {
+        const TSkiff* Client = nullptr;
+        uint64_t Serial = 0;
+        std::vector<std::string> Filter;
+    } Loaded;
     QStringList FDroppedFiles;
 };
 

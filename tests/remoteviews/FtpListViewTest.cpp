@@ -456,6 +456,22 @@ TEST_F(ListViewTest, AListingThatEndsDuringALoadIsShownAfterIt)
     EXPECT_EQ(Rows(), (Names{"newDir", "new"})); // never the old folders with the new files
 }
 
+TEST_F(ListViewTest, ASortChangeResortsTheCopyUnlessTheListingChanged)
+{
+    Listing({}, {{"b", "1"}, {"a", "2"}});
+    EXPECT_EQ(Rows(), (Names{"a", "b"}));
+    // The client's lists change behind the view's back without a new
+    // listing: a new sort order re-sorts the rows the view already holds.
+    Fill(*Client.Files, {{"zz", "9"}});
+    View->SortType = stSize;
+    View->RefreshList();
+    EXPECT_EQ(Rows(), (Names{"b", "a"}));
+    // A replaced listing is counted by the client and copied again.
+    ++Client.ListingSerial;
+    View->RefreshList();
+    EXPECT_EQ(Rows(), Names{"zz"});
+}
+
 TEST_F(ListViewTest, ClientBindingFollowsTheClient)
 {
     // A client that already holds entries loads at once.
