@@ -3,10 +3,12 @@
 #include "platform/shell/ShellClipboard.h"
 
 #include <QAbstractScrollArea>
+#include <QFile>
 #include <QPoint>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace lb {
 
@@ -68,6 +70,36 @@ std::optional<QStringList> FileListFromDataObject(const QMimeData* data)
 int CompareTreeNodeIDs(const TShellObject& node1, const TShellObject& node2, const TShellBrowser& folder)
 {
     return std::clamp(folder.Compare(node1, node2, 0), -32768, 32767);
+}
+
+
+namespace {
+
+bool SameDevice(const QString& a, const QString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return lstat(QFile::encodeName(a).constData(), &first) == 0 && stat(QFile::encodeName(b).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev;
+}
+
+} // namespace
+
+Qt::DropAction ChooseDropAction(Qt::KeyboardModifiers keys, Qt::DropActions possible, bool createLink,
+                                const QString& firstFile, const QString& folder)
+{
+    Qt::DropAction action;
+    if (createLink || (keys & Qt::AltModifier) || ((keys & Qt::ControlModifier) && (keys & Qt::ShiftModifier)))
+        action = Qt::LinkAction;
+    else if (keys & Qt::ControlModifier)
+        action = Qt::CopyAction;
+    else if (keys & Qt::ShiftModifier)
+        action = Qt::MoveAction;
+    else
+        action = SameDevice(firstFile, folder) ? Qt::MoveAction : Qt::CopyAction;
+    if (!(possible & action))
+        action = possible & Qt::CopyAction ? Qt::CopyAction : Qt::IgnoreAction;
+    return action;
 }
 
 } // namespace lb

@@ -68,6 +68,13 @@ void ScrollControlByLine(QAbstractScrollArea* control, int bar, bool forward);
 // carries no file (remote entries are never files).
 std::optional<QStringList> FileListFromDataObject(const QMimeData* data);
 
+// The action of a drop of local files into `folder`, from the keys held:
+// Alt or Ctrl+Shift (or `createLink`) links, Ctrl copies, Shift moves, and
+// without keys it moves within one file system and copies across, like the
+// desktop; an action the source does not offer falls back to copy or none.
+Qt::DropAction ChooseDropAction(Qt::KeyboardModifiers keys, Qt::DropActions possible, bool createLink,
+                                const QString& firstFile, const QString& folder);
+
 // Sort callback of the folder tree: the order of two children of `folder`,
 // clamped to a 16-bit signed result.
 int CompareTreeNodeIDs(const TShellObject& node1, const TShellObject& node2, const TShellBrowser& folder);

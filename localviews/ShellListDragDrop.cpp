@@ -13,7 +13,6 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 
-#include <sys/stat.h>
 
 namespace lb {
 
@@ -27,13 +26,6 @@ bool CarriesRemoteEntries(const QMimeData* data)
     return data && data->hasFormat(QString::fromLatin1(RemoteEntriesMimeType));
 }
 
-bool SameDevice(const QString& a, const QString& b)
-{
-    struct stat first {};
-    struct stat second {};
-    return lstat(QFile::encodeName(a).constData(), &first) == 0 && stat(QFile::encodeName(b).constData(), &second) == 0 &&
-           first.st_dev == second.st_dev;
-}
 
 TJamShellOperations DropCode(Qt::DropAction action, TJamShellOperations link, TJamShellOperations copy,
                              TJamShellOperations move)
@@ -111,19 +103,7 @@ Qt::DropAction TJamShellList::DropActionFor(const QDropEvent* event, const TDrop
     // The list's own items go nowhere on their own folder's background.
     if (target.Row < 0 && DragButton != 0 && !(event->buttons() & Qt::RightButton))
         return Qt::IgnoreAction;
-    const Qt::KeyboardModifiers keys = event->modifiers();
-    Qt::DropAction action;
-    if (CreateLinkOnDrop || (keys & Qt::AltModifier) || ((keys & Qt::ControlModifier) && (keys & Qt::ShiftModifier)))
-        action = Qt::LinkAction;
-    else if (keys & Qt::ControlModifier)
-        action = Qt::CopyAction;
-    else if (keys & Qt::ShiftModifier)
-        action = Qt::MoveAction;
-    else // like the desktop: move within one file system, copy across
-        action = SameDevice(files->first(), target.Folder) ? Qt::MoveAction : Qt::CopyAction;
-    if (!(event->possibleActions() & action))
-        action = event->possibleActions() & Qt::CopyAction ? Qt::CopyAction : Qt::IgnoreAction;
-    return action;
+    return ChooseDropAction(event->modifiers(), event->possibleActions(), CreateLinkOnDrop, files->first(), target.Folder);
 }
 
 void TJamShellList::SetDropRow(int row)

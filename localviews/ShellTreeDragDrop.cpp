@@ -8,10 +8,8 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
-#include <QFile>
 #include <QMimeData>
 
-#include <sys/stat.h>
 
 namespace lb {
 
@@ -20,13 +18,6 @@ namespace {
 constexpr qint64 AutoScrollIntervalMs = 255;
 constexpr qint64 HoverExpandMs = 2000;
 
-bool SameDevice(const QString& a, const QString& b)
-{
-    struct stat first {};
-    struct stat second {};
-    return lstat(QFile::encodeName(a).constData(), &first) == 0 && stat(QFile::encodeName(b).constData(), &second) == 0 &&
-           first.st_dev == second.st_dev;
-}
 
 // True when `folder` is `path` or lies below it.
 bool IsInside(const QString& folder, const QString& path)
@@ -82,19 +73,7 @@ Qt::DropAction TJamShellTree::DropActionFor(const QDropEvent* event, TJamShellTr
     for (const QString& file : *files)
         if (IsInside(folder, file))
             return Qt::IgnoreAction;
-    const Qt::KeyboardModifiers keys = event->modifiers();
-    Qt::DropAction action;
-    if (CreateLinkOnDrop || (keys & Qt::AltModifier) || ((keys & Qt::ControlModifier) && (keys & Qt::ShiftModifier)))
-        action = Qt::LinkAction;
-    else if (keys & Qt::ControlModifier)
-        action = Qt::CopyAction;
-    else if (keys & Qt::ShiftModifier)
-        action = Qt::MoveAction;
-    else // like the desktop: move within one file system, copy across
-        action = SameDevice(files->first(), folder) ? Qt::MoveAction : Qt::CopyAction;
-    if (!(event->possibleActions() & action))
-        action = event->possibleActions() & Qt::CopyAction ? Qt::CopyAction : Qt::IgnoreAction;
-    return action;
+    return ChooseDropAction(event->modifiers(), event->possibleActions(), CreateLinkOnDrop, files->first(), folder);
 }
 
 void TJamShellTree::SetDropNode(TJamShellTreeNode* node)
