@@ -328,6 +328,7 @@ protected:
     void UploadDataWrite();
     void AbortTransfer();
     void AborReply(const std::string& Line);
+    void EndAbort();
     bool SendRaw(const std::string& Bytes, bool Urgent);
     std::string CacheFileName(const std::string& Folder, bool Directories) const;
     void DeleteFolderCache(const std::string& Path);

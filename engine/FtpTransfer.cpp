@@ -957,26 +957,49 @@ void TSkiff::AbortTransfer()
     AborEndsTransfer = !(ReplyDone && DataClosed);
     AborRepliesLeft = ReplyDone ? 1 : 2;
     SendCommand("ABOR", Step(&TSkiff::AborReply));
-    WaitWhile([this] { return AborRepliesLeft > 0 && SocketHandle != WinSock::INVALID_SOCKET; });
+    // A server that swallows ABOR must not hold the client for ever: after
+    // the time-out the abort ends with what has arrived.
+    const bool waiting =
+        WaitWhileFor([this] { return AborRepliesLeft > 0 && SocketHandle != WinSock::INVALID_SOCKET; }, TimeOut * 1000);
+    if (waiting && AborRepliesLeft > 0) {
+        AborRepliesLeft = 0;
+        EndAbort();
+    }
 }
 
 void TSkiff::AborReply(const std::string& Line)
 {
-    --AborRepliesLeft;
-    if (!StartsWith(Line, "2") && !StartsWith(Line, "1") && !AbortReported) {
-        // The transfer was cut short as asked: that is no failure.
-        AbortReported = true;
-        LastDownloadOk = true;
-        FireWithNotify(OnAborted, nfAborted);
-    }
     if (StartsWith(Line, "1"))
-        ++AborRepliesLeft;
+        return; // a preliminary reply; the final ones follow
+    --AborRepliesLeft;
+    if (!StartsWith(Line, "2")) {
+        if (!AbortReported) {
+            // The transfer was cut short as asked: that is no failure.
+            AbortReported = true;
+            LastDownloadOk = true;
+            FireWithNotify(OnAborted, nfAborted);
+        }
+    } else if (!AbortReported && AborRepliesLeft > 0) {
+        ReplyDone = true; // the transfer's own final reply: it ended before the abort took hold
+    }
     // "225" says there was nothing to abort: no second reply follows.
     if (AborRepliesLeft > 0 && !StartsWith(Line, "225"))
         return;
     AborRepliesLeft = 0;
-    if (!AborEndsTransfer) {
-        ReplyHandler = nullptr; // the transfer had already ended by itself
+    EndAbort();
+}
+
+void TSkiff::EndAbort()
+{
+    ReplyHandler = nullptr;
+    if (!AborEndsTransfer)
+        return; // the transfer had already ended by itself
+    if (!AbortReported) {
+        // Nothing was cut short: the data still on its way is read to its
+        // end and the transfer ends as every transfer does.
+        ReplyDone = true;
+        if (DataClosed)
+            FinishOperation();
         return;
     }
     CloseDataSockets();

@@ -360,7 +360,11 @@ TEST_P(FtpRealVsftpd, AbortedDownloadLeavesTheClientInStep)
     if (aborted == 1) {
         EXPECT_LT(got, static_cast<qint64>(big.size()));
     } else {
-        EXPECT_EQ(ReadBytes(Local("huge.bin")), big) << "not stopped in time: then the file is whole";
+        // Not stopped in time: then the file is whole (compared without a
+        // diff of 48 MB on failure).
+        EXPECT_EQ(got, static_cast<qint64>(big.size()));
+        EXPECT_TRUE(ReadBytes(Local("huge.bin")) == big);
+        EXPECT_TRUE(H->Client.LastDownloadOk);
     }
 
     // Every reply to the aborted transfer is consumed: the next commands get
