@@ -29,6 +29,9 @@ using TSkiffInfoNeededEvent = std::function<void(QObject* Sender, TSkiffInfoNeed
 using TSkiffFileFoundEvent = std::function<void(QObject* Sender, const SkiffFileInfo& FileFound,
                                                 const std::string& Location, bool Directory)>;
 
+// Whether a reply line begins with Prefix (its first digit, or "50", "426"...).
+inline bool ReplyStarts(const std::string& Line, const char* Prefix) { return Line.rfind(Prefix, 0) == 0; }
+
 class TSkiff : public TSkiffSocket {
     Q_OBJECT
 public:

@@ -11,8 +11,6 @@ namespace lb {
 
 namespace {
 
-bool StartsWith(const std::string& Line, const char* Prefix) { return Line.rfind(Prefix, 0) == 0; }
-
 constexpr const char* AccessDenied = "Access denied or file not found";
 
 } // namespace
@@ -60,7 +58,7 @@ void TSkiff::ChangeDirectoryUp()
 
 void TSkiff::CwdReply(const std::string& Line)
 {
-    if (StartsWith(Line, "2")) {
+    if (ReplyStarts(Line, "2")) {
         LastCommandOk = true;
         if (Line.find('"') == std::string::npos) {
             SendCommand("PWD", Step(&TSkiff::PwdReply));
@@ -77,7 +75,7 @@ void TSkiff::CwdReply(const std::string& Line)
 
 void TSkiff::PwdReply(const std::string& Line)
 {
-    if (StartsWith(Line, "2")) {
+    if (ReplyStarts(Line, "2")) {
         CurrentDirectory = ReplyFolderName(Line);
         if (ServerType == ftpstNetTerm || ServerType == ftpstServU)
             CurrentDirectory = ToRemotePath(CurrentDirectory);
@@ -92,7 +90,7 @@ void TSkiff::PwdReply(const std::string& Line)
 
 void TSkiff::SimpleReply(const std::string& Line)
 {
-    if (!StartsWith(Line, "2")) {
+    if (!ReplyStarts(Line, "2")) {
         ErrorText = AccessDenied;
         ReportError(29);
     }
@@ -129,7 +127,7 @@ void TSkiff::RemoveDirectory(const std::string& Folder)
 
 void TSkiff::RmdReply(const std::string& Line)
 {
-    if (StartsWith(Line, "2")) {
+    if (ReplyStarts(Line, "2")) {
         // A name of blanks alone has no folder of its own to forget.
         if (!RemovedFolder.empty())
             DeleteFolderCache(AbsoluteRemotePath(RemovedFolder));
@@ -163,7 +161,7 @@ void TSkiff::StartRenamePair()
 
 void TSkiff::RenameSizeReply(const std::string& Line)
 {
-    if (StartsWith(Line, "2")) {
+    if (ReplyStarts(Line, "2")) {
         std::string answer;
         AskNeed(6, answer);
         if (answer != "Overwrite") {
@@ -171,7 +169,7 @@ void TSkiff::RenameSizeReply(const std::string& Line)
             FinishOperation();
             return;
         }
-    } else if (StartsWith(Line, "50")) {
+    } else if (ReplyStarts(Line, "50")) {
         SizeSupported = false;
     }
     SendCommand("RNFR " + RenameSource, Step(&TSkiff::RnfrReply));
@@ -179,7 +177,7 @@ void TSkiff::RenameSizeReply(const std::string& Line)
 
 void TSkiff::RnfrReply(const std::string& Line)
 {
-    if (StartsWith(Line, "3")) {
+    if (ReplyStarts(Line, "3")) {
         SendCommand("RNTO " + RenameTarget, Step(&TSkiff::RntoReply));
         return;
     }
@@ -190,7 +188,7 @@ void TSkiff::RnfrReply(const std::string& Line)
 
 void TSkiff::RntoReply(const std::string& Line)
 {
-    if (!StartsWith(Line, "2")) {
+    if (!ReplyStarts(Line, "2")) {
         ErrorText = AccessDenied;
         ReportError(29);
     }
@@ -260,7 +258,7 @@ void TSkiff::Chmod(const std::string& FileName, const std::string& Mode)
 
 void TSkiff::ChmodReply(const std::string& Line)
 {
-    if (StartsWith(Line, "5"))
+    if (ReplyStarts(Line, "5"))
         ReportError(12);
     FinishOperation();
 }
@@ -275,7 +273,7 @@ void TSkiff::Quit()
 void TSkiff::QuitReply(const std::string& Line)
 {
     LoggedIn = false;
-    if (!StartsWith(Line, "2"))
+    if (!ReplyStarts(Line, "2"))
         FatalError(0);
 }
 

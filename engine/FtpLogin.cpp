@@ -13,8 +13,6 @@ namespace lb {
 
 namespace {
 
-bool StartsWith(const std::string& Line, char Digit) { return !Line.empty() && Line[0] == Digit; }
-
 std::string UpperAscii(std::string Text)
 {
     std::transform(Text.begin(), Text.end(), Text.begin(),
@@ -133,7 +131,7 @@ void TSkiff::GreetingReply(const std::string& Line)
         UrlReconnect = 2;
     else
         Operation = 1;
-    if (!StartsWith(Line, '2')) {
+    if (!ReplyStarts(Line, "2")) {
         FatalError(25);
         return;
     }
@@ -174,7 +172,7 @@ void TSkiff::SendFirstLoginCommand()
 
 void TSkiff::HostReply(const std::string& Line)
 {
-    if (StartsWith(Line, '3'))
+    if (ReplyStarts(Line, "3"))
         SendCommand("USER " + Username, Step(&TSkiff::UserReply));
     else
         FatalError(25);
@@ -182,7 +180,7 @@ void TSkiff::HostReply(const std::string& Line)
 
 void TSkiff::OpenReply(const std::string& Line)
 {
-    if (StartsWith(Line, '2'))
+    if (ReplyStarts(Line, "2"))
         SendCommand("USER " + Username, Step(&TSkiff::UserReply));
     else
         FatalError(25);
@@ -190,9 +188,9 @@ void TSkiff::OpenReply(const std::string& Line)
 
 void TSkiff::ProxyUserReply(const std::string& Line)
 {
-    if (StartsWith(Line, '2')) {
+    if (ReplyStarts(Line, "2")) {
         SendCommand("SITE " + Server, Step(&TSkiff::SiteReply));
-    } else if (StartsWith(Line, '3')) {
+    } else if (ReplyStarts(Line, "3")) {
         if (ProxyPassword.empty())
             AskNeed(4, ProxyPassword);
         SendCommand("PASS " + ProxyPassword, Step(&TSkiff::ProxyPassReply));
@@ -203,7 +201,7 @@ void TSkiff::ProxyUserReply(const std::string& Line)
 
 void TSkiff::ProxyPassReply(const std::string& Line)
 {
-    if (StartsWith(Line, '2'))
+    if (ReplyStarts(Line, "2"))
         SendCommand("SITE " + Server, Step(&TSkiff::SiteReply));
     else
         FatalError(26);
@@ -211,7 +209,7 @@ void TSkiff::ProxyPassReply(const std::string& Line)
 
 void TSkiff::SiteReply(const std::string& Line)
 {
-    if (StartsWith(Line, '2'))
+    if (ReplyStarts(Line, "2"))
         SendCommand("USER " + Username, Step(&TSkiff::UserReply));
     else
         FatalError(12);
@@ -221,9 +219,9 @@ void TSkiff::SiteReply(const std::string& Line)
 
 void TSkiff::UserReply(const std::string& Line)
 {
-    if (StartsWith(Line, '2'))
+    if (ReplyStarts(Line, "2"))
         AfterLogin();
-    else if (StartsWith(Line, '3'))
+    else if (ReplyStarts(Line, "3"))
         SendCommand("PASS " + Password, Step(&TSkiff::PassReply));
     else
         FatalError(26);
@@ -231,9 +229,9 @@ void TSkiff::UserReply(const std::string& Line)
 
 void TSkiff::PassReply(const std::string& Line)
 {
-    if (StartsWith(Line, '2'))
+    if (ReplyStarts(Line, "2"))
         AfterLogin();
-    else if (StartsWith(Line, '3'))
+    else if (ReplyStarts(Line, "3"))
         SendCommand("ACCT " + Account, Step(&TSkiff::AcctReply));
     else
         FatalError(26);
@@ -241,7 +239,7 @@ void TSkiff::PassReply(const std::string& Line)
 
 void TSkiff::AcctReply(const std::string& Line)
 {
-    if (StartsWith(Line, '2'))
+    if (ReplyStarts(Line, "2"))
         AfterLogin();
     else
         FatalError(26);
@@ -271,7 +269,7 @@ TSkiffServerType TSkiff::ServerTypeFromSyst(const std::string& Line)
 
 void TSkiff::SystReply(const std::string& Line)
 {
-    if (StartsWith(Line, '5'))
+    if (ReplyStarts(Line, "5"))
         ServerType = ftpstDefault;
     else if (ServerType == ftpstAutoDetect)
         ServerType = ServerTypeFromSyst(Line);
@@ -280,7 +278,7 @@ void TSkiff::SystReply(const std::string& Line)
 
 void TSkiff::RestProbeReply(const std::string& Line)
 {
-    if (StartsWith(Line, '3')) {
+    if (ReplyStarts(Line, "3")) {
         CanResume = true;
         ReportInfo(6, "This site can resume broken downloads/uploads");
         SendCommand("REST 0", [this](const std::string&) { EnterInitialFolder(); });
@@ -292,7 +290,7 @@ void TSkiff::RestProbeReply(const std::string& Line)
     if (Line.rfind("501", 0) == 0 && CurrentType.empty()) {
         CurrentType = "I";
         SendCommand("TYPE I", [this](const std::string& Reply) {
-            if (StartsWith(Reply, '2'))
+            if (ReplyStarts(Reply, "2"))
                 SendCommand("REST 100", Step(&TSkiff::RestProbeReply));
             else
                 RestProbeReply("500");
@@ -331,7 +329,7 @@ void TSkiff::EnterInitialFolder()
 
 void TSkiff::InitialCwdReply(const std::string& Line)
 {
-    if (StartsWith(Line, '2'))
+    if (ReplyStarts(Line, "2"))
         CurrentDirectory = ReplyFolderName(Line);
     if (!CurrentDirectory.empty())
         EndLogin();
@@ -341,7 +339,7 @@ void TSkiff::InitialCwdReply(const std::string& Line)
 
 void TSkiff::LoginPwdReply(const std::string& Line)
 {
-    if (!StartsWith(Line, '2')) {
+    if (!ReplyStarts(Line, "2")) {
         // Not logged in after all: the close that follows starts the retry
         // step while attempts remain.
         FatalError(12);

@@ -21,7 +21,6 @@ constexpr size_t LocalBufferLimit = 1 << 20;
 // Receives of one FD_READ of a download or listing (about 1 MiB).
 constexpr int MaxReadsPerNotice = 256;
 
-bool StartsWith(const std::string& Line, const char* Prefix) { return Line.rfind(Prefix, 0) == 0; }
 
 // A decimal size from the reply's fifth character on; nothing when the text
 // there is not a whole non-negative 64-bit number.
@@ -86,7 +85,7 @@ void TSkiff::SetTransferType(const std::string& Type, TReplyHandler Next)
 
 void TSkiff::PortStep(const std::string& Line)
 {
-    if (!StartsWith(Line, "2")) {
+    if (!ReplyStarts(Line, "2")) {
         if (Operation == 10)
             FailDownload(12, "");
         else {
@@ -107,7 +106,7 @@ void TSkiff::PortStep(const std::string& Line)
 void TSkiff::PasvReply(const std::string& Line)
 {
     int numbers[6];
-    if (StartsWith(Line, "2") && DataStep && ParsePasvNumbers(Line, numbers)) {
+    if (ReplyStarts(Line, "2") && DataStep && ParsePasvNumbers(Line, numbers)) {
         ConnectPassive(Line);
         const TReplyHandler next = DataStep;
         next("299");
@@ -268,7 +267,7 @@ void TSkiff::List()
 
 void TSkiff::ListStep(const std::string& Line)
 {
-    if (!StartsWith(Line, "2")) {
+    if (!ReplyStarts(Line, "2")) {
         PortStep("500");
         return;
     }
@@ -342,9 +341,9 @@ void TSkiff::ListDataClosed()
 
 void TSkiff::ListReply(const std::string& Line)
 {
-    if (StartsWith(Line, "1"))
+    if (ReplyStarts(Line, "1"))
         return;
-    if (StartsWith(Line, "2")) {
+    if (ReplyStarts(Line, "2")) {
         ReplyDone = true;
         if (DataClosed)
             FinishOperation();
@@ -516,11 +515,11 @@ void TSkiff::DownloadSizeReply(const std::string& Line)
 {
     const int64_t local = LocalStream ? LocalStream->size() : 0;
     std::string reply = Line;
-    if (StartsWith(reply, "50")) {
+    if (ReplyStarts(reply, "50")) {
         SizeSupported = false;
         reply = "213 " + std::to_string(local);
     }
-    const std::optional<int64_t> remote = StartsWith(reply, "2") ? SizeFromReply(reply) : std::nullopt;
+    const std::optional<int64_t> remote = ReplyStarts(reply, "2") ? SizeFromReply(reply) : std::nullopt;
     if (!remote) {
         DownloadWhole();
         return;
@@ -543,7 +542,7 @@ void TSkiff::DownloadSizeReply(const std::string& Line)
 
 void TSkiff::DownloadRestStep(const std::string& Line)
 {
-    if (!StartsWith(Line, "2")) {
+    if (!ReplyStarts(Line, "2")) {
         FailDownload(12, "");
         return;
     }
@@ -554,7 +553,7 @@ void TSkiff::DownloadRestStep(const std::string& Line)
 
 void TSkiff::DownloadRetrStep(const std::string& Line)
 {
-    if (!StartsWith(Line, "2")) {
+    if (!ReplyStarts(Line, "2")) {
         FailDownload(12, "");
         return;
     }
@@ -564,7 +563,7 @@ void TSkiff::DownloadRetrStep(const std::string& Line)
 
 void TSkiff::DownloadRestReply(const std::string& Line)
 {
-    if (StartsWith(Line, "3"))
+    if (ReplyStarts(Line, "3"))
         SendCommand("RETR " + RemoteFile, Step(&TSkiff::RetrReply));
     else
         FailDownload(28, "Failed to resume downloading file");
@@ -590,7 +589,7 @@ bool TSkiff::PrepareLocalWrite()
 
 void TSkiff::RetrReply(const std::string& Line)
 {
-    if (StartsWith(Line, "1")) {
+    if (ReplyStarts(Line, "1")) {
         PrepareLocalWrite();
         ReportInfo(27, "0");
         const size_t open = Line.rfind('(');
@@ -604,7 +603,7 @@ void TSkiff::RetrReply(const std::string& Line)
         }
         return;
     }
-    if (StartsWith(Line, "2")) {
+    if (ReplyStarts(Line, "2")) {
         PrepareLocalWrite();
         if (LocalWriteFailed)
             LastDownloadOk = false;
@@ -613,7 +612,7 @@ void TSkiff::RetrReply(const std::string& Line)
             FinishOperation();
         return;
     }
-    const bool aborted = Aborting && StartsWith(Line, "426");
+    const bool aborted = Aborting && ReplyStarts(Line, "426");
     CloseDataSockets();
     CloseLocalFile();
     ReportInfo(30, "");
@@ -760,7 +759,7 @@ void TSkiff::UploadSizeStep()
 
 void TSkiff::UploadSizeReply(const std::string& Line)
 {
-    if (StartsWith(Line, "2")) {
+    if (ReplyStarts(Line, "2")) {
         RemoteUploadSize = SizeFromReply(Line).value_or(0);
         if (RemoteUploadSize != 0) {
             std::string answer;
@@ -778,7 +777,7 @@ void TSkiff::UploadSizeReply(const std::string& Line)
                 return;
             }
         }
-    } else if (StartsWith(Line, "50")) {
+    } else if (ReplyStarts(Line, "50")) {
         SizeSupported = false;
     }
     DataStep = Step(&TSkiff::UploadStorStep);
@@ -787,7 +786,7 @@ void TSkiff::UploadSizeReply(const std::string& Line)
 
 void TSkiff::UploadRestStep(const std::string& Line)
 {
-    if (!StartsWith(Line, "2")) {
+    if (!ReplyStarts(Line, "2")) {
         FailUpload(12, "");
         return;
     }
@@ -798,7 +797,7 @@ void TSkiff::UploadRestStep(const std::string& Line)
 
 void TSkiff::UploadStorStep(const std::string& Line)
 {
-    if (!StartsWith(Line, "2")) {
+    if (!ReplyStarts(Line, "2")) {
         FailUpload(12, "");
         return;
     }
@@ -808,7 +807,7 @@ void TSkiff::UploadStorStep(const std::string& Line)
 
 void TSkiff::UploadRestReply(const std::string& Line)
 {
-    if (StartsWith(Line, "3"))
+    if (ReplyStarts(Line, "3"))
         SendCommand("STOR " + RemoteFile, Step(&TSkiff::StorReply));
     else
         FailUpload(28, "Failed to resume uploading file");
@@ -816,9 +815,9 @@ void TSkiff::UploadRestReply(const std::string& Line)
 
 void TSkiff::StorReply(const std::string& Line)
 {
-    if (StartsWith(Line, "1"))
+    if (ReplyStarts(Line, "1"))
         return; // the final reply follows to this same step
-    if (StartsWith(Line, "2")) {
+    if (ReplyStarts(Line, "2")) {
         ReplyDone = true;
         if (DataClosed)
             FinishOperation();
@@ -969,10 +968,10 @@ void TSkiff::AbortTransfer()
 
 void TSkiff::AborReply(const std::string& Line)
 {
-    if (StartsWith(Line, "1"))
+    if (ReplyStarts(Line, "1"))
         return; // a preliminary reply; the final ones follow
     --AborRepliesLeft;
-    if (!StartsWith(Line, "2")) {
+    if (!ReplyStarts(Line, "2")) {
         if (!AbortReported) {
             // The transfer was cut short as asked: that is no failure.
             AbortReported = true;
@@ -983,7 +982,7 @@ void TSkiff::AborReply(const std::string& Line)
         ReplyDone = true; // the transfer's own final reply: it ended before the abort took hold
     }
     // "225" says there was nothing to abort: no second reply follows.
-    if (AborRepliesLeft > 0 && !StartsWith(Line, "225"))
+    if (AborRepliesLeft > 0 && !ReplyStarts(Line, "225"))
         return;
     AborRepliesLeft = 0;
     EndAbort();

@@ -9,12 +9,6 @@
 
 namespace lb {
 
-namespace {
-
-bool StartsWith(const std::string& Line, const char* Prefix) { return Line.rfind(Prefix, 0) == 0; }
-
-} // namespace
-
 void TSkiff::OpenUrl(const std::string& Address)
 {
     if (Busy) {
@@ -122,7 +116,7 @@ void TSkiff::EndUrlLogin()
 
 void TSkiff::UrlPathReply(const std::string& Line)
 {
-    if (StartsWith(Line, "2")) {
+    if (ReplyStarts(Line, "2")) {
         Operation = 2;
         CurrentDirectory = ReplyFolderName(Line);
         EndUrlLogin();
@@ -144,7 +138,7 @@ void TSkiff::UrlPathReply(const std::string& Line)
 
 void TSkiff::UrlFileFolderReply(const std::string& Line)
 {
-    if (!StartsWith(Line, "2")) {
+    if (!ReplyStarts(Line, "2")) {
         FatalError(23);
         return;
     }
