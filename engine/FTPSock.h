@@ -70,6 +70,9 @@ public:
     int Send(const void* Buffer, int Length);
     int SendUrgent(const void* Buffer, int Length);
     int Receive(void* Buffer, int Length);
+    // Up to Blocks receives of BlockLength bytes in one go (see
+    // WinSock::RecvBlocks); returns how many were made, 0 when none was.
+    int ReceiveBlocks(char* Buffer, int BlockLength, int Blocks, int* Lengths);
     std::string LocalAddress();
     uint16_t LocalPort();
     // The address of the connected peer (dotted text); empty when unknown.

@@ -320,6 +320,8 @@ protected:
     bool FlushLocal();
     const char* UploadBytes(int64_t Position, int64_t Length);
     void DownloadDataRead();
+    // One received block of a download; false when reading stops for now.
+    bool TakeDownloadBlock(const char* Block, int Length);
     void TransferDataClosed();
     void FailUpload(FtpError Code, const std::string& Text);
     void UploadSizeStep();

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 
 #include <charconv>
+#include <cstddef>
+#include <cstring>
 
 namespace lb {
 
@@ -20,6 +22,8 @@ constexpr int DataBlock = 4092;
 constexpr size_t LocalBufferLimit = 1 << 20;
 // Receives of one FD_READ of a download or listing (about 1 MiB).
 constexpr int MaxReadsPerNotice = 256;
+// Download receives made by one system call.
+constexpr int BlocksPerReceive = 64;
 
 
 // A decimal size from the reply's fifth character on; nothing when the text
@@ -638,13 +642,14 @@ void TSkiff::DownloadDataRead()
     // with nothing else (the window, a stop request) running meanwhile; after
     // a good share the rest waits for the next FD_READ, which the last
     // receive has already asked for.
-    for (int reads = 0; reads < MaxReadsPerNotice; ++reads) {
-        // Each block lands straight in the local file's buffer; the buffer
-        // goes to the file whenever another block might not fit.
-        if (LocalBufferUsed + DataBlock > LocalBufferLimit && !FlushLocal())
+    int lengths[BlocksPerReceive];
+    for (int reads = 0; reads < MaxReadsPerNotice; reads += BlocksPerReceive) {
+        // The blocks land straight in the local file's buffer; the buffer
+        // goes to the file whenever a full series might not fit.
+        if (LocalBufferUsed + BlocksPerReceive * DataBlock > LocalBufferLimit && !FlushLocal())
             LocalBufferUsed = 0;
         char* into = LocalBufferData() + LocalBufferUsed;
-        const int n = DataSocket->Receive(into, DataBlock);
+        const int received = DataSocket->ReceiveBlocks(into, DataBlock, BlocksPerReceive, lengths);
         if (DataSocket->LastSocketError != 0) {
             if (!Aborting && DataSocket->LastSocketError != WinSock::WSAENOTSOCK) {
                 LastDownloadOk = false;
@@ -652,20 +657,34 @@ void TSkiff::DownloadDataRead()
             }
             return;
         }
-        if (n <= 0 || !LocalFileOpen)
-            return; // after a failed write the rest is read and dropped
-        BytesTransferred += n;
-        if (PendingLocalWrite != TLocalWrite::None)
-            PrepareLocalWrite();
-        if (LocalWriteFailed) {
-            LastDownloadOk = false;
-            ReportError(21);
-            CloseLocalFile();
-            ReportInfo(30, "");
-            continue;
-        }
-        LocalBufferUsed += static_cast<size_t>(n);
+        for (int i = 0; i < received; ++i)
+            if (!TakeDownloadBlock(into + static_cast<ptrdiff_t>(i) * DataBlock, lengths[i]))
+                return;
+        if (received < BlocksPerReceive)
+            return; // nothing more has come yet
     }
+}
+
+bool TSkiff::TakeDownloadBlock(const char* Block, int Length)
+{
+    if (Length <= 0 || !LocalFileOpen)
+        return false; // the peer's end; after a failed write the rest is read and dropped
+    BytesTransferred += Length;
+    if (PendingLocalWrite != TLocalWrite::None)
+        PrepareLocalWrite();
+    if (LocalWriteFailed) {
+        LastDownloadOk = false;
+        ReportError(21);
+        CloseLocalFile();
+        ReportInfo(30, "");
+        return true;
+    }
+    // A block that came short leaves a gap before the next one.
+    char* at = LocalBufferData() + LocalBufferUsed;
+    if (at != Block)
+        std::memmove(at, Block, static_cast<size_t>(Length));
+    LocalBufferUsed += static_cast<size_t>(Length);
+    return true;
 }
 
 void TSkiff::TransferDataClosed()

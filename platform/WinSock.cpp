@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -303,6 +304,31 @@ int Recv(SOCKET s, void* data, int length)
     if (TSelection* selection = Find(s))
         selection->ArmRead(true);
     return n >= 0 ? Succeed(static_cast<int>(n)) : Fail(error);
+}
+
+int RecvBlocks(SOCKET s, char* data, int blockLength, int blocks, int* lengths)
+{
+    // Every receive costs a kernel entry; recvmmsg makes the whole series of
+    // them in one, each still a stream receive of one block.
+    constexpr int MaxBlocks = 64;
+    blocks = std::clamp(blocks, 1, MaxBlocks);
+    iovec vectors[MaxBlocks];
+    mmsghdr messages[MaxBlocks];
+    for (int i = 0; i < blocks; ++i) {
+        vectors[i] = {data + static_cast<ptrdiff_t>(i) * blockLength, static_cast<size_t>(std::max(blockLength, 0))};
+        messages[i] = {};
+        messages[i].msg_hdr.msg_iov = &vectors[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+    }
+    const int n = ::recvmmsg(s, messages, static_cast<unsigned>(blocks), MSG_DONTWAIT, nullptr);
+    const int error = errno;
+    if (TSelection* selection = Find(s))
+        selection->ArmRead(true);
+    if (n < 0)
+        return Fail(error);
+    for (int i = 0; i < n; ++i)
+        lengths[i] = static_cast<int>(messages[i].msg_len);
+    return Succeed(n);
 }
 
 int GetSockName(SOCKET s, sockaddr_in* address)

@@ -106,6 +106,12 @@ SOCKET Accept(SOCKET listener, sockaddr_in* peer);
 // Sends without ever raising SIGPIPE; flags may hold MSG_OOB_FLAG.
 int Send(SOCKET s, const void* data, int length, int flags);
 int Recv(SOCKET s, void* data, int length);
+// Up to `blocks` receives of at most `blockLength` bytes each in one system
+// call, block i landing at data + i * blockLength and its length in
+// lengths[i]; the same as calling Recv that many times until it would block.
+// Returns the number of receives made (a length of 0 is the peer's end), or
+// SOCKET_ERROR when the first one failed.
+int RecvBlocks(SOCKET s, char* data, int blockLength, int blocks, int* lengths);
 int GetSockName(SOCKET s, sockaddr_in* address);
 int GetPeerName(SOCKET s, sockaddr_in* address);
 

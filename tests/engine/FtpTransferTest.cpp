@@ -202,6 +202,23 @@ TEST(SkiffDownload, ALostDataConnectionIsAFailedDownload)
     EXPECT_FALSE(rig.Client().LastDownloadOk);
 }
 
+// Data trickling in small pieces leaves some receives of a series short, so
+// the blocks after them must close up in the local file.
+TEST(SkiffDownload, DataArrivingInSmallPiecesIsStoredInOrder)
+{
+    const std::string remote = Pattern(3'000'000, 5);
+    TransferRig rig;
+    rig.Server.Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
+        .Expect("RETR f.bin").Reply("150 go").DataAccept().DataSendSlow(remote, 1500, 0).DataClose()
+        .Reply("226 done");
+    rig.Start();
+    rig.Client().Download("f.bin", rig.Local("f.bin").toStdString());
+    ASSERT_TRUE(rig.Idle(20000));
+    EXPECT_TRUE(rig.Client().LastDownloadOk);
+    EXPECT_EQ(rig.Client().BytesTransferred, static_cast<int64_t>(remote.size()));
+    EXPECT_TRUE(ReadFile(rig.Local("f.bin")) == remote) << "the local file differs from the data sent";
+}
+
 // ---- Listing ----
 
 const std::string Listing = "drwxr-xr-x   2 ftp ftp 4096 Jan 01  2024 .\r\n"
