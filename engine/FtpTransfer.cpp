@@ -230,7 +230,10 @@ void TSkiff::CloseDataSockets()
 void TSkiff::EndOfData()
 {
     DataClosed = true;
-    if (ReplyDone)
+    // While ABOR's replies are still on their way the last of them ends the
+    // transfer: ending it here would leave them to be taken for the replies
+    // of the next commands.
+    if (ReplyDone && AborRepliesLeft == 0)
         FinishOperation();
 }
 
@@ -979,10 +982,10 @@ void TSkiff::AbortTransfer()
     // the time-out the abort ends with what has arrived.
     const bool waiting =
         WaitWhileFor([this] { return AborRepliesLeft > 0 && SocketHandle != WinSock::INVALID_SOCKET; }, TimeOut * 1000);
-    if (waiting && AborRepliesLeft > 0) {
-        AborRepliesLeft = 0;
+    const bool unanswered = waiting && AborRepliesLeft > 0;
+    AborRepliesLeft = 0; // also when the connection was lost meanwhile
+    if (unanswered)
         EndAbort();
-    }
 }
 
 void TSkiff::AborReply(const std::string& Line)

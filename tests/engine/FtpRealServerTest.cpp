@@ -333,11 +333,7 @@ TEST_P(FtpRealVsftpd, RefusedTransfersAreFailuresAndKeepLocalFiles)
 
 // On loopback the server may finish sending before ABOR reaches it; either
 // way the abort must leave the control connection in step.
-// Disabled: under load vsftpd now and then sends no reply to ABOR at all
-// (the client then waits its time-out and the next command finds the
-// connection gone); the exact abort sequence is covered against the scripted
-// server until that is understood.
-TEST_P(FtpRealVsftpd, DISABLED_AbortedDownloadLeavesTheClientInStep)
+TEST_P(FtpRealVsftpd, AbortedDownloadLeavesTheClientInStep)
 {
     const std::string big = RandomBytes(48 * 1024 * 1024);
     ASSERT_TRUE(Srv->AddFile("pub/huge.bin", big));
@@ -374,7 +370,7 @@ TEST_P(FtpRealVsftpd, DISABLED_AbortedDownloadLeavesTheClientInStep)
     // Every reply to the aborted transfer is consumed: the next commands get
     // their own replies.
     ASSERT_TRUE(H->Run([&] { H->Client.ChangeDirectory("/pub"); })) << H->Log();
-    EXPECT_EQ(H->Client.CurrentDirectory, "/pub");
+    EXPECT_EQ(H->Client.CurrentDirectory, "/pub") << H->Log();
     ASSERT_TRUE(H->Run([&] { H->Client.List(); })) << H->Log();
     EXPECT_GE(H->Client.Files->IndexOfName("readme.txt"), 0);
     H->Client.Download("readme.txt", Local("readme.txt"));

@@ -452,5 +452,43 @@ TEST(SkiffAbort, ADownloadAbortSendsTheTelnetSequenceAndAbor)
     EXPECT_FALSE(rig.Client().Aborting);
 }
 
+// The server may finish the transfer before the abort takes hold: its 226,
+// the end of the data and only then ABOR's own reply. The transfer ends on
+// the last of these, whole, and the next command gets its own reply.
+TEST(SkiffAbort, ATransferThatEndedFirstStillWaitsForAborsReply)
+{
+    const std::string remote = Pattern(300'000, 3);
+    TransferRig rig;
+    rig.Server.SetStepTimeout(8000);
+    rig.Server.Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
+        .Expect("RETR f.bin").Reply("150 go").DataAccept().DataSend(remote.substr(0, 100'000))
+        .ExpectUrgent(1).ExpectPrefix("\xff").DataSend(remote.substr(100'000)).Reply("226 Transfer complete.")
+        .Pause(100).DataClose().Pause(200).Reply("225 No transfer to ABOR.")
+        .Expect("CWD /pub").Reply("250 \"/pub\" is the current directory");
+    rig.Start();
+    rig.Client().TimeOut = 60; // an abort left waiting for ABOR's reply would outlast the test
+    bool asked = false, returned = false;
+    rig.Client().OnFtpInfo = [&](QObject*, FtpInfo code, const std::string&) {
+        if (code == 27 && !asked) {
+            asked = true;
+            QMetaObject::invokeMethod(&rig.Client(), [&] {
+                rig.Client().Abort();
+                returned = true;
+            }, Qt::QueuedConnection);
+        }
+    };
+    rig.Client().Download("f.bin", rig.Local("f.bin").toStdString());
+    ASSERT_TRUE(WaitFor([&] { return returned; }, 8000)) << "the abort still waits for ABOR's reply";
+    ASSERT_TRUE(rig.Idle());
+    EXPECT_TRUE(rig.Client().LastDownloadOk);
+    EXPECT_TRUE(ReadFile(rig.Local("f.bin")) == remote) << "the local file differs from the data sent";
+    EXPECT_EQ(std::count(rig.Order.begin(), rig.Order.end(), "aborted"), 0);
+    rig.Client().ChangeDirectory("/pub");
+    ASSERT_TRUE(rig.Idle());
+    EXPECT_TRUE(ServerDone(rig.Server, 4000)) << rig.Server.Failures();
+    EXPECT_EQ(rig.Client().CurrentDirectory, "/pub");
+    EXPECT_TRUE(rig.H->Errors.empty());
+}
+
 } // namespace
 } // namespace lb::test
