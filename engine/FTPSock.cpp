@@ -187,6 +187,11 @@ int TSkiffSocket::SendUrgent(const void* Buffer, int Length)
 
 int TSkiffSocket::Receive(void* Buffer, int Length) { return Transfer(WinSock::Recv(SocketHandle, Buffer, Length)); }
 
+int TSkiffSocket::SendBlocks(const char* Buffer, int Length, int BlockLength)
+{
+    return Transfer(WinSock::SendBlocks(SocketHandle, Buffer, Length, BlockLength));
+}
+
 int TSkiffSocket::ReceiveBlocks(char* Buffer, int BlockLength, int Blocks, int* Lengths)
 {
     return Transfer(WinSock::RecvBlocks(SocketHandle, Buffer, BlockLength, Blocks, Lengths));

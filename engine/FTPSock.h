@@ -73,6 +73,9 @@ public:
     // Up to Blocks receives of BlockLength bytes in one go (see
     // WinSock::RecvBlocks); returns how many were made, 0 when none was.
     int ReceiveBlocks(char* Buffer, int BlockLength, int Blocks, int* Lengths);
+    // Sends Buffer as a series of BlockLength-byte sends in one go (see
+    // WinSock::SendBlocks); returns the bytes taken.
+    int SendBlocks(const char* Buffer, int Length, int BlockLength);
     std::string LocalAddress();
     uint16_t LocalPort();
     // The address of the connected peer (dotted text); empty when unknown.

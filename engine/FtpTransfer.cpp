@@ -22,8 +22,9 @@ constexpr int DataBlock = 4092;
 constexpr size_t LocalBufferLimit = 1 << 20;
 // Receives of one FD_READ of a download or listing (about 1 MiB).
 constexpr int MaxReadsPerNotice = 256;
-// Download receives made by one system call.
+// Download receives and upload sends made by one system call.
 constexpr int BlocksPerReceive = 64;
+constexpr int BlocksPerSend = 64;
 
 
 // A decimal size from the reply's fifth character on; nothing when the text
@@ -859,8 +860,8 @@ void TSkiff::UploadDataWrite()
         NoError = false;
     bool full = false;
     while (!finish && UploadPosition < UploadSize && !full && NoError) {
-        const int64_t block = std::min<int64_t>(DataBlock, UploadSize - UploadPosition);
-        const char* data = UploadBytes(UploadPosition, block);
+        const int64_t length = std::min<int64_t>(BlocksPerSend * DataBlock, UploadSize - UploadPosition);
+        const char* data = UploadBytes(UploadPosition, length);
         if (!data) {
             LastUploadOk = false;
             ReportError(22);
@@ -871,29 +872,23 @@ void TSkiff::UploadDataWrite()
             EndOfData();
             return;
         }
-        int64_t sent = 0;
-        while (sent < block) {
-            DataSocket->ReportWouldBlock = true;
-            const int n = DataSocket->Send(data + sent, static_cast<int>(block - sent));
-            DataSocket->ReportWouldBlock = false;
-            sent += n;
-            if (n > 0)
-                continue;
-            if (DataSocket->LastSocketError == WinSock::WSAEWOULDBLOCK) {
-                // What the socket did not take is sent again at the next FD_WRITE.
-                full = true;
-                break;
-            }
-            UploadPosition += sent;
-            BytesTransferred += sent;
-            if (!Aborting) {
-                LastUploadOk = false;
-                FatalError(27);
-            }
-            return;
-        }
+        DataSocket->ReportWouldBlock = true;
+        const int sent = DataSocket->SendBlocks(data, static_cast<int>(length), DataBlock);
+        DataSocket->ReportWouldBlock = false;
         UploadPosition += sent;
         BytesTransferred += sent;
+        if (sent == length)
+            continue;
+        if (sent > 0 || DataSocket->LastSocketError == WinSock::WSAEWOULDBLOCK) {
+            // What the socket did not take is sent at the next FD_WRITE.
+            full = true;
+            break;
+        }
+        if (!Aborting) {
+            LastUploadOk = false;
+            FatalError(27);
+        }
+        return;
     }
     ReportInfo(28, "");
     if (!finish && NoError && UploadPosition < UploadSize)

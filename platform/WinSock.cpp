@@ -306,21 +306,38 @@ int Recv(SOCKET s, void* data, int length)
     return n >= 0 ? Succeed(static_cast<int>(n)) : Fail(error);
 }
 
+namespace {
+
+// Most blocks one RecvBlocks or SendBlocks call moves.
+constexpr int MaxBlocks = 64;
+
+// One message for each block of data[0, length): blocks of blockLength
+// bytes, the last one possibly shorter. Returns the number of messages.
+int PrepareBlocks(char* data, int length, int blockLength, iovec* vectors, mmsghdr* messages)
+{
+    if (blockLength <= 0)
+        return 0;
+    int count = 0;
+    for (int at = 0; at < length && count < MaxBlocks; at += blockLength, ++count) {
+        vectors[count] = {data + at, static_cast<size_t>(std::min(blockLength, length - at))};
+        messages[count] = {};
+        messages[count].msg_hdr.msg_iov = &vectors[count];
+        messages[count].msg_hdr.msg_iovlen = 1;
+    }
+    return count;
+}
+
+} // namespace
+
 int RecvBlocks(SOCKET s, char* data, int blockLength, int blocks, int* lengths)
 {
     // Every receive costs a kernel entry; recvmmsg makes the whole series of
     // them in one, each still a stream receive of one block.
-    constexpr int MaxBlocks = 64;
-    blocks = std::clamp(blocks, 1, MaxBlocks);
     iovec vectors[MaxBlocks];
     mmsghdr messages[MaxBlocks];
-    for (int i = 0; i < blocks; ++i) {
-        vectors[i] = {data + static_cast<ptrdiff_t>(i) * blockLength, static_cast<size_t>(std::max(blockLength, 0))};
-        messages[i] = {};
-        messages[i].msg_hdr.msg_iov = &vectors[i];
-        messages[i].msg_hdr.msg_iovlen = 1;
-    }
-    const int n = ::recvmmsg(s, messages, static_cast<unsigned>(blocks), MSG_DONTWAIT, nullptr);
+    blocks = std::clamp(blocks, 1, MaxBlocks);
+    const int count = PrepareBlocks(data, blocks * std::max(blockLength, 1), blockLength, vectors, messages);
+    const int n = ::recvmmsg(s, messages, static_cast<unsigned>(count), MSG_DONTWAIT, nullptr);
     const int error = errno;
     if (TSelection* selection = Find(s))
         selection->ArmRead(true);
@@ -329,6 +346,25 @@ int RecvBlocks(SOCKET s, char* data, int blockLength, int blocks, int* lengths)
     for (int i = 0; i < n; ++i)
         lengths[i] = static_cast<int>(messages[i].msg_len);
     return Succeed(n);
+}
+
+int SendBlocks(SOCKET s, const char* data, int length, int blockLength)
+{
+    iovec vectors[MaxBlocks];
+    mmsghdr messages[MaxBlocks];
+    // The kernel only reads the data; iovec just has no const form.
+    const int count = PrepareBlocks(const_cast<char*>(data), length, blockLength, vectors, messages);
+    const int n = ::sendmmsg(s, messages, static_cast<unsigned>(count), MSG_NOSIGNAL | MSG_DONTWAIT);
+    const int error = errno;
+    int sent = 0;
+    for (int i = 0; i < n; ++i)
+        sent += static_cast<int>(messages[i].msg_len);
+    const bool full = n < 0 ? (error == EAGAIN || error == EWOULDBLOCK) : n < count || (n > 0 && sent < length);
+    // A series cut short met a full socket: FD_WRITE says when there is room.
+    if (full)
+        if (TSelection* selection = Find(s))
+            selection->ArmWrite(true);
+    return n < 0 ? Fail(error) : Succeed(sent);
 }
 
 int GetSockName(SOCKET s, sockaddr_in* address)

@@ -112,6 +112,11 @@ int Recv(SOCKET s, void* data, int length);
 // Returns the number of receives made (a length of 0 is the peer's end), or
 // SOCKET_ERROR when the first one failed.
 int RecvBlocks(SOCKET s, char* data, int blockLength, int blocks, int* lengths);
+// Sends data[0, length) as a series of sends of at most `blockLength` bytes
+// (64 at most) in one system call, like calling Send for each block until
+// one would block. Returns the bytes the socket took, or SOCKET_ERROR (with
+// WSAEWOULDBLOCK when it took none).
+int SendBlocks(SOCKET s, const char* data, int length, int blockLength);
 int GetSockName(SOCKET s, sockaddr_in* address);
 int GetPeerName(SOCKET s, sockaddr_in* address);
 

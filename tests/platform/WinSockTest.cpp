@@ -169,5 +169,32 @@ TEST(WinSockCalls, RecvBlocksIsASeriesOfReceivesUntilNothingIsLeft)
     EXPECT_EQ(GetLastError(), WSAENOTSOCK);
 }
 
+TEST(WinSockCalls, SendBlocksSendsInOrderUntilTheSocketIsFull)
+{
+    constexpr int Block = 4092;
+    LoopbackPair pair; // the non-blocking end sends here
+    ASSERT_GE(pair.reader, 0);
+    std::string data(3 * Block + 5, '\0');
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>('a' + i % 23);
+    const int length = static_cast<int>(data.size());
+    EXPECT_EQ(SendBlocks(pair.reader, data.data(), length, Block), length);
+    std::string arrived(data.size(), '\0');
+    EXPECT_EQ(::recv(pair.writer, arrived.data(), arrived.size(), MSG_WAITALL), static_cast<ssize_t>(data.size()));
+    EXPECT_TRUE(arrived == data);
+
+    // Nobody reads now: the series is cut short, and in the end nothing goes.
+    const std::string big(64 * Block, 'y');
+    const int bigLength = static_cast<int>(big.size());
+    int n = 0, calls = 0;
+    while ((n = SendBlocks(pair.reader, big.data(), bigLength, Block)) != SOCKET_ERROR && ++calls < 2000)
+        EXPECT_GT(n, 0);
+    ASSERT_EQ(n, SOCKET_ERROR);
+    EXPECT_EQ(GetLastError(), WSAEWOULDBLOCK);
+
+    EXPECT_EQ(SendBlocks(INVALID_SOCKET, data.data(), length, Block), SOCKET_ERROR);
+    EXPECT_EQ(GetLastError(), WSAENOTSOCK);
+}
+
 } // namespace
 } // namespace lb::test
