@@ -193,18 +193,28 @@ bool StorableEntry(const TSkiffFileInfoList& List, int Index)
 
 std::string FormatListing(const TSkiffFileInfoList& List)
 {
-    std::string Entries;
-    int Written = 0;
+    // The text is sized first: a long listing then goes into one buffer
+    // without being copied as it grows.
+    std::vector<int> Stored;
+    Stored.reserve(static_cast<std::size_t>(List.Count()));
+    std::size_t Length = 0;
     for (int I = 0; I < List.Count(); ++I) {
         if (!StorableEntry(List, I))
             continue;
-        for (const int Column : FieldOrder) {
-            Entries += List.Field(I, Column);
-            Entries += LineEnd;
-        }
-        ++Written;
+        Stored.push_back(I);
+        for (const int Column : FieldOrder)
+            Length += List.Field(I, Column).size() + LineEnd.size();
     }
-    return std::to_string(Written) + std::string(LineEnd) + Entries;
+    std::string Text = std::to_string(Stored.size());
+    Text += LineEnd;
+    Text.reserve(Text.size() + Length);
+    for (const int I : Stored) {
+        for (const int Column : FieldOrder) {
+            Text += List.Field(I, Column);
+            Text += LineEnd;
+        }
+    }
+    return Text;
 }
 
 // Lines end at LF, with a CR before it dropped; text after the last line end

@@ -121,6 +121,7 @@ void TSkiffFileInfoList::Add(const std::string& Name, const std::string& Attribu
                              const std::string& Link, const std::string& Owner,
                              const std::string& Group, const std::string& Description)
 {
+    Grow();
     ColumnOf(colSortKey).emplace_back();
     ColumnOf(colAttributes).push_back(Attributes);
     ColumnOf(colDate).push_back(Date);
@@ -130,6 +131,20 @@ void TSkiffFileInfoList::Add(const std::string& Name, const std::string& Attribu
     ColumnOf(colName).push_back(Name);
     ColumnOf(colOwner).push_back(Owner);
     ColumnOf(colGroup).push_back(Group);
+}
+
+void TSkiffFileInfoList::Grow()
+{
+    // A long listing grows the columns many times. Doubling moves every
+    // entry about twice and touches twice the memory the columns end with;
+    // larger steps past a few thousand entries move them far less, and the
+    // room reserved ahead costs nothing until it is used.
+    const std::size_t Size = Columns[0].size();
+    if (Size < Columns[0].capacity())
+        return;
+    const std::size_t Room = Size < 4096 ? std::max<std::size_t>(16, Size * 2) : Size * 8;
+    for (auto& Column : Columns)
+        Column.reserve(Room);
 }
 
 int TSkiffFileInfoList::AddInfo(const SkiffFileInfo& Info)
@@ -256,12 +271,12 @@ bool TSkiffFileInfoList::ValidIndex(int Index) const
     return Index >= 0 && Index < Count();
 }
 
-std::vector<std::string>& TSkiffFileInfoList::ColumnOf(int Column)
+TSkiffFileInfoList::TColumn& TSkiffFileInfoList::ColumnOf(int Column)
 {
     return Columns[static_cast<std::size_t>(Column + 1)];
 }
 
-const std::vector<std::string>& TSkiffFileInfoList::ColumnOf(int Column) const
+const TSkiffFileInfoList::TColumn& TSkiffFileInfoList::ColumnOf(int Column) const
 {
     return Columns[static_cast<std::size_t>(Column + 1)];
 }

@@ -2,6 +2,8 @@
 // column by column with a sort by any column.
 #pragma once
 
+#include "engine/ColumnAllocator.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -79,14 +81,17 @@ private:
 
     static bool ValidColumn(int Column);
     bool ValidIndex(int Index) const;
-    std::vector<std::string>& ColumnOf(int Column);
-    const std::vector<std::string>& ColumnOf(int Column) const;
+    // Makes room for one more entry in every column.
+    void Grow();
+    using TColumn = std::vector<std::string, TColumnAllocator<std::string>>;
+    TColumn& ColumnOf(int Column);
+    const TColumn& ColumnOf(int Column) const;
 
     std::vector<int> SortedOrder(int Column, bool Ascending);
     void ApplyOrder(const std::vector<int>& Order);
 
     // Columns[code + 1] holds the column of that code.
-    std::array<std::vector<std::string>, ColumnCount> Columns;
+    std::array<TColumn, ColumnCount> Columns;
 };
 
 } // namespace lb

@@ -130,6 +130,35 @@ TEST(FtpDataStore, ClearEmptiesAndTheListIsReusable)
     EXPECT_EQ(L.Field(0, List::colName), "c");
 }
 
+// Past some tens of thousands of entries the columns live in large blocks of
+// their own; every entry stays whole through growth, sort, copy and move.
+TEST(FtpDataStore, AVeryLongListKeepsEveryEntryThroughSortCopyAndMove)
+{
+    constexpr int Count = 40000;
+    List L;
+    for (int I = 0; I < Count; ++I) {
+        const std::string N = std::to_string(static_cast<int64_t>(I) * 7919 % Count);
+        L.Add("name" + N, "-rw-r--r--", "Jan 01  2024", N, "", "owner" + N, "group", "");
+    }
+    ASSERT_EQ(L.Count(), Count);
+    L.Sort(List::colSize, true);
+    for (const int I : {0, 1, Count / 2, Count - 1}) {
+        const std::string N = std::to_string(I);
+        EXPECT_EQ(L.Field(I, List::colSize), N);
+        EXPECT_EQ(L.Field(I, List::colName), "name" + N);
+        EXPECT_EQ(L.Field(I, List::colOwner), "owner" + N);
+    }
+    List Copy;
+    Copy.Assign(L);
+    List Moved;
+    Moved.TakeFrom(L);
+    EXPECT_EQ(L.Count(), 0);
+    ASSERT_EQ(Moved.Count(), Count);
+    ASSERT_EQ(Copy.Count(), Count);
+    EXPECT_EQ(Moved.Field(Count - 1, List::colName), "name" + std::to_string(Count - 1));
+    EXPECT_EQ(Copy.IndexOfName("name12345"), 12345);
+}
+
 TEST(FtpDataStore, SetFieldAndClearColumnTouchOnlyTheirField)
 {
     List L;
