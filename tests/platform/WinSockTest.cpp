@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <netinet/in.h>
+#include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -147,7 +148,8 @@ TEST(WinSockCalls, RecvBlocksIsASeriesOfReceivesUntilNothingIsLeft)
         }
         if (c.peerClosed) {
             ::shutdown(pair.writer, SHUT_WR);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            pollfd end{pair.reader, POLLRDHUP, 0};
+            ASSERT_EQ(::poll(&end, 1, 5000), 1);
         }
         std::vector<char> buffer(static_cast<size_t>(c.blocks) * Block);
         std::vector<int> lengths(static_cast<size_t>(c.blocks), -1);
