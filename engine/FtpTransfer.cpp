@@ -23,8 +23,9 @@ constexpr size_t LocalBufferLimit = 1 << 20;
 // Receives of one FD_READ of a download or listing (about 1 MiB).
 constexpr int MaxReadsPerNotice = 256;
 // Download receives and upload sends made by one system call.
-constexpr int BlocksPerReceive = 64;
-constexpr int BlocksPerSend = 64;
+constexpr int BlocksPerReceive = WinSock::MaxBlocksPerCall;
+constexpr int BlocksPerSend = WinSock::MaxBlocksPerCall;
+static_assert(BlocksPerReceive <= WinSock::MaxBlocksPerCall && BlocksPerSend <= WinSock::MaxBlocksPerCall);
 
 
 // A decimal size from the reply's fifth character on; nothing when the text
@@ -650,8 +651,8 @@ void TSkiff::DownloadDataRead()
     for (int reads = 0; reads < MaxReadsPerNotice; reads += BlocksPerReceive) {
         // The blocks land straight in the local file's buffer; the buffer
         // goes to the file whenever a full series might not fit.
-        if (LocalBufferUsed + BlocksPerReceive * DataBlock > LocalBufferLimit && !FlushLocal())
-            LocalBufferUsed = 0;
+        if (LocalBufferUsed + BlocksPerReceive * DataBlock > LocalBufferLimit)
+            FlushLocal(); // a failure shows in LocalWriteFailed at the next block
         char* into = LocalBufferData() + LocalBufferUsed;
         const int received = DataSocket->ReceiveBlocks(into, DataBlock, BlocksPerReceive, lengths);
         if (DataSocket->LastSocketError != 0) {

@@ -308,9 +308,6 @@ int Recv(SOCKET s, void* data, int length)
 
 namespace {
 
-// Most blocks one RecvBlocks or SendBlocks call moves.
-constexpr int MaxBlocks = 64;
-
 // One message for each block of data[0, length): blocks of blockLength
 // bytes, the last one possibly shorter. Returns the number of messages.
 int PrepareBlocks(char* data, int length, int blockLength, iovec* vectors, mmsghdr* messages)
@@ -318,7 +315,7 @@ int PrepareBlocks(char* data, int length, int blockLength, iovec* vectors, mmsgh
     if (blockLength <= 0)
         return 0;
     int count = 0;
-    for (int at = 0; at < length && count < MaxBlocks; at += blockLength, ++count) {
+    for (int at = 0; at < length && count < MaxBlocksPerCall; at += blockLength, ++count) {
         vectors[count] = {data + at, static_cast<size_t>(std::min(blockLength, length - at))};
         messages[count] = {};
         messages[count].msg_hdr.msg_iov = &vectors[count];
@@ -333,9 +330,9 @@ int RecvBlocks(SOCKET s, char* data, int blockLength, int blocks, int* lengths)
 {
     // Every receive costs a kernel entry; recvmmsg makes the whole series of
     // them in one, each still a stream receive of one block.
-    iovec vectors[MaxBlocks];
-    mmsghdr messages[MaxBlocks];
-    blocks = std::clamp(blocks, 1, MaxBlocks);
+    iovec vectors[MaxBlocksPerCall];
+    mmsghdr messages[MaxBlocksPerCall];
+    blocks = std::clamp(blocks, 1, MaxBlocksPerCall);
     const int count = PrepareBlocks(data, blocks * std::max(blockLength, 1), blockLength, vectors, messages);
     const int n = ::recvmmsg(s, messages, static_cast<unsigned>(count), MSG_DONTWAIT, nullptr);
     const int error = errno;
@@ -350,17 +347,20 @@ int RecvBlocks(SOCKET s, char* data, int blockLength, int blocks, int* lengths)
 
 int SendBlocks(SOCKET s, const char* data, int length, int blockLength)
 {
-    iovec vectors[MaxBlocks];
-    mmsghdr messages[MaxBlocks];
+    iovec vectors[MaxBlocksPerCall];
+    mmsghdr messages[MaxBlocksPerCall];
     // The kernel only reads the data; iovec just has no const form.
     const int count = PrepareBlocks(const_cast<char*>(data), length, blockLength, vectors, messages);
     const int n = ::sendmmsg(s, messages, static_cast<unsigned>(count), MSG_NOSIGNAL | MSG_DONTWAIT);
     const int error = errno;
-    int sent = 0;
-    for (int i = 0; i < n; ++i)
-        sent += static_cast<int>(messages[i].msg_len);
-    const bool full = n < 0 ? (error == EAGAIN || error == EWOULDBLOCK) : n < count || (n > 0 && sent < length);
+    int offered = 0, sent = 0;
+    for (int i = 0; i < count; ++i) {
+        offered += static_cast<int>(vectors[i].iov_len);
+        if (i < n)
+            sent += static_cast<int>(messages[i].msg_len);
+    }
     // A series cut short met a full socket: FD_WRITE says when there is room.
+    const bool full = n < 0 ? (error == EAGAIN || error == EWOULDBLOCK) : sent < offered;
     if (full)
         if (TSelection* selection = Find(s))
             selection->ArmWrite(true);

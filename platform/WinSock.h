@@ -106,16 +106,18 @@ SOCKET Accept(SOCKET listener, sockaddr_in* peer);
 // Sends without ever raising SIGPIPE; flags may hold MSG_OOB_FLAG.
 int Send(SOCKET s, const void* data, int length, int flags);
 int Recv(SOCKET s, void* data, int length);
-// Up to `blocks` receives of at most `blockLength` bytes each in one system
-// call, block i landing at data + i * blockLength and its length in
+// Most blocks RecvBlocks or SendBlocks moves in one call.
+constexpr int MaxBlocksPerCall = 64;
+// Up to `blocks` (at most MaxBlocksPerCall) receives of at most `blockLength`
+// bytes each in one system call, block i landing at data + i * blockLength and its length in
 // lengths[i]; the same as calling Recv that many times until it would block.
 // Returns the number of receives made (a length of 0 is the peer's end), or
 // SOCKET_ERROR when the first one failed.
 int RecvBlocks(SOCKET s, char* data, int blockLength, int blocks, int* lengths);
 // Sends data[0, length) as a series of sends of at most `blockLength` bytes
-// (64 at most) in one system call, like calling Send for each block until
-// one would block. Returns the bytes the socket took, or SOCKET_ERROR (with
-// WSAEWOULDBLOCK when it took none).
+// (MaxBlocksPerCall at most) in one system call, like calling Send for each
+// block until one would block. Returns the bytes the socket took, or
+// SOCKET_ERROR (with WSAEWOULDBLOCK when it took none).
 int SendBlocks(SOCKET s, const char* data, int length, int blockLength);
 int GetSockName(SOCKET s, sockaddr_in* address);
 int GetPeerName(SOCKET s, sockaddr_in* address);
