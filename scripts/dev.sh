@@ -9,9 +9,9 @@ mode=${1:-run}
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 
-BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev"
-RUN_PACKAGES="fonts-noto-cjk"
-TEST_PACKAGES="libgtest-dev libgmock-dev vsftpd python3-pyftpdlib curl"
+BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libssl-dev"
+RUN_PACKAGES="fonts-noto-cjk qt6-translations-l10n"
+TEST_PACKAGES="libgtest-dev libgmock-dev vsftpd python3-pyftpdlib curl openssl $RUN_PACKAGES"
 
 install_missing() {
     local missing=()
