@@ -144,7 +144,7 @@ void TSkiff::Rename(const std::string& OldName, const std::string& NewName)
 {
     if (OldName.empty() || OldName == NewName || !BeginOperation())
         return;
-    Operation = opRename;
+    Operation = opRenameFile;
     RenameTarget = NewName;
     RenameSource = OldName;
     StartRenamePair();

@@ -259,7 +259,7 @@ void TSkiff::CompleteOperation()
     case opList:
         ListingCompleted();
         break;
-    case opRename:
+    case opRenameFile:
     case opRenameFiles:
         if (FinishEnabled) {
             RenameTargets.reset();

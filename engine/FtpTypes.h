@@ -48,7 +48,7 @@ enum TSkiffOperation : uint8_t {
     opDownload = 10,
     opUpload = 12,
     opList = 14,
-    opRename = 15,
+    opRenameFile = 15,
     opRenameFiles = 16,
     opMoveFiles = 18,
     opChangeDirectoryUp = 19,
