@@ -33,7 +33,7 @@ void ApplyConnectRequest(TSkiff& client, const TConnectRequest& request, const T
         client.Username = request.User.toStdString();
         client.Password = request.Password.toStdString();
     }
-    client.SetPort(request.Port);
+    client.Port = request.Port;
 }
 
 void TRemoteDirHistory::Add(const QString& folder)

@@ -155,7 +155,7 @@ void TMainForm::CreateComponents()
     Skiff1->TransferMode = BinaryTransfer;
     Skiff1->ProxyType = proxyNone;
     Skiff1->ProxyPort = 21;
-    Skiff1->SetPort(21);
+    Skiff1->Port = 21;
     Skiff1->TimeOut = 20;
 
     Timer1 = new QTimer(this);
@@ -349,10 +349,8 @@ bool TMainForm::ConnectToSite(const TConnectRequest& request)
         if (ShowMessage(QStringLiteral("   是否断开当前连接？"), QStringLiteral("   是否斷開當前連接？"), mtConfirmation, mbYesNo) != IDYES)
             return false;
         Skiff1->Quit();
-        Skiff1->Close();
     }
-    if (Skiff1->Operating)
-        Skiff1->Disconnect();
+    DropConnection();
     if (!request.LocalDir.isEmpty() && QDir(request.LocalDir).exists() && request.LocalDir != JamShellList1->Path())
         JamShellList1->SetPath(request.LocalDir);
     ApplyConnectRequest(*Skiff1, request, ConnectSettings);
@@ -371,13 +369,12 @@ void TMainForm::ReconnectClick()
     const std::string user = Skiff1->Username;
     const std::string password = Skiff1->Password;
     const uint16_t port = Skiff1->Port;
-    if (Skiff1->Connected)
-        Skiff1->Close();
+    DropConnection();
     SkiffMessenger1->AddMessage("Retrying...", mkStatus);
     Skiff1->SetServer(server);
     Skiff1->Username = user;
     Skiff1->Password = password;
-    Skiff1->SetPort(port);
+    Skiff1->Port = port;
     Skiff1->InitialDirectory = folder;
     ++FConnectionSerial;
     Skiff1->Connect();
@@ -393,10 +390,14 @@ void TMainForm::DisconnectClick()
 
 void TMainForm::DropConnection()
 {
-    if (Skiff1->Connected)
-        Skiff1->Close();
-    if (Skiff1->Operating)
-        Skiff1->Disconnect();
+    // Disconnect closes the socket and reports the end once. Closing only
+    // the socket of a logged-in connection would report nothing, and the
+    // posted end must be handled now: arriving during the next login it
+    // would end that one.
+    if (!Skiff1->Connected && !Skiff1->Operating)
+        return;
+    Skiff1->Disconnect();
+    ProcessMessages();
 }
 
 void TMainForm::CopyUrlClick()

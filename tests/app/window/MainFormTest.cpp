@@ -102,12 +102,14 @@ TEST_F(MainFormTest, ClosingWritesTheLoadSectionAndAStartRestoresIt)
         {"ShowSize", "0"}, {"ShowType", "1"}, {"ShowDate", "1"}, {"ShowAttrib", "1"}, {"ShowDescription", "1"},
         {"ShowOwner", "0"}, {"MessagePanelHeight", "140"}, {"QueuePanelHeight", "110"}, {"LocalPanelWidth", "400"}};
     for (const auto& [key, value] : expected) {
-        const QString want = *value ? QString::fromUtf8(value) : local.path();
-        EXPECT_EQ(LoadValue(key), want) << key;
+        if (*value)
+            EXPECT_EQ(LoadValue(key).toStdString(), value) << key;
+        else
+            EXPECT_EQ(QDir::cleanPath(LoadValue(key)), local.path()) << key;
     }
     TStartupWindows w = Start(QSize(1024, 768));
     TMainForm& f = *w.MainForm;
-    EXPECT_EQ(f.JamShellList1->Path(), local.path());
+    EXPECT_EQ(QDir::cleanPath(f.JamShellList1->Path()), local.path());
     EXPECT_EQ(f.JamShellList1->ViewStyle(), vsList);
     EXPECT_EQ(f.SkiffListView1->ViewStyle(), vsSmallIcon);
     EXPECT_EQ(f.SkiffListView1->ViewColumns(), (TFtpFileInfos{ffName, ffType, ffModified, ffAttributes, ffDescription}));
@@ -133,7 +135,9 @@ TEST_F(MainFormTest, ConnectBrowseAndDisconnectAgainstVsftpd)
     request.Host = QStringLiteral("ftp://127.0.0.1");
     request.Port = srv->Port();
     ASSERT_TRUE(f.ConnectToSite(request));
-    ASSERT_TRUE(WaitFor([&] { return f.Skiff1->LoggedIn && !f.Skiff1->Busy && RemoteRows(f) >= 2; }, kLoginMs));
+    ASSERT_TRUE(WaitFor([&] { return f.Skiff1->LoggedIn && !f.Skiff1->Busy && RemoteRows(f) >= 2; }, kLoginMs))
+        << "logged in " << f.Skiff1->LoggedIn << " busy " << f.Skiff1->Busy << " rows " << RemoteRows(f) << " server "
+        << f.Skiff1->Server << " port " << f.Skiff1->Port << " user " << f.Skiff1->Username;
     EXPECT_EQ(f.windowTitle(), "Lanternbay [127.0.0.1]");
     EXPECT_EQ(f.Skiff1->Server, "127.0.0.1");
     // The login handler ran no nested loop: the update hook comes later.
