@@ -12,13 +12,13 @@ namespace {
 constexpr const char* DefaultInfoText(FtpInfo Code)
 {
     switch (Code) {
-    case 1:
+    case infoNotConnected:
         return "Not connected to the server";
-    case 5:
+    case infoBusy:
         return "The component is busy doing something";
-    case 12:
+    case infoLoggedIn:
         return "Logged in";
-    case 16:
+    case infoCannotResume:
         return "This site cannot resume broken downloads/uploads";
     default:
         return nullptr;
@@ -129,7 +129,7 @@ void TSkiff::SetNoopInterval(uint16_t Seconds) { KeepAliveTimer->setInterval(sta
 
 int TSkiff::IndexOfDirectory(const std::string& Name) const { return Directories->IndexOfName(Name); }
 
-int64_t TSkiff::GetRestartOffset() const { return (Operation == 10 || Operation == 12) ? RestartOffset : 0; }
+int64_t TSkiff::GetRestartOffset() const { return (Operation == opDownload || Operation == opUpload) ? RestartOffset : 0; }
 
 int TSkiff::AddInfoListener(const TSkiffInfoEvent& Method) { return AddToSlots(InfoListeners, Method); }
 
