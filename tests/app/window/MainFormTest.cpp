@@ -3,6 +3,10 @@
 #include "app/window/Main.h"
 #include "app/window/Startup.h"
 
+#include "app/controls/SkinCenterComboBox.h"
+#include "app/controls/SkinData.h"
+#include "app/queue/QueueModel.h"
+
 #include "engine/Ftp.h"
 #include "localviews/ShellList.h"
 #include "platform/IniFile.h"
