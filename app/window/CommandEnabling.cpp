@@ -1,6 +1,18 @@
 #include "app/window/CommandEnabling.h"
 
 namespace lb {
+namespace {
+
+// The run modes of the runs that the stop command ends. Renaming (1) and
+// moving (3) also hold a run mode but have nothing to stop.
+enum : uint8_t { RunRemoteDelete = 2, RunUpload = 4, RunDownload = 5, RunQueue = 6 };
+
+bool StoppableRun(uint8_t runMode)
+{
+    return runMode == RunRemoteDelete || runMode == RunUpload || runMode == RunDownload || runMode == RunQueue;
+}
+
+} // namespace
 
 void TCommandEnabling::Set(TCommand command, bool enabled)
 {
@@ -40,7 +52,7 @@ TCommandEnabling CommandEnabling(const TCommandSnapshot& state)
     set({C::Connect}, idle);
     set({C::DisConnect}, state.Operating || state.Connected);
     set({C::ReConnect}, state.Connected);
-    set({C::RemoteFileStop}, state.Connected && !idle);
+    set({C::RemoteFileStop}, state.Connected && StoppableRun(state.RunMode));
 
     // Remote pane and transfers: an idle connection.
     set({C::RemoteFileRefresh, C::CopyURL, C::RemoteFileCreateDirectory, C::RemoteFileViewDirectory}, ready);
