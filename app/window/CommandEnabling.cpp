@@ -1,5 +1,7 @@
 #include "app/window/CommandEnabling.h"
 
+#include <initializer_list>
+
 namespace lb {
 namespace {
 
@@ -43,12 +45,14 @@ TCommandEnabling CommandEnabling(const TCommandSnapshot& state)
     set({C::LocalFileCut, C::LocalFileCopy}, localSelection);
     set({C::LocalFilePast}, localWritable && state.CanPasteLocal);
     set({C::LocalFileReName, C::LocalFileDelete}, localWritable && state.LocalSelected > 0);
+    // The menu's new-folder item too is worked out afresh on every tick, not
+    // left as the popup last set it.
     set({C::LocalFileCreateDirectory}, localWritable);
     set({C::LocalFileExecute}, state.LocalSelected == 1);
 
-    // Connection. Between two steps of a run the client is idle, so the run
-    // itself, not the client's busy flag, keeps Stop offered; a new
-    // connection would pull the ground from under the run.
+    // Connection. A new connection would pull the ground from under a run.
+    // Between two steps of a run the client is idle, so the run itself, not
+    // the client's busy flag, keeps Stop offered.
     set({C::Connect}, idle);
     set({C::DisConnect}, state.Operating || state.Connected);
     set({C::ReConnect}, state.Connected);
