@@ -352,7 +352,7 @@ int TMainForm::ShowMessage(const QString& simplified, const QString& traditional
                       static_cast<TMsgButtons>(buttons));
 }
 
-bool TMainForm::CanStartCommand() const { return RunMode == TRunMode::Idle && !Skiff1->Busy; }
+bool TMainForm::CanStartCommand() const { return !RunState.Running() && !Skiff1->Busy; }
 
 bool TMainForm::ConnectToSite(const TConnectRequest& request)
 {
@@ -496,11 +496,11 @@ void TMainForm::Skiff1FtpQuit()
     ShowRemoteHistory();
     RemoteFileDirectory->setEditText(QString());
     UpdateCaption(ProgramTitle);
-    if (RunMode != TRunMode::Idle) {
+    if (RunState.Running()) {
         // The run finds its connection gone at its next step; the queue is
         // emptied once it has unwound, never under it.
-        StopTransfer = true;
-        StopDelete = true;
+        RunState.StopTransfer = true;
+        RunState.StopDelete = true;
         FClearQueueWhenIdle = true;
         return;
     }
@@ -517,7 +517,7 @@ void TMainForm::Skiff1DirectoryChanged()
 {
     const QString folder = QString::fromStdString(Skiff1->CurrentDirectory);
     // A run lists the folders it walks itself.
-    if (RunMode != TRunMode::Idle) {
+    if (RunState.Running()) {
         RemoteFileDirectory->setEditText(folder);
         return;
     }
@@ -527,7 +527,7 @@ void TMainForm::Skiff1DirectoryChanged()
 
 void TMainForm::RunEnded()
 {
-    if (RunMode != TRunMode::Idle)
+    if (RunState.Running())
         return;
     if (FClearQueueWhenIdle)
         ResetAfterConnectionEnd();
@@ -616,11 +616,11 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (RunMode != TRunMode::Idle) {
+    if (RunState.Running()) {
         // Let the run see its stop flags and unwind first; it still uses
         // this window. RunEnded closes the window afterwards.
-        StopTransfer = true;
-        StopDelete = true;
+        RunState.StopTransfer = true;
+        RunState.StopDelete = true;
         FCloseWhenIdle = true;
         DropConnection();
         event->ignore();
@@ -643,7 +643,7 @@ bool TMainForm::event(QEvent* event)
 
 void TMainForm::ApplicationHint(const QString& hint)
 {
-    if (!hint.isEmpty() && RunMode == TRunMode::Idle)
+    if (!hint.isEmpty() && !RunState.Running())
         StatusPanel->setText(hint);
     else if (!Timer1->isActive())
         StatusPanel->setText(Text(WelcomeSimplified, WelcomeTraditional));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/session/Connection.h"
+#include "app/transfer/RunState.h"
 #include "app/settings/LoadSettings.h"
 #include "app/window/CommandEnabling.h"
 #include "app/window/Commands.h"
@@ -44,9 +45,6 @@ class TSkiffMessenger;
 
 // The window's posted message that runs the update check after a login.
 inline constexpr int WM_CHECKUPDATE = 0x0400 + 102;
-
-// What is running: the values other windows test.
-enum class TRunMode : uint8_t { Idle = 0, Rename = 1, Delete = 2, Move = 3, Upload = 4, Download = 5, Queue = 6 };
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -91,9 +89,8 @@ public:
     QSystemTrayIcon* bsTrayIcon1 = nullptr;
 
     // ---- State other windows read ----
-    TRunMode RunMode = TRunMode::Idle;
-    bool StopTransfer = false;
-    bool StopDelete = false;
+    // The run in progress, its stop flags and the file-exists answer.
+    TRunState RunState;
     bool SimpleLanguage = true;
     std::unique_ptr<TIniFile> IniFile;
     TRemoteDirHistory RemoteDirHistory;

@@ -236,12 +236,14 @@ void TMainForm::CreateRoutedKeys()
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, key] {
-            const TMenuItemDef* item = ItemForKey(key, FocusedControl());
-            if (item == nullptr)
+            const TKeyTarget target = ItemForKey(key, FocusedControl());
+            if (target.Item == nullptr)
                 return;
-            const QAction* action = Action(QString::fromLatin1(item->Name));
-            if (action != nullptr && !action->isEnabled())
+            const TCommandEnabling enabling = CommandEnabling(Snapshot());
+            const bool enabled = target.InPopup ? enabling.PopupEnabled(target.Item->Command) : enabling.Enabled(target.Item->Command);
+            if (!enabled)
                 return;
+            const TMenuItemDef* item = target.Item;
             RunCommand(item->Command, item->Tag);
         });
     }
@@ -299,7 +301,7 @@ TCommandSnapshot TMainForm::Snapshot() const
     s.Connected = Skiff1->Connected;
     s.Operating = Skiff1->Operating;
     s.Busy = Skiff1->Busy;
-    s.RunMode = static_cast<uint8_t>(RunMode);
+    s.RunMode = static_cast<uint8_t>(RunState.RunMode);
     s.LocalHasPath = !JamShellList1->Path().isEmpty();
     s.LocalSelected = static_cast<int>(JamShellList1->selectionModel() != nullptr ? JamShellList1->selectionModel()->selectedRows().size() : 0);
     s.LocalReadOnlyMedium = s.LocalHasPath && IsReadOnlyMedia(JamShellList1->Path());
