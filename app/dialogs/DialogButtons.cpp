@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace lb {
 
@@ -20,6 +21,17 @@ TDialogButtons MakeDialogButtons(QDialog& dialog, const QString& okText, const Q
     if (connectOk)
         QObject::connect(buttons.Ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(buttons.Cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    return buttons;
+}
+
+TDialogButtons LayOutPicker(QDialog& dialog, QWidget* tree)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    const TDialogButtons buttons = MakeDialogButtons(dialog, QStringLiteral("确  定"), QStringLiteral("取  消"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(tree);
+    layout->addLayout(buttons.Row);
+    dialog.resize(314, 339);
     return buttons;
 }
 

@@ -6,6 +6,7 @@
 class QBoxLayout;
 class QDialog;
 class QPushButton;
+class QWidget;
 
 namespace lb {
 
@@ -19,5 +20,8 @@ struct TDialogButtons {
 // connects OK to its own check).
 TDialogButtons MakeDialogButtons(QDialog& dialog, const QString& okText, const QString& cancelText,
                                  bool connectOk = true);
+
+// The folder pickers' window: the tree over OK and Cancel, 314 x 339.
+TDialogButtons LayOutPicker(QDialog& dialog, QWidget* tree);
 
 } // namespace lb

@@ -7,14 +7,12 @@
 #include "remoteviews/FtpTreeView.h"
 
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace lb {
 
 TRemoteDirForm::TRemoteDirForm(TSkiff* client, QWidget* owner) : QDialog(owner), Client(client)
 {
     setWindowTitle(QStringLiteral("浏览远程目录"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     SkiffTreeView1 = new TSkiffTreeView(this);
     SkiffTreeView1->setObjectName(QStringLiteral("SkiffTreeView1"));
     SkiffTreeView1->Preload = true;
@@ -24,13 +22,9 @@ TRemoteDirForm::TRemoteDirForm(TSkiff* client, QWidget* owner) : QDialog(owner),
     SkiffTreeView1->sortByColumn(0, Qt::AscendingOrder);
     SkiffTreeView1->setRootIsDecorated(false);
     SkiffTreeView1->SetClient(client);
-    const TDialogButtons buttons = MakeDialogButtons(*this, QStringLiteral("确  定"), QStringLiteral("取  消"));
+    const TDialogButtons buttons = LayOutPicker(*this, SkiffTreeView1);
     bsSkinButton1 = buttons.Ok;
     bsSkinButton2 = buttons.Cancel;
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(SkiffTreeView1);
-    layout->addLayout(buttons.Row);
-    resize(314, 339);
 }
 
 int TRemoteDirForm::ShowModal()
