@@ -2,9 +2,9 @@
 #include "engine/Ftp.h"
 #include "platform/ExecModal.h"
 #include "platform/MessageBox.h"
+#include "support/Screenshots.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,13 +103,12 @@ TEST_F(PastURLTest, OkIsEnabledOnlyForAnFtpAddress)
 
 TEST_F(PastURLTest, Screenshots)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../../../screenshots");
-    QDir().mkpath(folder);
     for (const bool simple : {true, false}) {
         TPastFtpURL window(Client, simple);
         window.bsSkinEdit1->setText(QStringLiteral("ftp://user:pass@127.0.0.1:2121/目录"));
         window.show();
-        EXPECT_TRUE(window.grab().save(folder + (simple ? "/past_url_simplified.png" : "/past_url_traditional.png")));
+        EXPECT_FALSE(test::SaveScreenshot(window, simple ? "past_url_simplified" : "past_url_traditional").isEmpty());
+        EXPECT_EQ(test::MissingGlyphs(window), QStringList());
     }
 }
 
