@@ -117,15 +117,21 @@ void TUpdateCheck::DescriptionArrived()
     const std::optional<TVersionIni> description =
         file.open(QIODevice::ReadOnly) ? ParseVersionIni(file.read(MaxVersionIniSize)) : std::nullopt;
     file.close();
-    // Nothing is offered that the release key did not sign.
-    if (!description || !ManifestVerified(*description, Trust.UpdateKey())) {
+    if (!description) {
         ResetSteps();
         Message(TUpdateMessage::NoDescription);
         return Close(false);
     }
+    // An equal, older, absent or unreadable version is no update.
     if (!IsNewerVersion(description->Version, QString::fromLatin1(SystemVersion))) {
         QFile::remove(VersionIniPath());
         Message(TUpdateMessage::NoUpdate);
+        return Close(false);
+    }
+    // Nothing is offered that the release key did not sign.
+    if (!ManifestVerified(*description, Trust.UpdateKey())) {
+        ResetSteps();
+        Message(TUpdateMessage::NoDescription);
         return Close(false);
     }
     if (Message(TUpdateMessage::UpdateFound) != IdYes)
