@@ -135,6 +135,7 @@ TMainForm::TMainForm(QWidget* parent, QSize screenSize)
     CreateToolBars();
     CreateRoutedKeys();
     BindClient();
+    CreatePaneCommands();
     ApplyLoadSettings(ReadLoadSettings(*IniFile, FScreenSize.width()));
 }
 
@@ -144,6 +145,7 @@ TMainForm::~TMainForm()
     Skiff1->OnLoggedIn = nullptr;
     Skiff1->OnFtpQuit = nullptr;
     Skiff1->OnDirectoryChanged = nullptr;
+    ReleasePaneCommands();
     if (TheMainForm == this)
         TheMainForm = nullptr;
 }

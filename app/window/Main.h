@@ -5,6 +5,8 @@
 
 #include "app/session/Connection.h"
 #include "app/transfer/RunState.h"
+#include "app/transfer/TransferContext.h"
+#include "remoteviews/FtpListViewDrag.h"
 #include "app/settings/LoadSettings.h"
 #include "app/window/CommandEnabling.h"
 #include "app/window/Commands.h"
@@ -21,6 +23,7 @@ class QComboBox;
 class QMenu;
 class QFrame;
 class QLabel;
+class QMimeData;
 class QProgressBar;
 class QSplitter;
 class QStatusBar;
@@ -33,6 +36,7 @@ class QTreeView;
 namespace lb {
 
 class TIniFile;
+class TLocalDirForm;
 class TQueueModel;
 class TSkinCenterComboBox;
 class TbsSkinQueueListView;
@@ -139,6 +143,69 @@ public:
     // Where a shared key goes now.
     TFocus FocusedControl() const;
 
+    // ---- Pane commands, queue window, drag and drop ----
+    // The desktop's opener of a downloaded document (tests replace it).
+    std::function<bool(const QString& localPath)> OpenDocument;
+    // Remote pane.
+    void SkiffListView1DblClick();
+    bool SkiffListView1KeyDown(int key, Qt::KeyboardModifiers modifiers); // true: consumed
+    void RemoteFileDirectoryEnterKey(const QString& text);
+    void RemoteFileShowColumnsSizeClick(int tag);
+    void RemoteFileSortNameClick(int tag);
+    void RemoteFileSortUpClick(int tag);
+    void mmiRemoteFileSelectAllClick();
+    void mmiRemoteFileNotSelectClick();
+    void RemoteFileReNameClick();
+    void RemoteFileDeleteClick();
+    void RemoteFileMoveClick();
+    void RemoteFileCreateDirectoryClick();
+    void RemoteFilePropertyClick();
+    void RemoteFileExecuteClick();
+    void RemoteFileViewDirectoryClick();
+    std::vector<std::string> GetSelectedEntryInfos() const;
+    // True for an acceptable new name; otherwise shows the bad-name error.
+    bool CheckFileName(const QString& name);
+    // Local pane.
+    bool CanPasteLocal() const;
+    void LocalFileCutClick();
+    void LocalFileCopyClick();
+    void LocalFilePastClick();
+    void DeleteLocalFiles(bool useRecycleBin);
+    void LocalFileReNameClick();
+    void LocalFileCreateDirectoryClick();
+    void LocalFileExecuteClick();
+    void LocalFilePropertyClick();
+    void LocalFileViewDirectoryClick();
+    void mmiLocalFileNotSelectClick();
+    void LocalFileShowAllFileClick(bool checked);
+    void LocalFileSortUpClick(int tag);
+    void LocalFileSortColumnClick(int column);
+    bool JamShellList1KeyDown(int key, Qt::KeyboardModifiers modifiers); // true: consumed
+    // Queue window.
+    void popTransferAllQueueClick();
+    void popTransferSelectQueueClick();
+    void popDeleteSelectQueueClick();
+    void popClearAllQueueClick();
+    void popModifySelectQueueClick();
+    void popSaveQueueClick();
+    void popLoadQueueClick();
+    // Reorders by a drop of the dragged row onto the row under y; refused
+    // while a run is on.
+    bool ListViewSendDragDrop(int y);
+    // One drag-over step at y: scrolls near an edge, marks the row under y.
+    void ListViewSendDragOver(int y);
+    // Drag and drop of the remote list.
+    void SkiffListView1BeginDrag();
+    void JamShellList1DragDownLoad(const QString& path);
+    bool DragDropFilesEx1DragEnter(const QMimeData* data);
+    int DragDropFilesEx1DragOver(const QPoint& listPoint, bool ownDrag);
+    void DragDropFilesEx1Drop(const QMimeData* data, bool ownDrag);
+    void DragDropFilesEx1DragLeave();
+    void ClearDropHighlight();
+    // Runs an outgoing drag of remote rows (tests replace it; the default
+    // runs QDrag).
+    std::function<void(QMimeData* data)> RunRemoteDrag;
+
     // A run calls this when it has unwound: a close or a queue reset that
     // waited for it happens now.
     void RunEnded();
@@ -176,6 +243,24 @@ private:
     void DropConnection();
     void UpdateCaption(const QString& caption);
     void ApplicationHint(const QString& hint);
+
+    // ---- Pane commands, queue window, drag and drop (private) ----
+    void CreatePaneCommands();
+    void ReleasePaneCommands();
+    std::vector<std::pair<int, int>> FPaneListeners; // client notify code, slot
+    TTransferContext PaneTransferContext();
+    bool RemoteListActive() const;
+    bool WaitClient();
+    void ApplyRemotePopupTicks();
+    void ApplyLocalPopupTicks();
+    void ProcessDroppedFiles(QStringList paths, std::string targetName, uint64_t serial);
+    void ProcessDroppedMove(std::vector<std::string> names, std::string targetName, uint64_t serial);
+    void DragDownload(TRemoteDragData payload, QString localDir);
+    int DropHighlightRow = -1;
+    qint64 LastScrollTick = 0;
+    bool RemoteDragActive = false;
+    TRemoteDragData RemoteDragPayload;
+    TLocalDirForm* LocalDirForm = nullptr;
 
     QHash<QString, QAction*> FActions;
     std::vector<QAction*> FBarActions;
