@@ -235,8 +235,12 @@ void TMainForm::ListViewSendDragOver(int y)
         ListViewSend->verticalScrollBar()->triggerAction(step < 0 ? QAbstractSlider::SliderSingleStepSub
                                                                   : QAbstractSlider::SliderSingleStepAdd);
     const QModelIndex under = ListViewSend->indexAt(QPoint(1, y));
-    if (under.isValid())
+    if (under.isValid()) {
+        // The mark shows where the row lands; it does not scroll the list.
+        const int scrolled = ListViewSend->verticalScrollBar()->value();
         ListViewSend->selectionModel()->setCurrentIndex(under, QItemSelectionModel::NoUpdate);
+        ListViewSend->verticalScrollBar()->setValue(scrolled);
+    }
 }
 
 bool TMainForm::ListViewSendDragDrop(int y)
