@@ -7,6 +7,7 @@
 #include "app/controls/SkinQueueListView.h"
 #include "app/queue/QueueModel.h"
 #include "engine/Ftp.h"
+#include "localviews/ShellCombo.h"
 #include "localviews/ShellList.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpMsg.h"
@@ -74,6 +75,8 @@ void TMainForm::CreatePaneCommands()
 
     // Enter in the history combo's edit field; its drop-down hands the
     // focus back to the list.
+    RemoteFileDirectory->OnCloseUp = [this](QObject*) { SkiffListView1->ActiveView()->setFocus(); };
+    JamShellCombo1->OnCloseUp = [this](QObject*) { JamShellList1->setFocus(); };
     if (QLineEdit* edit = RemoteFileDirectory->lineEdit())
         connect(edit, &QLineEdit::returnPressed, this, [this, edit] { RemoteFileDirectoryEnterKey(edit->text()); });
 
