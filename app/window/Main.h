@@ -165,6 +165,8 @@ public:
     std::vector<std::string> GetSelectedEntryInfos() const;
     // True for an acceptable new name; otherwise shows the bad-name error.
     bool CheckFileName(const QString& name);
+    // Asks for a new folder's name; empty when cancelled, empty or refused.
+    QString AskNewFolderName(const QString& simplifiedCaption, const QString& traditionalCaption);
     // Local pane.
     bool CanPasteLocal() const;
     void LocalFileCutClick();
@@ -250,7 +252,11 @@ private:
     std::vector<std::pair<int, int>> FPaneListeners; // client notify code, slot
     TTransferContext PaneTransferContext();
     bool RemoteListActive() const;
+    // Connected, not busy and no run going: a command may use the client.
+    bool ClientReady() const;
     bool WaitClient();
+    // Ticks the item at `checked` among `names` and unticks the others.
+    void TickItems(std::initializer_list<const char*> names, int checked);
     void ApplyRemotePopupTicks();
     void ApplyLocalPopupTicks();
     void ProcessDroppedFiles(QStringList paths, std::string targetName, uint64_t serial);

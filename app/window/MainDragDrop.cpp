@@ -60,7 +60,7 @@ std::vector<std::string> NamesOf(const TRemoteDragData& payload, bool folders)
 
 void TMainForm::SkiffListView1BeginDrag()
 {
-    if (!Skiff1->Connected || Skiff1->Busy || RunState.Running() || RemoteDragActive)
+    if (!ClientReady() || RemoteDragActive)
         return;
     const TSkiffListModel* model = SkiffListView1->Model();
     TRemoteDragData payload;
@@ -114,7 +114,7 @@ void TMainForm::DragDownload(TRemoteDragData payload, QString localDir)
 
 bool TMainForm::DragDropFilesEx1DragEnter(const QMimeData* data)
 {
-    if (!Skiff1->Connected || RunState.Running() || Skiff1->Busy)
+    if (!ClientReady())
         return false;
     const bool own = RemoteDragActive && CarriesRemoteEntries(data);
     if (!own && (CarriesRemoteEntries(data) || LocalFilesOf(data).isEmpty()))
@@ -130,7 +130,7 @@ int TMainForm::DragDropFilesEx1DragOver(const QPoint& listPoint, bool ownDrag)
         SkiffListView1->ScrollLine(QueueAutoScrollStep(listPoint.y(), SkiffListView1->ActiveView()->viewport()->height()));
         LastScrollTick = now;
     }
-    if (!Skiff1->Connected || RunState.Running() || Skiff1->Busy) {
+    if (!ClientReady()) {
         ClearDropHighlight();
         return 0;
     }
@@ -175,7 +175,7 @@ void TMainForm::ClearDropHighlight() { SkiffListView1->SetDropHighlightRow(-1); 
 
 void TMainForm::ProcessDroppedFiles(QStringList paths, std::string targetName, uint64_t serial)
 {
-    if (serial != ConnectionSerial() || !Skiff1->Connected || Skiff1->Busy || RunState.Running())
+    if (serial != ConnectionSerial() || !ClientReady())
         return;
     std::vector<std::string> localPaths;
     for (const QString& path : paths)
@@ -189,7 +189,7 @@ void TMainForm::ProcessDroppedFiles(QStringList paths, std::string targetName, u
     if (MessageBox(this, QString::fromStdString(UploadQuestion(folders, files, SimpleLanguage)), windowTitle(), mtConfirmation,
                    mbOKCancel) != IDOK)
         return;
-    if (!Skiff1->Connected || Skiff1->Busy || RunState.Running())
+    if (!ClientReady())
         return;
     const std::string remoteDir =
         targetName.empty() ? Skiff1->CurrentDirectory : IncludeTrailingSlash(Skiff1->CurrentDirectory) + targetName;
@@ -204,7 +204,7 @@ void TMainForm::ProcessDroppedFiles(QStringList paths, std::string targetName, u
 
 void TMainForm::ProcessDroppedMove(std::vector<std::string> names, std::string targetName, uint64_t serial)
 {
-    if (serial != ConnectionSerial() || !Skiff1->Connected || Skiff1->Busy || RunState.Running() || names.empty())
+    if (serial != ConnectionSerial() || !ClientReady() || names.empty())
         return;
     QStringList list;
     for (const std::string& name : names)

@@ -104,15 +104,21 @@ void TMainForm::LocalFileReNameClick()
     JamShellList1->RefreshItems();
 }
 
+QString TMainForm::AskNewFolderName(const QString& simplifiedCaption, const QString& traditionalCaption)
+{
+    QString name;
+    if (!InputQuery(this, Text(simplifiedCaption, traditionalCaption),
+                    Text(QStringLiteral("请输入新文件夹的名称."), QStringLiteral("請輸入新文件夾的名稱.")), name))
+        return QString();
+    return name.isEmpty() || !CheckFileName(name) ? QString() : name;
+}
+
 void TMainForm::LocalFileCreateDirectoryClick()
 {
     if (!CommandEnabling(Snapshot()).Enabled(TCommand::LocalFileCreateDirectory))
         return;
-    QString value;
-    if (!InputQuery(this, Text(QStringLiteral("新建本地文件夹"), QStringLiteral("新建本地文件夾")),
-                    Text(QStringLiteral("请输入新文件夹的名称."), QStringLiteral("請輸入新文件夾的名稱.")), value))
-        return;
-    if (value.isEmpty() || !CheckFileName(value))
+    const QString value = AskNewFolderName(QStringLiteral("新建本地文件夹"), QStringLiteral("新建本地文件夾"));
+    if (value.isEmpty())
         return;
     const QString target = QDir(JamShellList1->Path()).filePath(value);
     if (QFileInfo(target).isDir()) {
@@ -200,13 +206,8 @@ bool TMainForm::JamShellList1KeyDown(int key, Qt::KeyboardModifiers modifiers)
 void TMainForm::ApplyLocalPopupTicks()
 {
     const int style = JamShellList1->ViewStyle();
-    static const char* const views[] = {"LocalFileViewIcon", "LocalFileViewSmallIcon", "LocalFileViewList", "LocalFileViewReport"};
-    static const char* const toolViews[] = {"LocalFileToolViewIcon", "LocalFileToolViewSmallIcon", "LocalFileToolViewList",
-                                            "LocalFileToolViewReport"};
-    for (int tag = 0; tag < 4; ++tag)
-        for (const char* name : {views[tag], toolViews[tag]})
-            if (QAction* item = Action(QString::fromLatin1(name)))
-                item->setChecked(tag == style);
+    TickItems({"LocalFileViewIcon", "LocalFileViewSmallIcon", "LocalFileViewList", "LocalFileViewReport"}, style);
+    TickItems({"LocalFileToolViewIcon", "LocalFileToolViewSmallIcon", "LocalFileToolViewList", "LocalFileToolViewReport"}, style);
     const bool hidden = (JamShellList1->ShowOptions() & soShowHidden) != 0;
     for (const char* name : {"LocalFileShowAllFile", "LocalFileToolShowAllFile"})
         if (QAction* item = Action(QString::fromLatin1(name)))
@@ -232,10 +233,7 @@ void TMainForm::ApplyLocalPopupTicks()
         connect(item, &QAction::triggered, this, [this, column] { RunCommand(TCommand::LocalFileSortColumn, column); });
         menu->insertAction(before, item);
     }
-    if (QAction* up = Action(QStringLiteral("LocalFileSortUp")))
-        up->setChecked(!JamShellList1->SortAscending());
-    if (QAction* down = Action(QStringLiteral("LocalFileSortDown")))
-        down->setChecked(JamShellList1->SortAscending());
+    TickItems({"LocalFileSortUp", "LocalFileSortDown"}, JamShellList1->SortAscending() ? 1 : 0);
 }
 
 } // namespace lb

@@ -27,6 +27,8 @@ namespace lb {
 
 void InstallQueueDragFilter(TMainForm& form, TbsSkinQueueListView& list);
 
+bool TMainForm::ClientReady() const { return Skiff1->Connected && CanStartCommand(); }
+
 TTransferContext TMainForm::PaneTransferContext()
 {
     TTransferContext context{*Skiff1, RunState, *QueueModel, {}, SimpleLanguage};

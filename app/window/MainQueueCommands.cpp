@@ -98,7 +98,7 @@ TQueueHandle FirstSelectedRow(const TbsSkinQueueListView& list, const TQueueMode
 void TMainForm::popTransferAllQueueClick()
 {
     RunState.OverwriteForAll = false;
-    if (!Skiff1->Connected || RunState.Running() || Skiff1->Busy || QueueModel->Count() == 0)
+    if (!ClientReady() || QueueModel->Count() == 0)
         return;
     TTransferContext context = PaneTransferContext();
     try {
@@ -111,7 +111,7 @@ void TMainForm::popTransferAllQueueClick()
 
 void TMainForm::popTransferSelectQueueClick()
 {
-    if (!Skiff1->Connected || RunState.Running() || Skiff1->Busy)
+    if (!ClientReady())
         return;
     const TQueueHandle row = FirstSelectedRow(*ListViewSend, *QueueModel);
     if (row == NoQueueRow)

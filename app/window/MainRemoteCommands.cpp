@@ -85,7 +85,7 @@ bool TMainForm::CheckFileName(const QString& name)
 
 void TMainForm::SkiffListView1DblClick()
 {
-    if (!Skiff1->Connected || RunState.Running() || Skiff1->Busy)
+    if (!ClientReady())
         return;
     const std::vector<std::string> folders = SkiffListView1->GetSelectedFolders();
     if (folders.empty())
@@ -111,7 +111,7 @@ bool TMainForm::SkiffListView1KeyDown(int key, Qt::KeyboardModifiers modifiers)
 
 void TMainForm::RemoteFileDirectoryEnterKey(const QString& text)
 {
-    if (!Skiff1->Connected || RunState.Running() || Skiff1->Busy || text.isEmpty())
+    if (!ClientReady() || text.isEmpty())
         return;
     if (text.toStdString() == Skiff1->CurrentDirectory)
         return;
@@ -121,24 +121,24 @@ void TMainForm::RemoteFileDirectoryEnterKey(const QString& text)
 
 // ---- View, columns, sort, selection -------------------------------------
 
+void TMainForm::TickItems(std::initializer_list<const char*> names, int checked)
+{
+    int index = 0;
+    for (const char* name : names) {
+        if (QAction* item = Action(QString::fromLatin1(name)))
+            item->setChecked(index == checked);
+        ++index;
+    }
+}
+
 void TMainForm::ApplyRemotePopupTicks()
 {
     const int style = SkiffListView1->ViewStyle();
-    static const char* const views[] = {"RemoteFileViewIcon", "RemoteFileViewSmallIcon", "RemoteFileViewList", "RemoteFileViewReport"};
-    static const char* const toolViews[] = {"RemoteFileToolViewIcon", "RemoteFileToolViewSmallIcon", "RemoteFileToolViewList",
-                                            "RemoteFileToolViewReport"};
-    for (int tag = 0; tag < 4; ++tag)
-        for (const char* name : {views[tag], toolViews[tag]})
-            if (QAction* item = Action(QString::fromLatin1(name)))
-                item->setChecked(tag == style);
-    static const char* const sorts[] = {"RemoteFileSortName", "RemoteFileSortSize", "RemoteFileSortType", "RemoteFileSortDate"};
-    for (int tag = 0; tag < 4; ++tag)
-        if (QAction* item = Action(QString::fromLatin1(sorts[tag])))
-            item->setChecked(tag == static_cast<int>(SkiffListView1->SortType));
-    if (QAction* up = Action(QStringLiteral("RemoteFileSortUp")))
-        up->setChecked(SkiffListView1->Ascending);
-    if (QAction* down = Action(QStringLiteral("RemoteFileSortDown")))
-        down->setChecked(!SkiffListView1->Ascending);
+    TickItems({"RemoteFileViewIcon", "RemoteFileViewSmallIcon", "RemoteFileViewList", "RemoteFileViewReport"}, style);
+    TickItems({"RemoteFileToolViewIcon", "RemoteFileToolViewSmallIcon", "RemoteFileToolViewList", "RemoteFileToolViewReport"}, style);
+    TickItems({"RemoteFileSortName", "RemoteFileSortSize", "RemoteFileSortType", "RemoteFileSortDate"},
+              static_cast<int>(SkiffListView1->SortType));
+    TickItems({"RemoteFileSortUp", "RemoteFileSortDown"}, SkiffListView1->Ascending ? 0 : 1);
     static const char* const columns[] = {"RemoteFileShowColumnsSize", "RemoteFileShowColumnsType", "RemoteFileShowColumnsDate",
                                           "RemoteFileShowColumnsProperty", "RemoteFileShowColumnsDescription",
                                           "RemoteFileShowColumnsOwner"};
@@ -191,7 +191,7 @@ void TMainForm::mmiRemoteFileNotSelectClick()
 
 void TMainForm::RemoteFileReNameClick()
 {
-    if (!RemoteListActive() || !Skiff1->Connected || RunState.Running() || Skiff1->Busy)
+    if (!RemoteListActive() || !ClientReady())
         return;
     const std::vector<std::string> names = SelectedCaptions(*SkiffListView1);
     if (names.empty())
@@ -228,7 +228,7 @@ void TMainForm::RemoteFileDeleteClick()
 {
     // A busy client is refused too: the walk must start from a settled
     // folder and listing.
-    if (!RemoteListActive() || !Skiff1->Connected || RunState.Running() || Skiff1->Busy)
+    if (!RemoteListActive() || !ClientReady())
         return;
     const std::vector<std::string> folders = SkiffListView1->GetSelectedFolders();
     const std::vector<std::string> files = SkiffListView1->GetSelectedFiles();
@@ -236,7 +236,7 @@ void TMainForm::RemoteFileDeleteClick()
         return;
     if (MessageBox(this, RemoteDeleteQuestion(folders, files, SimpleLanguage), windowTitle(), mtConfirmation, mbOKCancel) != IDOK)
         return;
-    if (!Skiff1->Connected || RunState.Running() || Skiff1->Busy)
+    if (!ClientReady())
         return;
     TTransferContext context = PaneTransferContext();
     try {
@@ -250,7 +250,7 @@ void TMainForm::RemoteFileDeleteClick()
 
 void TMainForm::RemoteFileMoveClick()
 {
-    if (!RemoteListActive() || !Skiff1->Connected || RunState.Running() || Skiff1->Busy)
+    if (!RemoteListActive() || !ClientReady())
         return;
     const std::vector<std::string> names = SelectedCaptions(*SkiffListView1);
     if (names.empty())
@@ -276,19 +276,16 @@ void TMainForm::RemoteFileMoveClick()
 
 void TMainForm::RemoteFileCreateDirectoryClick()
 {
-    if (!Skiff1->Connected || RunState.Running() || Skiff1->Busy)
+    if (!ClientReady())
         return;
-    QString name;
-    if (!InputQuery(this, Text(QStringLiteral("新建远程文件夹"), QStringLiteral("新建遠程文件夾")),
-                    Text(QStringLiteral("请输入新文件夹的名称."), QStringLiteral("請輸入新文件夾的名稱.")), name))
-        return;
-    if (name.isEmpty() || !CheckFileName(name))
+    const QString name = AskNewFolderName(QStringLiteral("新建远程文件夹"), QStringLiteral("新建遠程文件夾"));
+    if (name.isEmpty())
         return;
     if (Skiff1->IndexOfDirectory(name.toStdString()) >= 0) {
         MessageBox(this, RemoteFolderExistsText(name, SimpleLanguage), windowTitle(), mtError, mbOK);
         return;
     }
-    if (!Skiff1->Connected || Skiff1->Busy || RunState.Running())
+    if (!ClientReady())
         return;
     Skiff1->MakeDirectory(name.toStdString());
     WaitClient();
@@ -313,7 +310,7 @@ std::vector<std::string> TMainForm::GetSelectedEntryInfos() const
 
 void TMainForm::RemoteFilePropertyClick()
 {
-    if (!RemoteListActive() || !Skiff1->Connected || RunState.Running() || Skiff1->Busy)
+    if (!RemoteListActive() || !ClientReady())
         return;
     const std::vector<std::string> names = SelectedCaptions(*SkiffListView1);
     if (names.empty())
@@ -364,7 +361,7 @@ void TMainForm::RemoteFilePropertyClick()
     if (!PermissionValueIsValid(mode))
         return;
     for (const std::string& name : names) {
-        if (!Skiff1->Connected || Skiff1->Busy || RunState.Running())
+        if (!ClientReady())
             return;
         Skiff1->Chmod(name, mode.toStdString());
         if (!WaitClient())
@@ -377,7 +374,7 @@ void TMainForm::RemoteFilePropertyClick()
 
 void TMainForm::RemoteFileExecuteClick()
 {
-    if (!Skiff1->Connected || Skiff1->Busy || RunState.Running() || JamShellList1->Path().isEmpty())
+    if (!ClientReady() || JamShellList1->Path().isEmpty())
         return;
     const std::vector<std::string> folders = SkiffListView1->GetSelectedFolders();
     const std::vector<std::string> files = SkiffListView1->GetSelectedFiles();
@@ -417,7 +414,7 @@ void TMainForm::RemoteFileExecuteClick()
 
 void TMainForm::RemoteFileViewDirectoryClick()
 {
-    if (!Skiff1->Connected || Skiff1->Busy || RunState.Running())
+    if (!ClientReady())
         return;
     TRemoteDirForm form(Skiff1, this);
     form.resize(314, 339);
