@@ -110,9 +110,22 @@ void TMainForm::CreatePaneCommands()
 
 void TMainForm::ReleasePaneCommands()
 {
+    // The children outlive this window's own part of its destruction and
+    // may still fire (a closing drop-down does): nothing reaches it then.
     for (const auto& [code, slot] : FPaneListeners)
         Skiff1->RemoveNotifyListener(code, slot);
     FPaneListeners.clear();
+    RemoteFileDirectory->OnCloseUp = nullptr;
+    JamShellCombo1->OnCloseUp = nullptr;
+    JamShellList1->OnDragDownLoad = nullptr;
+    JamShellList1->OnKeyDown = nullptr;
+    SkiffListView1->OnDblClick = nullptr;
+    SkiffListView1->OnKeyDown = nullptr;
+    SkiffListView1->OnBeginDrag = nullptr;
+    SkiffListView1->OnDropEnter = nullptr;
+    SkiffListView1->OnDropOver = nullptr;
+    SkiffListView1->OnDropped = nullptr;
+    SkiffListView1->OnDropLeave = nullptr;
 }
 
 } // namespace lb
