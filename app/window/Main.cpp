@@ -12,6 +12,7 @@
 #include "localviews/ShellList.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
+#include "platform/InterfaceScript.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolders.h"
 #include "remoteviews/FtpListView.h"
@@ -367,7 +368,8 @@ bool TMainForm::ConnectToSite(const TConnectRequest& request)
     DropConnection();
     if (!request.LocalDir.isEmpty() && QDir(request.LocalDir).exists() && request.LocalDir != JamShellList1->Path())
         JamShellList1->SetPath(request.LocalDir);
-    ApplyConnectRequest(*Skiff1, request, ConnectSettings);
+    ApplyProxySettings();
+    ApplyConnectRequest(*Skiff1, request, CurrentConnectSettings());
     SkiffListView1->setFocus();
     ++FConnectionSerial;
     Skiff1->Connect();
@@ -538,6 +540,7 @@ void TMainForm::RunEnded()
 void TMainForm::SetInterfaceLanguage(bool simplified)
 {
     SimpleLanguage = simplified;
+    SetInterfaceScript(simplified);
     ApplyLanguageTexts();
     JamShellList1->SetLanguage(simplified ? SLChina : SLChinaGB);
     SkiffListView1->SetLanguage(simplified ? TLanguage::China : TLanguage::ChinaGB);

@@ -33,6 +33,10 @@ class QTreeView;
 namespace lb {
 
 class TIniFile;
+class TLocalDirForm;
+class TRemoteDirForm;
+class TSetForm;
+class TSiteForm;
 class TQueueModel;
 class TSkinCenterComboBox;
 class TbsSkinQueueListView;
@@ -88,6 +92,12 @@ public:
     QTimer* TimerEx1 = nullptr; // command enabling, 380 ms
     QSystemTrayIcon* bsTrayIcon1 = nullptr;
 
+    // ---- Windows made at start-up, living as long as this one ----
+    TRemoteDirForm* RemoteDirForm = nullptr;
+    TSiteForm* SiteForm = nullptr;
+    TLocalDirForm* LocalDirForm = nullptr;
+    TSetForm* SetForm = nullptr;
+
     // ---- State other windows read ----
     // The run in progress, its stop flags and the file-exists answer.
     TRunState RunState;
@@ -105,6 +115,11 @@ public:
     // Refused (false) while a run is on or the client is busy.
     bool ConnectToSite(const TConnectRequest& request);
     bool CanStartCommand() const;
+    void SiteManageClick();
+    void QuickConnectClick();
+    void PastUrlClick();
+    void SetupClick();
+    void CheckUpdateClick();
     void ReconnectClick();
     void DisconnectClick();
     void CopyUrlClick();
@@ -166,6 +181,8 @@ private:
     void CreateRemotePane();
     void CreateStatusBar();
     void ApplyLoadSettings(const TLoadSettings& settings);
+    TConnectSettings CurrentConnectSettings() const;
+    void ApplyProxySettings();
     void BindClient();
     void Skiff1LoggedIn();
     void Skiff1FtpQuit();

@@ -368,6 +368,21 @@ void TMainForm::ToggleArea(TCommand area, bool shown)
 void TMainForm::RunCommand(TCommand command, int tag)
 {
     switch (command) {
+    case TCommand::SiteManage:
+        SiteManageClick();
+        break;
+    case TCommand::Connect:
+        QuickConnectClick();
+        break;
+    case TCommand::PastURL:
+        PastUrlClick();
+        break;
+    case TCommand::Setup:
+        SetupClick();
+        break;
+    case TCommand::CheckUpdate:
+        CheckUpdateClick();
+        break;
     case TCommand::ReConnect:
         ReconnectClick();
         break;
