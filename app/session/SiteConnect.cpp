@@ -86,7 +86,16 @@ TFastConnForm::TFastConnForm(const QString& configFileName, QWidget* parent)
     resize(kClientWidth, kClientHeight);
 }
 
-TFastConnForm::~TFastConnForm() = default;
+TFastConnForm::~TFastConnForm()
+{
+    // The controls outlive this part of the window while it is torn down
+    // (the combo closes its list then); none of their notices may reach it.
+    SiteServer->OnChange = nullptr;
+    SiteServer->OnCloseUp = nullptr;
+    SiteServer->OnEnterKey = nullptr;
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void TFastConnForm::CreateControls()
 {
