@@ -3,6 +3,7 @@
 // The combo header needs the skin data complete (it holds a QPointer to it).
 #include "app/controls/SkinData.h"
 #include "app/controls/SkinCenterComboBox.h"
+#include "platform/ExecModal.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -323,6 +324,16 @@ void TFastConnForm::ClearCurrentRecordExecute()
         SiteServerChange();
     }
     UpdateActions();
+}
+
+std::optional<TConnectRequest> RunQuickConnect(QWidget* parent, const QString& configFileName, bool simpleLanguage)
+{
+    TFastConnForm form(configFileName, parent);
+    form.SetLanguage(simpleLanguage);
+    ExecModal(form);
+    if (!form.ConnectRequested)
+        return std::nullopt;
+    return form.Result();
 }
 
 } // namespace lb
