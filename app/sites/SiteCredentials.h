@@ -3,6 +3,7 @@
 // place that turns one form into the other.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -17,6 +18,17 @@ public:
     // The clear text, or nothing when the stored form cannot be read under
     // this key (damaged, or written under another key).
     virtual std::optional<QString> Decipher(const QString& stored) const = 0;
+};
+
+// The string cipher under the installation's site key.
+class TSiteKeyCredentials : public TSiteCredentials {
+public:
+    explicit TSiteKeyCredentials(QByteArray siteKey) : SiteKey(std::move(siteKey)) {}
+    QString Encipher(const QString& clear) const override;
+    std::optional<QString> Decipher(const QString& stored) const override;
+
+private:
+    QByteArray SiteKey;
 };
 
 // What a record keeps for a field's text: nothing for an empty field, never

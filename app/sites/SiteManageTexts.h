@@ -55,7 +55,8 @@ enum class TSiteText {
     OkButton,
     CancelButton,
     UnreadableCredentials,
-    DamagedStore, // "%1" is where the damaged file is kept
+    DamagedStore,       // "%1" is where the damaged file is kept
+    SiteKeyUnavailable, // "%1" is the key file
     Count
 };
 
