@@ -50,12 +50,8 @@ void TMainForm::QuickConnectClick()
     // A run walks the current connection: no new one may pull it away.
     if (!CanStartCommand())
         return;
-    TFastConnForm form(IniFile->FileName(), this);
-    form.resize(348, 168);
-    form.SetLanguage(SimpleLanguage);
-    ExecModal(form);
-    if (form.ConnectRequested)
-        ConnectToSite(form.Result());
+    if (const std::optional<TConnectRequest> request = RunQuickConnect(this, IniFile->FileName(), SimpleLanguage))
+        ConnectToSite(*request);
 }
 
 void TMainForm::PastUrlClick()
