@@ -174,5 +174,23 @@ TEST_F(SendInfoServerTest, ClosingTheFormWhileItWaitsSendsNothing)
     EXPECT_TRUE(shown.isEmpty());
 }
 
+TEST(SendInfoFormTest, TheFormShowsItsTextsInTheChosenScript)
+{
+    for (const bool simplified : {true, false}) {
+        const TSendInfoTexts texts = SendInfoTexts(simplified);
+        TSendUserInfo form(TTrust::BuiltIn(), "https://127.0.0.1:1", simplified);
+        form.InfoTitle->setCurrentText(texts.Titles.at(2));
+        form.FormShow();
+        EXPECT_EQ(form.windowTitle(), texts.Caption);
+        EXPECT_EQ(form.bsSkinButton1->text(), texts.SendButton);
+        EXPECT_EQ(form.bsSkinButton2->text(), texts.CloseButton);
+        EXPECT_EQ(form.InfoTitle->count(), 3);
+        EXPECT_EQ(form.InfoTitle->currentText(), texts.Titles.at(2)) << "the typed title stays";
+        form.UserEMail->setText("me@home.example");
+        form.InfoText->setPlainText(simplified ? QString::fromUtf8("第一行\n第二行") : QString::fromUtf8("第一行"));
+        SaveScreenshot(form, simplified ? "feedback-simplified.png" : "feedback-traditional.png");
+    }
+}
+
 } // namespace
 } // namespace lb::test

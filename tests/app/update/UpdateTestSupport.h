@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QWidget;
+
 namespace lb::test {
 
 class HttpsTestServer {
@@ -39,6 +41,10 @@ private:
     QString FAddress;
     QString FWhyNot;
 };
+
+// Writes a picture of the window to build/<preset>/screenshots/ for a
+// person to look at.
+void SaveScreenshot(QWidget& window, const QString& name);
 
 // The test signing key.
 QByteArray TestPublicKey();
