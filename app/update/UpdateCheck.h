@@ -44,6 +44,9 @@ struct TGauge {
     bool ShowPercent = false;
 };
 
+// The update server of a new installation (a setting).
+inline constexpr const char* DefaultUpdateServer = "https://update.lanternbay.example";
+
 struct TUpdateSettings {
     QString Server;        // scheme and host of the update server
     QString ProgramFolder; // where "version.ini" is kept
