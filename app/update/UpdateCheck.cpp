@@ -10,6 +10,7 @@ namespace lb {
 
 namespace {
 
+// The message box's Yes; the model links no widgets.
 constexpr int IdYes = 6;
 
 } // namespace
