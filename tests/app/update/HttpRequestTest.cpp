@@ -20,8 +20,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Temp.isValid());
-        if (Server().Address().isEmpty())
-            GTEST_SKIP() << Server().WhyNot().toStdString();
+        LB_REQUIRE_HTTPS_SERVER();
         Server().WriteFile("http/body.bin", Body);
         Request.OnDone = [this](THttpOutcome outcome) { Outcome = outcome; };
     }

@@ -62,8 +62,7 @@ class SendInfoServerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (Server().Address().isEmpty())
-            GTEST_SKIP() << Server().WhyNot().toStdString();
+        LB_REQUIRE_HTTPS_SERVER();
         Server().ClearPosted();
     }
     void TearDown() override

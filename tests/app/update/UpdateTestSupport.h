@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/update/UpdateTrust.h"
+#include "support/TestUtil.h"
 
 #include <QByteArray>
 #include <QString>
@@ -51,3 +52,15 @@ QByteArray TestPublicKey();
 QByteArray SignWithTestKey(const QByteArray& message);
 
 } // namespace lb::test
+
+// In a test's SetUp: skips the test when the HTTPS server could not start,
+// and fails it instead under CI, where the server must be there.
+#define LB_REQUIRE_HTTPS_SERVER()                                                                  \
+    do {                                                                                           \
+        const auto& server_ = ::lb::test::HttpsTestServer::Instance();                             \
+        if (server_.Address().isEmpty()) {                                                         \
+            if (::lb::test::RunningInCi())                                                         \
+                FAIL() << server_.WhyNot().toStdString();                                          \
+            GTEST_SKIP() << server_.WhyNot().toStdString();                                        \
+        }                                                                                          \
+    } while (false)
