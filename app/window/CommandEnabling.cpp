@@ -1,6 +1,20 @@
 #include "app/window/CommandEnabling.h"
 
+#include <initializer_list>
+
 namespace lb {
+namespace {
+
+// The run modes of the runs that the stop command ends. Renaming (1) and
+// moving (3) also hold a run mode but have nothing to stop.
+enum : uint8_t { RunRemoteDelete = 2, RunUpload = 4, RunDownload = 5, RunQueue = 6 };
+
+bool StoppableRun(uint8_t runMode)
+{
+    return runMode == RunRemoteDelete || runMode == RunUpload || runMode == RunDownload || runMode == RunQueue;
+}
+
+} // namespace
 
 void TCommandEnabling::Set(TCommand command, bool enabled)
 {
@@ -31,16 +45,18 @@ TCommandEnabling CommandEnabling(const TCommandSnapshot& state)
     set({C::LocalFileCut, C::LocalFileCopy}, localSelection);
     set({C::LocalFilePast}, localWritable && state.CanPasteLocal);
     set({C::LocalFileReName, C::LocalFileDelete}, localWritable && state.LocalSelected > 0);
+    // The menu's new-folder item too is worked out afresh on every tick, not
+    // left as the popup last set it.
     set({C::LocalFileCreateDirectory}, localWritable);
     set({C::LocalFileExecute}, state.LocalSelected == 1);
 
-    // Connection. Between two steps of a run the client is idle, so the run
-    // itself, not the client's busy flag, keeps Stop offered; a new
-    // connection would pull the ground from under the run.
+    // Connection. A new connection would pull the ground from under a run.
+    // Between two steps of a run the client is idle, so the run itself, not
+    // the client's busy flag, keeps Stop offered.
     set({C::Connect}, idle);
     set({C::DisConnect}, state.Operating || state.Connected);
     set({C::ReConnect}, state.Connected);
-    set({C::RemoteFileStop}, state.Connected && !idle);
+    set({C::RemoteFileStop}, state.Connected && StoppableRun(state.RunMode));
 
     // Remote pane and transfers: an idle connection.
     set({C::RemoteFileRefresh, C::CopyURL, C::RemoteFileCreateDirectory, C::RemoteFileViewDirectory}, ready);

@@ -336,17 +336,17 @@ QKeySequence ItemKey(const TMenuItemDef& item)
     return QKeySequence::fromString(QString::fromLatin1(item.Key), QKeySequence::PortableText);
 }
 
-const TMenuItemDef* ItemForKey(const QKeySequence& key, TFocus focus)
+TKeyTarget ItemForKey(const QKeySequence& key, TFocus focus)
 {
     if (key.isEmpty())
-        return nullptr;
+        return {};
     if (const std::optional<TPopup> popup = PopupOf(focus))
         if (const TMenuItemDef* item = FindKey(PopupMenu(*popup), key))
-            return item;
+            return {item, true};
     for (const TMenuDef& menu : MainMenus)
         if (const TMenuItemDef* item = FindKey(menu, key))
-            return item;
-    return nullptr;
+            return {item, false};
+    return {};
 }
 
 std::vector<QKeySequence> RoutedKeys()
@@ -358,9 +358,9 @@ std::vector<QKeySequence> RoutedKeys()
         CollectKeys(popup, keys);
     std::vector<QKeySequence> routed;
     for (const QKeySequence& key : keys) {
-        const TMenuItemDef* first = ItemForKey(key, TFocus::Other);
+        const TMenuItemDef* first = ItemForKey(key, TFocus::Other).Item;
         const bool varies = std::any_of(AllFocus.begin(), AllFocus.end(),
-            [&](TFocus focus) { return !SameTarget(ItemForKey(key, focus), first); });
+            [&](TFocus focus) { return !SameTarget(ItemForKey(key, focus).Item, first); });
         if (varies)
             routed.push_back(key);
     }

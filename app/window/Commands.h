@@ -158,15 +158,24 @@ const TToolButtonDef& GoUpButton(TPane pane);
 // The key of an item; empty when it has none.
 QKeySequence ItemKey(const TMenuItemDef& item);
 
-// The control that has the focus, as far as keys are concerned: the four
-// controls with a popup menu, or anything else.
+// The control that has the focus, as far as keys are concerned: one of the
+// four controls with a popup menu (the focus widget or one of its parents),
+// or anything else.
 enum class TFocus : uint8_t { Other, LocalList, RemoteList, QueueList, Log };
+
+struct TKeyTarget {
+    const TMenuItemDef* Item = nullptr; // none: no item takes the key
+    // The item is in a popup menu, so its enabled state is the popup's
+    // (TCommandEnabling::PopupEnabled), not the main menu's.
+    bool InPopup = false;
+};
 
 // The item a key reaches: first the popup menu of the focused control (its
 // hidden items included), then the main menu in menu order. So a key that
 // both panes use acts on the focused pane; from elsewhere the main menu's
-// first match, the local pane's command, takes it.
-const TMenuItemDef* ItemForKey(const QKeySequence& key, TFocus focus);
+// first match, the local pane's command, takes it. The key runs the item's
+// command only while the item is enabled.
+TKeyTarget ItemForKey(const QKeySequence& key, TFocus focus);
 // Keys whose command depends on the focus. Qt refuses a key that two actions
 // of one window carry, so the window binds each of these once and routes it
 // through ItemForKey; every other key can sit on its action.

@@ -1,5 +1,10 @@
 #include "app/window/Main.h"
 
+#include "app/controls/SkinCenterComboBox.h"
+#include "app/controls/SkinData.h"
+#include "app/controls/SkinQueueListView.h"
+#include "app/queue/QueueModel.h"
+
 #include "engine/Ftp.h"
 #include "engine/FtpCache.h"
 #include "localviews/ShellCombo.h"
@@ -22,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
@@ -125,6 +131,9 @@ TMainForm::TMainForm(QWidget* parent, QSize screenSize)
     FWideScreen = IsWideScreen(FScreenSize.width());
     IniFile = std::make_unique<TIniFile>(ProgramFolder() + QStringLiteral("/Config.ini"), true);
     CreateComponents();
+    CreateMenus();
+    CreateToolBars();
+    CreateRoutedKeys();
     BindClient();
     ApplyLoadSettings(ReadLoadSettings(*IniFile, FScreenSize.width()));
 }
@@ -162,6 +171,15 @@ void TMainForm::CreateComponents()
     Timer1->setInterval(250);
     TimerEx1 = new QTimer(this);
     TimerEx1->setInterval(380);
+    connect(TimerEx1, &QTimer::timeout, this, &TMainForm::TimerEx1Timer);
+    // Whether files can be pasted is learnt when the clipboard changes, not
+    // by opening it on every enabling tick.
+    const auto clipboardChanged = [this] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        FCanPasteLocal = data != nullptr && data->hasUrls();
+    };
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, clipboardChanged);
+    clipboardChanged();
 
     bsSkinSplitter1 = new QSplitter(Qt::Horizontal, this);
     bsSkinSplitter1->setObjectName(QStringLiteral("bsSkinSplitter1"));
@@ -212,13 +230,8 @@ void TMainForm::CreateRemotePane()
     RemotePanel = Column(bsSkinSplitter1, "RemotePanel");
     auto* layout = static_cast<QVBoxLayout*>(RemotePanel->layout());
     bsSkinToolBar2 = ToolBar(RemotePanel, "bsSkinToolBar2");
-    RemoteFileDirectory = new QComboBox(RemotePanel);
+    RemoteFileDirectory = new TSkinCenterComboBox(RemotePanel);
     RemoteFileDirectory->setObjectName(QStringLiteral("RemoteFileDirectory"));
-    RemoteFileDirectory->setEditable(true);
-    // Remote paths are case-sensitive and item i is history entry i: no
-    // completion, and typed text never becomes an item.
-    RemoteFileDirectory->setCompleter(nullptr);
-    RemoteFileDirectory->setInsertPolicy(QComboBox::NoInsert);
     RemoteFileToolGoUp = GoUpButton(RemotePanel, "RemoteFileToolGoUp");
     RemoteFileToolPanel = ToolPanel(RemotePanel, "RemoteFileToolPanel", RemoteFileDirectory, RemoteFileToolGoUp);
     RemoteFileLine = Line(RemotePanel, "RemoteFileLine");
@@ -247,13 +260,10 @@ void TMainForm::CreateRemotePane()
     bsSkinSplitter2->setStretchFactor(1, 0);
 
     QueuePanel = Column(bsSkinSplitter3, "QueuePanel");
-    ListViewSend = new QTreeView(QueuePanel);
+    QueueModel = new TQueueModel(this);
+    ListViewSend = new TbsSkinQueueListView(QueuePanel);
     ListViewSend->setObjectName(QStringLiteral("ListViewSend"));
-    ListViewSend->setRootIsDecorated(false);
-    ListViewSend->setUniformRowHeights(true);
-    ListViewSend->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListViewSend->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListViewSend->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListViewSend->setModel(QueueModel);
     QueuePanel->layout()->addWidget(ListViewSend);
     bsSkinSplitter3->setStretchFactor(0, 1);
     bsSkinSplitter3->setStretchFactor(1, 0);
@@ -308,10 +318,14 @@ void TMainForm::ApplyLoadSettings(const TLoadSettings& s)
     SkiffListView1->SetViewColumns(set);
     LocalFileLine->setVisible(s.LocalViewStyle != vsReport);
     RemoteFileLine->setVisible(s.RemoteViewStyle != vsReport);
-    if (s.Face == 1 || s.Face == 2)
-        FFace = s.Face;
-    else
-        FFace = 1; // the design skin stays
+    // Another stored face leaves the design skin (the first one).
+    FFace = s.Face == 2 ? 2 : 1;
+    TSkinData::Instance().Load(FFace, FWideScreen);
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        TSkinData::Instance().ApplySkin(*application);
+    for (const char* name : {"mmiFace1", "mmiFace2"})
+        if (QAction* action = Action(QString::fromLatin1(name)))
+            action->setChecked(QLatin1String(name).endsWith(QString::number(FFace)));
     SetInterfaceLanguage(s.SimpleLanguage);
     StatusPanel->setText(Text(WelcomeSimplified, WelcomeTraditional));
     if (!s.LocalPath.isEmpty() && QDir(s.LocalPath).exists())
@@ -338,7 +352,7 @@ int TMainForm::ShowMessage(const QString& simplified, const QString& traditional
                       static_cast<TMsgButtons>(buttons));
 }
 
-bool TMainForm::CanStartCommand() const { return RunMode == TRunMode::Idle && !Skiff1->Busy; }
+bool TMainForm::CanStartCommand() const { return !RunState.Running() && !Skiff1->Busy; }
 
 bool TMainForm::ConnectToSite(const TConnectRequest& request)
 {
@@ -482,11 +496,11 @@ void TMainForm::Skiff1FtpQuit()
     ShowRemoteHistory();
     RemoteFileDirectory->setEditText(QString());
     UpdateCaption(ProgramTitle);
-    if (RunMode != TRunMode::Idle) {
+    if (RunState.Running()) {
         // The run finds its connection gone at its next step; the queue is
         // emptied once it has unwound, never under it.
-        StopTransfer = true;
-        StopDelete = true;
+        RunState.StopTransfer = true;
+        RunState.StopDelete = true;
         FClearQueueWhenIdle = true;
         return;
     }
@@ -496,15 +510,14 @@ void TMainForm::Skiff1FtpQuit()
 void TMainForm::ResetAfterConnectionEnd()
 {
     FClearQueueWhenIdle = false;
-    if (ListViewSend->model() != nullptr)
-        ListViewSend->model()->removeRows(0, ListViewSend->model()->rowCount());
+    QueueModel->Clear();
 }
 
 void TMainForm::Skiff1DirectoryChanged()
 {
     const QString folder = QString::fromStdString(Skiff1->CurrentDirectory);
     // A run lists the folders it walks itself.
-    if (RunMode != TRunMode::Idle) {
+    if (RunState.Running()) {
         RemoteFileDirectory->setEditText(folder);
         return;
     }
@@ -514,7 +527,7 @@ void TMainForm::Skiff1DirectoryChanged()
 
 void TMainForm::RunEnded()
 {
-    if (RunMode != TRunMode::Idle)
+    if (RunState.Running())
         return;
     if (FClearQueueWhenIdle)
         ResetAfterConnectionEnd();
@@ -525,6 +538,7 @@ void TMainForm::RunEnded()
 void TMainForm::SetInterfaceLanguage(bool simplified)
 {
     SimpleLanguage = simplified;
+    ApplyLanguageTexts();
     JamShellList1->SetLanguage(simplified ? SLChina : SLChinaGB);
     SkiffListView1->SetLanguage(simplified ? TLanguage::China : TLanguage::ChinaGB);
     SkiffMessenger1->Language = simplified ? MLChina : MLChinaGB;
@@ -535,6 +549,9 @@ void TMainForm::SetFace(int face)
     if (face != 1 && face != 2)
         return;
     FFace = face;
+    TSkinData::Instance().Load(FFace, FWideScreen);
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        TSkinData::Instance().ApplySkin(*application);
     WriteFace(*IniFile, face);
 }
 
@@ -599,11 +616,11 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (RunMode != TRunMode::Idle) {
+    if (RunState.Running()) {
         // Let the run see its stop flags and unwind first; it still uses
         // this window. RunEnded closes the window afterwards.
-        StopTransfer = true;
-        StopDelete = true;
+        RunState.StopTransfer = true;
+        RunState.StopDelete = true;
         FCloseWhenIdle = true;
         DropConnection();
         event->ignore();
@@ -626,7 +643,7 @@ bool TMainForm::event(QEvent* event)
 
 void TMainForm::ApplicationHint(const QString& hint)
 {
-    if (!hint.isEmpty() && RunMode == TRunMode::Idle)
+    if (!hint.isEmpty() && !RunState.Running())
         StatusPanel->setText(hint);
     else if (!Timer1->isActive())
         StatusPanel->setText(Text(WelcomeSimplified, WelcomeTraditional));

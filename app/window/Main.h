@@ -4,15 +4,21 @@
 #pragma once
 
 #include "app/session/Connection.h"
+#include "app/transfer/RunState.h"
 #include "app/settings/LoadSettings.h"
+#include "app/window/CommandEnabling.h"
+#include "app/window/Commands.h"
 
+#include <QHash>
 #include <QMainWindow>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+class QAction;
 class QComboBox;
+class QMenu;
 class QFrame;
 class QLabel;
 class QProgressBar;
@@ -27,6 +33,9 @@ class QTreeView;
 namespace lb {
 
 class TIniFile;
+class TQueueModel;
+class TSkinCenterComboBox;
+class TbsSkinQueueListView;
 class TJamShellCombo;
 class TJamShellLink;
 class TJamShellList;
@@ -36,9 +45,6 @@ class TSkiffMessenger;
 
 // The window's posted message that runs the update check after a login.
 inline constexpr int WM_CHECKUPDATE = 0x0400 + 102;
-
-// What is running: the values other windows test.
-enum class TRunMode : uint8_t { Idle = 0, Rename = 1, Delete = 2, Move = 3, Upload = 4, Download = 5, Queue = 6 };
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -55,8 +61,9 @@ public:
     TJamShellList* JamShellList1 = nullptr;
     TJamShellCombo* JamShellCombo1 = nullptr;
     TJamShellLink* JamShellLink1 = nullptr;
-    QComboBox* RemoteFileDirectory = nullptr;
-    QTreeView* ListViewSend = nullptr;
+    TSkinCenterComboBox* RemoteFileDirectory = nullptr;
+    TbsSkinQueueListView* ListViewSend = nullptr;
+    TQueueModel* QueueModel = nullptr;
     QWidget* LocalFileSkinPanel = nullptr;
     QWidget* RemotePanel = nullptr;
     QWidget* LocalFileToolPanel = nullptr;
@@ -82,9 +89,8 @@ public:
     QSystemTrayIcon* bsTrayIcon1 = nullptr;
 
     // ---- State other windows read ----
-    TRunMode RunMode = TRunMode::Idle;
-    bool StopTransfer = false;
-    bool StopDelete = false;
+    // The run in progress, its stop flags and the file-exists answer.
+    TRunState RunState;
     bool SimpleLanguage = true;
     std::unique_ptr<TIniFile> IniFile;
     TRemoteDirHistory RemoteDirHistory;
@@ -121,6 +127,18 @@ public:
     TPanelSizes CurrentPanelSizes() const;
     void ApplyPanelSizes(const TPanelSizes& sizes);
 
+    // ---- Commands ----
+    // Runs a command as its menu item, tool button or key does.
+    void RunCommand(TCommand command, int tag = 0);
+    // The menu item, popup item or tool button of that component name.
+    QAction* Action(const QString& name) const { return FActions.value(name); }
+    QMenu* Popup(TPopup popup) const { return FPopups.value(static_cast<int>(popup)); }
+    // The state the enabling reads, and one enabling tick.
+    TCommandSnapshot Snapshot() const;
+    void TimerEx1Timer();
+    // Where a shared key goes now.
+    TFocus FocusedControl() const;
+
     // A run calls this when it has unwound: a close or a queue reset that
     // waited for it happens now.
     void RunEnded();
@@ -131,6 +149,18 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateRoutedKeys();
+    QMenu* BuildMenu(const TMenuDef& menu, QWidget* parent, std::vector<QAction*>* items);
+    QAction* BuildItem(const TMenuItemDef& item, QMenu* menu, std::vector<QAction*>* items);
+    void ShowPopup(TPopup popup, const QPoint& globalPos);
+    void ApplyPopupEnabling(TPopup popup);
+    void ApplyLanguageTexts();
+    void LanguageMenuClick(bool simplified);
+    void ToggleArea(TCommand area, bool shown);
+    void SetLocalViewStyle(int style);
+    void SetRemoteViewStyle(int style);
     void CreateComponents();
     void CreateLocalPane();
     void CreateRemotePane();
@@ -147,11 +177,16 @@ private:
     void UpdateCaption(const QString& caption);
     void ApplicationHint(const QString& hint);
 
+    QHash<QString, QAction*> FActions;
+    std::vector<QAction*> FBarActions;
+    QHash<int, QMenu*> FPopups;
+    QHash<int, std::vector<QAction*>> FPopupItems;
     QSize FScreenSize;
     bool FWideScreen = true;
     int FFace = 2;
     bool FShown = false;
     bool FCloseWhenIdle = false;
+    bool FCanPasteLocal = false;
     bool FClearQueueWhenIdle = false;
     uint64_t FConnectionSerial = 0;
 };

@@ -88,9 +88,9 @@ QString ScreenshotFolder()
 
 QString SaveScreenshot(QWidget& widget, const QString& name)
 {
-    widget.ensurePolished();
+    // A window is grabbed as it is shown: laid out at its own size.
     if (!widget.isVisible())
-        widget.adjustSize();
+        widget.show();
     QApplication::processEvents();
     const QString path = ScreenshotFolder() + "/" + name + ".png";
     return widget.grab().save(path, "PNG") ? path : QString();

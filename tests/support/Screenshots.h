@@ -14,7 +14,7 @@ namespace lb::test {
 // <build folder>/screenshots, created when missing.
 QString ScreenshotFolder();
 
-// Lays the widget out, grabs it and writes <ScreenshotFolder>/<name>.png;
+// Shows the widget when hidden, grabs it and writes <ScreenshotFolder>/<name>.png;
 // returns the file's path, empty when it could not be written.
 QString SaveScreenshot(QWidget& widget, const QString& name);
 

@@ -122,13 +122,30 @@ TEST(Commands, KeysReachTheFocusedPaneFirst)
         {"Ctrl+O", TFocus::Other, "mmiLoadQueue"},
         {"F4", TFocus::RemoteList, "mmiSiteManage"},
         {"Ctrl+C", TFocus::Log, "mmiLocalFileCopy"},
+        {"F8", TFocus::LocalList, "mmiConnect"},
+        {"Ctrl+P", TFocus::Other, "mmiPastURL"},
+        {"Ctrl+U", TFocus::Other, "mmiCopyURL"},
+        {"F9", TFocus::Other, "mmiMinToTray"},
+        {"Ctrl+Q", TFocus::RemoteList, "RemoteFileAddQueue"},
+        {"Ctrl+X", TFocus::Other, "mmiLocalFileCut"},
+        {"Ctrl+V", TFocus::LocalList, "LocalFilePast"},
+        {"F2", TFocus::Other, "mmiLocalFileReName"},
+        {"Ins", TFocus::RemoteList, "RemoteFileCreateDirectory"},
+        {"Ctrl+S", TFocus::QueueList, "popSaveQueue"},
+        {"F6", TFocus::Other, "mmiSetup"},
+        {"F12", TFocus::Other, "mmiCheckUpdate"},
+        {"F1", TFocus::Log, "mmiUserHelp"},
         {"Ctrl+B", TFocus::LocalList, nullptr},
         {"", TFocus::Other, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Key) + " focus " + std::to_string(static_cast<int>(c.Focus)));
-        const TMenuItemDef* item = ItemForKey(QKeySequence::fromString(c.Key, QKeySequence::PortableText), c.Focus);
-        EXPECT_STREQ(item ? item->Name : nullptr, c.Item);
+        const TKeyTarget target = ItemForKey(QKeySequence::fromString(c.Key, QKeySequence::PortableText), c.Focus);
+        EXPECT_STREQ(target.Item ? target.Item->Name : nullptr, c.Item);
+        // Main-menu items are the ones named mmi...
+        if (target.Item) {
+            EXPECT_EQ(target.InPopup, std::string(target.Item->Name).rfind("mmi", 0) != 0);
+        }
     }
 }
 

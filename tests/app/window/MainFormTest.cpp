@@ -3,6 +3,10 @@
 #include "app/window/Main.h"
 #include "app/window/Startup.h"
 
+#include "app/controls/SkinCenterComboBox.h"
+#include "app/controls/SkinData.h"
+#include "app/queue/QueueModel.h"
+
 #include "engine/Ftp.h"
 #include "localviews/ShellList.h"
 #include "platform/IniFile.h"
@@ -10,6 +14,7 @@
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"
 #include "support/RealFtpServers.h"
+#include "support/Screenshots.h"
 #include "support/TestUtil.h"
 
 #include <QComboBox>
@@ -168,6 +173,30 @@ TEST_F(MainFormTest, ConnectBrowseAndDisconnectAgainstVsftpd)
     EXPECT_EQ(RemoteRows(f), 0);
     EXPECT_EQ(f.RemoteFileDirectory->count(), 0);
     EXPECT_TRUE(f.RemoteFileDirectory->currentText().isEmpty());
+}
+
+} // namespace
+} // namespace lb
+
+namespace lb {
+namespace {
+
+// The window in both scripts and both skins, for people to look at; every
+// text it shows must have glyphs.
+TEST_F(MainFormTest, ScreenshotsInBothScriptsAndSkins)
+{
+    for (const bool simplified : {true, false})
+        for (const int face : {1, 2}) {
+            TStartupWindows w = Start(QSize(1024, 768));
+            TMainForm& f = *w.MainForm;
+            f.SetInterfaceLanguage(simplified);
+            f.SetFace(face);
+            test::Pump(50);
+            const QString name = QStringLiteral("main-%1-face%2").arg(simplified ? "simplified" : "traditional").arg(face);
+            EXPECT_FALSE(test::SaveScreenshot(f, name).isEmpty());
+            EXPECT_TRUE(test::MissingGlyphs(f).isEmpty()) << test::MissingGlyphs(f).join('\n').toStdString();
+            f.close();
+        }
 }
 
 } // namespace
