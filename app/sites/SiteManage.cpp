@@ -1,16 +1,16 @@
 #include "app/sites/SiteManage.h"
 
 #include "app/crypto/SiteKey.h"
+#include "app/dialogs/LocalDirForm.h"
 #include "app/sites/SiteTreeView.h"
+#include "localviews/ShellTree.h"
 #include "platform/ExecModal.h"
 #include "platform/MessageBox.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -531,20 +531,25 @@ void TSiteForm::SiteTreeViewDropNode(TSiteNode* selected, TSiteNode* target, TDr
 
 void TSiteForm::LocalPathButtonClick()
 {
-    QFileDialog picker(this, SiteText(TSiteText::LocalDirCaption, SimpleLanguage));
-    picker.setOption(QFileDialog::DontUseNativeDialog);
-    picker.setFileMode(QFileDialog::Directory);
-    picker.setOption(QFileDialog::ShowDirsOnly);
-    picker.setLabelText(QFileDialog::Accept, SiteText(TSiteText::OkButton, SimpleLanguage));
-    picker.setLabelText(QFileDialog::Reject, SiteText(TSiteText::CancelButton, SimpleLanguage));
-    picker.resize(314, 339);
-    if (QFileInfo(LocalPath->text()).isDir())
-        picker.setDirectory(LocalPath->text());
-    if (ExecModal(picker) != QDialog::Accepted || picker.selectedFiles().isEmpty())
+    if (!LocalDirForm)
         return;
-    const QString chosen = picker.selectedFiles().front();
-    if (QFileInfo(chosen).isDir())
-        LocalPath->setText(QDir::cleanPath(chosen));
+    TLocalDirForm& picker = *LocalDirForm;
+    TJamShellTree& tree = *picker.JamShellTree1;
+    picker.resize(314, 339);
+    tree.SetShowOptions(tree.ShowOptions() & ~soShowFiles); // folders only
+    if (QFileInfo(LocalPath->text()).isDir())
+        tree.SetSelectedFolder(LocalPath->text());
+    tree.Refresh();
+    picker.setWindowTitle(SiteText(TSiteText::LocalDirCaption, SimpleLanguage));
+    picker.bsSkinButton1->setText(SiteText(TSiteText::OkButton, SimpleLanguage));
+    picker.bsSkinButton2->setText(SiteText(TSiteText::CancelButton, SimpleLanguage));
+    if (picker.ShowModal() != QDialog::Accepted)
+        return;
+    // A virtual folder (Computer, the Desktop) has no path: the field keeps
+    // its text.
+    const QString chosen = tree.GetNodePath(tree.Selected());
+    if (!chosen.isEmpty() && QFileInfo(chosen).isDir())
+        LocalPath->setText(chosen);
 }
 
 } // namespace lb
