@@ -73,7 +73,7 @@ void TSiteForm::BuildWindow()
 {
     SiteTreeView = new TbsSkinStroteTreeView(this);
     SiteTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-    SiteTreeView->setFixedWidth(200);
+    SiteTreeView->setFixedWidth(170);
     SiteGroupBox = new QGroupBox(this);
     auto* boxLayout = new QVBoxLayout(SiteGroupBox);
     boxLayout->addWidget(BuildFields());
@@ -87,11 +87,15 @@ void TSiteForm::BuildWindow()
     CloseSiteManage = new QPushButton(this);
     ConnectSite->setDefault(true);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {NewSite, NewGroup, RenameSite, DeleteSite})
+    // Six buttons share the row below the fields: narrower than the style's
+    // usual button, so the window keeps its size.
+    for (QPushButton* button : {NewSite, NewGroup, RenameSite, DeleteSite, ConnectSite, CloseSiteManage}) {
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        button->setMinimumWidth(64);
         buttons->addWidget(button);
-    buttons->addStretch();
-    buttons->addWidget(ConnectSite);
-    buttons->addWidget(CloseSiteManage);
+        if (button == DeleteSite)
+            buttons->addStretch();
+    }
 
     auto* right = new QVBoxLayout;
     right->addWidget(SiteGroupBox, 1);

@@ -128,6 +128,9 @@ TEST_F(SiteManageTest, OneSitesCredentialsNeverShowForAnother)
         EXPECT_TRUE(f.CredentialNotice->isVisibleTo(&f));
         EXPECT_FALSE(f.ConnectSite->isEnabled());
         EXPECT_FALSE(f.mmiConnectSite->isEnabled());
+        f.show();
+        SaveScreenshot(f, "site_manage_unreadable");
+        f.hide();
         f.mmiConnectSiteClick();
         emit f.SiteTreeView->itemDoubleClicked(f.SiteTreeView->currentItem(), 0);
         EXPECT_EQ(f.result(), 0);
