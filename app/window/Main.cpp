@@ -4,6 +4,7 @@
 #include "app/controls/SkinData.h"
 #include "app/controls/SkinQueueListView.h"
 #include "app/queue/QueueModel.h"
+#include "app/sites/SiteManage.h"
 
 #include "engine/Ftp.h"
 #include "engine/FtpCache.h"
@@ -136,6 +137,7 @@ TMainForm::TMainForm(QWidget* parent, QSize screenSize)
     CreateToolBars();
     CreateRoutedKeys();
     BindClient();
+    OnCheckUpdate = [this] { AutomaticUpdateCheck(); };
     ApplyLoadSettings(ReadLoadSettings(*IniFile, FScreenSize.width()));
 }
 
@@ -145,6 +147,7 @@ TMainForm::~TMainForm()
     Skiff1->OnLoggedIn = nullptr;
     Skiff1->OnFtpQuit = nullptr;
     Skiff1->OnDirectoryChanged = nullptr;
+    Skiff1->OnIndexFileReceived = nullptr;
     if (TheMainForm == this)
         TheMainForm = nullptr;
 }
@@ -340,6 +343,8 @@ void TMainForm::BindClient()
     Skiff1->OnLoggedIn = [this](QObject*) { Skiff1LoggedIn(); };
     Skiff1->OnFtpQuit = [this](QObject*) { Skiff1FtpQuit(); };
     Skiff1->OnDirectoryChanged = [this](QObject*) { Skiff1DirectoryChanged(); };
+    // Descriptions read from an index file reach the list at once.
+    Skiff1->OnIndexFileReceived = [this](QObject*) { SkiffListView1->LoadFromClient(); };
     connect(RemoteFileDirectory, &QComboBox::activated, this, [this](int index) {
         if (!CanStartCommand() || !Skiff1->Connected || index < 0)
             return;
@@ -614,6 +619,10 @@ void TMainForm::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this, sizes] {
         ApplyPanelSizes(sizes);
         JamShellList1->setFocus();
+        // A damaged site store is reported once the window is there to
+        // carry the message.
+        if (SiteForm != nullptr)
+            SiteForm->ReportDamagedStore(this);
     });
 }
 

@@ -37,6 +37,7 @@ class TLocalDirForm;
 class TRemoteDirForm;
 class TSetForm;
 class TSiteForm;
+class TUpdateProbe;
 class TQueueModel;
 class TSkinCenterComboBox;
 class TbsSkinQueueListView;
@@ -120,6 +121,11 @@ public:
     void PastUrlClick();
     void SetupClick();
     void CheckUpdateClick();
+    void SupportClick();
+    // The quiet check a login starts: the update window only when a newer
+    // signed version is offered.
+    void AutomaticUpdateCheck();
+    QString UpdateServer() const;
     void ReconnectClick();
     void DisconnectClick();
     void CopyUrlClick();
@@ -198,6 +204,7 @@ private:
     std::vector<QAction*> FBarActions;
     QHash<int, QMenu*> FPopups;
     QHash<int, std::vector<QAction*>> FPopupItems;
+    TUpdateProbe* FUpdateProbe = nullptr;
     QSize FScreenSize;
     bool FWideScreen = true;
     int FFace = 2;

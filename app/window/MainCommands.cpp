@@ -383,6 +383,9 @@ void TMainForm::RunCommand(TCommand command, int tag)
     case TCommand::CheckUpdate:
         CheckUpdateClick();
         break;
+    case TCommand::Support:
+        SupportClick();
+        break;
     case TCommand::ReConnect:
         ReconnectClick();
         break;

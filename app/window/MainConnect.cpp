@@ -7,21 +7,28 @@
 #include "app/session/SiteConnect.h"
 #include "app/settings/SetWindow.h"
 #include "app/sites/SiteManage.h"
+#include "app/update/SendInfo.h"
+#include "app/update/SendInfoModel.h"
 #include "app/update/Update.h"
+#include "app/update/UpdateCheck.h"
+#include "app/update/UpdateProbe.h"
+#include "app/update/UpdateTrust.h"
 #include "engine/Ftp.h"
 #include "platform/ExecModal.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolders.h"
 
+#include <QCoreApplication>
+
 namespace lb {
 
 namespace {
 
-// Where the update description is fetched from; a setting, since the
-// program's own server is not part of the program.
-const QString UpdateSection = QStringLiteral("Update");
-const QString UpdateServerKey = QStringLiteral("Server");
-const QString DefaultUpdateServer = QStringLiteral("https://update.lanternbay.invalid");
+// The update and feedback servers are settings ([Option] UpdateServer and
+// FeedbackServer), not part of the program.
+const QString OptionSection = QStringLiteral("Option");
+
+
 
 } // namespace
 
@@ -87,9 +94,41 @@ void TMainForm::CheckUpdateClick()
 {
     if (!CanStartCommand())
         return;
-    const QString server = IniFile->ReadString(UpdateSection, UpdateServerKey, DefaultUpdateServer);
-    if (RunUpdateCheck(this, false, SimpleLanguage, server, ProgramFolder()))
+    if (RunUpdateCheck(this, false, SimpleLanguage, UpdateServer(), ProgramFolder()))
         close();
+}
+
+QString TMainForm::UpdateServer() const
+{
+    return IniFile->ReadString(OptionSection, QStringLiteral("UpdateServer"), QString::fromLatin1(DefaultUpdateServer));
+}
+
+void TMainForm::AutomaticUpdateCheck()
+{
+    // Quiet: the update window shows only when a newer, signed version is
+    // offered.
+    if (FUpdateProbe == nullptr) {
+        TUpdateSettings settings;
+        settings.Server = UpdateServer();
+        settings.ProgramFolder = ProgramFolder();
+        settings.ProgramPath = QCoreApplication::applicationFilePath();
+        FUpdateProbe = new TUpdateProbe(TTrust::BuiltIn(), settings, this);
+        FUpdateProbe->OnOffered = [this] {
+            if (CanStartCommand() && RunUpdateCheck(this, true, SimpleLanguage, UpdateServer(), ProgramFolder()))
+                close();
+        };
+    }
+    if (!FUpdateProbe->Busy())
+        FUpdateProbe->Start();
+}
+
+void TMainForm::SupportClick()
+{
+    if (!CanStartCommand())
+        return;
+    ShowFeedbackForm(this, SimpleLanguage,
+                     IniFile->ReadString(OptionSection, QStringLiteral("FeedbackServer"), QString::fromLatin1(DefaultFeedbackServer)));
+    unsetCursor();
 }
 
 TConnectSettings TMainForm::CurrentConnectSettings() const

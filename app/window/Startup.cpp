@@ -32,6 +32,7 @@ TStartupWindows CreateStartupWindows(QSize screenSize)
     form.RemoteDirForm = new TRemoteDirForm(form.Skiff1, &form);
     form.SiteForm = new TSiteForm(ProgramFolder(), &form);
     form.LocalDirForm = new TLocalDirForm(&form);
+    form.SiteForm->LocalDirForm = form.LocalDirForm;
     form.SetForm = new TSetForm(*form.IniFile, *form.Skiff1, TMachineID().GetMachineID(), &form);
     form.SetForm->OnHint = [&form](const QString& hint) { form.StatusPanel->setText(hint); };
     return windows;
