@@ -1,10 +1,34 @@
 #include "app/controls/EffectGControl.h"
 
 #include "app/controls/EffectBmp.h"
+#include "app/controls/EffectImagePanel.h"
 
 #include <QPainter>
 
 namespace lb {
+
+namespace {
+
+// Paints `widget` into `painter` with its top left at `offset`, when it is
+// one of the controls that can paint themselves into any painter.
+bool PaintWidgetAt(QWidget* widget, QPainter& painter, const QPoint& offset)
+{
+    auto* effectControl = qobject_cast<TEffectGControl*>(widget);
+    auto* panel = qobject_cast<TepImagePanel*>(widget);
+    if (!effectControl && !panel)
+        return false;
+    painter.save();
+    painter.translate(offset);
+    painter.setClipRect(widget->rect(), Qt::IntersectClip);
+    if (effectControl)
+        effectControl->PaintTo(painter);
+    else
+        panel->PaintTo(painter);
+    painter.restore();
+    return true;
+}
+
+} // namespace
 
 void PaintParentBackground(QWidget* control, QPainter& painter)
 {
@@ -12,19 +36,14 @@ void PaintParentBackground(QWidget* control, QPainter& painter)
     if (!parent)
         return;
     const QRect bounds = control->geometry();
-    // The part of the parent under the control, its top left at 0,0.
-    painter.save();
-    parent->render(&painter, QPoint(0, 0), QRegion(bounds), QWidget::DrawWindowBackground);
-    painter.restore();
+    if (!PaintWidgetAt(parent, painter, -bounds.topLeft()))
+        painter.fillRect(QRect(QPoint(0, 0), bounds.size()), parent->palette().color(parent->backgroundRole()));
     for (QObject* object : parent->children()) {
         if (object == control)
             break;
         auto* sibling = qobject_cast<QWidget*>(object);
-        if (!sibling || sibling->isWindow() || !sibling->isVisible() || !sibling->geometry().intersects(bounds))
-            continue;
-        painter.save();
-        sibling->render(&painter, sibling->pos() - bounds.topLeft(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        painter.restore();
+        if (sibling && !sibling->isWindow() && sibling->isVisible() && sibling->geometry().intersects(bounds))
+            PaintWidgetAt(sibling, painter, sibling->pos() - bounds.topLeft());
     }
 }
 
@@ -76,6 +95,12 @@ void TEffectGControl::PaintBackground(QPainter& painter)
 
 void TEffectGControl::paintEvent(QPaintEvent*)
 {
+    QPainter painter(this);
+    PaintTo(painter);
+}
+
+void TEffectGControl::PaintTo(QPainter& painter)
+{
     if (Painting)
         return;
     Painting = true;
@@ -87,7 +112,7 @@ void TEffectGControl::paintEvent(QPaintEvent*)
         PaintBackground(bufferPainter);
         PaintContent(bufferPainter);
     }
-    QPainter(this).drawImage(0, 0, buffer);
+    painter.drawImage(0, 0, buffer);
     Buffer = nullptr;
     Painting = false;
 }

@@ -16,8 +16,11 @@ namespace lb {
 class TEffectBmp;
 
 // Paints into `painter` (whose origin is the control's top left) what lies
-// beneath `control`: its parent's own painting and the parent's children
-// before it in their order; nothing without a parent.
+// beneath `control`: its parent's own painting (a wallpaper panel's, an
+// effect control's, else the parent's background colour) and the effect
+// controls among the parent's children before it, in their order; nothing
+// without a parent. The pieces paint straight into the painter, so nothing
+// here re-enters the window system's painting.
 void PaintParentBackground(QWidget* control, QPainter& painter);
 
 class TEffectGControl : public QWidget {
@@ -34,6 +37,8 @@ public:
     // Repaints at once (also a transparent control, whose background is
     // its parent's).
     void InvalidateOpaque();
+    // Paints the control into `painter` at its origin, as it shows itself.
+    void PaintTo(QPainter& painter);
 
 protected:
     virtual void PaintContent(QPainter& painter);

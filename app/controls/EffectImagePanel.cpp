@@ -79,6 +79,11 @@ void TepImagePanel::DrawBevel(QPainter& painter, const QRect& rect, TBevelCut cu
 void TepImagePanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    PaintTo(painter);
+}
+
+void TepImagePanel::PaintTo(QPainter& painter)
+{
     // A picture without pixels counts as no wallpaper: the colour shows.
     if (FWallpaper && !FWallpaper->Bitmap().isNull())
         TileWallpaper(painter);
@@ -94,6 +99,7 @@ void TepImagePanel::paintEvent(QPaintEvent*)
     const int textHeight = fontMetrics().height();
     area.setTop((area.top() + area.bottom() + 1 - textHeight) / 2);
     area.setHeight(textHeight);
+    painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(area, static_cast<int>(Alignment | Qt::AlignVCenter | Qt::TextExpandTabs), FCaption);
 }

@@ -58,6 +58,8 @@ public:
     // the last row and column cut by its edges. Empty for an empty picture.
     static std::vector<QPoint> TilePositions(QSize panel, QSize picture);
     void TileWallpaper(QPainter& painter);
+    // Paints the panel into `painter` at its origin, as it shows itself.
+    void PaintTo(QPainter& painter);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
