@@ -70,20 +70,9 @@ TEST(FileExists, AnswersForAllAndClosedDialogs)
     EXPECT_EQ(asked, 1);
 }
 
-class FileExistsOnServer : public ::testing::Test {
+class FileExistsOnServer : public RigTest {
 protected:
-    void SetUp() override
-    {
-        std::string why;
-        const bool started = Rig.Start(&why);
-        LB_REQUIRE_SERVER(started, why);
-        Local = Temp.path().toStdString();
-    }
     std::string LocalFile(const std::string& name) const { return Local + "/" + name; }
-
-    TransferRig Rig;
-    QTemporaryDir Temp;
-    std::string Local;
 };
 
 TEST_F(FileExistsOnServer, EscapeKeepsTheLocalFileAndResumeIsOfferedBySize)

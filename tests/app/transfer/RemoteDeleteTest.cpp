@@ -13,26 +13,7 @@
 namespace lb::test {
 namespace {
 
-class RemoteDelete : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string why;
-        const bool started = Rig.Start(&why);
-        LB_REQUIRE_SERVER(started, why);
-    }
-    // Goes to the folder and lists it, as the remote pane would show it.
-    void Show(const std::string& folder)
-    {
-        Rig.Client.ChangeDirectory(folder);
-        ASSERT_TRUE(WaitFor([this] { return !Rig.Client.Busy; }));
-        Rig.Client.List();
-        ASSERT_TRUE(WaitFor([this] { return !Rig.Client.Busy; }));
-        ASSERT_EQ(Rig.Client.CurrentDirectory, folder);
-    }
-
-    TransferRig Rig;
-};
+using RemoteDelete = RigTest;
 
 TEST_F(RemoteDelete, RemovesAWholeTreeAndTheChosenFiles)
 {
@@ -44,7 +25,7 @@ TEST_F(RemoteDelete, RemovesAWholeTreeAndTheChosenFiles)
                                {"t/b/d/e.txt", "e"},
                                {"f.txt", "f"},
                                {"keep.txt", "k"}});
-    Show("/upload/p");
+    ShowRemote("/upload/p");
 
     DeleteRemoteItems(Rig.Context, {"t"}, {"f.txt"});
 
@@ -65,7 +46,7 @@ TEST_F(RemoteDelete, RefusedFolderDeletesNothing)
                                                      {"sib/s.txt", "s"},      {"locked/sub/", ""}};
     MakeTree(Rig.Remote("p"), tree);
     ASSERT_EQ(::chmod(Rig.Remote("p/locked").c_str(), 0700), 0); // root's own: user ftp may not enter
-    Show("/upload/p");
+    ShowRemote("/upload/p");
 
     DeleteRemoteItems(Rig.Context, {"locked"}, {});
 
@@ -85,7 +66,7 @@ TEST_F(RemoteDelete, LinksAreDeletedThemselvesNeverEntered)
                                {"T/abs", "-> /upload/q/B"},
                                {"linkB", "-> B"},
                                {"q.txt", "q"}});
-    Show("/upload/q");
+    ShowRemote("/upload/q");
 
     DeleteRemoteItems(Rig.Context, {"T", "linkB"}, {});
 

@@ -16,19 +16,7 @@
 namespace lb::test {
 namespace {
 
-class QueueRun : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string why;
-        const bool started = Rig.Start(&why);
-        LB_REQUIRE_SERVER(started, why);
-        Local = Temp.path().toStdString();
-    }
-    TransferRig Rig;
-    QTemporaryDir Temp;
-    std::string Local;
-};
+using QueueRun = RigTest;
 
 TEST_F(QueueRun, FailedRowsStayAndTheRestGo)
 {

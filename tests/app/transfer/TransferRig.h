@@ -8,6 +8,11 @@
 #include "app/transfer/TransferContext.h"
 #include "engine/Ftp.h"
 #include "support/RealFtpServers.h"
+#include "support/TestUtil.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <map>
@@ -36,6 +41,32 @@ struct TransferRig {
     // Root()/upload/<relative>.
     std::string Remote(const std::string& relative) const;
     bool Sent(const std::string& prefix) const;
+};
+
+// A test with a rig logged in to its own vsftpd and a local temporary
+// folder; skipped (failed under CI) without vsftpd.
+class RigTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        const bool started = Rig.Start(&why);
+        LB_REQUIRE_SERVER(started, why);
+        Local = Temp.path().toStdString();
+    }
+    // Goes to the folder and lists it, as the remote pane would show it.
+    void ShowRemote(const std::string& folder)
+    {
+        Rig.Client.ChangeDirectory(folder);
+        ASSERT_TRUE(WaitFor([this] { return !Rig.Client.Busy; }));
+        Rig.Client.List();
+        ASSERT_TRUE(WaitFor([this] { return !Rig.Client.Busy; }));
+        ASSERT_EQ(Rig.Client.CurrentDirectory, folder);
+    }
+
+    TransferRig Rig;
+    QTemporaryDir Temp;
+    std::string Local;
 };
 
 // Files as path -> bytes, folders as "path/" -> "", links as path -> "-> target".

@@ -18,16 +18,8 @@
 namespace lb::test {
 namespace {
 
-class TransferTree : public ::testing::Test {
+class TransferTree : public RigTest {
 protected:
-    void SetUp() override
-    {
-        std::string why;
-        const bool started = Rig.Start(&why);
-        LB_REQUIRE_SERVER(started, why);
-        Local = Temp.path().toStdString();
-    }
-
     std::vector<std::string> Statuses() const
     {
         std::vector<std::string> statuses;
@@ -37,9 +29,6 @@ protected:
     }
     static std::string ExtractName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-    TransferRig Rig;
-    QTemporaryDir Temp;
-    std::string Local;
 };
 
 const std::map<std::string, std::string> ThreeLevels = {
@@ -66,10 +55,7 @@ TEST_F(TransferTree, DownloadsAThreeLevelTreeByteForByte)
 {
     MakeTree(Rig.Server->UploadDir(), ThreeLevels);
     MakeTree(Rig.Server->UploadDir(), {{"top.txt", "top"}});
-    Rig.Client.ChangeDirectory("/upload");
-    ASSERT_TRUE(WaitFor([this] { return !Rig.Client.Busy; }));
-    Rig.Client.List();
-    ASSERT_TRUE(WaitFor([this] { return !Rig.Client.Busy; }));
+    ShowRemote("/upload");
     Rig.LocalPaths = {"/somewhere/shown"};
 
     DownloadSelection(Rig.Context, {"t"}, {"top.txt"}, Local + "/new/inner");
