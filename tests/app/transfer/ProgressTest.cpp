@@ -55,5 +55,20 @@ TEST(Progress, GaugeHoldsFilesOfAnySize)
     EXPECT_EQ(ScaleGauge(SizeFromInfo("unknown"), 500).Maximum, 0);
 }
 
+TEST(Progress, TicksShowNothingBeforeTheFirstBytes)
+{
+    EXPECT_FALSE(ProgressTick(4000, 0, 0, 2000).Shown);
+    const TProgressTick tick = ProgressTick(2'097'152, 1'048'576, 0, 8000);
+    EXPECT_TRUE(tick.Shown);
+    EXPECT_EQ(tick.StatusText, "已用：0:00:08 剩余：0:00:08");
+    EXPECT_EQ(tick.SpeedText, "1048576(128.00 KB/秒)");
+    EXPECT_EQ(tick.Gauge.Position * 2, tick.Gauge.Maximum);
+    EXPECT_EQ(ProgressTick(std::nullopt, 1000, 0, 1000).StatusText, "已用：0:00:01");
+
+    EXPECT_EQ(GaugeCaption(10, "/tmp/a.bin"), "↓a.bin ");
+    EXPECT_EQ(GaugeCaption(12, "/tmp/a.bin"), "↑a.bin ");
+    EXPECT_EQ(GaugeCaption(14, "/tmp/a.bin"), std::nullopt);
+}
+
 } // namespace
 } // namespace lb
