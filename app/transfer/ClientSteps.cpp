@@ -50,8 +50,8 @@ bool TClientSteps::List()
 
 bool TClientSteps::EnterListed(const std::string& absolutePath)
 {
-    if (!ListedFolder.empty() && ListedFolder == absolutePath && FContext.Client.CurrentDirectory == absolutePath)
-        return true;
+    if (FContext.Client.CurrentDirectory == absolutePath)
+        return ListedFolder == absolutePath || List();
     return ChangeDirectory(absolutePath) && List();
 }
 
