@@ -156,7 +156,7 @@ void TSkiff::ReportInfo(FtpInfo Code, std::string Text)
         if (const char* fallback = DefaultInfoText(Code))
             Text = fallback;
     // No password or account may reach a listener, whatever its case.
-    if (Code == 4 && Text.size() >= 5 && Text[4] == ' ') {
+    if (Code == infoCommand && Text.size() >= 5 && Text[4] == ' ') {
         const std::string verb = LowerCaseAscii(Text.substr(0, 4));
         if (verb == "pass" || verb == "acct")
             Text = (verb == "pass" ? "PASS" : "ACCT") + std::string(" (want to know) :-P\r\n");

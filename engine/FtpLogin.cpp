@@ -36,6 +36,8 @@ constexpr TSystKeyword SystKeywords[] = {
     {"UNIX", ftpstUNIX},   {"BSD", ftpstBSD},     {"SUNOS", ftpstSunOS},         {"CLIX", ftpstClix},
     {"ULTRIX", ftpstULTRIX}, {"MVS", ftpstMVS},   {"QVT", ftpstQVT},             {"NCSA", ftpstNCSA},
     {"WFTPD", ftpstWFTPD}, {"WINDOWS_NT", ftpstMSFTP}, {"CHAMELEON", ftpstChameleon},
+    // Their listings put the size in columns of their own.
+    {"MACOS", ftpstNetPresenz}, {"NETWARE", ftpstNetware},
 };
 
 } // namespace

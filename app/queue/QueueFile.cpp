@@ -1,0 +1,142 @@
+#include "app/queue/QueueFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstring>
+#include <limits>
+
+namespace lb {
+
+namespace {
+
+constexpr char Signature[] = "Lanternbay-QUE"; // 14 letters and the zero byte
+constexpr qsizetype SignatureSize = sizeof(Signature);
+constexpr size_t FieldLimit = std::numeric_limits<uint16_t>::max();
+
+QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+void PutWord(QByteArray& out, size_t value)
+{
+    out.append(static_cast<char>(value & 0xFF));
+    out.append(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void PutText(QByteArray& out, const std::string& text)
+{
+    if (text.size() > FieldLimit)
+        throw TQueueFileError("a text of the queue is longer than 65535 bytes");
+    PutWord(out, text.size());
+    out.append(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Reads the file's fields in order; every read is checked against the bytes
+// that are left.
+class TReader {
+public:
+    explicit TReader(const QByteArray& bytes) : Bytes(bytes) {}
+
+    uint16_t Word()
+    {
+        const auto* data = reinterpret_cast<const unsigned char*>(Take(2));
+        return static_cast<uint16_t>(data[0] | (data[1] << 8));
+    }
+    int32_t Int()
+    {
+        const auto* data = reinterpret_cast<const unsigned char*>(Take(4));
+        const uint32_t value = data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<uint32_t>(data[3]) << 24);
+        return static_cast<int32_t>(value);
+    }
+    // A text behind its length, cut at its first zero byte.
+    std::string Text()
+    {
+        const uint16_t length = Word();
+        const char* data = Take(length);
+        return std::string(data, strnlen(data, length));
+    }
+    bool AtEnd() const { return Position == Bytes.size(); }
+
+private:
+    const char* Take(qsizetype count)
+    {
+        if (count > Bytes.size() - Position)
+            throw TQueueFileError("the queue file ends inside a row");
+        const char* data = Bytes.constData() + Position;
+        Position += count;
+        return data;
+    }
+
+    const QByteArray& Bytes;
+    qsizetype Position = SignatureSize;
+};
+
+} // namespace
+
+QByteArray QueueFileBytes(const std::vector<TQueueRow>& rows)
+{
+    if (rows.size() > FieldLimit)
+        throw TQueueFileError("the queue holds more than 65535 rows");
+    QByteArray out(Signature, SignatureSize);
+    PutWord(out, rows.size());
+    for (const TQueueRow& row : rows) {
+        PutWord(out, TQueueRow::SubItemCount);
+        const auto index = static_cast<uint32_t>(row.ImageIndex);
+        for (int shift = 0; shift < 32; shift += 8)
+            out.append(static_cast<char>((index >> shift) & 0xFF));
+        PutText(out, row.Caption);
+        for (const std::string& subItem : row.SubItems)
+            PutText(out, subItem);
+    }
+    return out;
+}
+
+bool ParseQueueFile(const QByteArray& bytes, std::vector<TQueueRow>& rows)
+{
+    if (bytes.size() < SignatureSize || std::memcmp(bytes.constData(), Signature, SignatureSize) != 0)
+        return false;
+    TReader reader(bytes);
+    const uint16_t count = reader.Word();
+    std::vector<TQueueRow> parsed;
+    parsed.reserve(count);
+    for (uint16_t n = 0; n < count; ++n) {
+        TQueueRow row;
+        if (reader.Word() != TQueueRow::SubItemCount)
+            throw TQueueFileError("a row of the queue file has the wrong number of fields");
+        row.ImageIndex = reader.Int();
+        row.Caption = reader.Text();
+        for (std::string& subItem : row.SubItems)
+            subItem = reader.Text();
+        parsed.push_back(std::move(row));
+    }
+    if (!reader.AtEnd())
+        throw TQueueFileError("the queue file goes on after its last row");
+    rows = std::move(parsed);
+    return true;
+}
+
+bool SaveQueue(const TQueueModel& queue, const std::string& fileName)
+{
+    const QByteArray bytes = QueueFileBytes(queue.Rows());
+    QSaveFile file(Q(fileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw TQueueFileError("cannot write the queue file: " + file.errorString().toStdString());
+    return true;
+}
+
+bool LoadQueue(TQueueModel& queue, const std::string& fileName)
+{
+    QFile file(Q(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        throw TQueueFileError("cannot open the queue file: " + file.errorString().toStdString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw TQueueFileError("cannot read the queue file: " + file.errorString().toStdString());
+    std::vector<TQueueRow> rows;
+    if (!ParseQueueFile(bytes, rows))
+        return false;
+    if (!queue.Replace(std::move(rows)))
+        throw TQueueFileError("the queue is in use by a transfer");
+    return true;
+}
+
+} // namespace lb

@@ -1,0 +1,163 @@
+#include "app/queue/QueueModel.h"
+
+#include "app/queue/QueueTexts.h"
+
+#include <algorithm>
+
+namespace lb {
+
+bool TQueueRow::IsFolder() const { return SubItems[Size] == FolderMarker; }
+bool TQueueRow::IsUpload() const { return SubItems[Direction] == UploadDirection; }
+bool TQueueRow::IsDownload() const { return SubItems[Direction] == DownloadDirection; }
+
+TQueueModel::TQueueModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+std::vector<TQueueHandle> TQueueModel::AppendRows(std::vector<TQueueRow> rows)
+{
+    std::vector<TQueueHandle> handles;
+    if (rows.empty())
+        return handles;
+    handles.reserve(rows.size());
+    const int first = Count();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
+    Entries.reserve(Entries.size() + rows.size());
+    for (TQueueRow& row : rows) {
+        handles.push_back(NextHandle);
+        Entries.push_back({NextHandle++, std::move(row)});
+    }
+    endInsertRows();
+    return handles;
+}
+
+TQueueHandle TQueueModel::Append(TQueueRow row)
+{
+    std::vector<TQueueRow> rows;
+    rows.push_back(std::move(row));
+    return AppendRows(std::move(rows)).front();
+}
+
+int TQueueModel::IndexOf(TQueueHandle handle) const
+{
+    const auto found =
+        std::find_if(Entries.begin(), Entries.end(), [handle](const TEntry& entry) { return entry.Handle == handle; });
+    return found == Entries.end() ? -1 : static_cast<int>(found - Entries.begin());
+}
+
+const TQueueRow* TQueueModel::Find(TQueueHandle handle) const
+{
+    const int index = IndexOf(handle);
+    return index < 0 ? nullptr : &Entries[static_cast<size_t>(index)].Row;
+}
+
+TQueueHandle TQueueModel::HandleAt(int index) const
+{
+    return index >= 0 && index < Count() ? Entries[static_cast<size_t>(index)].Handle : NoQueueRow;
+}
+
+std::vector<TQueueHandle> TQueueModel::Handles() const
+{
+    std::vector<TQueueHandle> handles;
+    handles.reserve(Entries.size());
+    for (const TEntry& entry : Entries)
+        handles.push_back(entry.Handle);
+    return handles;
+}
+
+std::vector<TQueueRow> TQueueModel::Rows() const
+{
+    std::vector<TQueueRow> rows;
+    rows.reserve(Entries.size());
+    for (const TEntry& entry : Entries)
+        rows.push_back(entry.Row);
+    return rows;
+}
+
+void TQueueModel::SetStatus(TQueueHandle handle, const std::string& status)
+{
+    const int index = IndexOf(handle);
+    if (index < 0)
+        return;
+    Entries[static_cast<size_t>(index)].Row.SubItems[TQueueRow::Status] = status;
+    const QModelIndex cell = this->index(index, colStatus);
+    emit dataChanged(cell, cell);
+}
+
+bool TQueueModel::Remove(TQueueHandle handle)
+{
+    const int index = IndexOf(handle);
+    if (index < 0)
+        return false;
+    beginRemoveRows(QModelIndex(), index, index);
+    Entries.erase(Entries.begin() + index);
+    endRemoveRows();
+    return true;
+}
+
+void TQueueModel::ResetRows(std::vector<TQueueRow> rows)
+{
+    beginResetModel();
+    Entries.clear();
+    Entries.reserve(rows.size());
+    for (TQueueRow& row : rows)
+        Entries.push_back({NextHandle++, std::move(row)});
+    endResetModel();
+}
+
+bool TQueueModel::Replace(std::vector<TQueueRow> rows)
+{
+    if (RunActive)
+        return false;
+    ResetRows(std::move(rows));
+    return true;
+}
+
+void TQueueModel::Clear()
+{
+    if (RunActive) {
+        ClearPending = true;
+        return;
+    }
+    ResetRows({});
+}
+
+void TQueueModel::SetRunning(bool running)
+{
+    RunActive = running;
+    if (!running && ClearPending) {
+        ClearPending = false;
+        ResetRows({});
+    }
+}
+
+void TQueueModel::SetSimpleLanguage(bool simple)
+{
+    SimpleLanguage = simple;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+int TQueueModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
+
+int TQueueModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant TQueueModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= Count() || index.column() >= ColumnCount)
+        return {};
+    const TQueueRow& row = Entries[static_cast<size_t>(index.row())].Row;
+    if (role == Qt::DecorationRole)
+        return index.column() == colCaption ? QVariant(row.ImageIndex) : QVariant();
+    if (role != Qt::DisplayRole)
+        return {};
+    const std::string& text =
+        index.column() == colCaption ? row.Caption : row.SubItems[static_cast<size_t>(index.column() - 1)];
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QVariant TQueueModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+        return {};
+    return QueueHeaders(SimpleLanguage).at(section);
+}
+
+} // namespace lb

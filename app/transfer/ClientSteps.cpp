@@ -1,0 +1,91 @@
+#include "app/transfer/ClientSteps.h"
+
+#include "app/transfer/TransferContext.h"
+#include "engine/Ftp.h"
+#include "platform/Application.h"
+
+#include <stdexcept>
+
+namespace lb {
+
+TClientSteps::TClientSteps(TTransferContext& context) : FContext(context)
+{
+    ErrorSlot = FContext.Client.AddErrorListener([this](QObject*, FtpError, const std::string&) { ++ErrorCount; });
+    // Without a way to hear refusals every step's outcome would be a guess.
+    if (ErrorSlot < 0)
+        throw std::runtime_error("the client has no free error listener for the transfer");
+}
+
+TClientSteps::~TClientSteps() { FContext.Client.RemoveErrorListener(ErrorSlot); }
+
+bool TClientSteps::Stopped() const { return FContext.State.StopRequested(); }
+
+bool TClientSteps::Run(const std::function<void()>& call)
+{
+    TSkiff& client = FContext.Client;
+    if (!client.Connected || client.Busy)
+        return false;
+    const int errorsBefore = ErrorCount;
+    call();
+    WaitWhile([&client] { return client.Busy; });
+    return ErrorCount == errorsBefore && client.Connected;
+}
+
+bool TClientSteps::ChangeDirectory(const std::string& absolutePath)
+{
+    TSkiff& client = FContext.Client;
+    client.LastCommandOk = false;
+    ListedFolder.clear();
+    return Run([&] { client.ChangeDirectory(absolutePath); }) && client.LastCommandOk;
+}
+
+bool TClientSteps::List()
+{
+    ListedFolder.clear();
+    if (!Run([this] { FContext.Client.List(); }))
+        return false;
+    ListedFolder = FContext.Client.CurrentDirectory;
+    return true;
+}
+
+bool TClientSteps::EnterListed(const std::string& absolutePath)
+{
+    if (!ListedFolder.empty() && ListedFolder == absolutePath && FContext.Client.CurrentDirectory == absolutePath)
+        return true;
+    return ChangeDirectory(absolutePath) && List();
+}
+
+bool TClientSteps::MakeDirectory(const std::string& path)
+{
+    ListedFolder.clear();
+    return Run([&] { FContext.Client.MakeDirectory(path); });
+}
+
+bool TClientSteps::RemoveDirectory(const std::string& path)
+{
+    ListedFolder.clear();
+    return Run([&] { FContext.Client.RemoveDirectory(path); });
+}
+
+bool TClientSteps::DeleteFile(const std::string& path)
+{
+    ListedFolder.clear();
+    return Run([&] { FContext.Client.DeleteFile(path); });
+}
+
+bool TClientSteps::Download(const std::string& remoteFile, const std::string& localFile)
+{
+    TSkiff& client = FContext.Client;
+    client.LastDownloadOk = false;
+    return Run([&] { client.Download(remoteFile, localFile); }) && client.LastDownloadOk;
+}
+
+bool TClientSteps::Upload(const std::string& localFile, const std::string& remoteFile)
+{
+    TSkiff& client = FContext.Client;
+    client.LastUploadOk = false;
+    ListedFolder.clear();
+    return Run([&] { client.Upload(localFile, remoteFile); }) && client.LastUploadOk;
+}
+
+} // namespace lb

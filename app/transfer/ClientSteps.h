@@ -1,0 +1,52 @@
+// The one way a run drives the client: call one command, wait on the event
+// loop until the client is idle again, and tell whether it went well. A
+// call the client would refuse (not connected, still busy) is not made and
+// counts as failed, so no success flag of an earlier command is ever taken
+// for this one's.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace lb {
+
+struct TTransferContext;
+
+class TClientSteps {
+public:
+    explicit TClientSteps(TTransferContext& context);
+    ~TClientSteps();
+    TClientSteps(const TClientSteps&) = delete;
+    TClientSteps& operator=(const TClientSteps&) = delete;
+
+    TTransferContext& Context() const { return FContext; }
+    bool Stopped() const;
+
+    // Each is true only when the server accepted the command.
+    bool ChangeDirectory(const std::string& absolutePath);
+    bool List();
+    bool MakeDirectory(const std::string& path);
+    bool RemoveDirectory(const std::string& path);
+    bool DeleteFile(const std::string& path);
+    // False when the transfer failed; a file the user chose to skip is not
+    // a failure.
+    bool Download(const std::string& remoteFile, const std::string& localFile);
+    bool Upload(const std::string& localFile, const std::string& remoteFile);
+
+    // Makes the folder current with a fresh listing of it; sends nothing
+    // when that is already so and nothing was changed on the server since.
+    bool EnterListed(const std::string& absolutePath);
+
+private:
+    // Runs the call and waits; false when it was not made or the client
+    // reported an error meanwhile.
+    bool Run(const std::function<void()>& call);
+
+    TTransferContext& FContext;
+    int ErrorSlot = -1;
+    int ErrorCount = 0;
+    // The folder whose listing the client holds, fresh; empty when unknown.
+    std::string ListedFolder;
+};
+
+} // namespace lb

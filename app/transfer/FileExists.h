@@ -1,0 +1,64 @@
+// The file-exists question: what to answer when a download's local file or
+// an upload's remote file is already there. The window shows the question;
+// everything else is decided here. Closing the question without a choice
+// keeps the existing file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace lb {
+
+struct TRunState;
+struct TTransferContext;
+
+// The dialog's modal results.
+enum class TOverResult : int { None = 0, Overwrite = 1, Cancel = 2, Resume = 4 };
+
+inline constexpr const char* AnswerOverwrite = "Overwrite";
+inline constexpr const char* AnswerResume = "Resume";
+inline constexpr const char* AnswerCancel = "Cancel";
+
+struct TFileExistsQuestion {
+    bool Download = true;
+    std::string Message; // the question's text, with the file's name
+    std::string LocalFile;
+    int64_t LocalSize = -1;
+    int64_t RemoteSize = -1; // -1: the server gave no size we can read
+    std::string LocalDate;
+    std::string RemoteDate;
+    bool ResumeEnabled = false;
+};
+
+struct TFileExistsAnswer {
+    TOverResult Result = TOverResult::None;
+    bool ForAll = false; // "全部" ticked
+};
+
+using TFileExistsAsk = std::function<TFileExistsAnswer(const TFileExistsQuestion&)>;
+
+// Resume is offered only when the server can resume, the target is smaller
+// than the source and the source is not empty.
+bool ResumeAllowed(bool download, bool canResume, int64_t localSize, int64_t remoteSize);
+
+// The answer for one file: the answer given for all when there is one, the
+// asked answer otherwise (and remembered). Returns "Overwrite", "Resume" or
+// "Cancel".
+std::string DecideFileExists(TRunState& state, const TFileExistsQuestion& question, const TFileExistsAsk& ask,
+                             const std::function<void(const std::string&)>& log);
+
+// The question for the client's current transfer, from its listing and the
+// local file (an upload's remote size is the server's SIZE answer).
+TFileExistsQuestion CurrentFileExistsQuestion(const TTransferContext& context);
+
+// The answer to the client's file-exists need. A download onto a local
+// symlink is skipped without a question: it never writes through a link.
+std::string AnswerFileExists(TTransferContext& context);
+
+// For an upload the client cannot ask about (the server lacks SIZE or
+// REST): when the name is in the current (fresh) listing, the same question
+// is asked here. True when the upload may go ahead.
+bool MayUploadOverListed(TTransferContext& context, const std::string& localFile, const std::string& remoteName);
+
+} // namespace lb

@@ -1,0 +1,145 @@
+#include "app/transfer/FtpDownload.h"
+
+#include "app/queue/IFunction.h"
+#include "app/queue/QueueRows.h"
+#include "app/queue/QueueTexts.h"
+#include "app/transfer/ClientSteps.h"
+#include "app/transfer/LocalWalk.h"
+#include "app/transfer/RemoteWalk.h"
+#include "app/transfer/TransferContext.h"
+#include "app/transfer/TransferQueue.h"
+#include "engine/Ftp.h"
+#include "engine/FtpLocalName.h"
+
+#include <QDir>
+
+#include <optional>
+
+namespace lb {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A folder to write into: an existing real folder, or one made now. A
+// symlink or a file in its place is refused.
+bool EnsureLocalFolder(const std::string& path)
+{
+    if (IsLocalSymlink(path))
+        return false;
+    if (LocalFolderId(path, false))
+        return true;
+    return QDir().mkpath(Q(path)) && LocalFolderId(path, false).has_value();
+}
+
+// One remote file into a local folder; a planted symlink in the target's
+// place is skipped (nothing is written through it).
+bool DownloadFile(TClientSteps& steps, const std::string& remotePath, const std::string& localDir)
+{
+    const std::string name = ExtractRemoteName(remotePath);
+    const std::optional<std::string> target = JoinLocalName(localDir, name);
+    if (!target) {
+        steps.Context().Log("refused local name: " + name);
+        return false;
+    }
+    if (IsLocalSymlink(*target)) {
+        steps.Context().Log("skipped, the local name is a symbolic link: " + *target);
+        return true;
+    }
+    return steps.Download(remotePath, *target);
+}
+
+class TDownloadVisitor : public TRemoteVisitor {
+public:
+    TDownloadVisitor(TClientSteps& steps, std::string localRoot) : Steps(steps), LocalRoot(std::move(localRoot)) {}
+
+    bool FolderEntered(const TRemoteFolder& folder) override
+    {
+        std::optional<std::string> local =
+            Locals.empty() ? LocalRoot : JoinLocalName(Locals.back(), ExtractRemoteName(folder.Path));
+        Locals.push_back(local.value_or(std::string()));
+        if (!local || !EnsureLocalFolder(*local))
+            return false;
+        Steps.Context().ShowLocal(*local);
+        return true;
+    }
+    bool FileFound(const TRemoteFolder& folder, const TRemoteEntry& file) override
+    {
+        return DownloadFile(Steps, RemoteChild(folder.Path, file.Name), Locals.back());
+    }
+    bool LinkFound(const TRemoteFolder&, const TRemoteEntry& link) override
+    {
+        Steps.Context().Log("not followed: " + link.Name + " " + link.Link);
+        return true;
+    }
+    bool FolderDone(const std::string&, bool ok) override
+    {
+        Locals.pop_back();
+        return ok;
+    }
+
+private:
+    TClientSteps& Steps;
+    std::string LocalRoot;
+    std::vector<std::string> Locals;
+};
+
+std::string WithoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+bool DownloadFolder(TClientSteps& steps, const std::string& remotePath, const std::string& localDir)
+{
+    const std::string remote = WithoutTrailingSlash(remotePath);
+    const std::optional<std::string> localRoot = JoinLocalName(localDir, ExtractRemoteName(remote));
+    if (remote.empty() || !localRoot)
+        return false;
+    TDownloadVisitor visitor(steps, *localRoot);
+    return TRemoteWalk(steps, visitor).Walk(remote);
+}
+
+bool DownloadQueueItem(TClientSteps& steps, const TQueueRow& row)
+{
+    const std::string& remote = row.SubItems[TQueueRow::Remote];
+    if (row.IsFolder())
+        return DownloadFolder(steps, remote, row.Caption);
+    steps.Context().ShowLocal(row.Caption);
+    // The folder's fresh listing gives the size the file-exists question
+    // shows and decides resume by.
+    if (!steps.EnterListed(ExtractRemoteDir(remote)) || steps.Stopped())
+        return false;
+    return DownloadFile(steps, remote, row.Caption);
+}
+
+void DownloadSelection(TTransferContext& context, const std::vector<std::string>& folders,
+                       const std::vector<std::string>& files, const std::string& localDir)
+{
+    if ((folders.empty() && files.empty()) || localDir.empty())
+        return;
+    const std::vector<TQueueHandle> rows =
+        AddDownloadToQueue(context.Queue, true, folders, files, localDir, context.Client);
+    TRunGuard guard(context, TRunMode::Download);
+    TClientSteps steps(context);
+    const std::string savedRemote = context.Client.CurrentDirectory;
+    const std::string savedLocal = context.Hooks.LocalPath ? context.Hooks.LocalPath() : std::string();
+    if (EnsureLocalFolder(localDir)) {
+        context.ShowLocal(localDir);
+        TransferQueueRows(steps, rows);
+    } else {
+        MarkRowsFailed(context, rows);
+    }
+    // Back where the user was, with that folder listed again.
+    if (!steps.Stopped() && context.Client.CurrentDirectory != savedRemote)
+        steps.EnterListed(savedRemote);
+    if (!savedLocal.empty())
+        context.ShowLocal(savedLocal);
+    else if (context.Hooks.PopulateLocal)
+        context.Hooks.PopulateLocal();
+}
+
+} // namespace lb

@@ -1,0 +1,133 @@
+#include "app/transfer/FtpUpload.h"
+
+#include "app/queue/IFunction.h"
+#include "app/queue/QueueRows.h"
+#include "app/transfer/ClientSteps.h"
+#include "app/transfer/FileExists.h"
+#include "app/transfer/LocalWalk.h"
+#include "app/transfer/RemoteWalk.h"
+#include "app/transfer/TransferContext.h"
+#include "app/transfer/TransferQueue.h"
+#include "engine/Ftp.h"
+
+#include <set>
+
+namespace lb {
+
+namespace {
+
+bool IsListedFolder(const TSkiff& client, const std::string& name)
+{
+    return client.Directories && client.Directories->IndexOfName(name) >= 0;
+}
+
+// One local file into the client's current folder, which has a fresh
+// listing.
+bool UploadFile(TClientSteps& steps, const std::string& localFile, const std::string& name)
+{
+    if (!MayUploadOverListed(steps.Context(), localFile, name))
+        return true; // kept the server's file, as answered
+    return steps.Upload(localFile, name);
+}
+
+class TUploadWalk {
+public:
+    explicit TUploadWalk(TClientSteps& steps) : Steps(steps) {}
+
+    // localDir becomes remoteParent/<its name>; `listed` tells whether that
+    // folder was in remoteParent's listing.
+    bool Walk(const std::string& localDir, const std::string& remoteParent, bool listed, int depth)
+    {
+        if (Steps.Stopped())
+            return true;
+        // The folder the user picked may be a link (their choice); below it
+        // nothing is followed.
+        const std::optional<TLocalId> id = LocalFolderId(localDir, depth == 0);
+        if (!id || depth > WalkDepthLimit)
+            return false;
+        if (!Visited.insert(*id).second)
+            return true;
+        const std::string remote = RemoteChild(remoteParent, ExtractLocalFolderName(localDir));
+        if (!listed)
+            Steps.MakeDirectory(remote); // the checked CWD below decides
+        if (Steps.Stopped() || !Steps.EnterListed(remote))
+            return false;
+        return WalkContents(localDir, remote, depth);
+    }
+
+private:
+    bool WalkContents(const std::string& localDir, const std::string& remote, int depth)
+    {
+        TLocalFolder local;
+        if (!ReadLocalFolder(localDir, local))
+            return false;
+        Steps.Context().ShowLocal(localDir);
+        bool ok = true;
+        for (const std::string& name : local.Refused) {
+            Steps.Context().Log("not sent (not a regular file or folder): " + IncludeTrailingBackslash(localDir) + name);
+            ok = false;
+        }
+        std::set<std::string> listedFolders;
+        for (const std::string& name : local.Folders)
+            if (IsListedFolder(Steps.Context().Client, name))
+                listedFolders.insert(name);
+        for (const std::string& name : local.Files) {
+            if (Steps.Stopped())
+                return ok;
+            ok = UploadFile(Steps, IncludeTrailingBackslash(localDir) + name, name) && ok;
+        }
+        for (const std::string& name : local.Folders) {
+            if (Steps.Stopped())
+                return ok;
+            ok = Walk(IncludeTrailingBackslash(localDir) + name, remote, listedFolders.count(name) > 0, depth + 1) && ok;
+        }
+        return ok;
+    }
+
+    TClientSteps& Steps;
+    std::set<TLocalId> Visited;
+};
+
+} // namespace
+
+bool UploadFolderTo(TClientSteps& steps, const std::string& localFolder, const std::string& remoteDir)
+{
+    if (!LocalFolderId(localFolder, true) || !steps.EnterListed(remoteDir) || steps.Stopped())
+        return false;
+    const bool listed = IsListedFolder(steps.Context().Client, ExtractLocalFolderName(localFolder));
+    return TUploadWalk(steps).Walk(localFolder, remoteDir, listed, 0);
+}
+
+bool UploadQueueItem(TClientSteps& steps, const TQueueRow& row)
+{
+    const std::string& remoteDir = row.SubItems[TQueueRow::Remote];
+    if (row.IsFolder())
+        return UploadFolderTo(steps, row.Caption, remoteDir);
+    if (!IsRegularLocalFile(row.Caption, true) || !steps.EnterListed(remoteDir) || steps.Stopped())
+        return false;
+    return UploadFile(steps, row.Caption, GetShortFileName(row.Caption));
+}
+
+void UploadSelection(TTransferContext& context, const std::vector<std::string>& folders,
+                     const std::vector<std::string>& files, const std::string& remoteDir)
+{
+    if ((folders.empty() && files.empty()) || remoteDir.empty())
+        return;
+    const std::vector<TQueueHandle> rows = AddUploadToQueue(context.Queue, true, folders, files, remoteDir);
+    TRunGuard guard(context, TRunMode::Upload);
+    TClientSteps steps(context);
+    const std::string savedRemote = context.Client.CurrentDirectory;
+    const std::string savedLocal = context.Hooks.LocalPath ? context.Hooks.LocalPath() : std::string();
+    if (!steps.EnterListed(remoteDir)) {
+        MarkRowsFailed(context, rows);
+        return;
+    }
+    TransferQueueRows(steps, rows);
+    // Back in the folder the user was in, listed with what arrived.
+    if (!steps.Stopped())
+        steps.EnterListed(savedRemote);
+    if (!savedLocal.empty())
+        context.ShowLocal(savedLocal);
+}
+
+} // namespace lb

@@ -1,0 +1,58 @@
+// The run the main window has going, its stop flags and the file-exists
+// answer given for all files; and the guard that starts and ends a run.
+#pragma once
+
+#include "app/queue/QueueModel.h"
+
+#include <cstdint>
+#include <string>
+
+namespace lb {
+
+struct TTransferContext;
+
+enum class TRunMode : uint8_t {
+    Idle = 0,
+    RemoteRename = 1,
+    RemoteDelete = 2,
+    RemoteMove = 3,
+    Upload = 4,
+    Download = 5,
+    Queue = 6,
+};
+
+struct TRunState {
+    TRunMode RunMode = TRunMode::Idle;
+    bool StopTransfer = false;
+    bool StopDelete = false;
+    bool OverwriteForAll = false;
+    // "Overwrite", "Resume" or "Cancel": the last answer, used for every
+    // later file while OverwriteForAll is set.
+    std::string OverwriteAnswer;
+    // The queue row being transferred, for the stop command to mark.
+    TQueueHandle QueueItem = NoQueueRow;
+
+    bool Running() const { return RunMode != TRunMode::Idle; }
+    bool StopRequested() const { return RunMode == TRunMode::RemoteDelete ? StopDelete : StopTransfer; }
+};
+
+// Starts a run: its mode, cleared stop flags and answer-for-all, the
+// client's listing cache off (walks decide on fresh listings), the log on,
+// the queue held still. Its end restores all of that on every path, an
+// exception included, and a transfer run shows "完成".
+class TRunGuard {
+public:
+    TRunGuard(TTransferContext& context, TRunMode mode);
+    ~TRunGuard();
+    TRunGuard(const TRunGuard&) = delete;
+    TRunGuard& operator=(const TRunGuard&) = delete;
+
+private:
+    void ClearAnswers();
+
+    TTransferContext& Context;
+    TRunMode Mode;
+    bool SavedCache;
+};
+
+} // namespace lb

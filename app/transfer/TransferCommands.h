@@ -1,0 +1,38 @@
+// The upload, download and add-to-queue commands of the two panes, as the
+// window calls them: they check that a transfer may start, ask the
+// confirmation through the window and start the run.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lb {
+
+struct TTransferContext;
+
+// Shows a confirmation (OK and Cancel); true for OK.
+using TConfirm = std::function<bool(const std::string& question)>;
+
+std::string UploadQuestion(const std::vector<std::string>& folders, const std::vector<std::string>& files,
+                           bool simpleLanguage);
+std::string DownloadQuestion(const std::vector<std::string>& folders, const std::vector<std::string>& files,
+                             bool simpleLanguage);
+
+// Connected, not busy and no run going.
+bool CanStartTransfer(const TTransferContext& context);
+
+// Local paths: existing folders and files go, anything else is dropped.
+void SplitLocalSelection(const std::vector<std::string>& paths, std::vector<std::string>& folders,
+                         std::vector<std::string>& files);
+
+// The commands end quietly on an error of their run (the run has already
+// put everything back).
+void UploadCommand(TTransferContext& context, const std::vector<std::string>& localPaths, const TConfirm& confirm);
+void DownloadCommand(TTransferContext& context, const std::vector<std::string>& folders,
+                     const std::vector<std::string>& files, const std::string& localDir, const TConfirm& confirm);
+void LocalAddToQueue(TTransferContext& context, const std::vector<std::string>& localPaths);
+void RemoteAddToQueue(TTransferContext& context, const std::vector<std::string>& folders,
+                      const std::vector<std::string>& files, const std::string& localDir);
+
+} // namespace lb

@@ -1,0 +1,52 @@
+// What a transfer run works with: the client, the window's run state, the
+// queue, and the window's side as callbacks (each may be left empty).
+#pragma once
+
+#include "app/queue/QueueModel.h"
+#include "app/transfer/FileExists.h"
+#include "app/transfer/RunState.h"
+
+#include <functional>
+#include <string>
+
+namespace lb {
+
+class TSkiff;
+
+struct TTransferHooks {
+    // The status bar's text ("完成" when a transfer run ends).
+    std::function<void(const std::string&)> SetStatusText;
+    // The progress gauge, speed text and progress timer go away.
+    std::function<void()> EndProgress;
+    // The protocol log: its switch and its status lines.
+    std::function<void(bool)> SetLogging;
+    std::function<void(const std::string&)> AddLogLine;
+    // The local pane follows the walk: the folder it shows, going there,
+    // reading it again.
+    std::function<std::string()> LocalPath;
+    std::function<void(const std::string&)> SetLocalPath;
+    std::function<void()> PopulateLocal;
+    // The file-exists question, answered by the window's dialog.
+    TFileExistsAsk AskFileExists;
+};
+
+struct TTransferContext {
+    TSkiff& Client;
+    TRunState& State;
+    TQueueModel& Queue;
+    TTransferHooks Hooks;
+    bool SimpleLanguage = true;
+
+    void Log(const std::string& line) const
+    {
+        if (Hooks.AddLogLine)
+            Hooks.AddLogLine(line);
+    }
+    void ShowLocal(const std::string& path) const
+    {
+        if (Hooks.SetLocalPath && (!Hooks.LocalPath || Hooks.LocalPath() != path))
+            Hooks.SetLocalPath(path);
+    }
+};
+
+} // namespace lb

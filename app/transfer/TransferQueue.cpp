@@ -1,0 +1,84 @@
+#include "app/transfer/TransferQueue.h"
+
+#include "app/queue/QueueTexts.h"
+#include "app/transfer/ClientSteps.h"
+#include "app/transfer/FtpDownload.h"
+#include "app/transfer/FtpUpload.h"
+#include "app/transfer/TransferContext.h"
+#include "engine/Ftp.h"
+
+namespace lb {
+
+namespace {
+
+// What the panes show after a row: the local folder read again after a
+// download, the remote folder listed again after an upload.
+void RefreshAfterRow(TClientSteps& steps, bool upload)
+{
+    TTransferContext& context = steps.Context();
+    if (!upload) {
+        if (context.Hooks.PopulateLocal)
+            context.Hooks.PopulateLocal();
+    } else if (!steps.Stopped()) {
+        steps.EnterListed(context.Client.CurrentDirectory);
+    }
+}
+
+} // namespace
+
+bool TransferQueueItem(TClientSteps& steps, TQueueHandle handle)
+{
+    TTransferContext& context = steps.Context();
+    const TQueueRow* found = context.Queue.Find(handle);
+    if (!found || (!found->IsUpload() && !found->IsDownload()))
+        return false;
+    const TQueueRow row = *found; // the row may go while we wait
+    context.State.QueueItem = handle;
+    context.Queue.SetStatus(handle, TransferringStatus(context.SimpleLanguage));
+    const bool ok = row.IsUpload() ? UploadQueueItem(steps, row) : DownloadQueueItem(steps, row);
+    context.State.QueueItem = NoQueueRow;
+    RefreshAfterRow(steps, row.IsUpload());
+    if (steps.Stopped())
+        return true;
+    if (ok)
+        context.Queue.Remove(handle);
+    else
+        context.Queue.SetStatus(handle, FailedStatus(context.SimpleLanguage));
+    return ok;
+}
+
+void TransferQueueRows(TClientSteps& steps, const std::vector<TQueueHandle>& rows)
+{
+    for (const TQueueHandle handle : rows) {
+        if (steps.Stopped())
+            return;
+        TransferQueueItem(steps, handle);
+    }
+}
+
+void MarkRowsFailed(TTransferContext& context, const std::vector<TQueueHandle>& rows)
+{
+    for (const TQueueHandle handle : rows)
+        context.Queue.SetStatus(handle, FailedStatus(context.SimpleLanguage));
+}
+
+void TransferQueue(TTransferContext& context)
+{
+    if (context.Queue.Count() == 0)
+        return;
+    const std::vector<TQueueHandle> rows = context.Queue.Handles();
+    TRunGuard guard(context, TRunMode::Queue);
+    TClientSteps steps(context);
+    TransferQueueRows(steps, rows);
+}
+
+void TransferQueueRow(TTransferContext& context, TQueueHandle handle)
+{
+    if (!context.Queue.Find(handle))
+        return;
+    TRunGuard guard(context, TRunMode::Queue);
+    TClientSteps steps(context);
+    TransferQueueItem(steps, handle);
+}
+
+} // namespace lb
