@@ -145,6 +145,8 @@ TMainForm::~TMainForm()
 {
     // The client's events must not reach a window being torn down.
     Skiff1->OnLoggedIn = nullptr;
+    Skiff1->OnFtpInfo = nullptr;
+    Skiff1->OnFtpNeedInfo = nullptr;
     Skiff1->OnFtpQuit = nullptr;
     Skiff1->OnDirectoryChanged = nullptr;
     Skiff1->OnIndexFileReceived = nullptr;
@@ -341,6 +343,9 @@ void TMainForm::ApplyLoadSettings(const TLoadSettings& s)
 void TMainForm::BindClient()
 {
     Skiff1->OnLoggedIn = [this](QObject*) { Skiff1LoggedIn(); };
+    Skiff1->OnFtpInfo = [this](QObject*, FtpInfo info, const std::string& addInfo) { Skiff1FtpInfo(info, addInfo); };
+    Skiff1->OnFtpNeedInfo = [this](QObject*, TSkiffInfoNeeded need, std::string& value) { Skiff1FtpNeedInfo(need, value); };
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
     Skiff1->OnFtpQuit = [this](QObject*) { Skiff1FtpQuit(); };
     Skiff1->OnDirectoryChanged = [this](QObject*) { Skiff1DirectoryChanged(); };
     // Descriptions read from an index file reach the list at once.

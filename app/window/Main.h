@@ -9,12 +9,16 @@
 #include "app/window/CommandEnabling.h"
 #include "app/window/Commands.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -34,6 +38,8 @@ namespace lb {
 
 class TIniFile;
 class TLocalDirForm;
+class TOverDialog;
+struct TTransferContext;
 class TRemoteDirForm;
 class TSetForm;
 class TSiteForm;
@@ -94,6 +100,7 @@ public:
     QSystemTrayIcon* bsTrayIcon1 = nullptr;
 
     // ---- Windows made at start-up, living as long as this one ----
+    TOverDialog* OverDialog = nullptr;
     TRemoteDirForm* RemoteDirForm = nullptr;
     TSiteForm* SiteForm = nullptr;
     TLocalDirForm* LocalDirForm = nullptr;
@@ -160,6 +167,18 @@ public:
     // Where a shared key goes now.
     TFocus FocusedControl() const;
 
+    // ---- Transfers ----
+    // What a transfer run of this window works with.
+    TTransferContext TransferContext();
+    void LocalFileUpLoadClick();
+    void LocalFileAddQueueClick();
+    void RemoteFileDownLoadClick();
+    void RemoteFileAddQueueClick();
+    void RemoteFileToolStopClick();
+    void TransferAllQueueClick();
+    // Selected local paths, in row order.
+    std::vector<std::string> SelectedLocalPaths() const;
+
     // A run calls this when it has unwound: a close or a queue reset that
     // waited for it happens now.
     void RunEnded();
@@ -189,6 +208,13 @@ private:
     void ApplyLoadSettings(const TLoadSettings& settings);
     TConnectSettings CurrentConnectSettings() const;
     void ApplyProxySettings();
+    void Skiff1FtpInfo(int info, const std::string& addInfo);
+    void Skiff1FtpNeedInfo(int need, std::string& value);
+    void TransferStarted(const std::string& addInfo);
+    void StartProgressTimer();
+    void TransferFinished();
+    void Timer1Timer();
+    bool AskConfirm(const std::string& question);
     void BindClient();
     void Skiff1LoggedIn();
     void Skiff1FtpQuit();
@@ -205,6 +231,8 @@ private:
     QHash<int, QMenu*> FPopups;
     QHash<int, std::vector<QAction*>> FPopupItems;
     TUpdateProbe* FUpdateProbe = nullptr;
+    std::optional<int64_t> FTransferTotal;
+    QElapsedTimer FTransferClock;
     QSize FScreenSize;
     bool FWideScreen = true;
     int FFace = 2;

@@ -383,6 +383,24 @@ void TMainForm::RunCommand(TCommand command, int tag)
     case TCommand::CheckUpdate:
         CheckUpdateClick();
         break;
+    case TCommand::LocalFileUpLoad:
+        LocalFileUpLoadClick();
+        break;
+    case TCommand::LocalFileAddQueue:
+        LocalFileAddQueueClick();
+        break;
+    case TCommand::RemoteFileDownLoad:
+        RemoteFileDownLoadClick();
+        break;
+    case TCommand::RemoteFileAddQueue:
+        RemoteFileAddQueueClick();
+        break;
+    case TCommand::RemoteFileStop:
+        RemoteFileToolStopClick();
+        break;
+    case TCommand::TransferAllQueue:
+        TransferAllQueueClick();
+        break;
     case TCommand::Support:
         SupportClick();
         break;

@@ -4,6 +4,7 @@
 
 #include "app/crypto/MachineID.h"
 #include "app/dialogs/LocalDirForm.h"
+#include "app/dialogs/OverOpear.h"
 #include "app/dialogs/RemoteDirForm.h"
 #include "app/settings/SetWindow.h"
 #include "app/sites/SiteManage.h"
@@ -29,6 +30,7 @@ TStartupWindows CreateStartupWindows(QSize screenSize)
     // The others in their order, owned by the main window. The site
     // manager loads the site store; the settings window reads [Option] and
     // applies it to the client before any connection.
+    form.OverDialog = new TOverDialog(&form);
     form.RemoteDirForm = new TRemoteDirForm(form.Skiff1, &form);
     form.SiteForm = new TSiteForm(ProgramFolder(), &form);
     form.LocalDirForm = new TLocalDirForm(&form);
