@@ -1,13 +1,14 @@
+#include "app/window/Main.h"
+#include "app/window/Startup.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lanternbay"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Lanternbay"));
-    window.resize(1000, 700);
-    window.show();
+    QApplication::setApplicationDisplayName(QStringLiteral("Lanternbay"));
+    lb::TStartupWindows windows = lb::CreateStartupWindows();
+    windows.MainForm->showMaximized();
     return QApplication::exec();
 }

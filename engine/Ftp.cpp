@@ -12,13 +12,13 @@ namespace {
 constexpr const char* DefaultInfoText(FtpInfo Code)
 {
     switch (Code) {
-    case 1:
+    case infoNotConnected:
         return "Not connected to the server";
-    case 5:
+    case infoBusy:
         return "The component is busy doing something";
-    case 12:
+    case infoLoggedIn:
         return "Logged in";
-    case 16:
+    case infoCannotResume:
         return "This site cannot resume broken downloads/uploads";
     default:
         return nullptr;
@@ -129,7 +129,7 @@ void TSkiff::SetNoopInterval(uint16_t Seconds) { KeepAliveTimer->setInterval(sta
 
 int TSkiff::IndexOfDirectory(const std::string& Name) const { return Directories->IndexOfName(Name); }
 
-int64_t TSkiff::GetRestartOffset() const { return (Operation == 10 || Operation == 12) ? RestartOffset : 0; }
+int64_t TSkiff::GetRestartOffset() const { return (Operation == opDownload || Operation == opUpload) ? RestartOffset : 0; }
 
 int TSkiff::AddInfoListener(const TSkiffInfoEvent& Method) { return AddToSlots(InfoListeners, Method); }
 
@@ -156,7 +156,7 @@ void TSkiff::ReportInfo(FtpInfo Code, std::string Text)
         if (const char* fallback = DefaultInfoText(Code))
             Text = fallback;
     // No password or account may reach a listener, whatever its case.
-    if (Code == 4 && Text.size() >= 5 && Text[4] == ' ') {
+    if (Code == infoCommand && Text.size() >= 5 && Text[4] == ' ') {
         const std::string verb = LowerCaseAscii(Text.substr(0, 4));
         if (verb == "pass" || verb == "acct")
             Text = (verb == "pass" ? "PASS" : "ACCT") + std::string(" (want to know) :-P\r\n");

@@ -147,13 +147,13 @@ public:
     TNotifyEvent OnListingDone;
     TNotifyEvent OnResolvedLinks;
     TNotifyEvent OnFileTransferred;
-    uint8_t Operation = 0;
+    TSkiffOperation Operation = opNone;
     bool DataClosed = false;
     bool ReplyDone = false;
     std::array<char, 4093> ReceiveBuffer{};
     TSkiffSocket* ListenSocket = nullptr; // owned (child object)
     TSkiffSocket* DataSocket = nullptr;   // owned (child object)
-    FtpError ErrorCode = 0;
+    FtpError ErrorCode = errNone;
     std::string ErrorText;
     std::string CurrentType;
     int64_t RemoteSize = 0;

@@ -237,7 +237,7 @@ std::vector<std::string_view> SplitLines(std::string_view Text)
 }
 
 // The entry count of line 1, when it is a decimal number of entries that the
-// remaining lines hold in full.
+// remaining lines hold exactly.
 std::optional<std::size_t> ReadCount(const std::vector<std::string_view>& Lines)
 {
     if (Lines.empty())
@@ -247,7 +247,9 @@ std::optional<std::size_t> ReadCount(const std::vector<std::string_view>& Lines)
     const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Count);
     if (Text.empty() || Error != std::errc() || End != Text.data() + Text.size())
         return std::nullopt;
-    if (Count > (Lines.size() - 1) / LinesPerEntry)
+    // More lines than the count covers is damage as much as fewer: taking
+    // the first entries would show a listing silently cut.
+    if (Count != (Lines.size() - 1) / LinesPerEntry || (Lines.size() - 1) % LinesPerEntry != 0)
         return std::nullopt;
     return Count;
 }

@@ -42,7 +42,7 @@ void TSkiff::ChangeDirectory(const std::string& Folder)
 {
     if (!BeginOperation())
         return;
-    Operation = 2;
+    Operation = opChangeDirectory;
     SendCommand("CWD " + Folder, Step(&TSkiff::CwdReply));
     WaitUnlessAsynchronous();
 }
@@ -51,7 +51,7 @@ void TSkiff::ChangeDirectoryUp()
 {
     if (!BeginOperation())
         return;
-    Operation = 19;
+    Operation = opChangeDirectoryUp;
     SendCommand("CDUP ", Step(&TSkiff::CwdReply));
     WaitUnlessAsynchronous();
 }
@@ -68,7 +68,7 @@ void TSkiff::CwdReply(const std::string& Line)
     } else {
         LastCommandOk = false;
         ErrorText = AccessDenied;
-        ReportError(29);
+        ReportError(errAccessDenied);
     }
     FinishOperation();
 }
@@ -81,7 +81,7 @@ void TSkiff::PwdReply(const std::string& Line)
             CurrentDirectory = ToRemotePath(CurrentDirectory);
     } else {
         LastCommandOk = false;
-        ReportError(12);
+        ReportError(errCommandRefused);
     }
     FinishOperation();
 }
@@ -92,7 +92,7 @@ void TSkiff::SimpleReply(const std::string& Line)
 {
     if (!ReplyStarts(Line, "2")) {
         ErrorText = AccessDenied;
-        ReportError(29);
+        ReportError(errAccessDenied);
     }
     FinishOperation();
 }
@@ -101,7 +101,7 @@ void TSkiff::MakeDirectory(const std::string& Folder)
 {
     if (!BeginOperation())
         return;
-    Operation = 3;
+    Operation = opMakeDirectory;
     SendCommand("MKD " + Folder, Step(&TSkiff::SimpleReply));
     WaitUnlessAsynchronous();
 }
@@ -110,7 +110,7 @@ void TSkiff::DeleteFile(const std::string& FileName)
 {
     if (FileName.empty() || !BeginOperation())
         return;
-    Operation = 7;
+    Operation = opDeleteFile;
     SendCommand("DELE " + FileName, Step(&TSkiff::SimpleReply));
     WaitUnlessAsynchronous();
 }
@@ -119,7 +119,7 @@ void TSkiff::RemoveDirectory(const std::string& Folder)
 {
     if (Folder.empty() || !BeginOperation())
         return;
-    Operation = 5;
+    Operation = opRemoveDirectory;
     RemovedFolder = TrimText(Folder);
     SendCommand("RMD " + Folder, Step(&TSkiff::RmdReply));
     WaitUnlessAsynchronous();
@@ -133,7 +133,7 @@ void TSkiff::RmdReply(const std::string& Line)
             DeleteFolderCache(AbsoluteRemotePath(RemovedFolder));
     } else {
         ErrorText = AccessDenied;
-        ReportError(29);
+        ReportError(errAccessDenied);
     }
     FinishOperation();
 }
@@ -144,7 +144,7 @@ void TSkiff::Rename(const std::string& OldName, const std::string& NewName)
 {
     if (OldName.empty() || OldName == NewName || !BeginOperation())
         return;
-    Operation = 15;
+    Operation = opRenameFile;
     RenameTarget = NewName;
     RenameSource = OldName;
     StartRenamePair();
@@ -163,9 +163,9 @@ void TSkiff::RenameSizeReply(const std::string& Line)
 {
     if (ReplyStarts(Line, "2")) {
         std::string answer;
-        AskNeed(6, answer);
+        AskNeed(needRenameExists, answer);
         if (answer != "Overwrite") {
-            Operation = 0;
+            Operation = opNone;
             FinishOperation();
             return;
         }
@@ -182,7 +182,7 @@ void TSkiff::RnfrReply(const std::string& Line)
         return;
     }
     ErrorText = AccessDenied;
-    ReportError(29);
+    ReportError(errAccessDenied);
     FinishOperation();
 }
 
@@ -190,7 +190,7 @@ void TSkiff::RntoReply(const std::string& Line)
 {
     if (!ReplyStarts(Line, "2")) {
         ErrorText = AccessDenied;
-        ReportError(29);
+        ReportError(errAccessDenied);
     }
     FinishOperation();
 }
@@ -199,7 +199,7 @@ void TSkiff::RenameFiles(const QStringList* OldNames, const QStringList* NewName
 {
     if (!OldNames || !NewNames || OldNames->size() != NewNames->size() || !BeginOperation())
         return;
-    Operation = 16;
+    Operation = opRenameFiles;
     FinishEnabled = false;
     // Copies: the lists may be RenameTargets, which the completion frees.
     const QStringList olds = *OldNames;
@@ -223,7 +223,7 @@ void TSkiff::MoveFiles(const QStringList* Names, const std::string& TargetFolder
 {
     if (!Names || Names->isEmpty() || !BeginOperation())
         return;
-    Operation = 18;
+    Operation = opMoveFiles;
     Busy = false;
     std::string folder = TargetFolder;
     if (folder.empty() || folder.back() != '/')
@@ -251,7 +251,7 @@ void TSkiff::Chmod(const std::string& FileName, const std::string& Mode)
 {
     if (!BeginOperation())
         return;
-    Operation = 25;
+    Operation = opChmod;
     SendCommand("SITE CHMOD " + Mode + " " + FileName, Step(&TSkiff::ChmodReply));
     WaitUnlessAsynchronous();
 }
@@ -259,7 +259,7 @@ void TSkiff::Chmod(const std::string& FileName, const std::string& Mode)
 void TSkiff::ChmodReply(const std::string& Line)
 {
     if (ReplyStarts(Line, "5"))
-        ReportError(12);
+        ReportError(errCommandRefused);
     FinishOperation();
 }
 
@@ -274,7 +274,7 @@ void TSkiff::QuitReply(const std::string& Line)
 {
     LoggedIn = false;
     if (!ReplyStarts(Line, "2"))
-        FatalError(0);
+        FatalError(errQuitRefused);
 }
 
 void TSkiff::Disconnect()
@@ -287,9 +287,9 @@ void TSkiff::Disconnect()
     OnDisconnected = nullptr;
     Close();
     OnDisconnected = closed;
-    ReportInfo(1, "Disconnected");
+    ReportInfo(infoNotConnected, "Disconnected");
     WindowHandle->PostMessage(WM_CONNECTION_ENDED, 0, 0);
-    Operation = 0;
+    Operation = opNone;
     AttemptsLeft = -1;
     StopRetry = true;
     FinishOperation();

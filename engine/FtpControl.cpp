@@ -30,20 +30,20 @@ struct TSocketErrorRow {
 
 // WinSock errors of the control connection and what the client reports.
 constexpr TSocketErrorRow SocketErrors[] = {
-    {10050, 10050, 1, "Network down"},
-    {10013, 10013, 2, "Invalid address specified"},
-    {10022, 10022, 3, ""},
-    {10052, 10052, 4, "General Winsock Error"},
-    {10055, 10055, 4, "General Winsock Error"},
-    {10053, 10053, 5, "Connection aborted due to timeout or other failure"},
-    {10054, 10054, 6, "Connection reset by remote side"},
-    {10060, 10060, 7, "Connection timed out"},
-    {10024, 10024, 8, "Out of sockets"},
-    {10051, 10051, 9, "Network unreachable"},
-    {10049, 10049, 10, "Address not available"},
-    {10061, 10061, 11, "Connection Refused"},
-    {11001, 11004, 15, "Address resolution error"},
-    {10065, 10065, 17, "Host unreachable"},
+    {10050, 10050, errNetworkDown, "Network down"},
+    {10013, 10013, errInvalidAddress, "Invalid address specified"},
+    {10022, 10022, errInternal, ""},
+    {10052, 10052, errWinsock, "General Winsock Error"},
+    {10055, 10055, errWinsock, "General Winsock Error"},
+    {10053, 10053, errConnectionAborted, "Connection aborted due to timeout or other failure"},
+    {10054, 10054, errConnectionReset, "Connection reset by remote side"},
+    {10060, 10060, errTimedOut, "Connection timed out"},
+    {10024, 10024, errOutOfSockets, "Out of sockets"},
+    {10051, 10051, errNetworkUnreachable, "Network unreachable"},
+    {10049, 10049, errAddressNotAvailable, "Address not available"},
+    {10061, 10061, errConnectionRefused, "Connection Refused"},
+    {11001, 11004, errResolve, "Address resolution error"},
+    {10065, 10065, errHostUnreachable, "Host unreachable"},
 };
 
 } // namespace
@@ -73,7 +73,7 @@ void TSkiff::Transmit(const std::string& Command, TReplyHandler Handler, bool Lo
     }
     std::string data = Command + "\r\n";
     if (Logged)
-        ReportInfo(4, Command);
+        ReportInfo(infoCommand, Command);
     while (!data.empty()) {
         ProcessMessages();
         if (SocketHandle == WinSock::INVALID_SOCKET)
@@ -110,7 +110,7 @@ void TSkiff::ControlRead()
         if (CheckSocketError() || chunk.empty())
             return;
         if (EchoReplies)
-            ReportInfo(3, chunk + " ");
+            ReportInfo(infoReply, chunk + " ");
         std::string buffer = PartialReply + chunk;
         size_t end;
         while ((end = buffer.find("\r\n")) != std::string::npos) {
@@ -158,7 +158,7 @@ void TSkiff::AbandonOperation()
     HandleException();
     NoError = false;
     if (Busy) {
-        Operation = 0;
+        Operation = opNone;
         FinishOperation();
     }
 }
@@ -169,12 +169,12 @@ bool TSkiff::BeginOperation()
 {
     if (!Connected) {
         NoError = false;
-        ReportInfo(1, "");
+        ReportInfo(infoNotConnected, "");
         return false;
     }
     if (Busy) {
         NoError = false;
-        ReportInfo(5, "");
+        ReportInfo(infoBusy, "");
         return false;
     }
     Busy = true;
@@ -182,7 +182,7 @@ bool TSkiff::BeginOperation()
     FireWithNotify(OnFtpBusy, nfFtpBusy);
     NoError = true;
     KeepAliveTimer->stop();
-    ErrorCode = 0;
+    ErrorCode = errNone;
     return true;
 }
 
@@ -222,52 +222,52 @@ void TSkiff::CompleteOperation()
     }
 
     const auto finishWith = [this](const TNotifyEvent& Event, int Code) {
-        Operation = 0;
+        Operation = opNone;
         FireWithNotify(Event, Code);
     };
     switch (Operation) {
-    case 1:
-        Operation = 0;
+    case opLogin:
+        Operation = opNone;
         LoggedIn = true;
         StopRetry = true;
         FireWithNotify(OnLoggedIn, nfLoggedIn);
         break;
-    case 2:
-    case 19:
+    case opChangeDirectory:
+    case opChangeDirectoryUp:
         finishWith(OnDirectoryChanged, nfDirectoryChanged);
         break;
-    case 3:
+    case opMakeDirectory:
         if (FinishEnabled)
             finishWith(OnDirectoryCreated, nfDirectoryCreated);
         break;
-    case 5:
+    case opRemoveDirectory:
         if (FinishEnabled)
             finishWith(OnDirectoryDeleted, nfDirectoryDeleted);
         break;
-    case 7:
+    case opDeleteFile:
         if (FinishEnabled)
             finishWith(OnFileDeleted, nfFileDeleted);
         break;
-    case 10:
+    case opDownload:
         if (FinishEnabled)
             finishWith(OnFileReceived, nfFileReceived);
         break;
-    case 12:
+    case opUpload:
         if (FinishEnabled)
             finishWith(OnFileStored, nfFileStored);
         break;
-    case 14:
+    case opList:
         ListingCompleted();
         break;
-    case 15:
-    case 16:
+    case opRenameFile:
+    case opRenameFiles:
         if (FinishEnabled) {
             RenameTargets.reset();
             finishWith(OnFileRenamed, nfFileRenamed);
         }
         break;
-    case 25:
-        Operation = 0;
+    case opChmod:
+        Operation = opNone;
         break;
     default:
         break;
@@ -296,7 +296,7 @@ void TSkiff::ControlClosed()
         return;
     // Asking again only makes sense when somebody answers; without a handler
     // the same refused login would be tried for ever.
-    if (ErrorCode == 26 && AskOnLoginFailure && OnFtpNeedInfo) {
+    if (ErrorCode == errLoginRefused && AskOnLoginFailure && OnFtpNeedInfo) {
         AskForLogin();
         return;
     }
@@ -310,9 +310,9 @@ void TSkiff::ConnectionLost()
 {
     Connected = false;
     Operating = false;
-    ReportInfo(1, "Disconnected");
+    ReportInfo(infoNotConnected, "Disconnected");
     WindowHandle->PostMessage(WM_CONNECTION_ENDED, 0, 0);
-    Operation = 0;
+    Operation = opNone;
     FinishOperation();
 }
 
@@ -332,10 +332,10 @@ bool TSkiff::CheckSocketError()
 {
     const uint16_t error = LastSocketError;
     if (error == 0 || error == WinSock::WSAENOTSOCK || error == WinSock::WSAENOTCONN) {
-        ErrorCode = 0;
+        ErrorCode = errNone;
         return false;
     }
-    FtpError code = 3;
+    FtpError code = errInternal;
     std::string text = "Unexpected internal error in component (WinSock Error Code: " + std::to_string(error) + ")";
     for (const TSocketErrorRow& row : SocketErrors) {
         if (error >= row.First && error <= row.Last) {
@@ -372,7 +372,7 @@ void TSkiff::NoopTimer()
     if (Busy || !LoggedIn || !NoopSupported)
         return;
     Busy = true;
-    Operation = 21;
+    Operation = opKeepAlive;
     SendCommand("NOOP", Step(&TSkiff::NoopReply));
 }
 

@@ -36,6 +36,8 @@ constexpr TSystKeyword SystKeywords[] = {
     {"UNIX", ftpstUNIX},   {"BSD", ftpstBSD},     {"SUNOS", ftpstSunOS},         {"CLIX", ftpstClix},
     {"ULTRIX", ftpstULTRIX}, {"MVS", ftpstMVS},   {"QVT", ftpstQVT},             {"NCSA", ftpstNCSA},
     {"WFTPD", ftpstWFTPD}, {"WINDOWS_NT", ftpstMSFTP}, {"CHAMELEON", ftpstChameleon},
+    // Their listings put the size in columns of their own.
+    {"MACOS", ftpstNetPresenz}, {"NETWARE", ftpstNetware},
 };
 
 } // namespace
@@ -51,7 +53,7 @@ void TSkiff::Connect()
     // What a proxy must reach; it stays the same for every attempt.
     TargetServer = Server;
     TargetPort = Port;
-    ReportInfo(0, "");
+    ReportInfo(infoConnecting, "");
     DoConnect();
 }
 
@@ -60,14 +62,14 @@ void TSkiff::DoConnect()
     Operating = true;
     RetryPending = false;
     if (Busy) {
-        ReportInfo(5, "");
+        ReportInfo(infoBusy, "");
         return;
     }
     LastSocketError = 0;
     CurrentDirectory.clear();
     MultiLineCode.clear();
     InMultiLine = false;
-    ErrorCode = 0;
+    ErrorCode = errNone;
     NoError = true;
     SizeSupported = true;
     NoopSupported = true;
@@ -84,7 +86,7 @@ void TSkiff::DoConnect()
         Port = static_cast<uint16_t>(ProxyPort);
     }
     if (TrimText(Server).empty()) {
-        ReportError(18);
+        ReportError(errNoServer);
         FinishOperation();
         return;
     }
@@ -95,7 +97,7 @@ void TSkiff::DoConnect()
         SetPort(Port);
         TSkiffSocket::Connect();
     } else {
-        ReportInfo(2, HostName);
+        ReportInfo(infoResolving, HostName);
         ResolveHost(HostName);
     }
     CheckSocketError();
@@ -108,7 +110,7 @@ void TSkiff::DoHostResolved()
     UseResolvedAddress();
     SetPort(Port);
     AddressText = GetAddressText();
-    ReportInfo(18, AddressText);
+    ReportInfo(infoResolved, AddressText);
     TSkiffSocket::Connect();
     CheckSocketError();
 }
@@ -117,7 +119,7 @@ void TSkiff::ControlConnected()
 {
     if (CheckSocketError())
         return;
-    ReportInfo(0, AddressText);
+    ReportInfo(infoConnecting, AddressText);
     HandlingReply = false;
     PartialReply.clear();
     ReplyHandler = Step(&TSkiff::GreetingReply);
@@ -130,9 +132,9 @@ void TSkiff::GreetingReply(const std::string& Line)
     if (UrlReconnect != 0)
         UrlReconnect = 2;
     else
-        Operation = 1;
+        Operation = opLogin;
     if (!ReplyStarts(Line, "2")) {
-        FatalError(25);
+        FatalError(errGreetingRefused);
         return;
     }
     if (ProxyType != proxyNone) {
@@ -161,7 +163,7 @@ void TSkiff::SendFirstLoginCommand()
         break;
     case proxySite:
         if (ProxyUsername.empty())
-            AskNeed(5, ProxyUsername);
+            AskNeed(needUsername, ProxyUsername);
         SendCommand("USER " + ProxyUsername, Step(&TSkiff::ProxyUserReply));
         break;
     case proxyUserSite:
@@ -175,7 +177,7 @@ void TSkiff::HostReply(const std::string& Line)
     if (ReplyStarts(Line, "3"))
         SendCommand("USER " + Username, Step(&TSkiff::UserReply));
     else
-        FatalError(25);
+        FatalError(errGreetingRefused);
 }
 
 void TSkiff::OpenReply(const std::string& Line)
@@ -183,7 +185,7 @@ void TSkiff::OpenReply(const std::string& Line)
     if (ReplyStarts(Line, "2"))
         SendCommand("USER " + Username, Step(&TSkiff::UserReply));
     else
-        FatalError(25);
+        FatalError(errGreetingRefused);
 }
 
 void TSkiff::ProxyUserReply(const std::string& Line)
@@ -192,10 +194,10 @@ void TSkiff::ProxyUserReply(const std::string& Line)
         SendCommand("SITE " + Server, Step(&TSkiff::SiteReply));
     } else if (ReplyStarts(Line, "3")) {
         if (ProxyPassword.empty())
-            AskNeed(4, ProxyPassword);
+            AskNeed(needPassword, ProxyPassword);
         SendCommand("PASS " + ProxyPassword, Step(&TSkiff::ProxyPassReply));
     } else {
-        FatalError(26);
+        FatalError(errLoginRefused);
     }
 }
 
@@ -204,7 +206,7 @@ void TSkiff::ProxyPassReply(const std::string& Line)
     if (ReplyStarts(Line, "2"))
         SendCommand("SITE " + Server, Step(&TSkiff::SiteReply));
     else
-        FatalError(26);
+        FatalError(errLoginRefused);
 }
 
 void TSkiff::SiteReply(const std::string& Line)
@@ -212,7 +214,7 @@ void TSkiff::SiteReply(const std::string& Line)
     if (ReplyStarts(Line, "2"))
         SendCommand("USER " + Username, Step(&TSkiff::UserReply));
     else
-        FatalError(12);
+        FatalError(errCommandRefused);
 }
 
 // ---- Login ----
@@ -224,7 +226,7 @@ void TSkiff::UserReply(const std::string& Line)
     else if (ReplyStarts(Line, "3"))
         SendCommand("PASS " + Password, Step(&TSkiff::PassReply));
     else
-        FatalError(26);
+        FatalError(errLoginRefused);
 }
 
 void TSkiff::PassReply(const std::string& Line)
@@ -234,7 +236,7 @@ void TSkiff::PassReply(const std::string& Line)
     else if (ReplyStarts(Line, "3"))
         SendCommand("ACCT " + Account, Step(&TSkiff::AcctReply));
     else
-        FatalError(26);
+        FatalError(errLoginRefused);
 }
 
 void TSkiff::AcctReply(const std::string& Line)
@@ -242,7 +244,7 @@ void TSkiff::AcctReply(const std::string& Line)
     if (ReplyStarts(Line, "2"))
         AfterLogin();
     else
-        FatalError(26);
+        FatalError(errLoginRefused);
 }
 
 void TSkiff::AfterLogin()
@@ -280,7 +282,7 @@ void TSkiff::RestProbeReply(const std::string& Line)
 {
     if (ReplyStarts(Line, "3")) {
         CanResume = true;
-        ReportInfo(6, "This site can resume broken downloads/uploads");
+        ReportInfo(infoCanResume, "This site can resume broken downloads/uploads");
         SendCommand("REST 0", [this](const std::string&) { EnterInitialFolder(); });
         return;
     }
@@ -298,7 +300,7 @@ void TSkiff::RestProbeReply(const std::string& Line)
         return;
     }
     CanResume = false;
-    ReportInfo(16, "");
+    ReportInfo(infoCannotResume, "");
     EnterInitialFolder();
 }
 
@@ -342,7 +344,7 @@ void TSkiff::LoginPwdReply(const std::string& Line)
     if (!ReplyStarts(Line, "2")) {
         // Not logged in after all: the close that follows starts the retry
         // step while attempts remain.
-        FatalError(12);
+        FatalError(errCommandRefused);
         return;
     }
     CurrentDirectory = ReplyFolderName(Line);
@@ -354,7 +356,7 @@ void TSkiff::LoginPwdReply(const std::string& Line)
 void TSkiff::EndLogin()
 {
     Connected = true;
-    ReportInfo(12, "");
+    ReportInfo(infoLoggedIn, "");
     FinishOperation();
     Operating = false;
 }
@@ -364,23 +366,23 @@ void TSkiff::EndLogin()
 void TSkiff::AskForLogin()
 {
     Operating = true;
-    AskNeed(5, Username);
+    AskNeed(needUsername, Username);
     if (!AskOnLoginFailure)
         return;
-    AskNeed(4, Password);
+    AskNeed(needPassword, Password);
     DoConnect();
 }
 
 void TSkiff::RetryConnect()
 {
     if (AttemptsLeft < 0) {
-        ReportInfo(20, "Retry Finished");
+        ReportInfo(infoRetryFinished, "Retry Finished");
         StopRetry = true;
         return;
     }
-    if (LoggedIn || ErrorCode == 0)
+    if (LoggedIn || ErrorCode == errNone)
         return;
-    ReportInfo(17, std::to_string(RetryInterval) + " Retrying...");
+    ReportInfo(infoRetrying, std::to_string(RetryInterval) + " Retrying...");
     RetryPending = true;
     StopRetry = false;
     Operating = true;

@@ -1,7 +1,7 @@
 #include "engine/FtpMisc.h"
+#include "platform/ProgramFolders.h"
 
 #include <QDate>
-#include <QStandardPaths>
 #include <QString>
 
 #include <cstdio>
@@ -359,12 +359,7 @@ int32_t TodayDayNumber()
 
 void InitFtpMisc()
 {
-    QString Dir = qEnvironmentVariable("LANTERNBAY_HOME");
-    if (Dir.isEmpty())
-        Dir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/lanternbay";
-    while (Dir.size() > 1 && Dir.endsWith('/'))
-        Dir.chop(1);
-    StartupWindowsDir() = Dir.toStdString();
+    StartupWindowsDir() = lb::CacheBase().toStdString();
 }
 
 std::string GetStartupWindowsDir()

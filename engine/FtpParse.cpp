@@ -1,6 +1,9 @@
 #include "engine/FtpParse.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <vector>
 #include <string_view>
 
 namespace lb {
@@ -12,7 +15,7 @@ constexpr std::size_t MaxNameBytes = 999;
 // A name that can stand for one entry of the listed folder.
 bool IsEntryName(const std::string& Name)
 {
-    return !Name.empty() && Name != "." && Name != ".." && Name.find('/') == std::string::npos
+    return Name.find_first_not_of(' ') != std::string::npos && Name != "." && Name != ".." && Name.find('/') == std::string::npos
         && Name.find('\0') == std::string::npos;
 }
 
@@ -62,6 +65,102 @@ int UnixSizeColumn(TSkiffServerType ServerType, const std::string& Line, const T
     if (Links.empty())
         return -1;
     return Links[0] == '[' || Entry.Attributes.size() > 10 ? 3 : 4;
+}
+
+
+// Where one blank-separated word of a line lies.
+struct TWordSpan {
+    std::size_t Start;
+    std::size_t End;
+};
+
+std::vector<TWordSpan> SplitWords(const std::string& Line)
+{
+    std::vector<TWordSpan> Words;
+    std::size_t Pos = 0;
+    while ((Pos = Line.find_first_not_of(' ', Pos)) != std::string::npos) {
+        const std::size_t End = std::min(Line.find(' ', Pos), Line.size());
+        Words.push_back({Pos, End});
+        Pos = End;
+    }
+    return Words;
+}
+
+std::string WordAt(const std::string& Line, const TWordSpan& Word)
+{
+    return Line.substr(Word.Start, Word.End - Word.Start);
+}
+
+bool AllDigits(const std::string& Text)
+{
+    return !Text.empty() && std::all_of(Text.begin(), Text.end(), IsDigit);
+}
+
+bool IsMonthName(const std::string& Text)
+{
+    static constexpr std::array<std::string_view, 12> Months = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                                "jul", "aug", "sep", "oct", "nov", "dec"};
+    const std::string Lower = LowerCaseAscii(Text);
+    return std::find(Months.begin(), Months.end(), Lower) != Months.end();
+}
+
+std::string UnixDateOfWords(const std::string& Line, const std::vector<TWordSpan>& Words, std::size_t First,
+                            const TCalendarDate& Today)
+{
+    return UnixDateToText(WordAt(Line, Words[First]) + " " + WordAt(Line, Words[First + 1]) + " "
+                              + WordAt(Line, Words[First + 2]),
+                          Today);
+}
+
+// The first word of a readable date (month name, day, then a time or a
+// year) that follows a size and is followed by a name; nothing when the line
+// holds none.
+std::optional<std::size_t> FindUnixDate(const std::string& Line, const std::vector<TWordSpan>& Words,
+                                        const TCalendarDate& Today)
+{
+    for (std::size_t I = 2; I + 2 < Words.size(); ++I) {
+        if (!IsMonthName(WordAt(Line, Words[I])) || !AllDigits(WordAt(Line, Words[I + 1]))
+            || !AllDigits(WordAt(Line, Words[I - 1])) || Words[I + 2].End >= Line.size())
+            continue;
+        if (UnixDateOfWords(Line, Words, I, Today) != UnreadableListDate)
+            return I;
+    }
+    return std::nullopt;
+}
+
+// The name: everything after the single blank that ends word N, blanks
+// included, cut before a link's " -> "; at most 999 bytes.
+std::string NameAfterWord(const std::string& Line, const std::vector<TWordSpan>& Words, std::size_t N)
+{
+    if (N >= Words.size() || Words[N].End >= Line.size())
+        return {};
+    std::string Name = Line.substr(Words[N].End + 1);
+    if (const std::size_t Arrow = Name.find("->"); Arrow != std::string::npos) {
+        Name.erase(Arrow);
+        if (!Name.empty() && Name.back() == ' ')
+            Name.pop_back();
+    }
+    if (!Name.empty() && Name.back() == '\r')
+        Name.pop_back();
+    return CutText(Name, MaxNameBytes);
+}
+
+// Size, date, owner, group and name read around the date's first word.
+void TakeColumnsAroundDate(const std::string& Line, const std::vector<TWordSpan>& Words, std::size_t DateWord,
+                           const TCalendarDate& Today, TListEntry& Out)
+{
+    Out.Size = WordAt(Line, Words[DateWord - 1]);
+    Out.Date = UnixDateOfWords(Line, Words, DateWord, Today);
+    Out.Name = NameAfterWord(Line, Words, DateWord + 2);
+    // Between the permissions and the size: a link count (when a number),
+    // then the owner and the group; a group of several words is kept whole.
+    std::size_t First = 1;
+    const std::size_t Last = DateWord - 1;
+    if (First < Last && AllDigits(WordAt(Line, Words[First])))
+        ++First;
+    Out.Owner = First < Last ? WordAt(Line, Words[First]) : std::string();
+    Out.Group = First + 1 < Last ? Line.substr(Words[First + 1].Start, Words[Last - 1].End - Words[First + 1].Start)
+                                 : std::string();
 }
 
 } // namespace
@@ -222,23 +321,37 @@ bool ParseUnixLine(TSkiffServerType ServerType, const std::string& Line, const T
     Out.Owner = GetListWord(Line, 2);
     Out.Group = GetListWord(Line, 3);
     const int SizeColumn = UnixSizeColumn(ServerType, Line, Out);
+    const std::vector<TWordSpan> Words = SplitWords(Line);
+    const std::optional<std::size_t> DateWord = FindUnixDate(Line, Words, Today);
+    if (DateWord && *DateWord != static_cast<std::size_t>(SizeColumn + 1)) {
+        // The fixed columns miss this layout (an ACL mark after the
+        // permissions, no group or link-count column, blanks in an owner's
+        // name): the date tells where the size and the name are.
+        TakeColumnsAroundDate(Line, Words, *DateWord, Today, Out);
+        return true;
+    }
     if (SizeColumn < 0)
         return false;
     Out.Size = GetListWord(Line, SizeColumn);
     Out.Date = GetListDate(Line, SizeColumn + 1, false, Today);
-    Out.Name = GetListName(Line, SizeColumn + 3);
+    Out.Name = NameAfterWord(Line, Words, static_cast<std::size_t>(SizeColumn + 3));
     return true;
 }
 
 bool ParseDosLine(const std::string& Line, TListEntry& Out)
 {
-    // "01-15-03  10:30AM       <DIR>          pub": the name starts at column 40.
-    constexpr std::size_t NameColumn = 39;
+    // "01-15-03  10:30AM       <DIR>          pub": the name starts 22
+    // characters after the time, which is column 40 with a 12-hour time and
+    // two characters earlier with a 24-hour one.
+    constexpr std::size_t NameAfterTime = 22;
     Out.Size = GetListWord(Line, 2);
-    Out.IsFolder = Out.Size == "<DIR>";
+    Out.IsFolder = Out.Size == "<DIR>" || Out.Size == "<JUNCTION>";
     if (Out.IsFolder)
         Out.Size = "0";
-    Out.Date = DosDateToText(GetListWord(Line, 0), GetListWord(Line, 1));
+    const std::string Time = GetListWord(Line, 1);
+    Out.Date = DosDateToText(GetListWord(Line, 0), Time);
+    const std::size_t TimeEnd = Line.find(Time, GetListWord(Line, 0).size()) + Time.size();
+    const std::size_t NameColumn = Time.empty() ? 39 : TimeEnd + NameAfterTime;
     Out.Name = Line.size() > NameColumn ? Line.substr(NameColumn) : std::string();
     return true;
 }

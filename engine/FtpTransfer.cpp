@@ -92,13 +92,13 @@ void TSkiff::SetTransferType(const std::string& Type, TReplyHandler Next)
 void TSkiff::PortStep(const std::string& Line)
 {
     if (!ReplyStarts(Line, "2")) {
-        if (Operation == 10)
-            FailDownload(12, "");
+        if (Operation == opDownload)
+            FailDownload(errCommandRefused, "");
         else {
-            if (Operation == 12)
+            if (Operation == opUpload)
                 LastUploadOk = false;
             CloseLocalFile();
-            ReportError(12);
+            ReportError(errCommandRefused);
             FinishOperation();
         }
         return;
@@ -206,7 +206,7 @@ void TSkiff::DataConnected(TDataJob Job)
                 LastDownloadOk = false;
             if (Job == TDataJob::Upload)
                 LastUploadOk = false;
-            FatalError(27);
+            FatalError(errDataConnection);
         }
         return;
     }
@@ -243,7 +243,7 @@ void TSkiff::EndOfData()
 
 void TSkiff::List()
 {
-    Operation = 14;
+    Operation = opList;
     if (Cache) {
         TSkiffFileInfoList folders, files;
         if (LoadListingCache(CacheFileName(CurrentDirectory, true), folders, CacheExpire)
@@ -264,7 +264,7 @@ void TSkiff::List()
     }
     if (!BeginOperation())
         return;
-    Operation = 14;
+    Operation = opList;
     FromCache = false;
     DataClosed = false;
     ReplyDone = false;
@@ -285,7 +285,7 @@ void TSkiff::ListStep(const std::string& Line)
     ListState.Reset();
     SetDataCallbacks(TDataJob::Listing);
     SendCommand(FileMask.empty() ? std::string("LIST") : "LIST " + FileMask, Step(&TSkiff::ListReply));
-    ReportInfo(14, "");
+    ReportInfo(infoListSent, "");
 }
 
 void TSkiff::ListDataRead()
@@ -296,7 +296,7 @@ void TSkiff::ListDataRead()
         const int n = DataSocket->Receive(ReceiveBuffer.data(), DataBlock);
         if (DataSocket->LastSocketError != 0) {
             if (!Aborting && DataSocket->LastSocketError != WinSock::WSAENOTSOCK)
-                FatalError(27);
+                FatalError(errDataConnection);
             return;
         }
         if (n <= 0)
@@ -314,7 +314,7 @@ void TSkiff::TakeListText(const char* Data, int Length)
     while ((end = text.find("\r\n", start)) != std::string::npos) {
         const std::string line = text.substr(start, end - start);
         start = end + 2;
-        ReportInfo(8, line);
+        ReportInfo(infoListLine, line);
         try {
             TListEntry entry;
             if (!ParseListLine(ServerType, line, ListState, entry))
@@ -324,11 +324,11 @@ void TSkiff::TakeListText(const char* Data, int Length)
                     continue;
                 NewDirectories->Add(entry.Name, entry.Attributes, entry.Date, entry.Size, entry.Link, entry.Owner,
                                     entry.Group, "");
-                ReportInfo(15, "Folder");
+                ReportInfo(infoEntryTaken, "Folder");
             } else {
                 NewFiles->Add(entry.Name, entry.Attributes, entry.Date, entry.Size, entry.Link, entry.Owner,
                               entry.Group, "");
-                ReportInfo(15, "File");
+                ReportInfo(infoEntryTaken, "File");
             }
         } catch (const std::exception&) {
             // a line that cannot be taken in is skipped
@@ -343,8 +343,8 @@ void TSkiff::ListDataClosed()
     ListenSocket->OnAccept = nullptr;
     ListDataRead();
     CloseDataSockets();
-    ReportInfo(11, "");
-    ReportInfo(10, "");
+    ReportInfo(infoListClosed, "");
+    ReportInfo(infoDataClosed, "");
     EndOfData();
 }
 
@@ -360,7 +360,7 @@ void TSkiff::ListReply(const std::string& Line)
     }
     CloseDataSockets();
     ErrorText = "Access denied or file not found";
-    ReportError(29);
+    ReportError(errAccessDenied);
     FinishOperation();
 }
 
@@ -434,19 +434,19 @@ void TSkiff::Download(const std::string& Remote, const std::string& Local)
 {
     if (!BeginOperation())
         return;
-    Operation = 10;
+    Operation = opDownload;
     RemoteFile = Remote;
     LocalFile = Local;
     RestartOffset = 0;
     LocalWriteFailed = false;
     PendingLocalWrite = TLocalWrite::None;
     if (RemoteFile.empty()) {
-        FailDownload(23, "");
+        FailDownload(errNoRemoteFile, "");
         return;
     }
     LastDownloadOk = true;
     if (LocalFile.empty()) {
-        FailDownload(20, "");
+        FailDownload(errLocalFile, "");
         return;
     }
     const bool exists = QFileInfo::exists(QString::fromUtf8(LocalFile.c_str()));
@@ -456,7 +456,7 @@ void TSkiff::Download(const std::string& Remote, const std::string& Local)
     LocalBufferUsed = 0;
     if (!LocalStream->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         LocalStream.reset();
-        FailDownload(20, "");
+        FailDownload(errLocalFile, "");
         return;
     }
     CreatedLocalFile = !exists;
@@ -492,12 +492,12 @@ void TSkiff::DownloadExists()
 {
     RemoteSize = 0;
     std::string answer;
-    AskNeed(3, answer);
+    AskNeed(needFileExists, answer);
     if (answer == "Resume") {
         if (!CanResume) {
-            ReportInfo(16, "");
+            ReportInfo(infoCannotResume, "");
             CloseLocalFile();
-            Operation = 0;
+            Operation = opNone;
             FinishOperation();
         } else if (SizeSupported) {
             SendQuietCommand("SIZE " + RemoteFile, Step(&TSkiff::DownloadSizeReply));
@@ -508,7 +508,7 @@ void TSkiff::DownloadExists()
         DownloadWhole();
     } else {
         CloseLocalFile();
-        Operation = 0;
+        Operation = opNone;
         FinishOperation();
     }
 }
@@ -535,12 +535,12 @@ void TSkiff::DownloadSizeReply(const std::string& Line)
     }
     RemoteSize = *remote;
     if (local > RemoteSize || local == 0) {
-        ReportInfo(16, "resume this file error, I will overwrite it");
+        ReportInfo(infoCannotResume, "resume this file error, I will overwrite it");
         DownloadWhole();
     } else if (local == RemoteSize) {
-        ReportInfo(19, "I am afraid I have nothing to do");
+        ReportInfo(infoNothingToDo, "I am afraid I have nothing to do");
         CloseLocalFile();
-        Operation = 0;
+        Operation = opNone;
         FinishOperation();
     } else {
         PendingLocalWrite = TLocalWrite::Append;
@@ -552,7 +552,7 @@ void TSkiff::DownloadSizeReply(const std::string& Line)
 void TSkiff::DownloadRestStep(const std::string& Line)
 {
     if (!ReplyStarts(Line, "2")) {
-        FailDownload(12, "");
+        FailDownload(errCommandRefused, "");
         return;
     }
     SetDataCallbacks(TDataJob::Download);
@@ -563,7 +563,7 @@ void TSkiff::DownloadRestStep(const std::string& Line)
 void TSkiff::DownloadRetrStep(const std::string& Line)
 {
     if (!ReplyStarts(Line, "2")) {
-        FailDownload(12, "");
+        FailDownload(errCommandRefused, "");
         return;
     }
     SetDataCallbacks(TDataJob::Download);
@@ -575,7 +575,7 @@ void TSkiff::DownloadRestReply(const std::string& Line)
     if (ReplyStarts(Line, "3"))
         SendCommand("RETR " + RemoteFile, Step(&TSkiff::RetrReply));
     else
-        FailDownload(28, "Failed to resume downloading file");
+        FailDownload(errResumeRefused, "Failed to resume downloading file");
 }
 
 // The server accepted RETR (a reply or the first data says so): only now is
@@ -600,14 +600,14 @@ void TSkiff::RetrReply(const std::string& Line)
 {
     if (ReplyStarts(Line, "1")) {
         PrepareLocalWrite();
-        ReportInfo(27, "0");
+        ReportInfo(infoTransferStarted, "0");
         const size_t open = Line.rfind('(');
         if (open != std::string::npos) {
             const size_t blank = Line.find(' ', open + 1);
             if (blank != std::string::npos) {
                 const std::string size = Line.substr(open + 1, blank - open - 1);
-                ReportInfo(13, size);
-                ReportInfo(27, size);
+                ReportInfo(infoRetrSize, size);
+                ReportInfo(infoTransferStarted, size);
             }
         }
         return;
@@ -624,7 +624,7 @@ void TSkiff::RetrReply(const std::string& Line)
     const bool aborted = Aborting && ReplyStarts(Line, "426");
     CloseDataSockets();
     CloseLocalFile();
-    ReportInfo(30, "");
+    ReportInfo(infoTransferEnded, "");
     if (aborted) {
         LastDownloadOk = true;
         FireWithNotify(OnAborted, nfAborted);
@@ -636,7 +636,7 @@ void TSkiff::RetrReply(const std::string& Line)
             CreatedLocalFile = false;
         }
         ErrorText = "Access denied or file not found";
-        ReportError(29);
+        ReportError(errAccessDenied);
     }
     FinishOperation();
 }
@@ -658,7 +658,7 @@ void TSkiff::DownloadDataRead()
         if (DataSocket->LastSocketError != 0) {
             if (!Aborting && DataSocket->LastSocketError != WinSock::WSAENOTSOCK) {
                 LastDownloadOk = false;
-                FatalError(27);
+                FatalError(errDataConnection);
             }
             return;
         }
@@ -679,9 +679,9 @@ bool TSkiff::TakeDownloadBlock(const char* Block, int Length)
         PrepareLocalWrite();
     if (LocalWriteFailed) {
         LastDownloadOk = false;
-        ReportError(21);
+        ReportError(errLocalWrite);
         CloseLocalFile();
-        ReportInfo(30, "");
+        ReportInfo(infoTransferEnded, "");
         return true;
     }
     // A block that came short leaves a gap before the next one.
@@ -696,11 +696,11 @@ void TSkiff::TransferDataClosed()
 {
     // An error on the data connection's end means the data did not all come.
     const bool lost = DataSocket->LastSocketError != 0 && DataSocket->LastSocketError != WinSock::WSAENOTSOCK;
-    if (Operation == 10) {
+    if (Operation == opDownload) {
         DownloadDataRead();
         if (lost && !Aborting)
             LastDownloadOk = false;
-    } else if (Operation == 12) {
+    } else if (Operation == opUpload) {
         // The server hung up before we had sent the whole file.
         if (!ClosingDataOurselves && !Aborting && LocalStream && UploadPosition < UploadSize)
             LastUploadOk = false;
@@ -709,13 +709,13 @@ void TSkiff::TransferDataClosed()
     CloseDataSockets();
     const bool failedBefore = LocalWriteFailed;
     CloseLocalFile();
-    if (Operation == 10 && LocalWriteFailed) {
+    if (Operation == opDownload && LocalWriteFailed) {
         LastDownloadOk = false;
         if (!failedBefore)
-            ReportError(21); // the last buffered bytes could not be written
+            ReportError(errLocalWrite); // the last buffered bytes could not be written
     }
-    ReportInfo(10, "");
-    ReportInfo(30, "");
+    ReportInfo(infoDataClosed, "");
+    ReportInfo(infoTransferEnded, "");
     EndOfData();
 }
 
@@ -725,19 +725,19 @@ void TSkiff::Upload(const std::string& Local, const std::string& Remote)
 {
     if (!BeginOperation())
         return;
-    Operation = 12;
+    Operation = opUpload;
     RemoteFile = Remote;
     LocalFile = Local;
     RestartOffset = 0;
     LastUploadOk = false;
     ClosingDataOurselves = false;
     if (RemoteFile.empty()) {
-        ReportError(23);
+        ReportError(errNoRemoteFile);
         FinishOperation();
         return;
     }
     if (LocalFile.empty()) {
-        ReportError(20);
+        ReportError(errLocalFile);
         FinishOperation();
         return;
     }
@@ -746,12 +746,12 @@ void TSkiff::Upload(const std::string& Local, const std::string& Remote)
     UploadPosition = 0;
     if (!QFileInfo(LocalStream->fileName()).isFile() || !LocalStream->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         LocalStream.reset();
-        ReportError(20);
+        ReportError(errLocalFile);
         FinishOperation();
         return;
     }
     LastUploadOk = true;
-    ReportInfo(27, std::to_string(LocalStream->size()));
+    ReportInfo(infoTransferStarted, std::to_string(LocalStream->size()));
     LocalFileOpen = true;
     SetTransferType(TransferMode == BinaryTransfer ? "I" : "A", [this](const std::string&) { UploadSizeStep(); });
     if (!Asynchronous())
@@ -787,7 +787,7 @@ void TSkiff::UploadSizeReply(const std::string& Line)
         RemoteUploadSize = SizeFromReply(Line).value_or(0);
         if (RemoteUploadSize != 0) {
             std::string answer;
-            AskNeed(3, answer);
+            AskNeed(needFileExists, answer);
             if (answer == "Resume") {
                 UploadPosition = RemoteUploadSize;
                 DataStep = Step(&TSkiff::UploadRestStep);
@@ -796,7 +796,7 @@ void TSkiff::UploadSizeReply(const std::string& Line)
             }
             if (answer != "Overwrite" && !answer.empty()) {
                 CloseLocalFile();
-                Operation = 0;
+                Operation = opNone;
                 FinishOperation();
                 return;
             }
@@ -811,7 +811,7 @@ void TSkiff::UploadSizeReply(const std::string& Line)
 void TSkiff::UploadRestStep(const std::string& Line)
 {
     if (!ReplyStarts(Line, "2")) {
-        FailUpload(12, "");
+        FailUpload(errCommandRefused, "");
         return;
     }
     SetDataCallbacks(TDataJob::Upload);
@@ -822,7 +822,7 @@ void TSkiff::UploadRestStep(const std::string& Line)
 void TSkiff::UploadStorStep(const std::string& Line)
 {
     if (!ReplyStarts(Line, "2")) {
-        FailUpload(12, "");
+        FailUpload(errCommandRefused, "");
         return;
     }
     SetDataCallbacks(TDataJob::Upload);
@@ -834,7 +834,7 @@ void TSkiff::UploadRestReply(const std::string& Line)
     if (ReplyStarts(Line, "3"))
         SendCommand("STOR " + RemoteFile, Step(&TSkiff::StorReply));
     else
-        FailUpload(28, "Failed to resume uploading file");
+        FailUpload(errResumeRefused, "Failed to resume uploading file");
 }
 
 void TSkiff::StorReply(const std::string& Line)
@@ -849,7 +849,7 @@ void TSkiff::StorReply(const std::string& Line)
     }
     // Refused, before or after the preliminary reply: the data connection and
     // the local file are closed either way.
-    FailUpload(29, "Access denied or file not found");
+    FailUpload(errAccessDenied, "Access denied or file not found");
 }
 
 void TSkiff::UploadDataWrite()
@@ -865,11 +865,11 @@ void TSkiff::UploadDataWrite()
         const char* data = UploadBytes(UploadPosition, length);
         if (!data) {
             LastUploadOk = false;
-            ReportError(22);
+            ReportError(errLocalRead);
             CloseDataSockets();
             NoError = false;
             CloseLocalFile();
-            ReportInfo(30, "");
+            ReportInfo(infoTransferEnded, "");
             EndOfData();
             return;
         }
@@ -887,11 +887,11 @@ void TSkiff::UploadDataWrite()
         }
         if (!Aborting) {
             LastUploadOk = false;
-            FatalError(27);
+            FatalError(errDataConnection);
         }
         return;
     }
-    ReportInfo(28, "");
+    ReportInfo(infoUploadBurst, "");
     if (!finish && NoError && UploadPosition < UploadSize)
         return;
     if (!NoError)
@@ -923,12 +923,12 @@ bool TSkiff::SendRaw(const std::string& Bytes, bool Urgent)
 void TSkiff::Abort()
 {
     switch (Operation) {
-    case 10:
-    case 12:
-    case 14:
+    case opDownload:
+    case opUpload:
+    case opList:
         AbortTransfer();
         break;
-    case 1:
+    case opLogin:
         if (LoggedIn)
             break;
         AttemptsLeft = -1;
@@ -958,7 +958,7 @@ void TSkiff::AbortTransfer()
     // and a listing runs to its end: neither needs the server to interrupt
     // anything, and Telnet bytes without a command after them would spoil
     // the next command.
-    if (Operation != 10)
+    if (Operation != opDownload)
         return;
     static const std::string InterruptProcess("\xFF\xF4", 2);
     static const std::string DataMark("\xFF\xF2", 2);
@@ -1021,7 +1021,7 @@ void TSkiff::EndAbort()
     }
     CloseDataSockets();
     CloseLocalFile();
-    ReportInfo(30, "");
+    ReportInfo(infoTransferEnded, "");
     FinishOperation();
 }
 

@@ -35,11 +35,98 @@ enum TSkiffServerType : uint8_t {
     ftpstNetPresenz,
 };
 
-// Info, error and need codes travel as small numbers; their meanings are
-// listed where the client reports them.
-using FtpInfo = uint8_t;
-using FtpError = uint8_t;
-using TSkiffInfoNeeded = uint8_t;
+// The code of the running (or last) operation. Completion dispatches on it;
+// 9, 20, 23 and 24 complete with their events but no command starts them.
+enum TSkiffOperation : uint8_t {
+    opNone = 0,
+    opLogin = 1,
+    opChangeDirectory = 2,
+    opMakeDirectory = 3,
+    opRemoveDirectory = 5,
+    opDeleteFile = 7,
+    opIndexFile = 9,
+    opDownload = 10,
+    opUpload = 12,
+    opList = 14,
+    opRenameFile = 15,
+    opRenameFiles = 16,
+    opMoveFiles = 18,
+    opChangeDirectoryUp = 19,
+    opResolveLinks = 20,
+    opKeepAlive = 21,
+    opTransferred23 = 23,
+    opTransferred24 = 24,
+    opChmod = 25,
+};
+
+// Progress codes of OnFtpInfo and the info listeners (the texts that go with
+// them are listed where the client reports them).
+enum FtpInfo : uint8_t {
+    infoConnecting = 0,        // Connect begins; again with the address when connected
+    infoNotConnected = 1,      // "Not connected to the server" / "Disconnected"
+    infoResolving = 2,         // a host-name lookup starts
+    infoReply = 3,             // text received on the control connection
+    infoCommand = 4,           // a command was sent
+    infoBusy = 5,              // "The component is busy doing something"
+    infoCanResume = 6,         // the server accepted REST 100
+    infoDebug = 7,             // a debug text (shown by the log; the client reports none)
+    infoListLine = 8,          // a raw listing line
+    infoDataClosed = 10,       // a data connection closed
+    infoListClosed = 11,       // the listing's data connection closed
+    infoLoggedIn = 12,         // "Logged in"
+    infoRetrSize = 13,         // the preliminary reply to RETR named a size
+    infoListSent = 14,         // LIST was sent
+    infoEntryTaken = 15,       // "Folder" or "File"
+    infoCannotResume = 16,     // resume refused or turned into a whole download
+    infoRetrying = 17,         // a repeated attempt begins
+    infoResolved = 18,         // a lookup gave the server's address
+    infoNothingToDo = 19,      // the local file is already complete
+    infoRetryFinished = 20,    // "Retry Finished"
+    infoTransferStarted = 27,  // the size (upload) or "0" then the announced size (download)
+    infoUploadBurst = 28,      // an upload finished one burst of sends
+    infoTransferEnded = 30,    // a transfer ended
+};
+
+// Failure codes of OnFtpError and the error listeners. Those from 1 to 17
+// stand for socket errors of the control connection.
+enum FtpError : uint8_t {
+    errNone = 0,               // ErrorCode when nothing failed
+    errQuitRefused = 0,
+    errNetworkDown = 1,
+    errInvalidAddress = 2,
+    errInternal = 3,
+    errWinsock = 4,
+    errConnectionAborted = 5,
+    errConnectionReset = 6,
+    errTimedOut = 7,
+    errOutOfSockets = 8,
+    errNetworkUnreachable = 9,
+    errAddressNotAvailable = 10,
+    errConnectionRefused = 11,
+    errCommandRefused = 12,
+    errResolve = 15,
+    errHostUnreachable = 17,
+    errNoServer = 18,
+    errLocalFile = 20,
+    errLocalWrite = 21,
+    errLocalRead = 22,
+    errNoRemoteFile = 23,
+    errGreetingRefused = 25,
+    errLoginRefused = 26,
+    errDataConnection = 27,
+    errResumeRefused = 28,
+    errAccessDenied = 29,
+    errBadUrl = 30,
+};
+
+// Questions asked through OnFtpNeedInfo.
+enum TSkiffInfoNeeded : uint8_t {
+    needLocalFileName = 2,   // an ftp:// address names a file: where to save it
+    needFileExists = 3,      // "Resume", "Overwrite"/empty, anything else skips
+    needPassword = 4,
+    needUsername = 5,
+    needRenameExists = 6,    // "Overwrite" goes on, anything else cancels
+};
 
 // Rows of the notification listener table.
 enum TSkiffNotifyCode : uint8_t {

@@ -12,7 +12,7 @@ namespace lb {
 void TSkiff::OpenUrl(const std::string& Address)
 {
     if (Busy) {
-        ReportInfo(5, "");
+        ReportInfo(infoBusy, "");
         return;
     }
     // The address is taken apart first and each part decoded afterwards, so
@@ -20,7 +20,7 @@ void TSkiff::OpenUrl(const std::string& Address)
     std::string a = TrimText(Address);
     if (LowerCaseAscii(a.substr(0, 6)) != "ftp://") {
         ErrorText = "The protocol is not supported";
-        ReportError(30);
+        ReportError(errBadUrl);
         return;
     }
     a.erase(0, 6);
@@ -48,7 +48,7 @@ void TSkiff::OpenUrl(const std::string& Address)
         const size_t colon = userPart.find(':');
         if (colon == std::string::npos) {
             ErrorText = "Invalid sytax";
-            ReportError(30);
+            ReportError(errBadUrl);
             Busy = false;
             return;
         }
@@ -65,7 +65,7 @@ void TSkiff::OpenUrl(const std::string& Address)
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value > 65535) {
             ErrorText = "Unexpected error occured in paring URL";
-            ReportError(30);
+            ReportError(errBadUrl);
             return;
         }
         portNo = static_cast<uint16_t>(value);
@@ -74,7 +74,7 @@ void TSkiff::OpenUrl(const std::string& Address)
     for (const std::string* part : {&user, &pass, &host, &path}) {
         if (part->find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
             ErrorText = "Invalid sytax";
-            ReportError(30);
+            ReportError(errBadUrl);
             return;
         }
     }
@@ -111,22 +111,22 @@ void TSkiff::EndUrlLogin()
     StopRetry = true;
     Connected = true;
     Operating = false;
-    ReportInfo(12, "");
+    ReportInfo(infoLoggedIn, "");
 }
 
 void TSkiff::UrlPathReply(const std::string& Line)
 {
     if (ReplyStarts(Line, "2")) {
-        Operation = 2;
+        Operation = opChangeDirectory;
         CurrentDirectory = ReplyFolderName(Line);
         EndUrlLogin();
         CwdReply(Line);
         return;
     }
     if (!UrlPath.empty() && UrlPath.back() == '/') {
-        Operation = 2;
+        Operation = opChangeDirectory;
         ErrorText = "Access denied or file not found";
-        ReportError(29);
+        ReportError(errAccessDenied);
         FinishOperation();
         return;
     }
@@ -139,13 +139,13 @@ void TSkiff::UrlPathReply(const std::string& Line)
 void TSkiff::UrlFileFolderReply(const std::string& Line)
 {
     if (!ReplyStarts(Line, "2")) {
-        FatalError(23);
+        FatalError(errNoRemoteFile);
         return;
     }
     EndUrlLogin();
     if (OnFtpNeedInfo) {
         LocalFile = RemoteFile;
-        AskNeed(2, LocalFile);
+        AskNeed(needLocalFileName, LocalFile);
         if (!LocalFile.empty()) {
             // A bare name (the proposal or a name typed back) lands in the
             // local folder, through the one safe join; never in the
@@ -153,8 +153,8 @@ void TSkiff::UrlFileFolderReply(const std::string& Line)
             if (LocalFile.front() != '/') {
                 const std::optional<std::string> joined = JoinLocalName(LocalDirectory, LocalFile);
                 if (!joined) {
-                    ReportError(20);
-                    Operation = 0;
+                    ReportError(errLocalFile);
+                    Operation = opNone;
                     FinishOperation();
                     return;
                 }

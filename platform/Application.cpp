@@ -31,13 +31,17 @@ namespace lb {
 
 bool WaitWhileFor(const std::function<bool()>& condition, int milliseconds)
 {
-    QDeadlineTimer deadline(milliseconds);
-    // The timer only wakes the loop when nothing else arrives in time.
+    QDeadlineTimer deadline(milliseconds < 0 ? 0 : milliseconds, Qt::PreciseTimer);
+    // The timer only wakes the loop when nothing else arrives in time. It is
+    // armed again for the time left after every wake-up: a tick that came a
+    // little early must not leave the loop asleep past the deadline.
     QTimer wake;
     wake.setSingleShot(true);
-    wake.start(milliseconds < 0 ? 0 : milliseconds);
-    while (condition() && !deadline.hasExpired())
+    wake.setTimerType(Qt::PreciseTimer);
+    while (condition() && !deadline.hasExpired()) {
+        wake.start(static_cast<int>(deadline.remainingTime()));
         HandleMessage();
+    }
     return condition();
 }
 

@@ -45,6 +45,9 @@ int MessageBox(QWidget* parent, const QString& text, const QString& caption, TMs
     if (Script())
         return Script()(text, caption, type, buttons);
     QMessageBox box(IconOf(type), caption, text, ButtonsOf(buttons), parent);
+    // The text often carries a remote name or a server's reply: shown as it
+    // is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     // Escape and the close button land on the escape button; make that
     // Cancel where there is one and No otherwise, and read only a real click.
     box.setEscapeButton(buttons == mbYesNo ? QMessageBox::No : (buttons == mbOK ? QMessageBox::Ok : QMessageBox::Cancel));

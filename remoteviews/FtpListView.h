@@ -99,6 +99,9 @@ public:
     // The built-in header-click behaviour: the sort column's header inverts
     // the direction, another header sorts ascending by its column.
     void ColumnClick(TFtpFileInfo Kind);
+    // Removes every row (the connection ended, or the language changed
+    // while not connected).
+    void ClearRows();
 
     // Names (as received) of the selected folder / file rows, in row order.
     std::vector<std::string> GetSelectedFolders() const;
@@ -132,7 +135,6 @@ private:
     void ShowSorted(TSkiffFileInfoList& Folders, TSkiffFileInfoList& Files, std::string SourceFolder);
     bool CollectFiles(TSkiffFileInfoList& Out);
     void SortCopies(TSkiffFileInfoList& Folders, TSkiffFileInfoList& Files) const;
-    void ClearRows();
     void WriteBackWidths();
     void ApplyColumnWidths();
     void UpdateSortIndicator();

@@ -39,6 +39,12 @@ public:
             Bits = static_cast<uint16_t>(Bits | Bit(Kind));
     }
     constexpr bool Contains(TFtpFileInfo Kind) const { return (Bits & Bit(Kind)) != 0; }
+    constexpr TFtpFileInfos With(TFtpFileInfo Kind) const
+    {
+        TFtpFileInfos Result = *this;
+        Result.Bits = static_cast<uint16_t>(Bits | Bit(Kind));
+        return Result;
+    }
     // A column is shown when the set holds its kind or ffAll.
     constexpr bool Shows(TFtpFileInfo Kind) const { return Contains(Kind) || Contains(ffAll); }
     friend constexpr bool operator==(TFtpFileInfos, TFtpFileInfos) = default;

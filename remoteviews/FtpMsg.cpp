@@ -523,34 +523,34 @@ void TSkiffMessenger::InfoListener(QObject*, FtpInfo Info, const std::string& Te
             return;
     }
     switch (Info) {
-    case 0:
+    case infoConnecting:
         AddMessage(ConnectionText(Text), mkStatus);
         ConnectShown = true;
         break;
-    case 1:
+    case infoNotConnected:
         if (ConnectShown) {
             AddMessage("Disconnected\r\n", mkStatus);
             ConnectShown = false;
         }
         break;
-    case 3:
+    case infoReply:
         AddMessage(Text, mkReply);
         break;
-    case 4:
+    case infoCommand:
         AddMessage(Text, mkCommand);
         break;
-    case 6:
-    case 16:
-    case 19:
+    case infoCanResume:
+    case infoCannotResume:
+    case infoNothingToDo:
         AddMessage(Text + "\r\n", mkStatus);
         break;
-    case 7:
+    case infoDebug:
         AddMessage(Text, mkDebug);
         break;
-    case 12:
+    case infoLoggedIn:
         AddMessage("Login successful\r\n", mkStatus);
         break;
-    case 17:
+    case infoRetrying:
         AddMessage("Retrying...\r\n", mkStatus);
         break;
     default:

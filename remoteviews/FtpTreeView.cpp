@@ -217,7 +217,7 @@ void TSkiffTreeView::SetClient(TSkiff* Value)
 void TSkiffTreeView::Attach()
 {
     InfoSlot = FClient->AddInfoListener([this](QObject*, FtpInfo Info, const std::string&) {
-        if (Info == 12)
+        if (Info == infoLoggedIn)
             LoggedIn();
     });
     DirectorySlot = FClient->AddNotifyListener(nfDirectoryChanged, [this](QObject*) { DirectoryChanged(); });

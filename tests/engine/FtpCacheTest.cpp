@@ -323,6 +323,8 @@ TEST_F(FtpCacheTest, DamagedFilesMissAndChangeNothing)
         {"count with junk after it", "1x\r\n" + Entry},
         {"negative count", "-1\r\n" + Entry},
         {"count larger than the entries", "3\r\n" + Entry + Entry},
+        {"count lower than the entries", "1\r\n" + Entry + Entry + Entry},
+        {"a line after the last entry", "1\r\n" + Entry + "x\r\n"},
         {"count far larger than the file", "2000000000\r\n" + Entry},
         {"count beyond 64 bits", "99999999999999999999999\r\n" + Entry},
         {"entry cut short", "2\r\n" + Entry + "n\r\na\r\nd\r\n"},

@@ -123,7 +123,7 @@ TEST(SkiffCompletion, EventsComeFromTheLoopInOrder)
     h.Client.OnDirectoryChanged = [&](QObject*) { order.push_back("changed"); };
     h.Client.AddNotifyListener(nfDirectoryChanged, [&](QObject*) { order.push_back("note1"); });
     ASSERT_TRUE(h.Client.BeginOperation());
-    h.Client.Operation = 2;
+    h.Client.Operation = opChangeDirectory;
     h.Client.Aborted = true;
     h.Client.FinishOperation();
     EXPECT_TRUE(order.empty()) << "posted, never called";
@@ -134,7 +134,7 @@ TEST(SkiffCompletion, EventsComeFromTheLoopInOrder)
 
     order.clear();
     ASSERT_TRUE(h.Client.BeginOperation());
-    h.Client.Operation = 14;
+    h.Client.Operation = opList;
     h.Client.NewFiles->Add("a.txt", "-rw-r--r--", "2024-01-01 10:00", "5", "", "u", "g", "");
     h.Client.FinishOperation();
     ASSERT_TRUE(WaitFor([&] { return !h.Client.Busy; }));

@@ -179,6 +179,8 @@ TEST(SkiffLogin, ServerTypeFromSystTable)
         {"215 Windows_NT", ftpstMSFTP},
         {"215 MVS is the operating system", ftpstMVS},
         {"215 NetBSD", ftpstBSD},
+        {"215 MACOS Peter's Server", ftpstNetPresenz},
+        {"215 NetWare system type.", ftpstNetware},
         {"215 something else", ftpstDefault},
         {"215", ftpstDefault},
         {"", ftpstDefault},

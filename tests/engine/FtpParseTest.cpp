@@ -175,6 +175,47 @@ TEST(FtpParseUnix, ColumnsLinksAndServerSizeColumns)
     });
 }
 
+// Layouts that real servers send and that the fixed size column misreads:
+// the date (month, day, time or year) tells where the size and name are.
+TEST(FtpParseUnix, LayoutsTheColumnRuleMissesAreReadFromTheDate)
+{
+    CheckTable({
+        {ftpstUNIX, "-rw-r--r--. 1 root root 1234 Jan 15 10:30 file.txt",
+         Entry("file.txt", "1234", "2026-01-15 10:30", false, "", "-rw-r--r--.", "root", "root")},
+        {ftpstAutoDetect, "drwxr-xr-x+ 3 ann staff 96 Jan 15  2003 Shared Docs",
+         Entry("Shared Docs", "96", "2003-01-15 12:00", true, "", "drwxr-xr-x+", "ann", "staff")},
+        {ftpstUNIX, "lrwxrwxrwx@ 1 root wheel 11 Jan 15 10:30 etc -> private/etc",
+         Entry("etc", "11", "2026-01-15 10:30", true, "-> private/etc", "lrwxrwxrwx@", "root", "wheel")},
+        // No group column, no link-count column.
+        {ftpstUNIX, "-rw-r--r-- 1 owner 1234 Jan 15 10:30 file.txt",
+         Entry("file.txt", "1234", "2026-01-15 10:30", false, "", "-rw-r--r--", "owner", "")},
+        {ftpstUNIX, "-rw-r--r-- owner group 1234 Jan 15 10:30 file.txt",
+         Entry("file.txt", "1234", "2026-01-15 10:30", false, "", "-rw-r--r--", "owner", "group")},
+        // Owner or group names holding blanks.
+        {ftpstUNIX, "-rw-r--r-- 1 owner Domain Users 77 Feb  3 09:05 report.doc",
+         Entry("report.doc", "77", "2026-02-03 09:05", false, "", "-rw-r--r--", "owner", "Domain Users")},
+        // Names keep runs of blanks and blanks at either end.
+        {ftpstUNIX, "-rw-r--r-- 1 u g 12 Jan 15 10:30 a   b",
+         Entry("a   b", "12", "2026-01-15 10:30", false, "", "-rw-r--r--", "u", "g")},
+        {ftpstUNIX, "-rw-r--r--    1 0        0              14 Dec 17 10:00  leading.txt",
+         Entry(" leading.txt", "14", "2025-12-17 10:00", false, "", "-rw-r--r--", "0", "0")},
+        {ftpstUNIX, "-rw-r--r--    1 0        0              14 Dec 17 10:00 trailing.txt ",
+         Entry("trailing.txt ", "14", "2025-12-17 10:00", false, "", "-rw-r--r--", "0", "0")},
+        {ftpstUNIX, "-rw-r--r--. 1 root root 14 Dec 17 10:00  both ",
+         Entry(" both ", "14", "2025-12-17 10:00", false, "", "-rw-r--r--.", "root", "root")},
+    });
+}
+
+TEST(FtpParseDos, TwentyFourHourTimesAndJunctions)
+{
+    CheckTable({
+        {ftpstMSFTP, "01-18-12  19:00       <DIR>          Reports 2012", Entry("Reports 2012", "0", "01-18-12 19:00 ", true)},
+        {ftpstAutoDetect, "01-18-12  07:05                 1234 a  b.txt", Entry("a  b.txt", "1234", "01-18-12 07:05 ", false)},
+        {ftpstMSFTP, "01-18-12  07:00PM       <JUNCTION>     Documents", Entry("Documents", "0", "01-18-12 07:00 PM", true)},
+        {ftpstMSFTP, DosLine("01-15-03  10:30AM                   12", " spaced "), Entry(" spaced ", "12", "01-15-03 10:30 AM", false)},
+    });
+}
+
 TEST(FtpParseUnix, UndatedYearFollowsTheStatesToday)
 {
     TListParseState State;

@@ -64,9 +64,9 @@ TEST(SkiffSizes, CountersHoldSixtyFourBitValues)
     TSkiff client;
     client.BytesTransferred = 5'000'000'000;
     client.RestartOffset = 4'294'967'296;
-    client.Operation = 10;
+    client.Operation = opDownload;
     EXPECT_EQ(client.GetRestartOffset(), 4'294'967'296);
-    client.Operation = 14;
+    client.Operation = opList;
     EXPECT_EQ(client.GetRestartOffset(), 0) << "only during a download or an upload";
 }
 
@@ -110,7 +110,7 @@ TEST(SkiffListeners, EventFiresBeforeTheSlotsInSlotOrder)
     const int second = client.AddInfoListener([&](QObject*, FtpInfo, const std::string&) { order.push_back("slot2"); });
     client.RemoveInfoListener(1);
     client.AddInfoListener([&](QObject*, FtpInfo, const std::string&) { order.push_back("slot1-again"); });
-    client.ReportInfo(8, "line");
+    client.ReportInfo(infoListLine, "line");
     EXPECT_EQ(order, (std::vector<std::string>{"event", "slot1-again", "slot2"}));
     EXPECT_EQ(second, 2);
 }
@@ -136,19 +136,19 @@ TEST(SkiffReports, InfoTextsDefaultsAndMasking)
         const char* Given;
         const char* Delivered;
     } table[] = {
-        {1, "", "Not connected to the server"},
-        {1, "Disconnected", "Disconnected"},
-        {5, "", "The component is busy doing something"},
-        {12, "", "Logged in"},
-        {12, "Welcome", "Welcome"},
-        {16, "", "This site cannot resume broken downloads/uploads"},
-        {4, "PASS secret", "PASS (want to know) :-P\r\n"},
-        {4, "ACCT billing-42", "ACCT (want to know) :-P\r\n"},
-        {4, "pass lower", "PASS (want to know) :-P\r\n"},
-        {4, "PASV", "PASV"},
-        {4, "USER anonymous", "USER anonymous"},
-        {3, "PASS secret", "PASS secret"},
-        {8, "", ""},
+        {infoNotConnected, "", "Not connected to the server"},
+        {infoNotConnected, "Disconnected", "Disconnected"},
+        {infoBusy, "", "The component is busy doing something"},
+        {infoLoggedIn, "", "Logged in"},
+        {infoLoggedIn, "Welcome", "Welcome"},
+        {infoCannotResume, "", "This site cannot resume broken downloads/uploads"},
+        {infoCommand, "PASS secret", "PASS (want to know) :-P\r\n"},
+        {infoCommand, "ACCT billing-42", "ACCT (want to know) :-P\r\n"},
+        {infoCommand, "pass lower", "PASS (want to know) :-P\r\n"},
+        {infoCommand, "PASV", "PASV"},
+        {infoCommand, "USER anonymous", "USER anonymous"},
+        {infoReply, "PASS secret", "PASS secret"},
+        {infoListLine, "", ""},
     };
     for (const auto& row : table) {
         TSkiff client;
@@ -172,7 +172,7 @@ TEST(SkiffReports, ErrorReportHandsOverAndEmptiesTheErrorText)
         seen.push_back("event:" + text);
     };
     client.AddErrorListener([&](QObject*, FtpError, const std::string& text) { seen.push_back("slot:" + text); });
-    client.ReportError(7);
+    client.ReportError(errTimedOut);
     EXPECT_EQ(seen, (std::vector<std::string>{"event:Connection timed out", "slot:Connection timed out"}));
     EXPECT_TRUE(client.ErrorText.empty());
     EXPECT_FALSE(client.NoError);

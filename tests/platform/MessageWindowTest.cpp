@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace lb::test {
@@ -87,6 +93,32 @@ TEST(MessageLoop, WaitWhileTestsItsConditionBeforeBlocking)
     window.PostMessage(WM_USER);
     WaitWhile([&] { return handled < 2; });
     EXPECT_EQ(handled, 2);
+}
+
+// A bounded wait ends at its deadline even when nothing else happens: a timer
+// that fires a little early must not leave the loop asleep for good. A
+// watchdog wakes a stuck loop so that the fault shows as a late return
+// instead of a hung test.
+TEST(MessageLoop, BoundedWaitEndsAtItsDeadlineWithNothingElsePending)
+{
+    for (const int milliseconds : {40, 97, 150, 333, 610}) {
+        std::atomic<bool> finished{false};
+        std::thread watchdog([&finished] {
+            for (int i = 0; i < 100 && !finished; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!finished)
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const bool stillHolds = WaitWhileFor([] { return true; }, milliseconds);
+        const qint64 elapsed = clock.elapsed();
+        finished = true;
+        watchdog.join();
+        EXPECT_TRUE(stillHolds);
+        EXPECT_GE(elapsed, milliseconds);
+        EXPECT_LT(elapsed, 4000) << "a wait of " << milliseconds << " ms overslept";
+    }
 }
 
 } // namespace

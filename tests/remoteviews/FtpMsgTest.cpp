@@ -68,11 +68,11 @@ struct FtpMsgLog : ::testing::Test {
 
     void SetUp() override { Log->SetClient(&Client); }
 
-    void Info(FtpInfo Code, const std::string& Text) { Client.ReportInfo(Code, Text); }
-    void Error(FtpError Code, const std::string& Text)
+    void Info(int Code, const std::string& Text) { Client.ReportInfo(FtpInfo(Code), Text); }
+    void Error(int Code, const std::string& Text)
     {
         Client.ErrorText = Text;
-        Client.ReportError(Code);
+        Client.ReportError(FtpError(Code));
     }
 };
 
@@ -89,10 +89,10 @@ struct ReportCase {
 
 std::vector<ReportCase> ReportCases()
 {
-    auto InfoOf = [](FtpInfo Code, std::string Text) {
+    auto InfoOf = [](int Code, std::string Text) {
         return [Code, Text](FtpMsgLog& F) { F.Info(Code, Text); };
     };
-    auto ErrorOf = [](FtpError Code, std::string Text) {
+    auto ErrorOf = [](int Code, std::string Text) {
         return [Code, Text](FtpMsgLog& F) { F.Error(Code, Text); };
     };
     const std::string Host = "ftp.example.org";
@@ -142,7 +142,7 @@ std::vector<ReportCase> ReportCases()
         {"debug", MLChinaGB, "", InfoOf(7, "Connection Refused"), {Stored("clRed", "0", "【調試】連接拒絕")}},
         {"silent infos", MLChina, "",
          [](FtpMsgLog& F) {
-             for (FtpInfo Code : {2, 5, 8, 10, 11, 13, 14, 15, 18, 20, 27, 28, 30})
+             for (int Code : {2, 5, 8, 10, 11, 13, 14, 15, 18, 20, 27, 28, 30})
                  F.Info(Code, "text");
          },
          {}},
@@ -449,9 +449,9 @@ TEST(FtpMsgListeners, TakeFreeSlotsAndGiveThemBack)
     Fifth->SetClient(&Client);
     EXPECT_EQ(Fifth->InfoSlot, -1);
     EXPECT_EQ(Fifth->ErrorSlot, -1);
-    Client.ReportInfo(4, "NOOP");
+    Client.ReportInfo(infoCommand, "NOOP");
     Client.ErrorText = "Network down";
-    Client.ReportError(1);
+    Client.ReportError(errNetworkDown);
     EXPECT_EQ(First.Count(), 2);
     EXPECT_EQ(Fifth->Count(), 0);
     // Dropping the refused log must not clear a slot that someone else holds.
@@ -469,9 +469,9 @@ TEST(FtpMsgListeners, TakeFreeSlotsAndGiveThemBack)
     EXPECT_FALSE(Client.InfoListeners[3]);
     EXPECT_FALSE(Client.ErrorListeners[3]);
     EXPECT_EQ(First.InfoSlot, 1);
-    Client.ReportInfo(4, "NOOP");
+    Client.ReportInfo(infoCommand, "NOOP");
     EXPECT_EQ(First.Count(), 2);
-    Other.ReportInfo(4, "NOOP");
+    Other.ReportInfo(infoCommand, "NOOP");
     EXPECT_EQ(First.Count(), 3);
 
     First.SetClient(nullptr);
@@ -490,8 +490,8 @@ TEST(FtpMsgListeners, DestroyedLogLeavesNothingBehind)
     }
     EXPECT_FALSE(Client.InfoListeners[0]);
     EXPECT_FALSE(Client.ErrorListeners[0]);
-    Client.ReportInfo(4, "NOOP"); // would reach a destroyed log otherwise
-    Client.ReportError(1);
+    Client.ReportInfo(infoCommand, "NOOP"); // would reach a destroyed log otherwise
+    Client.ReportError(errNetworkDown);
 }
 
 TEST(FtpMsgListeners, ClientDestroyedBeforeTheLog)
@@ -499,13 +499,13 @@ TEST(FtpMsgListeners, ClientDestroyedBeforeTheLog)
     auto Client = std::make_unique<TSkiff>();
     TSkiffMessenger Log;
     Log.SetClient(Client.get());
-    Client->ReportInfo(4, "NOOP");
+    Client->ReportInfo(infoCommand, "NOOP");
     Client.reset();
     EXPECT_EQ(Log.Client(), nullptr);
     TSkiff Next;
     Log.SetClient(&Next); // must not touch the destroyed client
     EXPECT_EQ(Log.InfoSlot, 1);
-    Next.ReportInfo(4, "CDUP");
+    Next.ReportInfo(infoCommand, "CDUP");
     ASSERT_EQ(Log.Count(), 2);
     EXPECT_EQ(Log.GetLineText(1), "【命令】返回到上一层目录");
 }

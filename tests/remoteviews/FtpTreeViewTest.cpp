@@ -69,7 +69,7 @@ protected:
     {
         Client.Username = User;
         Client.CurrentDirectory = Path;
-        Client.ReportInfo(12, "Logged in");
+        Client.ReportInfo(infoLoggedIn, "Logged in");
     }
     void Listing(const std::string& Path, const std::vector<Folder>& Folders, bool FromCache = false)
     {
@@ -461,7 +461,7 @@ TEST(TreeNavigation, AnotherSiteIsReachedWithItsOwnLoginOnly)
         Client.Username = User;
         Client.Password = Password;
         Client.CurrentDirectory = "/";
-        Client.ReportInfo(12, "Logged in");
+        Client.ReportInfo(infoLoggedIn, "Logged in");
         Fill(*Client.Directories, {{"data @x", ""}});
         Client.Notify(nfListingDone);
         return Rig.Tree.CurrentSiteRoot();

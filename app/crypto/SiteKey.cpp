@@ -1,0 +1,85 @@
+#include "app/crypto/SiteKey.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace lb {
+
+namespace {
+
+constexpr qint64 kMaxKeyFileBytes = 64;
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+QByteArray NewSiteKey()
+{
+    QRandomGenerator* random = QRandomGenerator::system();
+    QByteArray key;
+    for (int group = 0; group < 3; ++group) {
+        if (group > 0)
+            key += '-';
+        for (int i = 0; i < 4; ++i)
+            key += kAlphabet[random->bounded(int(sizeof(kAlphabet) - 1))];
+    }
+    return key;
+}
+
+TSiteKeyResult ReadSiteKey(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {TSiteKeyStatus::skFailed, {}, fileName};
+    QByteArray text = file.read(kMaxKeyFileBytes);
+    if (text.endsWith('\n'))
+        text.chop(1);
+    if (!IsSiteKey(text))
+        return {TSiteKeyStatus::skMalformed, {}, fileName};
+    return {TSiteKeyStatus::skOk, text, fileName};
+}
+
+// Exclusive create: a file that appeared meanwhile is read, never replaced.
+TSiteKeyResult CreateSiteKey(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+        if (QFile::exists(fileName))
+            return ReadSiteKey(fileName);
+        return {TSiteKeyStatus::skFailed, {}, fileName};
+    }
+    const QByteArray key = NewSiteKey();
+    const QByteArray line = key + '\n';
+    if (file.write(line) != line.size() || !file.flush()) {
+        // Only the file this call made is removed, so the next start tries again.
+        file.close();
+        file.remove();
+        return {TSiteKeyStatus::skFailed, {}, fileName};
+    }
+    return {TSiteKeyStatus::skCreated, key, fileName};
+}
+
+} // namespace
+
+QString SiteKeyFileName(const QString& folder)
+{
+    return QDir(folder).filePath(QLatin1String(kSiteKeyFileName));
+}
+
+bool IsSiteKey(const QByteArray& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{4}-[A-Za-z0-9]{4}-[A-Za-z0-9]{4}$"));
+    return text.size() == 14 && pattern.match(QString::fromLatin1(text)).hasMatch();
+}
+
+TSiteKeyResult ObtainSiteKey(const QString& folder, bool credentialsStored)
+{
+    const QString fileName = SiteKeyFileName(folder);
+    if (QFileInfo::exists(fileName))
+        return ReadSiteKey(fileName);
+    if (credentialsStored)
+        return {TSiteKeyStatus::skMissing, {}, fileName};
+    return CreateSiteKey(fileName);
+}
+
+} // namespace lb

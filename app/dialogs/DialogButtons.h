@@ -1,0 +1,27 @@
+// The OK and Cancel buttons at the bottom right of the small dialogs.
+#pragma once
+
+#include <QString>
+
+class QBoxLayout;
+class QDialog;
+class QPushButton;
+class QWidget;
+
+namespace lb {
+
+struct TDialogButtons {
+    QPushButton* Ok;
+    QPushButton* Cancel;
+    QBoxLayout* Row; // the buttons, right-aligned
+};
+
+// OK accepts and Cancel rejects unless `connectOk` is false (the dialog then
+// connects OK to its own check).
+TDialogButtons MakeDialogButtons(QDialog& dialog, const QString& okText, const QString& cancelText,
+                                 bool connectOk = true);
+
+// The folder pickers' window: the tree over OK and Cancel, 314 x 339.
+TDialogButtons LayOutPicker(QDialog& dialog, QWidget* tree);
+
+} // namespace lb

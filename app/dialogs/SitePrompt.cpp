@@ -1,0 +1,73 @@
+#include "app/dialogs/SitePrompt.h"
+
+#include "platform/ExecModal.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lb {
+
+namespace {
+
+constexpr TScriptText OkText{"确  定", "確  定"};
+
+} // namespace
+
+TSitePrompt::TSitePrompt(QWidget* owner, const QString& caption, const QString& editName) : QDialog(owner)
+{
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    FEdit = new QLineEdit(this);
+    FEdit->setObjectName(editName);
+    bsSkinButton1 = new QPushButton(OkText.In(true), this);
+    bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));
+    bsSkinButton2 = new QPushButton(QStringLiteral("取  消"), this);
+    bsSkinButton2->setObjectName(QStringLiteral("bsSkinButton2"));
+    // Enter runs OK's check rather than closing the window as a default
+    // button would.
+    bsSkinButton1->setAutoDefault(false);
+    bsSkinButton2->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bsSkinButton1);
+    buttons->addWidget(bsSkinButton2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FEdit);
+    layout->addLayout(buttons);
+    resize(295, 75);
+
+    connect(bsSkinButton1, &QPushButton::clicked, this, &TSitePrompt::OkClick);
+    connect(FEdit, &QLineEdit::returnPressed, this, &TSitePrompt::OkClick);
+    connect(bsSkinButton2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TSitePrompt::OkClick()
+{
+    if (FEdit->text().isEmpty())
+        return;
+    Accepted = true;
+    accept();
+}
+
+int TSitePrompt::ShowModal()
+{
+    FEdit->setFocus();
+    return ExecModal(*this);
+}
+
+bool AskThroughPrompt(TSitePrompt& prompt, bool simpleLanguage, const TScriptText& caption, QString& answer)
+{
+    prompt.resize(295, 75);
+    prompt.setWindowTitle(caption.In(simpleLanguage));
+    prompt.bsSkinButton1->setText(OkText.In(simpleLanguage));
+    prompt.ShowModal();
+    if (!prompt.Accepted)
+        return false;
+    answer = prompt.PromptEdit()->text();
+    return true;
+}
+
+} // namespace lb

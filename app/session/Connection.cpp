@@ -1,0 +1,70 @@
+#include "app/session/Connection.h"
+
+#include "engine/Ftp.h"
+#include "engine/FtpMisc.h"
+
+#include <QUrl>
+
+namespace lb {
+
+QString StripUrlScheme(const QString& text)
+{
+    const int at = text.indexOf(QStringLiteral("://"));
+    return at < 0 ? text : text.mid(at + 3);
+}
+
+uint16_t PortFromText(const QString& text, uint16_t fallback)
+{
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    return ok && value >= 1 && value <= 65535 ? static_cast<uint16_t>(value) : fallback;
+}
+
+void ApplyConnectRequest(TSkiff& client, const TConnectRequest& request, const TConnectSettings& settings)
+{
+    if (!request.RemoteDir.isEmpty())
+        client.InitialDirectory = request.RemoteDir.toStdString();
+    client.AnonymousUrl = request.Anonymous;
+    client.SetServer(StripUrlScheme(request.Host).toStdString());
+    if (request.Anonymous) {
+        client.Username = settings.AnonymousUser.isEmpty() ? std::string("anonymous") : settings.AnonymousUser.toStdString();
+        client.Password = settings.AnonymousPassword.toStdString();
+    } else {
+        client.Username = request.User.toStdString();
+        client.Password = request.Password.toStdString();
+    }
+    client.Port = request.Port;
+}
+
+void TRemoteDirHistory::Add(const QString& folder)
+{
+    FItems.removeAll(folder);
+    FItems.prepend(folder);
+}
+
+bool CurrentUrlHasLogin(const TSkiff& client) { return client.Connected && !client.AnonymousUrl; }
+
+QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const QString& selectedFolder)
+{
+    if (!client.Connected)
+        return QString();
+    const bool withLogin = includeLogin && !client.AnonymousUrl;
+    std::string url = BuildFtpUrl(client.Server, client.Port, withLogin ? client.Username : std::string(),
+                                  withLogin ? client.Password : std::string());
+    url += '/';
+    // The folder is escaped like the other parts (its "/" kept), so that an
+    // address copied here reads back as the same folder when pasted.
+    std::string folder = client.CurrentDirectory;
+    if (!folder.empty() && folder != "/") {
+        if (folder.front() == '/')
+            folder.erase(0, 1);
+        url += QUrl::toPercentEncoding(QString::fromStdString(folder), "/").toStdString();
+        if (url.back() != '/')
+            url += '/';
+    }
+    if (!selectedFolder.isEmpty())
+        url += QUrl::toPercentEncoding(selectedFolder).toStdString() + '/';
+    return QString::fromStdString(url);
+}
+
+} // namespace lb

@@ -1,0 +1,67 @@
+// Connecting the one client and answering its connection events, apart from
+// any window: what a connect request writes into the client, the remote
+// folder history, the address of the current connection. The main window
+// wires these to its panes.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace lb {
+
+class TSkiff;
+
+// What the three connect commands hand to ConnectToSite.
+struct TConnectRequest {
+    bool Anonymous = false;
+    QString Host;
+    QString User;
+    QString Password;
+    uint16_t Port = 21;
+    QString LocalDir;
+    QString RemoteDir;
+};
+
+// The settings the connect routine reads (the settings window's values).
+struct TConnectSettings {
+    QString AnonymousUser;     // empty: "anonymous"
+    QString AnonymousPassword; // used as it is, also when empty
+};
+
+// The text after the first "://", or the whole text when it holds none.
+QString StripUrlScheme(const QString& text);
+
+// Writes the request's server, port, login and start folder into the client
+// (it does not connect). An empty RemoteDir leaves InitialDirectory alone.
+void ApplyConnectRequest(TSkiff& client, const TConnectRequest& request, const TConnectSettings& settings);
+
+// A port text as a port: 1..65535, anything else gives fallback.
+uint16_t PortFromText(const QString& text, uint16_t fallback = 21);
+
+// The remote folder history: most recent first, no duplicates, no limit.
+class TRemoteDirHistory {
+public:
+    // Moves an existing folder to the front or inserts it there.
+    void Add(const QString& folder);
+    void Clear() { FItems.clear(); }
+    const QStringList& Items() const { return FItems; }
+
+private:
+    QStringList FItems;
+};
+
+// The ftp:// address of the current connection (empty when not connected):
+// built with the engine's address builder, so every part is escaped and a
+// port other than 21 is kept; the credentials only when includeLogin is true
+// and the login is not anonymous; then the current folder and, when given,
+// one selected folder below it, each ending in "/".
+QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const QString& selectedFolder = QString());
+
+// Whether copying the address needs the question about the credentials.
+bool CurrentUrlHasLogin(const TSkiff& client);
+
+} // namespace lb

@@ -1,0 +1,294 @@
+#include "app/sites/SiteFile.h"
+
+#include "engine/FtpMisc.h"
+#include "platform/ComponentStream.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <array>
+#include <string>
+
+namespace lb {
+
+namespace {
+
+constexpr char TreeClassName[] = "TbsSkinStroteTreeView";
+constexpr char ResourceName[] = "TBSSKINSTROTETREEVIEW";
+constexpr char TreeObjectName[] = "SiteTreeView";
+constexpr char RecordClassName[] = "TSiteInfo";
+constexpr char RecordPrefix[] = "SiteID";
+constexpr char NodeListProperty[] = "Items.Data";
+// A node record without text: its size field and seven 4-byte fields, the
+// text's length byte.
+constexpr int NodeRecordFixedSize = 4 + 24 + 1;
+constexpr int MaxNodeDepth = 64;
+constexpr int MaxNodeText = 255;
+
+QByteArray NodeText(const QString& text) { return QByteArray::fromStdString(CutText(text.toStdString(), MaxNodeText)); }
+
+// --- Writing -------------------------------------------------------------
+
+void WriteNodes(TComponentWriter& writer, const TSiteStore::TNodeList& nodes)
+{
+    for (const auto& node : nodes) {
+        const QByteArray text = NodeText(node->Text);
+        writer.WriteInt32(static_cast<int32_t>(NodeRecordFixedSize - 4 + text.size()));
+        writer.WriteInt32(node->ImageIndex);
+        writer.WriteInt32(node->SelectedIndex);
+        writer.WriteInt32(node->StateIndex);
+        writer.WriteInt32(node->OverlayIndex);
+        writer.WriteInt32(0); // the record's memory address means nothing on disk
+        writer.WriteInt32(static_cast<int32_t>(node->Children.size()));
+        writer.WriteName(text);
+        WriteNodes(writer, node->Children);
+    }
+}
+
+QByteArray NodeList(const TSiteStore& store)
+{
+    TComponentWriter writer;
+    writer.WriteInt32(static_cast<int32_t>(store.Items.size()));
+    WriteNodes(writer, store.Items);
+    return writer.Bytes();
+}
+
+void WriteTextProperty(TComponentWriter& writer, const char* name, const QString& value)
+{
+    if (value.isEmpty())
+        return;
+    writer.WriteName(name);
+    writer.WriteText(value.toUtf8());
+}
+
+void WriteRecord(TComponentWriter& writer, const TSiteInfo& info, int index)
+{
+    writer.WriteName(RecordClassName);
+    writer.WriteName(RecordPrefix + QByteArray::number(index));
+    WriteTextProperty(writer, "ServerName", info.ServerName);
+    WriteTextProperty(writer, "UserName", info.UserName);
+    WriteTextProperty(writer, "Password", info.Password);
+    WriteTextProperty(writer, "Port", info.Port);
+    writer.WriteName("AnonymityLogon");
+    writer.WriteBool(info.AnonymityLogon);
+    WriteTextProperty(writer, "RemotePath", info.RemotePath);
+    WriteTextProperty(writer, "LocalPath", info.LocalPath);
+    WriteTextProperty(writer, "Memo", info.Memo);
+    writer.WriteEnd(); // properties
+    writer.WriteEnd(); // children
+}
+
+// --- Reading -------------------------------------------------------------
+
+// Reads a node list into `nodes`; every count is checked against the bytes
+// that could still hold that many node records.
+class TNodeListReader {
+public:
+    explicit TNodeListReader(QByteArrayView data) : Reader(data) {}
+
+    bool Read(TSiteStore::TNodeList& nodes)
+    {
+        ReadNodes(nullptr, nodes, Reader.ReadInt32(), 1);
+        return Reader.Ok() && Reader.AtEnd();
+    }
+
+private:
+    bool CountFits(int32_t count) { return count >= 0 && count <= Reader.BytesLeft() / NodeRecordFixedSize; }
+
+    void ReadNodes(TSiteNode* parent, TSiteStore::TNodeList& nodes, int32_t count, int depth)
+    {
+        if (!CountFits(count) || (count > 0 && depth > MaxNodeDepth)) {
+            Reader.Fail();
+            return;
+        }
+        nodes.reserve(count);
+        for (int32_t i = 0; i < count && Reader.Ok(); ++i) {
+            auto node = std::make_unique<TSiteNode>();
+            node->Parent = parent;
+            const int32_t size = Reader.ReadInt32();
+            node->ImageIndex = Reader.ReadInt32();
+            node->SelectedIndex = Reader.ReadInt32();
+            node->StateIndex = Reader.ReadInt32();
+            node->OverlayIndex = Reader.ReadInt32();
+            Reader.ReadInt32(); // data: bound by record name instead
+            const int32_t childCount = Reader.ReadInt32();
+            const QByteArray text = Reader.ReadName();
+            if (size != NodeRecordFixedSize - 4 + text.size())
+                Reader.Fail();
+            node->Text = QString::fromUtf8(text);
+            ReadNodes(node.get(), node->Children, childCount, depth + 1);
+            nodes.push_back(std::move(node));
+        }
+    }
+
+    TComponentReader Reader;
+};
+
+enum TRecordField { rfServerName, rfUserName, rfPassword, rfPort, rfAnonymityLogon, rfRemotePath, rfLocalPath, rfMemo, rfCount };
+
+QString* TextField(TSiteInfo& info, int field)
+{
+    const std::array<QString*, rfCount> fields = {&info.ServerName, &info.UserName, &info.Password, &info.Port, nullptr,
+        &info.RemotePath, &info.LocalPath, &info.Memo};
+    return fields[field];
+}
+
+int FieldOf(const QByteArray& name)
+{
+    static const std::array<const char*, rfCount> names = {
+        "ServerName", "UserName", "Password", "Port", "AnonymityLogon", "RemotePath", "LocalPath", "Memo"};
+    for (int field = 0; field < rfCount; ++field) {
+        if (name == names[field])
+            return field;
+    }
+    return -1;
+}
+
+// "SiteID" + a decimal index without leading zeros; -1 for anything else.
+int RecordIndex(const QByteArray& name)
+{
+    if (!name.startsWith(RecordPrefix))
+        return -1;
+    const QByteArray digits = name.mid(int(sizeof(RecordPrefix)) - 1);
+    if (digits.isEmpty() || digits.size() > 9 || (digits.size() > 1 && digits[0] == '0'))
+        return -1;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return -1;
+    }
+    return digits.toInt();
+}
+
+void ReadRecordProperties(TComponentReader& reader, TSiteInfo& info)
+{
+    unsigned seen = 0;
+    while (reader.Ok() && reader.PeekByte() != 0) {
+        const int field = FieldOf(reader.ReadName());
+        if (field < 0 || (seen & (1u << field)) != 0) {
+            reader.Fail();
+            return;
+        }
+        seen |= 1u << field;
+        if (field == rfAnonymityLogon)
+            info.AnonymityLogon = reader.ReadBool();
+        else
+            *TextField(info, field) = QString::fromUtf8(reader.ReadText());
+    }
+    reader.ReadByte();
+}
+
+// The records, each bound to the node whose absolute index its name holds.
+void ReadRecords(TComponentReader& reader, const TSiteStore& store)
+{
+    std::vector<TSiteNode*> nodes;
+    store.ForEach([&nodes](TSiteNode& node) { nodes.push_back(&node); });
+    std::vector<bool> bound(nodes.size(), false);
+    while (reader.Ok() && reader.PeekByte() != 0) {
+        if (reader.ReadName() != RecordClassName)
+            return reader.Fail();
+        const int index = RecordIndex(reader.ReadName());
+        if (index < 0 || index >= int(nodes.size()) || bound[index])
+            return reader.Fail();
+        bound[index] = true;
+        ReadRecordProperties(reader, nodes[index]->Info);
+        if (reader.ReadByte() != 0) // a record has no children of its own
+            return reader.Fail();
+    }
+    reader.ReadByte();
+}
+
+void ReadRootProperties(TComponentReader& reader, TSiteStore& store)
+{
+    bool haveNodes = false;
+    while (reader.Ok() && reader.PeekByte() != 0) {
+        if (reader.ReadName() != NodeListProperty) {
+            // The control's look, as an older program stored it: not ours.
+            reader.SkipValue();
+            continue;
+        }
+        if (haveNodes || !TNodeListReader(reader.ReadBinary()).Read(store.Items))
+            return reader.Fail();
+        haveNodes = true;
+    }
+    reader.ReadByte();
+}
+
+} // namespace
+
+QByteArray WriteSiteFile(const TSiteStore& store)
+{
+    TComponentWriter writer;
+    writer.WriteSignature();
+    writer.WriteName(TreeClassName);
+    writer.WriteName(TreeObjectName);
+    writer.WriteName(NodeListProperty);
+    writer.WriteBinary(NodeList(store));
+    writer.WriteEnd();
+    int index = 0;
+    store.ForEach([&](TSiteNode& node) { WriteRecord(writer, node.Info, index++); });
+    writer.WriteEnd();
+    return TComponentWriter::WrapResource(ResourceName, writer.Bytes());
+}
+
+bool ReadSiteFile(QByteArrayView file, TSiteStore& store)
+{
+    QByteArrayView stream;
+    if (!TComponentReader::UnwrapResource(file, stream))
+        return false;
+    TComponentReader reader(stream);
+    reader.ReadSignature();
+    if (reader.ReadName() != TreeClassName)
+        return false;
+    reader.ReadName(); // the object's name
+    TSiteStore loaded;
+    ReadRootProperties(reader, loaded);
+    ReadRecords(reader, loaded);
+    if (!reader.Ok() || !reader.AtEnd())
+        return false;
+    store.Items = std::move(loaded.Items);
+    return true;
+}
+
+TSiteLoad TSiteFile::LoadSites(TSiteStore& store)
+{
+    QFile file(FileName);
+    if (!file.exists())
+        return TSiteLoad::slMissing;
+    if (!file.open(QIODevice::ReadOnly) || !ReadSiteFile(file.readAll(), store)) {
+        FoundDamaged = true;
+        return TSiteLoad::slDamaged;
+    }
+    FoundDamaged = false;
+    if (store.Empty())
+        store.MakeTopNode();
+    return TSiteLoad::slLoaded;
+}
+
+QString TSiteFile::DamagedFileName() const
+{
+    QString name = FileName + QStringLiteral(".damaged");
+    for (int n = 1; QFile::exists(name); ++n)
+        name = FileName + QStringLiteral(".damaged.") + QString::number(n);
+    return name;
+}
+
+bool TSiteFile::SaveSites(TSiteStore& store)
+{
+    store.Sort();
+    if (store.Empty())
+        return false;
+    if (FoundDamaged && QFile::exists(FileName)) {
+        if (!QFile::rename(FileName, DamagedFileName()))
+            return false;
+    }
+    FoundDamaged = false;
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The file holds credentials: private before it takes the old one's place.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(WriteSiteFile(store));
+    return file.commit();
+}
+
+} // namespace lb

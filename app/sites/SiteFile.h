@@ -1,0 +1,44 @@
+// "ftp.dat": the site tree and its records as the tree control's component
+// resource. A file is read into a separate store and taken over only when all
+// of it is good, so a damaged file can never leave a half-read tree behind;
+// such a file is kept (moved aside at the next save), since it may be the
+// user's only copy of their sites.
+#pragma once
+
+#include "app/sites/SiteStore.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace lb {
+
+enum class TSiteLoad { slMissing, slLoaded, slDamaged };
+
+// The whole file for `store` (its current order; records named by position).
+QByteArray WriteSiteFile(const TSiteStore& store);
+// Reads a whole file into `store` (replaced only when the file is good).
+bool ReadSiteFile(QByteArrayView file, TSiteStore& store);
+
+class TSiteFile {
+public:
+    explicit TSiteFile(QString fileName) : FileName(std::move(fileName)) {}
+
+    // Reads the file. A missing or damaged file leaves `store` unchanged; a
+    // good file without nodes gives the top node.
+    TSiteLoad LoadSites(TSiteStore& store);
+    // Sorts and writes the store; false when it has no node (the file is not
+    // touched) or the write failed. A file found damaged is first moved aside.
+    bool SaveSites(TSiteStore& store);
+
+    bool Damaged() const { return FoundDamaged; }
+    // Where a damaged file is moved at the next save.
+    QString DamagedFileName() const;
+    const QString& Name() const { return FileName; }
+
+private:
+    QString FileName;
+    bool FoundDamaged = false;
+};
+
+} // namespace lb

@@ -1,0 +1,69 @@
+// The site manager's texts in both scripts. Some menu captions end in blanks
+// and the traditional port label has no colon: the texts are kept as the
+// window has always shown them.
+#pragma once
+
+#include <QString>
+
+namespace lb {
+
+enum class TSiteText {
+    Caption,
+    F1,
+    mmiNewGroup,
+    mmiNewSite,
+    mmiConnectSite,
+    mmiExit,
+    E1,
+    mmiDeleteSite,
+    mmiRenameSite,
+    popConnectSite,
+    NewGroup, // also popNewGroup
+    NewSite,  // also popNewSite
+    popDeleteSite,
+    RenameSite, // also popReNameSite
+    DeleteSite,
+    ConnectSite,
+    CloseSiteManage,
+    Label2,
+    Label3,
+    Label4,
+    Label5,
+    Label6,
+    Label7,
+    Label8,
+    AnonymityLogon,
+    HintServerName,
+    HintUserName,
+    HintPassword,
+    HintPort,
+    HintAnonymityLogon,
+    HintRemotePath,
+    HintLocalPath,
+    HintMemo,
+    HintNewSite,
+    HintNewGroup,
+    HintRenameSite,
+    HintDeleteSite,
+    HintConnectSite,
+    HintCloseSiteManage,
+    SiteBoxCaption,  // "%1" is the site's name
+    GroupBoxCaption,
+    DeleteSiteQuestion,  // "%1" is the node's name
+    DeleteGroupQuestion, // "%1" is the node's name
+    LocalDirCaption,
+    OkButton,
+    CancelButton,
+    UnreadableCredentials,
+    DamagedStore,       // "%1" is where the damaged file is kept
+    SiteKeyUnavailable, // "%1" is the key file
+    Count
+};
+
+QString SiteText(TSiteText id, bool simpleLanguage);
+
+// The names of new nodes, the same in both scripts.
+QString NewSiteName();
+QString NewGroupName();
+
+} // namespace lb

@@ -1,0 +1,664 @@
+#include "app/window/Main.h"
+
+#include "app/controls/SkinCenterComboBox.h"
+#include "app/controls/SkinData.h"
+#include "app/controls/SkinQueueListView.h"
+#include "app/queue/QueueModel.h"
+#include "app/sites/SiteManage.h"
+
+#include "engine/Ftp.h"
+#include "engine/FtpCache.h"
+#include "localviews/ShellCombo.h"
+#include "localviews/ShellLink.h"
+#include "localviews/ShellList.h"
+#include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "platform/InterfaceScript.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolders.h"
+#include "remoteviews/FtpListView.h"
+#include "remoteviews/FtpMsg.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace lb {
+
+namespace {
+
+TMainForm* TheMainForm = nullptr;
+
+const QString ProgramTitle = QStringLiteral("Lanternbay");
+const QString WelcomeSimplified = QStringLiteral("欢迎您使用Lanternbay");
+const QString WelcomeTraditional = QStringLiteral("歡迎您使用Lanternbay");
+
+// The Part's delays after a login and before the update check.
+constexpr int LoginSettleMs = 3000;
+constexpr int UpdateCheckDelayMs = 3000;
+
+QSize PrimaryScreenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->size() : QSize(1024, 768);
+}
+
+QWidget* Column(QWidget* parent, const char* name)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return panel;
+}
+
+QFrame* Line(QWidget* parent, const char* name)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setFrameShape(QFrame::HLine);
+    line->setFixedHeight(1);
+    return line;
+}
+
+QToolButton* GoUpButton(QWidget* parent, const char* name)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setArrowType(Qt::UpArrow);
+    button->setAutoRaise(true);
+    return button;
+}
+
+// A tool panel: the combo fills the row, the go-up button sits at its right.
+QWidget* ToolPanel(QWidget* parent, const char* name, QWidget* combo, QToolButton* goUp)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFixedHeight(38);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(3, 0, 5, 0);
+    layout->setSpacing(3);
+    combo->setParent(panel);
+    goUp->setParent(panel);
+    layout->addWidget(combo, 1);
+    layout->addWidget(goUp);
+    return panel;
+}
+
+QToolBar* ToolBar(QWidget* parent, const char* name)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setFixedHeight(25);
+    bar->setIconSize(QSize(16, 16));
+    bar->setMovable(false);
+    return bar;
+}
+
+} // namespace
+
+TMainForm* MainForm() { return TheMainForm; }
+
+TMainForm::TMainForm(QWidget* parent, QSize screenSize)
+    : QMainWindow(parent)
+    , FScreenSize(screenSize.isValid() ? screenSize : PrimaryScreenSize())
+{
+    TheMainForm = this;
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(ProgramTitle);
+    setMinimumSize(750, 480);
+    resize(786, 500);
+    FWideScreen = IsWideScreen(FScreenSize.width());
+    IniFile = std::make_unique<TIniFile>(ProgramFolder() + QStringLiteral("/Config.ini"), true);
+    CreateComponents();
+    CreateMenus();
+    CreateToolBars();
+    CreateRoutedKeys();
+    BindClient();
+    OnCheckUpdate = [this] { AutomaticUpdateCheck(); };
+    ApplyLoadSettings(ReadLoadSettings(*IniFile, FScreenSize.width()));
+}
+
+TMainForm::~TMainForm()
+{
+    // The client's events must not reach a window being torn down.
+    Skiff1->OnLoggedIn = nullptr;
+    Skiff1->OnFtpQuit = nullptr;
+    Skiff1->OnDirectoryChanged = nullptr;
+    Skiff1->OnIndexFileReceived = nullptr;
+    if (TheMainForm == this)
+        TheMainForm = nullptr;
+}
+
+void TMainForm::CreateComponents()
+{
+    Skiff1 = new TSkiff(this);
+    Skiff1->setObjectName(QStringLiteral("Skiff1"));
+    Skiff1->SetAsynchronous(true);
+    Skiff1->Passive = true;
+    Skiff1->SetNoopInterval(30);
+    Skiff1->Username = "anonymous";
+    Skiff1->Retries = 3;
+    Skiff1->RetryInterval = 15;
+    Skiff1->ServerType = ftpstAutoDetect;
+    Skiff1->Cache = true;
+    Skiff1->CacheExpire = 7;
+    Skiff1->TransferMode = BinaryTransfer;
+    Skiff1->ProxyType = proxyNone;
+    Skiff1->ProxyPort = 21;
+    Skiff1->Port = 21;
+    Skiff1->TimeOut = 20;
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(250);
+    TimerEx1 = new QTimer(this);
+    TimerEx1->setInterval(380);
+    connect(TimerEx1, &QTimer::timeout, this, &TMainForm::TimerEx1Timer);
+    // Whether files can be pasted is learnt when the clipboard changes, not
+    // by opening it on every enabling tick.
+    const auto clipboardChanged = [this] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        FCanPasteLocal = data != nullptr && data->hasUrls();
+    };
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, clipboardChanged);
+    clipboardChanged();
+
+    bsSkinSplitter1 = new QSplitter(Qt::Horizontal, this);
+    bsSkinSplitter1->setObjectName(QStringLiteral("bsSkinSplitter1"));
+    bsSkinSplitter1->setHandleWidth(10);
+    bsSkinSplitter1->setChildrenCollapsible(false);
+    setCentralWidget(bsSkinSplitter1);
+    CreateLocalPane();
+    CreateRemotePane();
+    bsSkinSplitter1->setStretchFactor(0, 0);
+    bsSkinSplitter1->setStretchFactor(1, 1);
+
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        bsTrayIcon1 = new QSystemTrayIcon(windowIcon(), this);
+        bsTrayIcon1->setToolTip(ProgramTitle);
+    }
+}
+
+void TMainForm::CreateLocalPane()
+{
+    LocalFileSkinPanel = Column(bsSkinSplitter1, "LocalFileSkinPanel");
+    auto* layout = static_cast<QVBoxLayout*>(LocalFileSkinPanel->layout());
+    bsSkinToolBar1 = ToolBar(LocalFileSkinPanel, "bsSkinToolBar1");
+    JamShellLink1 = new TJamShellLink(this);
+    JamShellCombo1 = new TJamShellCombo(LocalFileSkinPanel);
+    JamShellCombo1->setObjectName(QStringLiteral("JamShellCombo1"));
+    JamShellCombo1->SetShellLink(JamShellLink1);
+    JamShellCombo1->SetEditable(true);
+    LocalFileToolGoUp = GoUpButton(LocalFileSkinPanel, "LocalFileToolGoUp");
+    LocalFileToolPanel = ToolPanel(LocalFileSkinPanel, "LocalFileToolPanel", JamShellCombo1, LocalFileToolGoUp);
+    LocalFileLine = Line(LocalFileSkinPanel, "LocalFileLine");
+    JamShellList1 = new TJamShellList(LocalFileSkinPanel);
+    JamShellList1->setObjectName(QStringLiteral("JamShellList1"));
+    JamShellList1->SetShellLink(JamShellLink1);
+    JamShellList1->SetFilter(QStringLiteral("*"));
+    JamShellList1->OleDragDrop = true;
+    JamShellList1->ShellContextMenu = false;
+    JamShellList1->SetSortAscending(false);
+    JamShellList1->SetShowOptions(soShowNethood | soShowRecycleBin | soShowErrorMessages | soShowFiles);
+    layout->addWidget(bsSkinToolBar1);
+    layout->addWidget(LocalFileToolPanel);
+    layout->addWidget(LocalFileLine);
+    layout->addWidget(JamShellList1, 1);
+    connect(LocalFileToolGoUp, &QToolButton::clicked, this, [this] { JamShellList1->GoUp(); });
+}
+
+void TMainForm::CreateRemotePane()
+{
+    RemotePanel = Column(bsSkinSplitter1, "RemotePanel");
+    auto* layout = static_cast<QVBoxLayout*>(RemotePanel->layout());
+    bsSkinToolBar2 = ToolBar(RemotePanel, "bsSkinToolBar2");
+    RemoteFileDirectory = new TSkinCenterComboBox(RemotePanel);
+    RemoteFileDirectory->setObjectName(QStringLiteral("RemoteFileDirectory"));
+    RemoteFileToolGoUp = GoUpButton(RemotePanel, "RemoteFileToolGoUp");
+    RemoteFileToolPanel = ToolPanel(RemotePanel, "RemoteFileToolPanel", RemoteFileDirectory, RemoteFileToolGoUp);
+    RemoteFileLine = Line(RemotePanel, "RemoteFileLine");
+
+    bsSkinSplitter3 = new QSplitter(Qt::Vertical, RemotePanel);
+    bsSkinSplitter3->setObjectName(QStringLiteral("bsSkinSplitter3"));
+    bsSkinSplitter3->setChildrenCollapsible(false);
+    Panel2 = Column(bsSkinSplitter3, "Panel2");
+    bsSkinSplitter2 = new QSplitter(Qt::Vertical, Panel2);
+    bsSkinSplitter2->setObjectName(QStringLiteral("bsSkinSplitter2"));
+    bsSkinSplitter2->setChildrenCollapsible(false);
+    Panel2->layout()->addWidget(bsSkinSplitter2);
+    SkiffListView1 = new TSkiffListView(bsSkinSplitter2);
+    SkiffListView1->setObjectName(QStringLiteral("SkiffListView1"));
+    SkiffListView1->SetClient(Skiff1);
+    SkiffListView1->SetViewStyle(vsReport);
+    SkiffListView1->SetMultiSelect(true);
+    SkiffListView1->SetWebStyle(false);
+    SkiffListView1->SetAccept(false);
+    SkiffMsgPanel = Column(bsSkinSplitter2, "SkiffMsgPanel");
+    SkiffMessenger1 = new TSkiffMessenger(SkiffMsgPanel);
+    SkiffMessenger1->setObjectName(QStringLiteral("SkiffMessenger1"));
+    SkiffMessenger1->SetClient(Skiff1);
+    SkiffMsgPanel->layout()->addWidget(SkiffMessenger1);
+    bsSkinSplitter2->setStretchFactor(0, 1);
+    bsSkinSplitter2->setStretchFactor(1, 0);
+
+    QueuePanel = Column(bsSkinSplitter3, "QueuePanel");
+    QueueModel = new TQueueModel(this);
+    ListViewSend = new TbsSkinQueueListView(QueuePanel);
+    ListViewSend->setObjectName(QStringLiteral("ListViewSend"));
+    ListViewSend->setModel(QueueModel);
+    QueuePanel->layout()->addWidget(ListViewSend);
+    bsSkinSplitter3->setStretchFactor(0, 1);
+    bsSkinSplitter3->setStretchFactor(1, 0);
+
+    layout->addWidget(bsSkinToolBar2);
+    layout->addWidget(RemoteFileToolPanel);
+    layout->addWidget(RemoteFileLine);
+    layout->addWidget(bsSkinSplitter3, 1);
+    CreateStatusBar();
+    layout->addWidget(bsSkinStatusBar1);
+}
+
+void TMainForm::CreateStatusBar()
+{
+    bsSkinStatusBar1 = new QStatusBar(RemotePanel);
+    bsSkinStatusBar1->setObjectName(QStringLiteral("bsSkinStatusBar1"));
+    bsSkinStatusBar1->setFixedHeight(21);
+    bsSkinStatusBar1->setSizeGripEnabled(false);
+    StatusPanel = new QLabel(bsSkinStatusBar1);
+    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    StatusPanel->setTextFormat(Qt::PlainText);
+    ProgressStatusPanel = new QProgressBar(bsSkinStatusBar1);
+    ProgressStatusPanel->setObjectName(QStringLiteral("ProgressStatusPanel"));
+    ProgressStatusPanel->setFixedWidth(98);
+    ProgressStatusPanel->setTextVisible(false);
+    ProgressStatusPanel->hide();
+    SpeedStatusPanel = new QLabel(bsSkinStatusBar1);
+    SpeedStatusPanel->setObjectName(QStringLiteral("SpeedStatusPanel"));
+    SpeedStatusPanel->setFixedWidth(138);
+    SpeedStatusPanel->setAlignment(Qt::AlignCenter);
+    SpeedStatusPanel->setTextFormat(Qt::PlainText);
+    SpeedStatusPanel->hide();
+    bsSkinStatusBar1->addWidget(StatusPanel, 1);
+    bsSkinStatusBar1->addPermanentWidget(ProgressStatusPanel);
+    bsSkinStatusBar1->addPermanentWidget(SpeedStatusPanel);
+}
+
+void TMainForm::ApplyLoadSettings(const TLoadSettings& s)
+{
+    TJamShellShowOptions options = JamShellList1->ShowOptions();
+    options = s.ShowLocalHideFile ? (options | soShowHidden) : (options & ~soShowHidden);
+    JamShellList1->SetShowOptions(options);
+    JamShellList1->SetViewStyle(static_cast<TViewStyle>(s.LocalViewStyle));
+    SkiffListView1->SetViewStyle(static_cast<TViewStyle>(s.RemoteViewStyle));
+    std::initializer_list<std::pair<bool, TFtpFileInfo>> columns = {
+        {s.ShowSize, ffSize}, {s.ShowType, ffType}, {s.ShowDate, ffModified},
+        {s.ShowAttrib, ffAttributes}, {s.ShowDescription, ffDescription}, {s.ShowOwner, ffOwner}};
+    TFtpFileInfos set{ffName};
+    for (const auto& [show, kind] : columns)
+        if (show)
+            set = set.With(kind);
+    SkiffListView1->SetViewColumns(set);
+    LocalFileLine->setVisible(s.LocalViewStyle != vsReport);
+    RemoteFileLine->setVisible(s.RemoteViewStyle != vsReport);
+    // Another stored face leaves the design skin (the first one).
+    FFace = s.Face == 2 ? 2 : 1;
+    TSkinData::Instance().Load(FFace, FWideScreen);
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        TSkinData::Instance().ApplySkin(*application);
+    for (const char* name : {"mmiFace1", "mmiFace2"})
+        if (QAction* action = Action(QString::fromLatin1(name)))
+            action->setChecked(QLatin1String(name).endsWith(QString::number(FFace)));
+    SetInterfaceLanguage(s.SimpleLanguage);
+    StatusPanel->setText(Text(WelcomeSimplified, WelcomeTraditional));
+    if (!s.LocalPath.isEmpty() && QDir(s.LocalPath).exists())
+        JamShellList1->SetPath(s.LocalPath);
+    else if (QDir(QStringLiteral("/")).exists())
+        JamShellList1->SetPath(QStringLiteral("/"));
+}
+
+void TMainForm::BindClient()
+{
+    Skiff1->OnLoggedIn = [this](QObject*) { Skiff1LoggedIn(); };
+    Skiff1->OnFtpQuit = [this](QObject*) { Skiff1FtpQuit(); };
+    Skiff1->OnDirectoryChanged = [this](QObject*) { Skiff1DirectoryChanged(); };
+    // Descriptions read from an index file reach the list at once.
+    Skiff1->OnIndexFileReceived = [this](QObject*) { SkiffListView1->LoadFromClient(); };
+    connect(RemoteFileDirectory, &QComboBox::activated, this, [this](int index) {
+        if (!CanStartCommand() || !Skiff1->Connected || index < 0)
+            return;
+        Skiff1->ChangeDirectory(RemoteFileDirectory->itemText(index).toStdString());
+    });
+}
+
+int TMainForm::ShowMessage(const QString& simplified, const QString& traditional, int type, int buttons)
+{
+    return MessageBox(this, Text(simplified, traditional), ProgramTitle, static_cast<TMsgType>(type),
+                      static_cast<TMsgButtons>(buttons));
+}
+
+bool TMainForm::CanStartCommand() const { return !RunState.Running() && !Skiff1->Busy; }
+
+bool TMainForm::ConnectToSite(const TConnectRequest& request)
+{
+    // A run walks the current connection; a new one would pull it away.
+    if (!CanStartCommand())
+        return false;
+    if (Skiff1->Connected) {
+        if (ShowMessage(QStringLiteral("   是否断开当前连接？"), QStringLiteral("   是否斷開當前連接？"), mtConfirmation, mbYesNo) != IDYES)
+            return false;
+        Skiff1->Quit();
+    }
+    DropConnection();
+    if (!request.LocalDir.isEmpty() && QDir(request.LocalDir).exists() && request.LocalDir != JamShellList1->Path())
+        JamShellList1->SetPath(request.LocalDir);
+    ApplyProxySettings();
+    ApplyConnectRequest(*Skiff1, request, CurrentConnectSettings());
+    SkiffListView1->setFocus();
+    ++FConnectionSerial;
+    Skiff1->Connect();
+    return true;
+}
+
+void TMainForm::ReconnectClick()
+{
+    if (!CanStartCommand())
+        return;
+    const std::string folder = Skiff1->CurrentDirectory;
+    const std::string server = Skiff1->Server;
+    const std::string user = Skiff1->Username;
+    const std::string password = Skiff1->Password;
+    const uint16_t port = Skiff1->Port;
+    DropConnection();
+    SkiffMessenger1->AddMessage("Retrying...", mkStatus);
+    Skiff1->SetServer(server);
+    Skiff1->Username = user;
+    Skiff1->Password = password;
+    Skiff1->Port = port;
+    Skiff1->InitialDirectory = folder;
+    ++FConnectionSerial;
+    Skiff1->Connect();
+}
+
+void TMainForm::DisconnectClick()
+{
+    if (!CanStartCommand())
+        return;
+    DropConnection();
+    Skiff1->InitialDirectory.clear();
+}
+
+void TMainForm::DropConnection()
+{
+    // Disconnect closes the socket and reports the end once. Closing only
+    // the socket of a logged-in connection would report nothing, and the
+    // posted end must be handled now: arriving during the next login it
+    // would end that one.
+    if (!Skiff1->Connected && !Skiff1->Operating)
+        return;
+    Skiff1->Disconnect();
+    ProcessMessages();
+}
+
+void TMainForm::CopyUrlClick()
+{
+    if (!Skiff1->Connected)
+        return;
+    bool withLogin = false;
+    if (CurrentUrlHasLogin(*Skiff1))
+        withLogin = ShowMessage(QStringLiteral("   您是否需要复制站点的用户名和密码？"),
+                                QStringLiteral("   您是否需要複制站點的用戶名和密碼？"), mtConfirmation, mbYesNo) == IDYES;
+    const std::vector<std::string> folders = SkiffListView1->GetSelectedFolders();
+    const std::vector<std::string> files = SkiffListView1->GetSelectedFiles();
+    const QString selected = folders.size() == 1 && files.empty() ? QString::fromStdString(folders.front()) : QString();
+    const QString url = BuildCurrentUrl(*Skiff1, withLogin, selected);
+    if (!url.isEmpty())
+        QGuiApplication::clipboard()->setText(url);
+}
+
+void TMainForm::RefreshRemoteList(bool force)
+{
+    if (!Skiff1->Connected)
+        return;
+    const bool cache = Skiff1->Cache;
+    constexpr uint8_t ListingOperation = 14;
+    if (force || Skiff1->Operation != ListingOperation) {
+        SkiffMessenger1->Logging = true;
+        Skiff1->Cache = false;
+        Skiff1->List();
+        QPointer<TSkiff> client(Skiff1);
+        WaitWhile([client] { return client && client->Busy; });
+    }
+    Skiff1->Cache = cache;
+}
+
+void TMainForm::AddRemoteDirHistory(const QString& folder)
+{
+    RemoteDirHistory.Add(folder);
+    ShowRemoteHistory();
+}
+
+void TMainForm::ShowRemoteHistory()
+{
+    const QSignalBlocker blocker(RemoteFileDirectory);
+    RemoteFileDirectory->clear();
+    RemoteFileDirectory->addItems(RemoteDirHistory.Items());
+    RemoteFileDirectory->setCurrentIndex(RemoteDirHistory.Items().isEmpty() ? -1 : 0);
+}
+
+void TMainForm::UpdateCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+    if (bsTrayIcon1 != nullptr)
+        bsTrayIcon1->setToolTip(caption);
+}
+
+void TMainForm::Skiff1LoggedIn()
+{
+    ClearCacheFolder();
+    RemoteDirHistory.Clear();
+    Skiff1->List();
+    AddRemoteDirHistory(QString::fromStdString(Skiff1->CurrentDirectory));
+    UpdateCaption(ProgramTitle + QLatin1Char(' ') + (QStringLiteral("[") + QString::fromStdString(Skiff1->Server) + QStringLiteral("]")).toUpper());
+    // No nested loop inside the client's event: the two pauses before the
+    // update check are timers, and a newer connection cancels them.
+    const uint64_t serial = FConnectionSerial;
+    QPointer<TMainForm> self(this);
+    QTimer::singleShot(LoginSettleMs, this, [self, serial] {
+        if (!self || self->FConnectionSerial != serial)
+            return;
+        QTimer::singleShot(UpdateCheckDelayMs, self, [self, serial] {
+            if (self && self->FConnectionSerial == serial && self->OnCheckUpdate)
+                self->OnCheckUpdate();
+        });
+    });
+}
+
+void TMainForm::Skiff1FtpQuit()
+{
+    ClearCacheFolder();
+    SkiffListView1->ClearRows();
+    RemoteDirHistory.Clear();
+    ShowRemoteHistory();
+    RemoteFileDirectory->setEditText(QString());
+    UpdateCaption(ProgramTitle);
+    if (RunState.Running()) {
+        // The run finds its connection gone at its next step; the queue is
+        // emptied once it has unwound, never under it.
+        RunState.StopTransfer = true;
+        RunState.StopDelete = true;
+        FClearQueueWhenIdle = true;
+        return;
+    }
+    ResetAfterConnectionEnd();
+}
+
+void TMainForm::ResetAfterConnectionEnd()
+{
+    FClearQueueWhenIdle = false;
+    QueueModel->Clear();
+}
+
+void TMainForm::Skiff1DirectoryChanged()
+{
+    const QString folder = QString::fromStdString(Skiff1->CurrentDirectory);
+    // A run lists the folders it walks itself.
+    if (RunState.Running()) {
+        RemoteFileDirectory->setEditText(folder);
+        return;
+    }
+    Skiff1->List();
+    AddRemoteDirHistory(folder);
+}
+
+void TMainForm::RunEnded()
+{
+    if (RunState.Running())
+        return;
+    if (FClearQueueWhenIdle)
+        ResetAfterConnectionEnd();
+    if (FCloseWhenIdle)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TMainForm::SetInterfaceLanguage(bool simplified)
+{
+    SimpleLanguage = simplified;
+    SetInterfaceScript(simplified);
+    ApplyLanguageTexts();
+    JamShellList1->SetLanguage(simplified ? SLChina : SLChinaGB);
+    SkiffListView1->SetLanguage(simplified ? TLanguage::China : TLanguage::ChinaGB);
+    SkiffMessenger1->Language = simplified ? MLChina : MLChinaGB;
+}
+
+void TMainForm::SetFace(int face)
+{
+    if (face != 1 && face != 2)
+        return;
+    FFace = face;
+    TSkinData::Instance().Load(FFace, FWideScreen);
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        TSkinData::Instance().ApplySkin(*application);
+    WriteFace(*IniFile, face);
+}
+
+TLoadSettings TMainForm::CurrentLoadSettings() const
+{
+    TLoadSettings s;
+    s.ShowLocalHideFile = (JamShellList1->ShowOptions() & soShowHidden) != 0;
+    s.LocalViewStyle = JamShellList1->ViewStyle();
+    s.RemoteViewStyle = SkiffListView1->ViewStyle();
+    const TFtpFileInfos columns = SkiffListView1->ViewColumns();
+    s.ShowSize = columns.Contains(ffSize);
+    s.ShowType = columns.Contains(ffType);
+    s.ShowDate = columns.Contains(ffModified);
+    s.ShowAttrib = columns.Contains(ffAttributes);
+    s.ShowDescription = columns.Contains(ffDescription);
+    s.ShowOwner = columns.Contains(ffOwner);
+    s.Face = FFace;
+    s.SimpleLanguage = SimpleLanguage;
+    s.LocalPath = JamShellList1->Path();
+    return s;
+}
+
+TPanelSizes TMainForm::CurrentPanelSizes() const
+{
+    TPanelSizes sizes;
+    sizes.LocalPanelWidth = bsSkinSplitter1->sizes().value(0);
+    sizes.MessagePanelHeight = bsSkinSplitter2->sizes().value(1);
+    sizes.QueuePanelHeight = bsSkinSplitter3->sizes().value(1);
+    return sizes;
+}
+
+void TMainForm::ApplyPanelSizes(const TPanelSizes& sizes)
+{
+    // The other side of each splitter takes what is left; its stretch keeps
+    // the restored panel at its size when the window is resized.
+    const auto place = [](QSplitter* splitter, int first, int second) {
+        const int total = splitter->orientation() == Qt::Horizontal ? splitter->width() : splitter->height();
+        const int rest = std::max(1, total - splitter->handleWidth() - (first >= 0 ? first : second));
+        splitter->setSizes(first >= 0 ? QList<int>{first, rest} : QList<int>{rest, second});
+    };
+    place(bsSkinSplitter1, sizes.LocalPanelWidth, -1);
+    place(bsSkinSplitter3, -1, sizes.QueuePanelHeight);
+    place(bsSkinSplitter2, -1, sizes.MessagePanelHeight);
+}
+
+void TMainForm::SaveLoadSection() { WriteClosingState(*IniFile, CurrentLoadSettings(), CurrentPanelSizes()); }
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    TimerEx1->start();
+    const TPanelSizes sizes = ShowPanelSizes(*IniFile, FScreenSize.width(), FScreenSize.height());
+    // Sizes apply once the window has its real geometry.
+    QTimer::singleShot(0, this, [this, sizes] {
+        ApplyPanelSizes(sizes);
+        JamShellList1->setFocus();
+        // A damaged site store is reported once the window is there to
+        // carry the message.
+        if (SiteForm != nullptr)
+            SiteForm->ReportDamagedStore(this);
+    });
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (RunState.Running()) {
+        // Let the run see its stop flags and unwind first; it still uses
+        // this window. RunEnded closes the window afterwards.
+        RunState.StopTransfer = true;
+        RunState.StopDelete = true;
+        FCloseWhenIdle = true;
+        DropConnection();
+        event->ignore();
+        return;
+    }
+    SaveLoadSection();
+    TimerEx1->stop();
+    DropConnection();
+    event->accept();
+}
+
+bool TMainForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        ApplicationHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainForm::ApplicationHint(const QString& hint)
+{
+    if (!hint.isEmpty() && !RunState.Running())
+        StatusPanel->setText(hint);
+    else if (!Timer1->isActive())
+        StatusPanel->setText(Text(WelcomeSimplified, WelcomeTraditional));
+}
+
+} // namespace lb

@@ -1,0 +1,25 @@
+// Program start-up: the windows the program makes at start, in their order,
+// each living until the program ends. main() and the end-to-end tests both
+// start the program through here.
+#pragma once
+
+#include <QSize>
+
+#include <memory>
+
+namespace lb {
+
+class TMainForm;
+
+struct TStartupWindows {
+    std::unique_ptr<TMainForm> MainForm;
+    TStartupWindows();
+    ~TStartupWindows();
+    TStartupWindows(TStartupWindows&&) noexcept;
+    TStartupWindows& operator=(TStartupWindows&&) noexcept;
+};
+
+// Creates the start-up windows; screenSize as for TMainForm.
+TStartupWindows CreateStartupWindows(QSize screenSize = QSize());
+
+} // namespace lb

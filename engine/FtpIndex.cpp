@@ -1,0 +1,229 @@
+#include "engine/FtpIndex.h"
+
+#include "engine/Ftp.h"
+#include "engine/FtpTypes.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace lb {
+namespace {
+
+using TLines = std::vector<std::string>;
+
+// Where a description goes: both lists (folders first), or one of them.
+enum class TTarget { Both, Folders, Files };
+
+enum class TLayout { Generic, Keeper, SinceDate, WinSite, FileExt };
+
+std::optional<TLines> LoadLines(const std::string& FileName)
+{
+    QFile file(QString::fromStdString(FileName));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxIndexFileSize)
+        return std::nullopt;
+    const QByteArray bytes = file.read(MaxIndexFileSize + 1);
+    if (bytes.size() > MaxIndexFileSize || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    // A line ends at CR, at LF or at CR LF.
+    TLines lines;
+    std::string line;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            line.push_back(c);
+            continue;
+        }
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        lines.push_back(std::move(line));
+        line.clear();
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = std::find_if_not(text.begin(), text.end(), IsBlankOrControl);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), IsBlankOrControl).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+// Columns first..last (counted from 1, last included) of a line, trimmed;
+// whatever of them the line has.
+std::string Columns(const std::string& line, std::size_t first, std::size_t last = std::string::npos)
+{
+    if (first > line.size())
+        return {};
+    const std::size_t count = last == std::string::npos ? std::string::npos : last - first + 1;
+    return Trimmed(line.substr(first - 1, count));
+}
+
+// A CR or LF inside a description would split the entry's line in the
+// listing cache, and the entry would vanish from it.
+std::string WithoutControlBytes(std::string text)
+{
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < ' ' || byte == 0x7F)
+            c = ' ';
+    }
+    return text;
+}
+
+class TDescriber {
+public:
+    TDescriber(TSkiffFileInfoList& directories, TSkiffFileInfoList& files) : Directories(directories), Files(files) {}
+
+    void Describe(const std::string& name, const std::string& description, TTarget target = TTarget::Both)
+    {
+        if (name.empty())
+            return;
+        const std::string text = WithoutControlBytes(description);
+        if (target != TTarget::Files)
+            SetIn(Directories, name, text);
+        if (target != TTarget::Folders)
+            SetIn(Files, name, text);
+    }
+
+private:
+    static void SetIn(TSkiffFileInfoList& list, const std::string& name, const std::string& text)
+    {
+        const int index = list.IndexOfName(name);
+        if (index >= 0)
+            list.SetField(index, TSkiffFileInfoList::colDescription, text);
+    }
+
+    TSkiffFileInfoList& Directories;
+    TSkiffFileInfoList& Files;
+};
+
+TLayout LayoutOf(const TLines& lines)
+{
+    if (lines.size() < 2)
+        return TLayout::Generic;
+    std::string lowerFirst = lines[0];
+    std::transform(lowerFirst.begin(), lowerFirst.end(), lowerFirst.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    if (lines[0].find("do not edit by hand!") != std::string::npos && lowerFirst.find("keeper") != std::string::npos)
+        return TLayout::Keeper;
+    if (lines[1] == "Some files may have been added or deleted since that date.  See")
+        return TLayout::SinceDate;
+    if (lines[1] == "** WinSite (tm):  The Planet's Largest Software Archive for Windows")
+        return TLayout::WinSite;
+    if (lines.size() >= 3 && lines[2] == "File     Ext     Size   Date     Time   Description")
+        return TLayout::FileExt;
+    return TLayout::Generic;
+}
+
+// "name description", or '"name with blanks" description'.
+void ReadGeneric(const TLines& lines, TDescriber& describer)
+{
+    for (const std::string& raw : lines) {
+        const std::string line = Trimmed(raw);
+        if (line.empty())
+            continue;
+        std::size_t nameEnd;
+        std::string name;
+        if (line[0] == '"') {
+            nameEnd = line.find('"', 1);
+            if (nameEnd == std::string::npos)
+                continue;
+            name = Trimmed(line.substr(1, nameEnd - 1));
+        } else {
+            nameEnd = line.find(' ');
+            if (nameEnd == std::string::npos)
+                continue;
+            name = Trimmed(line.substr(0, nameEnd));
+        }
+        describer.Describe(name, Trimmed(line.substr(nameEnd + 1)));
+    }
+}
+
+void ReadFileExt(const TLines& lines, TDescriber& describer)
+{
+    for (std::size_t i = 4; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        describer.Describe(Columns(line, 1, 8) + "." + Columns(line, 10, 12), Columns(line, 41));
+    }
+}
+
+void ReadKeeper(const TLines& lines, TDescriber& describer)
+{
+    const std::string rule(78, '-');
+    const auto ruleLine = std::find(lines.begin() + 1, lines.end(), rule);
+    if (ruleLine == lines.end())
+        return;
+    for (auto it = ruleLine + 1; it != lines.end(); ++it) {
+        const std::string line = Trimmed(*it);
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string::npos)
+            continue;
+        std::string name = line.substr(0, blank);
+        const bool folder = name.back() == '/';
+        if (folder)
+            name.pop_back();
+        describer.Describe(name, Trimmed(line.substr(blank + 1)), folder ? TTarget::Folders : TTarget::Files);
+    }
+}
+
+void ReadSinceDate(const TLines& lines, TDescriber& describer)
+{
+    for (std::size_t i = 9; i < lines.size(); ++i)
+        describer.Describe(Columns(lines[i], 1, 13), Columns(lines[i], 34));
+}
+
+// Pairs of lines: the name in the first, the description in the second.
+void ReadWinSite(const TLines& lines, TDescriber& describer)
+{
+    const std::string rule(78, '*');
+    for (std::size_t i = 22; i + 1 < lines.size() && lines[i] != rule; i += 2)
+        describer.Describe(Columns(lines[i], 1, 13), Trimmed(lines[i + 1]));
+}
+
+} // namespace
+
+bool ReadIndexFile(const std::string& FileName, TSkiffFileInfoList& Directories, TSkiffFileInfoList& Files)
+{
+    Directories.ClearColumn(TSkiffFileInfoList::colDescription);
+    Files.ClearColumn(TSkiffFileInfoList::colDescription);
+    const std::optional<TLines> lines = LoadLines(FileName);
+    if (!lines)
+        return false;
+    TDescriber describer(Directories, Files);
+    switch (LayoutOf(*lines)) {
+    case TLayout::Generic:
+        ReadGeneric(*lines, describer);
+        break;
+    case TLayout::FileExt:
+        ReadFileExt(*lines, describer);
+        break;
+    case TLayout::Keeper:
+        ReadKeeper(*lines, describer);
+        break;
+    case TLayout::SinceDate:
+        ReadSinceDate(*lines, describer);
+        break;
+    case TLayout::WinSite:
+        ReadWinSite(*lines, describer);
+        break;
+    }
+    return true;
+}
+
+bool IndexFileReceived(TSkiff& Client, const std::string& FileName)
+{
+    const bool read = ReadIndexFile(FileName, *Client.Directories, *Client.Files);
+    ++Client.ListingSerial;
+    Client.SaveCache();
+    Client.FireWithNotify(Client.OnIndexFileReceived, nfIndexFileReceived);
+    return read;
+}
+
+} // namespace lb

@@ -1,0 +1,32 @@
+// Reading an FTP archive's index (description) file into the descriptions of
+// the client's folder and file entries. Five layouts: a generic "name
+// description" list and four archive layouts known by fixed header lines.
+#pragma once
+
+#include "engine/FtpData.h"
+
+#include <cstdint>
+#include <string>
+
+namespace lb {
+
+class TSkiff;
+
+// Larger index files are refused: reading one would hold the interface for
+// no gain, and no archive's description list comes near it.
+inline constexpr int64_t MaxIndexFileSize = 16 * 1024 * 1024;
+
+// Empties every description of both lists, then sets the description of each
+// entry the file names (names compared ignoring case). Control bytes in a
+// description become blanks, so that every entry stays storable as one line
+// of the listing cache. False, with every description left empty, when the
+// file cannot be read or is larger than MaxIndexFileSize.
+bool ReadIndexFile(const std::string& FileName, TSkiffFileInfoList& Directories, TSkiffFileInfoList& Files);
+
+// The end of an index-file transfer: reads the file into the client's lists,
+// counts the listing serial up so the views copy the new descriptions, keeps
+// them in the listing cache and fires OnIndexFileReceived with its
+// notification.
+bool IndexFileReceived(TSkiff& Client, const std::string& FileName);
+
+} // namespace lb

@@ -1,0 +1,310 @@
+#include "platform/IniFile.h"
+
+#include "platform/ProgramFolders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace lb {
+
+namespace {
+
+// Far above anything the program stores; a file past these is not ours.
+constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+constexpr qsizetype kMaxLineChars = 64 * 1024;
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+struct TIniText {
+    QStringList Lines;
+    bool Bom = false;
+    QString Eol = "\n";
+    bool Damaged = false;
+};
+
+// Where one section's lines are: its header and the line after its last.
+struct TSectionRange {
+    int Header = -1;
+    int End = -1;
+    bool Found() const { return Header >= 0; }
+};
+
+bool HasLineBreak(const QString& text)
+{
+    return text.contains('\r') || text.contains('\n') || text.contains(QChar(0));
+}
+
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool ParseSection(const QString& line, QString* name)
+{
+    const QString text = line.trimmed();
+    const qsizetype close = text.indexOf(']');
+    if (!text.startsWith('[') || close < 0)
+        return false;
+    *name = text.mid(1, close - 1).trimmed();
+    return true;
+}
+
+bool ParseKey(const QString& line, QString* key, QString* value)
+{
+    const QString text = line.trimmed();
+    if (text.startsWith(';') || text.startsWith('['))
+        return false;
+    const qsizetype equals = text.indexOf('=');
+    if (equals <= 0)
+        return false;
+    *key = text.left(equals).trimmed();
+    *value = text.mid(equals + 1).trimmed();
+    return !key->isEmpty();
+}
+
+TIniText DamagedText()
+{
+    TIniText text;
+    text.Damaged = true;
+    return text;
+}
+
+TIniText DecodeText(QByteArray data)
+{
+    TIniText text;
+    if (data.startsWith(kBom)) {
+        text.Bom = true;
+        data.remove(0, kBom.size());
+    }
+    if (data.contains('\0'))
+        return DamagedText();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(data);
+    if (decoder.hasError())
+        return DamagedText();
+    const qsizetype firstBreak = decoded.indexOf('\n');
+    if (firstBreak > 0 && decoded.at(firstBreak - 1) == '\r')
+        text.Eol = "\r\n";
+    text.Lines = decoded.split('\n');
+    if (!text.Lines.isEmpty() && text.Lines.last().isEmpty())
+        text.Lines.removeLast();
+    for (QString& line : text.Lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.size() > kMaxLineChars)
+            return DamagedText();
+    }
+    return text;
+}
+
+// Read afresh on every call, so that a write through another object on the
+// same file is always seen.
+TIniText LoadText(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.read(kMaxFileBytes + 1);
+    if (data.size() > kMaxFileBytes)
+        return DamagedText();
+    return DecodeText(data);
+}
+
+TSectionRange FindSection(const QStringList& lines, const QString& section, int from = 0)
+{
+    TSectionRange range;
+    QString name;
+    for (int i = from; i < lines.size(); ++i) {
+        if (!ParseSection(lines[i], &name))
+            continue;
+        if (range.Found()) {
+            range.End = i;
+            return range;
+        }
+        if (SameName(name, section))
+            range.Header = i;
+    }
+    if (range.Found())
+        range.End = int(lines.size());
+    return range;
+}
+
+int FindKey(const QStringList& lines, const TSectionRange& range, const QString& key, QString* value = nullptr)
+{
+    QString name, text;
+    for (int i = range.Header + 1; i < range.End; ++i)
+        if (ParseKey(lines[i], &name, &text) && SameName(name, key)) {
+            if (value)
+                *value = text;
+            return i;
+        }
+    return -1;
+}
+
+bool ValidSection(const QString& section)
+{
+    return !section.isEmpty() && !section.contains(']') && !HasLineBreak(section);
+}
+
+bool ValidKey(const QString& key)
+{
+    return !key.isEmpty() && !key.contains('=') && !key.startsWith(';') && !key.startsWith('[') && !HasLineBreak(key);
+}
+
+// The new line goes after the section's last non-blank line, so a blank
+// line that separates it from the next section stays where it was.
+int InsertPosition(const QStringList& lines, const TSectionRange& range)
+{
+    int position = range.End;
+    while (position > range.Header + 1 && lines[position - 1].trimmed().isEmpty())
+        --position;
+    return position;
+}
+
+bool SaveText(const QString& fileName, const TIniText& text, bool holdsCredentials)
+{
+    if (!MakePrivateFolder(QFileInfo(fileName).absolutePath()))
+        return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The mode is set on the new file before it replaces the old one, so a
+    // password is never readable by others, not even for a moment.
+    if (holdsCredentials && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+        file.cancelWriting();
+        return false;
+    }
+    QByteArray data = text.Bom ? kBom : QByteArray();
+    for (const QString& line : text.Lines)
+        data += (line + text.Eol).toUtf8();
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+TIniFile::TIniFile(const QString& fileName, bool holdsCredentials)
+    : FileName_(fileName)
+    , HoldsCredentials_(holdsCredentials)
+{
+}
+
+bool TIniFile::Damaged() const { return LoadText(FileName_).Damaged; }
+
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
+{
+    const TIniText text = LoadText(FileName_);
+    QString value;
+    const TSectionRange range = FindSection(text.Lines, section.trimmed());
+    if (range.Found() && FindKey(text.Lines, range, key.trimmed(), &value) >= 0)
+        return value;
+    return def;
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
+{
+    bool ok = false;
+    const int value = ReadString(section, key, QString()).toInt(&ok, 10);
+    return ok ? value : def;
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const
+{
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+bool TIniFile::WriteInteger(const QString& section, const QString& key, int value)
+{
+    return WriteString(section, key, QString::number(value));
+}
+
+bool TIniFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QStringList TIniFile::ReadSection(const QString& section) const
+{
+    const TIniText text = LoadText(FileName_);
+    const TSectionRange range = FindSection(text.Lines, section.trimmed());
+    QStringList keys;
+    QString key, value;
+    for (int i = range.Header + 1; range.Found() && i < range.End; ++i)
+        if (ParseKey(text.Lines[i], &key, &value) && !keys.contains(key, Qt::CaseInsensitive))
+            keys.append(key);
+    return keys;
+}
+
+QStringList TIniFile::ReadSections() const
+{
+    QStringList sections;
+    QString name;
+    for (const QString& line : LoadText(FileName_).Lines)
+        if (ParseSection(line, &name) && !sections.contains(name, Qt::CaseInsensitive))
+            sections.append(name);
+    return sections;
+}
+
+bool TIniFile::SectionExists(const QString& section) const { return !ReadSection(section).isEmpty(); }
+
+bool TIniFile::ValueExists(const QString& section, const QString& key) const
+{
+    return ReadSection(section).contains(key.trimmed(), Qt::CaseInsensitive);
+}
+
+bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    const QString sectionName = section.trimmed();
+    const QString keyName = key.trimmed();
+    if (!ValidSection(sectionName) || !ValidKey(keyName) || HasLineBreak(value))
+        return false;
+    TIniText text = LoadText(FileName_);
+    if (text.Damaged)
+        text = TIniText();
+    const TSectionRange range = FindSection(text.Lines, sectionName);
+    if (!range.Found()) {
+        text.Lines << "[" + sectionName + "]" << keyName + "=" + value;
+        return SaveText(FileName_, text, HoldsCredentials_);
+    }
+    const int line = FindKey(text.Lines, range, keyName);
+    if (line >= 0) {
+        QString storedKey, oldValue;
+        ParseKey(text.Lines[line], &storedKey, &oldValue);
+        text.Lines[line] = storedKey + "=" + value;
+    } else {
+        text.Lines.insert(InsertPosition(text.Lines, range), keyName + "=" + value);
+    }
+    return SaveText(FileName_, text, HoldsCredentials_);
+}
+
+bool TIniFile::EraseSection(const QString& section)
+{
+    TIniText text = LoadText(FileName_);
+    bool changed = false;
+    for (TSectionRange range = FindSection(text.Lines, section.trimmed()); range.Found();
+         range = FindSection(text.Lines, section.trimmed(), range.Header)) {
+        text.Lines.remove(range.Header, range.End - range.Header);
+        changed = true;
+    }
+    return !changed || SaveText(FileName_, text, HoldsCredentials_);
+}
+
+bool TIniFile::DeleteKey(const QString& section, const QString& key)
+{
+    TIniText text = LoadText(FileName_);
+    TSectionRange range = FindSection(text.Lines, section.trimmed());
+    if (!range.Found())
+        return true;
+    // Every occurrence goes, or a later duplicate would take its place.
+    bool changed = false;
+    for (int line = FindKey(text.Lines, range, key.trimmed()); line >= 0; line = FindKey(text.Lines, range, key.trimmed())) {
+        text.Lines.removeAt(line);
+        --range.End;
+        changed = true;
+    }
+    return !changed || SaveText(FileName_, text, HoldsCredentials_);
+}
+
+} // namespace lb

@@ -1,0 +1,16 @@
+// The texts Qt draws itself (OK, Cancel, Yes, No on dialog buttons and
+// message boxes, the file dialog's labels) in the interface's script.
+#pragma once
+
+#include <QString>
+
+namespace lb {
+
+// Installs Qt's own simplified (zh_CN) or traditional (zh_TW) translation,
+// replacing the one installed before; open dialogs retranslate at once.
+// When Qt's file is missing from `translationsFolder` (empty: Qt's own
+// folder) a small table of our own covers the standard buttons. Returns
+// whether Qt's file was used.
+bool SetInterfaceScript(bool simplified, const QString& translationsFolder = QString());
+
+} // namespace lb

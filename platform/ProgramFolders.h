@@ -1,0 +1,22 @@
+// Where the program keeps its files: one definition for the whole program.
+#pragma once
+
+#include <QString>
+
+namespace lb {
+
+// The per-user folder for settings and stored sites: $LANTERNBAY_HOME when
+// set, else $XDG_CONFIG_HOME/lanternbay (~/.config/lanternbay). Created with
+// mode 0700 when missing. No trailing "/".
+QString ProgramFolder();
+
+// The base of the listing cache: $LANTERNBAY_HOME when set, else
+// $XDG_CACHE_HOME/lanternbay (~/.cache/lanternbay). Not created here; the
+// cache creates its own folder below it. No trailing "/".
+QString CacheBase();
+
+// Creates `path` (and its missing parents) so that the folder itself is
+// 0700; an existing folder is left as it is. True when the folder exists.
+bool MakePrivateFolder(const QString& path);
+
+} // namespace lb

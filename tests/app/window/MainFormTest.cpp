@@ -1,0 +1,203 @@
+// The main window as the program shows it: start-up, [Load] kept across
+// restarts, and a session against a real server.
+#include "app/window/Main.h"
+#include "app/window/Startup.h"
+
+#include "app/controls/SkinCenterComboBox.h"
+#include "app/controls/SkinData.h"
+#include "app/queue/QueueModel.h"
+
+#include "engine/Ftp.h"
+#include "localviews/ShellList.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolders.h"
+#include "remoteviews/FtpListView.h"
+#include "remoteviews/FtpListViewModel.h"
+#include "support/RealFtpServers.h"
+#include "support/Screenshots.h"
+#include "support/TestUtil.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace lb {
+namespace {
+
+using test::WaitFor;
+
+constexpr int kLoginMs = 15000;
+
+QString ConfigPath() { return ProgramFolder() + QStringLiteral("/Config.ini"); }
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { QFile::remove(ConfigPath()); }
+
+    // Starts the program's windows for a screen, shows the main window and
+    // lets its first layout pass run.
+    static TStartupWindows Start(QSize screen)
+    {
+        TStartupWindows windows = CreateStartupWindows(screen);
+        windows.MainForm->resize(screen);
+        windows.MainForm->show();
+        test::Pump(50);
+        return windows;
+    }
+
+    static QString LoadValue(const QString& key)
+    {
+        TIniFile ini(ConfigPath());
+        return ini.ValueExists(QStringLiteral("Load"), key) ? ini.ReadString(QStringLiteral("Load"), key, QString()) : QStringLiteral("<absent>");
+    }
+
+    static int RemoteRows(const TMainForm& form) { return form.SkiffListView1->Model()->rowCount(); }
+};
+
+TEST_F(MainFormTest, PanelSizesFollowTheScreenAndResetWhenItChanges)
+{
+    {
+        TStartupWindows w = Start(QSize(1024, 768));
+        EXPECT_EQ(LoadValue("Screen"), "1024768");
+        EXPECT_TRUE(w.MainForm->WideScreen());
+        EXPECT_EQ(w.MainForm->Face(), 2);
+        const TPanelSizes sizes = w.MainForm->CurrentPanelSizes();
+        EXPECT_EQ(sizes.LocalPanelWidth, 448);
+        EXPECT_EQ(sizes.QueuePanelHeight, 99);
+        EXPECT_EQ(sizes.MessagePanelHeight, 118);
+        w.MainForm->close();
+    }
+    EXPECT_EQ(LoadValue("LocalPanelWidth"), "448");
+    {
+        TStartupWindows w = Start(QSize(800, 600));
+        EXPECT_EQ(LoadValue("Screen"), "800600");
+        EXPECT_FALSE(w.MainForm->WideScreen());
+        const TPanelSizes sizes = w.MainForm->CurrentPanelSizes();
+        EXPECT_EQ(sizes.LocalPanelWidth, 344);
+        EXPECT_EQ(sizes.QueuePanelHeight, 75);
+        EXPECT_EQ(sizes.MessagePanelHeight, 84);
+        w.MainForm->close();
+    }
+    EXPECT_EQ(LoadValue("QueuePanelHeight"), "75");
+    // Exactly 850 pixels is still a narrow screen.
+    TStartupWindows w = Start(QSize(850, 700));
+    EXPECT_FALSE(w.MainForm->WideScreen());
+    EXPECT_EQ(w.MainForm->Face(), 1);
+}
+
+TEST_F(MainFormTest, ClosingWritesTheLoadSectionAndAStartRestoresIt)
+{
+    QTemporaryDir local;
+    {
+        TStartupWindows w = Start(QSize(1024, 768));
+        TMainForm& f = *w.MainForm;
+        f.JamShellList1->SetPath(local.path());
+        f.JamShellList1->SetViewStyle(vsList);
+        f.SkiffListView1->SetViewStyle(vsSmallIcon);
+        f.SkiffListView1->SetViewColumns(TFtpFileInfos{ffName, ffType, ffModified, ffAttributes, ffDescription});
+        f.ApplyPanelSizes({140, 110, 400});
+        f.close();
+    }
+    const std::vector<std::pair<const char*, const char*>> expected = {
+        {"LocalPath", ""}, {"ShowLocalHideFile", "0"}, {"LocalViewStyle", "2"}, {"RemoteViewStyle", "1"},
+        {"ShowSize", "0"}, {"ShowType", "1"}, {"ShowDate", "1"}, {"ShowAttrib", "1"}, {"ShowDescription", "1"},
+        {"ShowOwner", "0"}, {"MessagePanelHeight", "140"}, {"QueuePanelHeight", "110"}, {"LocalPanelWidth", "400"}};
+    for (const auto& [key, value] : expected) {
+        if (*value)
+            EXPECT_EQ(LoadValue(key).toStdString(), value) << key;
+        else
+            EXPECT_EQ(QDir::cleanPath(LoadValue(key)), local.path()) << key;
+    }
+    TStartupWindows w = Start(QSize(1024, 768));
+    TMainForm& f = *w.MainForm;
+    EXPECT_EQ(QDir::cleanPath(f.JamShellList1->Path()), local.path());
+    EXPECT_EQ(f.JamShellList1->ViewStyle(), vsList);
+    EXPECT_EQ(f.SkiffListView1->ViewStyle(), vsSmallIcon);
+    EXPECT_EQ(f.SkiffListView1->ViewColumns(), (TFtpFileInfos{ffName, ffType, ffModified, ffAttributes, ffDescription}));
+    const TPanelSizes sizes = f.CurrentPanelSizes();
+    EXPECT_EQ(sizes.MessagePanelHeight, 140);
+    EXPECT_EQ(sizes.QueuePanelHeight, 110);
+    EXPECT_EQ(sizes.LocalPanelWidth, 400);
+    EXPECT_TRUE(f.LocalFileLine->isVisibleTo(&f));
+}
+
+TEST_F(MainFormTest, ConnectBrowseAndDisconnectAgainstVsftpd)
+{
+    std::string why;
+    auto srv = test::VsftpdServer::Start(&why);
+    LB_REQUIRE_SERVER(srv, why);
+    TStartupWindows w = Start(QSize(1024, 768));
+    TMainForm& f = *w.MainForm;
+    int updateChecks = 0;
+    f.OnCheckUpdate = [&] { ++updateChecks; };
+
+    TConnectRequest request;
+    request.Anonymous = true;
+    request.Host = QStringLiteral("ftp://127.0.0.1");
+    request.Port = srv->Port();
+    ASSERT_TRUE(f.ConnectToSite(request));
+    ASSERT_TRUE(WaitFor([&] { return f.Skiff1->LoggedIn && !f.Skiff1->Busy && RemoteRows(f) >= 2; }, kLoginMs))
+        << "logged in " << f.Skiff1->LoggedIn << " busy " << f.Skiff1->Busy << " rows " << RemoteRows(f) << " server "
+        << f.Skiff1->Server << " port " << f.Skiff1->Port << " user " << f.Skiff1->Username;
+    EXPECT_EQ(f.windowTitle(), "Lanternbay [127.0.0.1]");
+    EXPECT_EQ(f.Skiff1->Server, "127.0.0.1");
+    // The login handler ran no nested loop: the update hook comes later.
+    EXPECT_EQ(updateChecks, 0);
+    EXPECT_EQ(f.RemoteFileDirectory->count(), 1);
+    EXPECT_EQ(f.RemoteFileDirectory->itemText(0), "/");
+
+    // Into pub, then back through the history combo.
+    f.Skiff1->ChangeDirectory("pub");
+    ASSERT_TRUE(WaitFor([&] { return f.Skiff1->CurrentDirectory == "/pub" && !f.Skiff1->Busy && f.RemoteFileDirectory->count() == 2; }, kLoginMs));
+    EXPECT_EQ(f.RemoteFileDirectory->itemText(0), "/pub");
+    ASSERT_TRUE(WaitFor([&] { return RemoteRows(f) == 1; }, kLoginMs));
+    emit f.RemoteFileDirectory->activated(1);
+    ASSERT_TRUE(WaitFor([&] { return f.Skiff1->CurrentDirectory == "/" && !f.Skiff1->Busy && RemoteRows(f) >= 2; }, kLoginMs));
+    EXPECT_EQ(f.RemoteFileDirectory->itemText(0), "/");
+    EXPECT_EQ(f.RemoteFileDirectory->count(), 2);
+
+    // A second connection is refused while the client is busy.
+    f.Skiff1->List();
+    EXPECT_FALSE(f.ConnectToSite(request));
+    ASSERT_TRUE(WaitFor([&] { return !f.Skiff1->Busy; }, kLoginMs));
+
+    ASSERT_TRUE(WaitFor([&] { return updateChecks == 1; }, 10000));
+
+    f.DisconnectClick();
+    ASSERT_TRUE(WaitFor([&] { return !f.Skiff1->Connected && !f.Skiff1->Operating; }, kLoginMs));
+    EXPECT_EQ(f.windowTitle(), "Lanternbay");
+    EXPECT_EQ(RemoteRows(f), 0);
+    EXPECT_EQ(f.RemoteFileDirectory->count(), 0);
+    EXPECT_TRUE(f.RemoteFileDirectory->currentText().isEmpty());
+}
+
+} // namespace
+} // namespace lb
+
+namespace lb {
+namespace {
+
+// The window in both scripts and both skins, for people to look at; every
+// text it shows must have glyphs.
+TEST_F(MainFormTest, ScreenshotsInBothScriptsAndSkins)
+{
+    for (const bool simplified : {true, false})
+        for (const int face : {1, 2}) {
+            TStartupWindows w = Start(QSize(1024, 768));
+            TMainForm& f = *w.MainForm;
+            f.SetInterfaceLanguage(simplified);
+            f.SetFace(face);
+            test::Pump(50);
+            const QString name = QStringLiteral("main-%1-face%2").arg(simplified ? "simplified" : "traditional").arg(face);
+            EXPECT_FALSE(test::SaveScreenshot(f, name).isEmpty());
+            EXPECT_TRUE(test::MissingGlyphs(f).isEmpty()) << test::MissingGlyphs(f).join('\n').toStdString();
+            f.close();
+        }
+}
+
+} // namespace
+} // namespace lb

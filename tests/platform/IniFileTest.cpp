@@ -1,0 +1,226 @@
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace lb::test {
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString Path() const { return Temp_.path() + "/Config.ini"; }
+
+    void WriteRaw(const QByteArray& data) const
+    {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+
+    QByteArray ReadRaw() const
+    {
+        QFile file(Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir Temp_;
+};
+
+TEST_F(IniFileTest, LookupIgnoresCaseAndTheFirstOccurrenceWins)
+{
+    WriteRaw("\xEF\xBB\xBF[Option]\n"
+             "Port=21\n"
+             "port=99\n"
+             "  Host =  example.test  \n"
+             ";Hidden=1\n"
+             "a line we do not know\n"
+             "名称=中文值\n"
+             "[option]\n"
+             "Port=2121\n"
+             "Other=x\n"
+             "[Load]\r\n"
+             "Width=800\r\n"
+             "[Empty]\n");
+    const TIniFile ini(Path());
+    struct Case {
+        const char* Section;
+        const char* Key;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"Option", "Port", "21"},   {"OPTION", "PORT", "21"},         {"option", "port", "21"},
+        {"Option", "host", "example.test"},                           {"Option", "Hidden", "<def>"},
+        {"Option", "Other", "<def>"}, {"Option", "名称", "中文值"}, {"load", "WIDTH", "800"},
+        {"Missing", "Port", "<def>"}, {"Empty", "Port", "<def>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.ReadString(c.Section, c.Key, "<def>"), QString::fromUtf8(c.Expected)) << c.Section << "/" << c.Key;
+
+    EXPECT_EQ(ini.ReadSection("OPTION"), QStringList({"Port", "Host", QString::fromUtf8("名称")}));
+    EXPECT_EQ(ini.ReadSections(), QStringList({"Option", "Load", "Empty"}));
+    EXPECT_TRUE(ini.SectionExists("load"));
+    EXPECT_FALSE(ini.SectionExists("Empty"));
+    EXPECT_TRUE(ini.ValueExists("option", "HOST"));
+    EXPECT_FALSE(ini.ValueExists("option", "Other"));
+    EXPECT_FALSE(ini.Damaged());
+}
+
+TEST_F(IniFileTest, WritesKeepOrderSpellingAndUnknownLines)
+{
+    WriteRaw("; written by hand\n"
+             "[Option]\n"
+             "Port=21\n"
+             "odd line\n"
+             "\n"
+             "[Load]\n"
+             "Width=800\n"
+             "Height=600\n");
+    TIniFile ini(Path());
+    ASSERT_TRUE(ini.WriteString("option", "PORT", "2121"));
+    ASSERT_TRUE(ini.WriteString("Option", "Host", "h"));
+    ASSERT_TRUE(ini.WriteInteger("New", "Count", -3));
+    ASSERT_TRUE(ini.DeleteKey("LOAD", "width"));
+    ASSERT_TRUE(ini.DeleteKey("Load", "NoSuchKey"));
+    EXPECT_EQ(ReadRaw(), QByteArray("; written by hand\n"
+                                    "[Option]\n"
+                                    "Port=2121\n"
+                                    "odd line\n"
+                                    "Host=h\n"
+                                    "\n"
+                                    "[Load]\n"
+                                    "Height=600\n"
+                                    "[New]\n"
+                                    "Count=-3\n"));
+    ASSERT_TRUE(ini.EraseSection("option"));
+    ASSERT_TRUE(ini.EraseSection("NoSuchSection"));
+    EXPECT_EQ(ReadRaw(), QByteArray("; written by hand\n"
+                                    "[Load]\n"
+                                    "Height=600\n"
+                                    "[New]\n"
+                                    "Count=-3\n"));
+}
+
+TEST_F(IniFileTest, DuplicatesAreRemovedWholeAndBomAndCrLfSurviveARewrite)
+{
+    WriteRaw("\xEF\xBB\xBF[A]\r\nK=1\r\nk=2\r\n[B]\r\nX=1\r\n[a]\r\nK=3\r\n");
+    TIniFile ini(Path());
+    ASSERT_TRUE(ini.DeleteKey("a", "k"));
+    // Only the first section counts for keys, so the later one keeps its key.
+    EXPECT_EQ(ini.ReadString("A", "K", "<def>"), "<def>");
+    ASSERT_TRUE(ini.EraseSection("A"));
+    EXPECT_FALSE(ini.SectionExists("A"));
+    EXPECT_EQ(ReadRaw(), QByteArray("\xEF\xBB\xBF[B]\r\nX=1\r\n"));
+}
+
+TEST_F(IniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites)
+{
+    TIniFile first(Path());
+    TIniFile second(Path());
+    ASSERT_TRUE(first.WriteString("Option", "Port", "1"));
+    EXPECT_EQ(second.ReadInteger("Option", "Port", 0), 1);
+    // Same size, written at once: a stale cache keyed on size and time would miss it.
+    ASSERT_TRUE(second.WriteString("Option", "Port", "2"));
+    EXPECT_EQ(first.ReadInteger("Option", "Port", 0), 2);
+    ASSERT_TRUE(first.WriteBool("Option", "Passive", true));
+    EXPECT_TRUE(second.ReadBool("Option", "Passive", false));
+}
+
+TEST_F(IniFileTest, LineBreaksAndBrokenNamesAreRefusedAndTheFileStaysAsItWas)
+{
+    WriteRaw("[Option]\nPort=21\n");
+    TIniFile ini(Path(), true);
+    const QString nul = QString("a") + QChar(0) + "b";
+    struct Case {
+        QString Section, Key, Value;
+    };
+    const Case cases[] = {
+        {"Option", "Port", "21\r\n[Evil]"}, {"Option", "Port", "a\nb"}, {"Option", "Port", "a\rb"},
+        {"Option", "Port", nul},            {"Option", "Po\nrt", "1"},  {"Opt\rion", "Port", "1"},
+        {"Option", nul, "1"},               {"Option", "", "1"},        {"", "Port", "1"},
+        {"Option", "Port=x", "1"},          {"Opt]ion", "Port", "1"},   {"Option", ";Port", "1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ini.WriteString(c.Section, c.Key, c.Value)) << c.Section.toStdString() << "/" << c.Key.toStdString();
+        EXPECT_EQ(ReadRaw(), QByteArray("[Option]\nPort=21\n"));
+    }
+    EXPECT_EQ(ini.ReadString("Option", "Port", ""), "21");
+}
+
+TEST_F(IniFileTest, CredentialFilesAre0600InA0700FolderUnderTheUsualUmask)
+{
+    const mode_t oldMask = umask(022);
+    const QString folder = Temp_.path() + "/new/lanternbay";
+    TIniFile fresh(folder + "/Config.ini", true);
+    ASSERT_TRUE(fresh.WriteString("Option", "ProxyPassword", "00FF"));
+    // An existing file that others could read is tightened on its next write.
+    WriteRaw("[Option]\n");
+    QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    TIniFile existing(Path(), true);
+    ASSERT_TRUE(existing.WriteString("Option", "ProxyPassword", "00FF"));
+    umask(oldMask);
+
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    for (const QString& file : {folder + "/Config.ini", Path()}) {
+        ASSERT_EQ(stat(QFile::encodeName(file).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file.toStdString();
+    }
+}
+
+TEST_F(IniFileTest, DamagedFileReadsAsEmptyAndIsRewrittenOnlyByAWrite)
+{
+    const QByteArray cases[] = {
+        QByteArray("[Option]\nPort=21\n\0\x01\x02\xff junk", 27),
+        QByteArray("[Option]\nName=\xC3\x28\xA0\xA1\n"),
+        "[Option]\nPath=" + QByteArray(1024 * 1024, 'x') + "\nPort=21\n",
+        "[Option]\nPort=21\n" + QByteArray(5 * 1024 * 1024, ';'),
+    };
+    for (const QByteArray& damaged : cases) {
+        WriteRaw(damaged);
+        TIniFile ini(Path(), true);
+        EXPECT_TRUE(ini.Damaged());
+        EXPECT_EQ(ini.ReadInteger("Option", "Port", 7), 7);
+        EXPECT_TRUE(ini.ReadSections().isEmpty());
+        EXPECT_TRUE(ini.EraseSection("Option"));
+        EXPECT_TRUE(ini.DeleteKey("Option", "Port"));
+        EXPECT_FALSE(ini.WriteString("Option", "Port", "2\n"));
+        EXPECT_TRUE(ReadRaw() == damaged) << "size " << damaged.size();
+
+        ASSERT_TRUE(ini.WriteInteger("Option", "Port", 2121));
+        EXPECT_EQ(ReadRaw(), QByteArray("[Option]\nPort=2121\n"));
+        EXPECT_FALSE(ini.Damaged());
+    }
+}
+
+TEST_F(IniFileTest, NumbersAndBooleans)
+{
+    struct Case {
+        const char* Stored;
+        int Integer;  // read with default 7
+        bool Boolean; // read with default true
+    };
+    const Case cases[] = {
+        {"21", 21, true},  {"0", 0, false},   {" -5 ", -5, true},      {"+3", 3, true},
+        {"abc", 7, true},  {"", 7, true},     {"12x", 7, true},        {"99999999999", 7, true},
+        {"0x10", 7, true}, {"1.5", 7, true},
+    };
+    TIniFile ini(Path());
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ini.WriteString("S", "K", c.Stored));
+        EXPECT_EQ(ini.ReadInteger("S", "K", 7), c.Integer) << c.Stored;
+        EXPECT_EQ(ini.ReadBool("S", "K", true), c.Boolean) << c.Stored;
+    }
+    EXPECT_EQ(ini.ReadBool("S", "Missing", false), false);
+    ASSERT_TRUE(ini.WriteBool("S", "K", true));
+    ASSERT_TRUE(ini.WriteBool("S", "L", false));
+    EXPECT_EQ(ReadRaw(), QByteArray("[S]\nK=1\nL=0\n"));
+}
+
+} // namespace
+} // namespace lb::test
