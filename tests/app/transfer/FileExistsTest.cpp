@@ -123,6 +123,12 @@ TEST_F(FileExistsOnServer, DownloadNeverWritesThroughALocalLink)
     EXPECT_TRUE(Rig.Questions.empty());
     EXPECT_EQ(ReadFile(LocalFile("victim.txt")), "precious");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(LocalFile("missing.txt"))));
+
+    // A link in the place of the folder a remote folder comes into.
+    MakeTree(Local, {{"elsewhere/", ""}, {"d", "-> elsewhere"}});
+    DownloadSelection(Rig.Context, {"/upload/d"}, {}, Local);
+    EXPECT_TRUE(TreeOf(Local + "/elsewhere").empty());
+    EXPECT_EQ(Rig.Queue.Count(), 1);
 }
 
 TEST_F(FileExistsOnServer, UploadAsksWithTheServersSize)

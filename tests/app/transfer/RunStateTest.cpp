@@ -1,5 +1,6 @@
 // The run guard puts the window's state back on every path, and the stop
 // command ends every kind of run.
+#include "app/transfer/ClientSteps.h"
 #include "app/transfer/RunState.h"
 #include "app/transfer/TransferContext.h"
 #include "app/transfer/TransferStop.h"
@@ -91,6 +92,27 @@ TEST(RunGuard, StopDuringDeleteSilencesTheLogOnce)
     EXPECT_EQ(w.Logging.back(), true);
     EXPECT_FALSE(w.State.StopDelete);
     w.Client.Connected = false;
+}
+
+// A step the client would refuse at its busy gate is not made, and the
+// success flags of an earlier command are not taken for its outcome.
+TEST(ClientSteps, RefusedCallsNeverReportAnEarlierSuccess)
+{
+    Window w;
+    w.Client.Connected = true;
+    w.Client.Busy = true;
+    w.Client.LastCommandOk = true;
+    w.Client.LastDownloadOk = true;
+    w.Client.LastUploadOk = true;
+    TClientSteps steps(w.Context);
+    EXPECT_FALSE(steps.ChangeDirectory("/elsewhere"));
+    EXPECT_FALSE(steps.Download("/a", "/tmp/never-written"));
+    EXPECT_FALSE(steps.Upload("/tmp/none", "none"));
+    EXPECT_FALSE(steps.DeleteFile("/a"));
+    EXPECT_FALSE(steps.EnterListed("/elsewhere"));
+    w.Client.Busy = false;
+    w.Client.Connected = false;
+    EXPECT_FALSE(steps.ChangeDirectory("/elsewhere"));
 }
 
 } // namespace
