@@ -80,8 +80,9 @@ TEST(SkiffHostile, AnEndlessReplyLineEndsTheConnectionWithAnError)
 TEST(SkiffHostile, AHugeListingLineIsSkippedAndTheRestIsListed)
 {
     HostileRig rig;
-    const std::string listing = "-rw-r--r-- 1 u g 5 Jan 15 10:30 before.txt\r\n" + std::string(1'000'000, 'x')
-        + " 1 u g 5 Jan 15 10:30 huge.txt\r\n-rw-r--r-- 1 u g 7 Jan 15 10:30 after.txt\r\n";
+    // The long line would be a file whose name is cut short if it were taken.
+    const std::string listing = "-rw-r--r-- 1 u g 5 Jan 15 10:30 before.txt\r\n-rw-r--r-- 1 u g 5 Jan 15 10:30 "
+        + std::string(1'000'000, 'x') + "\r\n-rw-r--r-- 1 u g 7 Jan 15 10:30 after.txt\r\n";
     rig.Server.Expect("TYPE A").Reply("200 ascii").PassiveListen().Expect("PASV").ReplyPasv().Expect("LIST")
         .Reply("150 here").DataAccept().DataSend(listing).DataClose().Reply("226 done");
     rig.Start();
