@@ -67,6 +67,8 @@ TSkiff::TSkiff(QObject* Owner) : TSkiffSocket(Owner)
     KeepAliveTimer = new QTimer(this);
     KeepAliveTimer->setInterval(30 * 1000);
     KeepAliveTimer->start();
+    ServerWait = new QTimer(this);
+    ServerWait->setSingleShot(true);
     Files = std::make_unique<TSkiffFileInfoList>();
     Directories = std::make_unique<TSkiffFileInfoList>();
     NewFiles = std::make_unique<TSkiffFileInfoList>();
@@ -104,6 +106,7 @@ void TSkiff::WireControlConnection()
     OnTimeOut = [this](QObject*) { ControlTimeOut(); };
     MessageHook = [this](TMessage& message) { WndMessage(message); };
     QObject::connect(KeepAliveTimer, &QTimer::timeout, this, [this] { NoopTimer(); });
+    QObject::connect(ServerWait, &QTimer::timeout, this, [this] { ServerTimedOut(); });
 }
 
 TSkiff::TReplyHandler TSkiff::Step(void (TSkiff::*Method)(const std::string&))

@@ -203,10 +203,12 @@ public:
     // ---- Data connections and transfers ----
     // Lists the current folder into Files and Directories (cache first).
     void List();
-    // Downloads one file; returns when the operation has ended.
-    void Download(const std::string& RemoteFile, const std::string& LocalFile);
-    // Uploads one file; returns at once when Asynchronous.
-    void Upload(const std::string& LocalFile, const std::string& RemoteFile);
+    // Downloads one file; returns when the operation has ended. False when
+    // the busy gate refused the call (LastDownloadOk is then false).
+    bool Download(const std::string& RemoteFile, const std::string& LocalFile);
+    // Uploads one file; returns at once when Asynchronous. False when the
+    // busy gate refused the call (LastUploadOk is then false).
+    bool Upload(const std::string& LocalFile, const std::string& RemoteFile);
     void Abort();
     std::string PreparePort();
     void ConnectPassive(const std::string& Reply);
@@ -215,11 +217,14 @@ public:
     void SetTransferType(const std::string& Type, TReplyHandler Next);
 
     // ---- Folder and file commands, addresses ----
-    void ChangeDirectory(const std::string& Folder);
-    void ChangeDirectoryUp();
-    void MakeDirectory(const std::string& Folder);
-    void RemoveDirectory(const std::string& Folder);
-    void DeleteFile(const std::string& FileName);
+    // These return false when the call was refused (busy, not connected, an
+    // empty name) and nothing was sent; a refused folder change also clears
+    // LastCommandOk.
+    bool ChangeDirectory(const std::string& Folder);
+    bool ChangeDirectoryUp();
+    bool MakeDirectory(const std::string& Folder);
+    bool RemoveDirectory(const std::string& Folder);
+    bool DeleteFile(const std::string& FileName);
     void Rename(const std::string& OldName, const std::string& NewName);
     void RenameFiles(const QStringList* OldNames, const QStringList* NewNames);
     void MoveFiles(const QStringList* Names, const std::string& TargetFolder);
@@ -261,10 +266,16 @@ protected:
     // Control connection (command cycle).
     void WndMessage(TMessage& Message);
     void ControlRead();
+    bool TakeReplyText(const std::string& Chunk, uint32_t Generation);
     std::string ReadControlText();
     void HandleReplyLine(const std::string& Line);
     void AbandonOperation();
     void ControlTimeOut();
+    bool WaitingForServer() const;
+    void RestartServerWait();
+    void DisarmReply();
+    void ServerTimedOut();
+    void FailTransferOnLostControl();
     void ControlClosed();
     void CompleteOperation();
     void ConnectionEnded();
@@ -276,7 +287,10 @@ protected:
     void DoConnect();
     void ControlConnected();
     void RetryConnect();
-    void AskForLogin();
+    // Asks for a new login after a refused one; true when that ended the
+    // matter here (a new attempt started, or the prompt was cancelled),
+    // false when the same values came back.
+    bool AskForLogin();
     void GreetingReply(const std::string& Line);
     void SendFirstLoginCommand();
     void HostReply(const std::string& Line);
@@ -299,12 +313,16 @@ protected:
     void PortStep(const std::string& Line);
     void PasvReply(const std::string& Line);
     void SetDataCallbacks(TDataJob Job);
+    void AcceptDataConnection();
     void DataConnected(TDataJob Job);
+    void ResetTransfer();
+    void FinishTransfer();
     void CloseDataSockets();
     void EndOfData();
     void ListStep(const std::string& Line);
     void ListDataRead();
     void TakeListText(const char* Data, int Length);
+    void TakeListLine(const std::string& Line);
     void ListDataClosed();
     void ListReply(const std::string& Line);
     void FailDownload(FtpError Code, const std::string& Text);
@@ -315,6 +333,7 @@ protected:
     void DownloadRetrStep(const std::string& Line);
     void DownloadRestReply(const std::string& Line);
     void RetrReply(const std::string& Line);
+    void AcceptDownload();
     bool PrepareLocalWrite();
     char* LocalBufferData();
     bool FlushLocal();
@@ -332,6 +351,8 @@ protected:
     void StorReply(const std::string& Line);
     void UploadDataWrite();
     void AbortTransfer();
+    void AbortUpload();
+    void EndConnectionAttempt();
     void AborReply(const std::string& Line);
     void EndAbort();
     bool SendRaw(const std::string& Bytes, bool Urgent);
@@ -369,6 +390,9 @@ private:
     void Transmit(const std::string& Command, TReplyHandler Handler, bool Logged);
 
     bool FAsynchronous = true;
+    // Bounds every wait for the server (a reply, data, ABOR's answer) by
+    // TimeOut seconds of silence; owned.
+    QTimer* ServerWait = nullptr;
     // Numbers each operation, so that a completion posted for an earlier one
     // can never end a later one.
     uint32_t OperationSerial = 0;
@@ -376,6 +400,25 @@ private:
     // replaced by a new attempt (inside one of its own reply steps) stops.
     uint32_t ControlGeneration = 0;
     TListParseState ListState;
+    // What one transfer learns as it runs; reset when a listing, download or
+    // upload starts.
+    struct TTransferState {
+        // The server's preliminary (or final) reply to RETR or STOR came.
+        bool Accepted = false;
+        // The data connection is set up for the job (counters reset).
+        bool Connected = false;
+        // Where the downloaded file must end (SIZE, or the size RETR's reply
+        // announced, after any resume offset); -1 when unknown.
+        int64_t ExpectedEnd = -1;
+        // A listing line too long to be an entry is being dropped.
+        bool SkippingListLine = false;
+        // An abort cut the data off itself.
+        bool AbortCutData = false;
+        // The job whose callbacks are bound to the data connection.
+        TDataJob Job = TDataJob::Listing;
+        bool JobBound = false;
+    };
+    TTransferState Transfer;
     // Overwrite and resume decisions wait until the server accepted RETR: a
     // refused download leaves the local file as it was.
     enum class TLocalWrite { None, Truncate, Append };

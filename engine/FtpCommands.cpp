@@ -38,22 +38,28 @@ void TSkiff::DeleteFolderCache(const std::string& Path)
 
 // ---- Change folder ----
 
-void TSkiff::ChangeDirectory(const std::string& Folder)
+bool TSkiff::ChangeDirectory(const std::string& Folder)
 {
-    if (!BeginOperation())
-        return;
+    if (!BeginOperation()) {
+        LastCommandOk = false;
+        return false;
+    }
     Operation = opChangeDirectory;
     SendCommand("CWD " + Folder, Step(&TSkiff::CwdReply));
     WaitUnlessAsynchronous();
+    return true;
 }
 
-void TSkiff::ChangeDirectoryUp()
+bool TSkiff::ChangeDirectoryUp()
 {
-    if (!BeginOperation())
-        return;
+    if (!BeginOperation()) {
+        LastCommandOk = false;
+        return false;
+    }
     Operation = opChangeDirectoryUp;
     SendCommand("CDUP ", Step(&TSkiff::CwdReply));
     WaitUnlessAsynchronous();
+    return true;
 }
 
 void TSkiff::CwdReply(const std::string& Line)
@@ -97,32 +103,35 @@ void TSkiff::SimpleReply(const std::string& Line)
     FinishOperation();
 }
 
-void TSkiff::MakeDirectory(const std::string& Folder)
+bool TSkiff::MakeDirectory(const std::string& Folder)
 {
     if (!BeginOperation())
-        return;
+        return false;
     Operation = opMakeDirectory;
     SendCommand("MKD " + Folder, Step(&TSkiff::SimpleReply));
     WaitUnlessAsynchronous();
+    return true;
 }
 
-void TSkiff::DeleteFile(const std::string& FileName)
+bool TSkiff::DeleteFile(const std::string& FileName)
 {
     if (FileName.empty() || !BeginOperation())
-        return;
+        return false;
     Operation = opDeleteFile;
     SendCommand("DELE " + FileName, Step(&TSkiff::SimpleReply));
     WaitUnlessAsynchronous();
+    return true;
 }
 
-void TSkiff::RemoveDirectory(const std::string& Folder)
+bool TSkiff::RemoveDirectory(const std::string& Folder)
 {
     if (Folder.empty() || !BeginOperation())
-        return;
+        return false;
     Operation = opRemoveDirectory;
     RemovedFolder = TrimText(Folder);
     SendCommand("RMD " + Folder, Step(&TSkiff::RmdReply));
     WaitUnlessAsynchronous();
+    return true;
 }
 
 void TSkiff::RmdReply(const std::string& Line)

@@ -15,6 +15,10 @@ namespace lb {
 namespace {
 
 constexpr int ControlReadSize = 4092;
+// Receives of one FD_READ on the control connection (256 KiB).
+constexpr int MaxControlReadsPerNotice = 64;
+// The longest reply line taken; a longer one ends the connection.
+constexpr size_t MaxReplyLine = 64 * 1024;
 
 bool HoldsLineBreakOrNul(const std::string& Text)
 {
@@ -66,7 +70,7 @@ void TSkiff::Transmit(const std::string& Command, TReplyHandler Handler, bool Lo
     if (HoldsLineBreakOrNul(Command)) {
         // A name holding a line break would smuggle a second command to the
         // server; the step sees a refusal and ends with its own error.
-        ReplyHandler = nullptr;
+        DisarmReply();
         if (Handler)
             Handler(RefusedCommandReply);
         return;
@@ -86,6 +90,7 @@ void TSkiff::Transmit(const std::string& Command, TReplyHandler Handler, bool Lo
             HandleMessage(); // would block: wait for FD_WRITE (or anything) instead of spinning
     }
     ReplyHandler = std::move(Handler);
+    RestartServerWait();
 }
 
 // ---- Reading ----
@@ -105,31 +110,56 @@ void TSkiff::ControlRead()
     if (HandlingReply)
         return;
     const uint32_t generation = ControlGeneration;
-    for (;;) {
+    // A server that floods the connection must not keep the event loop out:
+    // after a share of reads the rest waits for the next FD_READ, which the
+    // last receive has already asked for.
+    for (int reads = 0; reads < MaxControlReadsPerNotice; ++reads) {
         const std::string chunk = ReadControlText();
         if (CheckSocketError() || chunk.empty())
             return;
+        RestartServerWait();
         if (EchoReplies)
             ReportInfo(infoReply, chunk + " ");
-        std::string buffer = PartialReply + chunk;
-        size_t end;
-        while ((end = buffer.find("\r\n")) != std::string::npos) {
-            const std::string line = buffer.substr(0, end);
-            buffer.erase(0, end + 2);
-            HandlingReply = true;
-            try {
-                HandleReplyLine(line);
-            } catch (...) {
-                AbandonOperation();
-            }
-            HandlingReply = false;
-            // A step may have closed this connection and started another:
-            // what is left belongs to nobody, and the new one reads itself.
-            if (generation != ControlGeneration || SocketHandle == WinSock::INVALID_SOCKET)
-                return;
-        }
-        PartialReply = buffer;
+        if (!TakeReplyText(chunk, generation))
+            return;
     }
+}
+
+// Appends received text and hands over every line it completes. The text is
+// searched only where it is new, so a long line costs time in proportion to
+// its length. False when the connection went away meanwhile.
+bool TSkiff::TakeReplyText(const std::string& Chunk, uint32_t Generation)
+{
+    std::string buffer;
+    buffer.swap(PartialReply);
+    const size_t scanFrom = buffer.empty() ? 0 : buffer.size() - 1; // a CR may end the old text
+    buffer += Chunk;
+    size_t start = 0, end;
+    while ((end = buffer.find("\r\n", std::max(start, scanFrom))) != std::string::npos) {
+        const std::string line = buffer.substr(start, end - start);
+        start = end + 2;
+        HandlingReply = true;
+        try {
+            HandleReplyLine(line);
+        } catch (...) {
+            AbandonOperation();
+        }
+        HandlingReply = false;
+        // A step may have closed this connection and started another:
+        // what is left belongs to nobody, and the new one reads itself.
+        if (Generation != ControlGeneration || SocketHandle == WinSock::INVALID_SOCKET)
+            return false;
+    }
+    buffer.erase(0, start);
+    if (buffer.size() > MaxReplyLine) {
+        // No server sends a reply line this long; whatever it is, the
+        // dialogue cannot go on.
+        ErrorText = "Reply line too long";
+        FatalError(errConnectionAborted);
+        return false;
+    }
+    PartialReply.swap(buffer);
+    return true;
 }
 
 void TSkiff::HandleReplyLine(const std::string& Line)
@@ -188,7 +218,7 @@ bool TSkiff::BeginOperation()
 
 void TSkiff::FinishOperation()
 {
-    ReplyHandler = nullptr;
+    DisarmReply();
     WindowHandle->PostMessage(WM_OPERATION_FINISHED, OperationSerial, 0);
 }
 
@@ -296,10 +326,10 @@ void TSkiff::ControlClosed()
         return;
     // Asking again only makes sense when somebody answers; without a handler
     // the same refused login would be tried for ever.
-    if (ErrorCode == errLoginRefused && AskOnLoginFailure && OnFtpNeedInfo) {
-        AskForLogin();
+    // The same answers again are an attempt like any other: counted, and
+    // only after the pause between attempts.
+    if (ErrorCode == errLoginRefused && AskOnLoginFailure && OnFtpNeedInfo && AskForLogin())
         return;
-    }
     RetryConnect();
     Operating = false;
     if (StopRetry)
@@ -308,6 +338,7 @@ void TSkiff::ControlClosed()
 
 void TSkiff::ConnectionLost()
 {
+    FailTransferOnLostControl();
     Connected = false;
     Operating = false;
     ReportInfo(infoNotConnected, "Disconnected");
@@ -363,7 +394,70 @@ void TSkiff::FatalError(FtpError Code)
     Operating = false;
 }
 
-void TSkiff::ControlTimeOut() { ErrorText = "Connection timed out"; }
+// The lookup or the connect took longer than TimeOut: like a refused
+// connect, reported once and not repeated.
+void TSkiff::ControlTimeOut()
+{
+    ErrorText = "Connection timed out";
+    if (SocketConnected)
+        return;
+    FatalError(errTimedOut);
+    const TNotifyEvent closed = OnDisconnected;
+    OnDisconnected = nullptr;
+    Close();
+    OnDisconnected = closed;
+}
+
+// ---- The bound on every wait for the server ----
+
+bool TSkiff::WaitingForServer() const
+{
+    return SocketConnected && (ReplyHandler || AborRepliesLeft > 0);
+}
+
+void TSkiff::RestartServerWait()
+{
+    if (WaitingForServer() && TimeOut > 0)
+        ServerWait->start(TimeOut * 1000);
+    else
+        ServerWait->stop();
+}
+
+void TSkiff::DisarmReply()
+{
+    ReplyHandler = nullptr;
+    ServerWait->stop();
+}
+
+// The server stayed silent for TimeOut seconds while an answer or data was
+// due: the connection is given up rather than waited on for ever.
+void TSkiff::ServerTimedOut()
+{
+    if (!WaitingForServer())
+        return;
+    ErrorText = "Connection timed out";
+    FatalError(errTimedOut);
+}
+
+// A transfer cut off with its control connection did not complete, whatever
+// its data connection says.
+void TSkiff::FailTransferOnLostControl()
+{
+    const bool transferring = (Operation == opDownload || Operation == opUpload) && Busy
+        && (LocalFileOpen || DataSocket->SocketHandle != WinSock::INVALID_SOCKET);
+    if (!transferring)
+        return;
+    if (Operation == opDownload)
+        LastDownloadOk = false;
+    else
+        LastUploadOk = false;
+    CloseDataSockets();
+    CloseLocalFile();
+    if (NoError) {
+        ErrorText = "Connection aborted due to timeout or other failure";
+        ReportError(errConnectionAborted);
+    }
+}
 
 // ---- Keep-alive ----
 
@@ -380,6 +474,8 @@ void TSkiff::NoopReply(const std::string& Line)
 {
     if (Line.compare(0, 2, "50") == 0)
         NoopSupported = false;
+    // Nothing else waits for the server now.
+    DisarmReply();
     Busy = false;
 }
 

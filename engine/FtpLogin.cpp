@@ -123,6 +123,7 @@ void TSkiff::ControlConnected()
     HandlingReply = false;
     PartialReply.clear();
     ReplyHandler = Step(&TSkiff::GreetingReply);
+    RestartServerWait();
 }
 
 // ---- Greeting and proxies ----
@@ -363,14 +364,19 @@ void TSkiff::EndLogin()
 
 // ---- Failed attempts ----
 
-void TSkiff::AskForLogin()
+bool TSkiff::AskForLogin()
 {
     Operating = true;
+    const std::string oldUsername = Username;
+    const std::string oldPassword = Password;
     AskNeed(needUsername, Username);
     if (!AskOnLoginFailure)
-        return;
+        return true;
     AskNeed(needPassword, Password);
+    if (Username == oldUsername && Password == oldPassword)
+        return false;
     DoConnect();
+    return true;
 }
 
 void TSkiff::RetryConnect()

@@ -390,17 +390,17 @@ std::string LowerCaseAscii(std::string Text)
     return Text;
 }
 
-std::size_t Utf8CharLength(const std::string& Text, std::size_t Pos)
+std::size_t Utf8CharLength(std::string_view Text, std::size_t Pos)
 {
     if (Pos >= Text.size())
         return 1;
     const auto Lead = static_cast<unsigned char>(Text[Pos]);
     std::size_t Wanted = 1;
-    if (Lead >= 0xC0 && Lead <= 0xDF)
+    if (Lead >= 0xC2 && Lead <= 0xDF)
         Wanted = 2;
     else if (Lead >= 0xE0 && Lead <= 0xEF)
         Wanted = 3;
-    else if (Lead >= 0xF0 && Lead <= 0xF7)
+    else if (Lead >= 0xF0 && Lead <= 0xF4)
         Wanted = 4;
     std::size_t Length = 1;
     while (Length < Wanted && Pos + Length < Text.size()

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace lb {
 
@@ -96,7 +97,9 @@ std::string TrimText(const std::string& Text);
 std::string LowerCaseAscii(std::string Text);
 // The first MaxBytes bytes of Text, shortened so no UTF-8 character is split.
 std::string CutText(const std::string& Text, std::size_t MaxBytes);
-// Length in bytes of the character that starts at Pos (1 for a stray byte).
-std::size_t Utf8CharLength(const std::string& Text, std::size_t Pos);
+// Length in bytes of the character that starts at Pos (1 for a stray byte;
+// the bytes present of a sequence cut short at the end). The one rule for
+// stepping over a character anywhere in the program.
+std::size_t Utf8CharLength(std::string_view Text, std::size_t Pos);
 
 } // namespace lb

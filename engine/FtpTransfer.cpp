@@ -26,6 +26,12 @@ constexpr int MaxReadsPerNotice = 256;
 constexpr int BlocksPerReceive = WinSock::MaxBlocksPerCall;
 constexpr int BlocksPerSend = WinSock::MaxBlocksPerCall;
 static_assert(BlocksPerReceive <= WinSock::MaxBlocksPerCall && BlocksPerSend <= WinSock::MaxBlocksPerCall);
+// The longest listing line taken; a longer one is skipped to its end.
+constexpr size_t MaxListLine = 64 * 1024;
+// How long an abort waits for the server to say that the transfer ended by
+// itself before it stops reading the data (servers that take ABOR only
+// after the transfer would otherwise send the whole file first).
+constexpr int AbortGraceMs = 1000;
 
 
 // A decimal size from the reply's fifth character on; nothing when the text
@@ -129,6 +135,9 @@ std::string TSkiff::PreparePort()
     ListenSocket->SetPort(0);
     ListenSocket->CreateSocket();
     ListenSocket->Listen();
+    // The server may connect as soon as it has read PORT, before its reply:
+    // the connection is taken whenever it comes.
+    ListenSocket->OnAccept = [this](QObject*) { AcceptDataConnection(); };
     std::string address = ListenSocket->LocalAddress();
     for (char& c : address)
         if (c == '.')
@@ -160,7 +169,6 @@ void TSkiff::SetDataCallbacks(TDataJob Job)
     DataSocket->OnRead = nullptr;
     DataSocket->OnWrite = nullptr;
     DataSocket->OnConnected = nullptr;
-    ListenSocket->OnAccept = nullptr;
     switch (Job) {
     case TDataJob::Listing:
         DataSocket->OnRead = [this](QObject*) { ListDataRead(); };
@@ -175,31 +183,40 @@ void TSkiff::SetDataCallbacks(TDataJob Job)
         DataSocket->OnWrite = [this](QObject*) { UploadDataWrite(); };
         break;
     }
-    const auto connected = [this, Job](QObject*) { DataConnected(Job); };
-    if (Passive) {
-        DataSocket->OnConnected = connected;
-        // The connect may already have completed while the command went out.
-        if (DataSocket->SocketConnected)
-            DataConnected(Job);
-    } else {
-        ListenSocket->OnAccept = connected;
+    Transfer.Job = Job;
+    Transfer.JobBound = true;
+    if (Passive)
+        DataSocket->OnConnected = [this, Job](QObject*) { DataConnected(Job); };
+    // The connect or the accept may already have completed while the
+    // command went out.
+    if (DataSocket->SocketConnected)
+        DataConnected(Job);
+}
+
+void TSkiff::AcceptDataConnection()
+{
+    if (DataSocket->SocketConnected) {
+        TSkiffSocket extra; // one data connection per transfer
+        extra.Accept(*ListenSocket);
+        extra.Close();
+        return;
     }
+    DataSocket->Accept(*ListenSocket);
+    // Only the server we talk to may connect: anybody else who reaches the
+    // listening port first is turned away and the wait goes on.
+    if (DataSocket->LastSocketError == 0 && DataSocket->PeerAddress() != PeerAddress()) {
+        const auto closed = DataSocket->OnDisconnected;
+        DataSocket->OnDisconnected = nullptr;
+        DataSocket->Close();
+        DataSocket->OnDisconnected = closed;
+        return;
+    }
+    if (Transfer.JobBound)
+        DataConnected(Transfer.Job);
 }
 
 void TSkiff::DataConnected(TDataJob Job)
 {
-    if (!Passive) {
-        DataSocket->Accept(*ListenSocket);
-        // Only the server we talk to may connect: anybody else who reaches
-        // the listening port first is turned away and the wait goes on.
-        if (DataSocket->LastSocketError == 0 && DataSocket->PeerAddress() != PeerAddress()) {
-            const auto closed = DataSocket->OnDisconnected;
-            DataSocket->OnDisconnected = nullptr;
-            DataSocket->Close();
-            DataSocket->OnDisconnected = closed;
-            return;
-        }
-    }
     if (DataSocket->LastSocketError != 0) {
         if (!Aborting && !(Job != TDataJob::Upload && DataSocket->LastSocketError == WinSock::WSAENOTSOCK)) {
             if (Job == TDataJob::Download)
@@ -211,16 +228,24 @@ void TSkiff::DataConnected(TDataJob Job)
         return;
     }
     BytesTransferred = RestartOffset > 0 ? RestartOffset : 0;
+    Transfer.Connected = true;
     NoError = true;
     PartialListLine.clear();
     Aborting = false;
     if (Job == TDataJob::Upload)
         UploadSize = LocalStream ? LocalStream->size() : 0;
     LocalBufferUsed = 0;
+    // The server may have accepted RETR or STOR before the connection was
+    // set up: what waited for it starts now.
+    if (Transfer.Accepted && Job == TDataJob::Download)
+        DownloadDataRead();
+    else if (Transfer.Accepted && Job == TDataJob::Upload)
+        UploadDataWrite();
 }
 
 void TSkiff::CloseDataSockets()
 {
+    Transfer.JobBound = false;
     // Closing here must not run the job's close step a second time.
     DataSocket->OnDisconnected = nullptr;
     DataSocket->OnConnected = nullptr;
@@ -236,7 +261,28 @@ void TSkiff::EndOfData()
     // transfer: ending it here would leave them to be taken for the replies
     // of the next commands.
     if (ReplyDone && AborRepliesLeft == 0)
-        FinishOperation();
+        FinishTransfer();
+}
+
+void TSkiff::FinishTransfer()
+{
+    // Fewer bytes than the server announced: the data connection ended
+    // early, whatever the final reply said. The partial file stays for a
+    // later resume; more bytes than announced is no error (the file grew).
+    if (Operation == opDownload && LastDownloadOk && !Aborting && Transfer.ExpectedEnd >= 0
+        && BytesTransferred < Transfer.ExpectedEnd) {
+        LastDownloadOk = false;
+        ErrorText = "Transfer ended before the whole file arrived";
+        ReportError(errDataConnection);
+    }
+    FinishOperation();
+}
+
+void TSkiff::ResetTransfer()
+{
+    Transfer = TTransferState();
+    DataClosed = false;
+    ReplyDone = false;
 }
 
 // ---- Listing ----
@@ -266,8 +312,7 @@ void TSkiff::List()
         return;
     Operation = opList;
     FromCache = false;
-    DataClosed = false;
-    ReplyDone = false;
+    ResetTransfer();
     DataStep = Step(&TSkiff::ListStep);
     SetTransferType("A", Step(&TSkiff::PortStep));
     if (!Asynchronous())
@@ -302,39 +347,55 @@ void TSkiff::ListDataRead()
         if (n <= 0)
             return;
         BytesTransferred += n;
+        RestartServerWait();
         TakeListText(ReceiveBuffer.data(), n);
     }
 }
 
 void TSkiff::TakeListText(const char* Data, int Length)
 {
-    std::string text = PartialListLine;
-    text.append(Data, static_cast<size_t>(Length));
+    // Only the new text is searched for line ends, so a long line costs time
+    // in proportion to its length.
+    const size_t scanFrom = PartialListLine.empty() ? 0 : PartialListLine.size() - 1;
+    PartialListLine.append(Data, static_cast<size_t>(Length));
     size_t start = 0, end;
-    while ((end = text.find("\r\n", start)) != std::string::npos) {
-        const std::string line = text.substr(start, end - start);
+    while ((end = PartialListLine.find("\r\n", std::max(start, scanFrom))) != std::string::npos) {
+        if (Transfer.SkippingListLine)
+            Transfer.SkippingListLine = false;
+        else
+            TakeListLine(PartialListLine.substr(start, end - start));
         start = end + 2;
-        ReportInfo(infoListLine, line);
-        try {
-            TListEntry entry;
-            if (!ParseListLine(ServerType, line, ListState, entry))
-                continue;
-            if (entry.IsFolder) {
-                if (entry.Name == "." || entry.Name == "..")
-                    continue;
-                NewDirectories->Add(entry.Name, entry.Attributes, entry.Date, entry.Size, entry.Link, entry.Owner,
-                                    entry.Group, "");
-                ReportInfo(infoEntryTaken, "Folder");
-            } else {
-                NewFiles->Add(entry.Name, entry.Attributes, entry.Date, entry.Size, entry.Link, entry.Owner,
-                              entry.Group, "");
-                ReportInfo(infoEntryTaken, "File");
-            }
-        } catch (const std::exception&) {
-            // a line that cannot be taken in is skipped
-        }
     }
-    PartialListLine = text.substr(start);
+    PartialListLine.erase(0, start);
+    if (PartialListLine.size() > MaxListLine) {
+        // No entry is this long: the line is dropped up to its end (the last
+        // byte stays, it may be the CR of that end).
+        Transfer.SkippingListLine = true;
+        PartialListLine.erase(0, PartialListLine.size() - 1);
+    }
+}
+
+void TSkiff::TakeListLine(const std::string& Line)
+{
+    ReportInfo(infoListLine, Line);
+    try {
+        TListEntry entry;
+        if (!ParseListLine(ServerType, Line, ListState, entry))
+            return;
+        if (entry.IsFolder) {
+            if (entry.Name == "." || entry.Name == "..")
+                return;
+            NewDirectories->Add(entry.Name, entry.Attributes, entry.Date, entry.Size, entry.Link, entry.Owner,
+                                entry.Group, "");
+            ReportInfo(infoEntryTaken, "Folder");
+        } else {
+            NewFiles->Add(entry.Name, entry.Attributes, entry.Date, entry.Size, entry.Link, entry.Owner, entry.Group,
+                          "");
+            ReportInfo(infoEntryTaken, "File");
+        }
+    } catch (const std::exception&) {
+        // a line that cannot be taken in is skipped
+    }
 }
 
 void TSkiff::ListDataClosed()
@@ -355,7 +416,7 @@ void TSkiff::ListReply(const std::string& Line)
     if (ReplyStarts(Line, "2")) {
         ReplyDone = true;
         if (DataClosed)
-            FinishOperation();
+            FinishTransfer();
         return;
     }
     CloseDataSockets();
@@ -430,11 +491,14 @@ const char* TSkiff::UploadBytes(int64_t Position, int64_t Length)
 
 // ---- Download ----
 
-void TSkiff::Download(const std::string& Remote, const std::string& Local)
+bool TSkiff::Download(const std::string& Remote, const std::string& Local)
 {
-    if (!BeginOperation())
-        return;
+    if (!BeginOperation()) {
+        LastDownloadOk = false; // an earlier success must not stand for this call
+        return false;
+    }
     Operation = opDownload;
+    ResetTransfer();
     RemoteFile = Remote;
     LocalFile = Local;
     RestartOffset = 0;
@@ -442,12 +506,12 @@ void TSkiff::Download(const std::string& Remote, const std::string& Local)
     PendingLocalWrite = TLocalWrite::None;
     if (RemoteFile.empty()) {
         FailDownload(errNoRemoteFile, "");
-        return;
+        return true;
     }
     LastDownloadOk = true;
     if (LocalFile.empty()) {
         FailDownload(errLocalFile, "");
-        return;
+        return true;
     }
     const bool exists = QFileInfo::exists(QString::fromUtf8(LocalFile.c_str()));
     LocalStream = std::make_unique<QFile>(QString::fromUtf8(LocalFile.c_str()));
@@ -457,12 +521,10 @@ void TSkiff::Download(const std::string& Remote, const std::string& Local)
     if (!LocalStream->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         LocalStream.reset();
         FailDownload(errLocalFile, "");
-        return;
+        return true;
     }
     CreatedLocalFile = !exists;
     LocalFileOpen = true;
-    DataClosed = false;
-    ReplyDone = false;
     const std::string type = TransferMode == BinaryTransfer ? "I" : "A";
     if (exists) {
         SetTransferType(type, [this](const std::string&) { DownloadExists(); });
@@ -472,6 +534,7 @@ void TSkiff::Download(const std::string& Remote, const std::string& Local)
         SetTransferType(type, Step(&TSkiff::PortStep));
     }
     WaitWhile([this] { return Busy; });
+    return true;
 }
 
 void TSkiff::FailDownload(FtpError Code, const std::string& Text)
@@ -534,6 +597,8 @@ void TSkiff::DownloadSizeReply(const std::string& Line)
         return;
     }
     RemoteSize = *remote;
+    if (TransferMode == BinaryTransfer)
+        Transfer.ExpectedEnd = RemoteSize;
     if (local > RemoteSize || local == 0) {
         ReportInfo(infoCannotResume, "resume this file error, I will overwrite it");
         DownloadWhole();
@@ -599,7 +664,7 @@ bool TSkiff::PrepareLocalWrite()
 void TSkiff::RetrReply(const std::string& Line)
 {
     if (ReplyStarts(Line, "1")) {
-        PrepareLocalWrite();
+        AcceptDownload();
         ReportInfo(infoTransferStarted, "0");
         const size_t open = Line.rfind('(');
         if (open != std::string::npos) {
@@ -608,17 +673,24 @@ void TSkiff::RetrReply(const std::string& Line)
                 const std::string size = Line.substr(open + 1, blank - open - 1);
                 ReportInfo(infoRetrSize, size);
                 ReportInfo(infoTransferStarted, size);
+                int64_t announced = 0;
+                const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), announced);
+                if (error == std::errc() && end == size.data() + size.size() && Transfer.ExpectedEnd < 0
+                    && TransferMode == BinaryTransfer)
+                    Transfer.ExpectedEnd = RestartOffset + announced;
             }
         }
+        DownloadDataRead();
         return;
     }
     if (ReplyStarts(Line, "2")) {
-        PrepareLocalWrite();
+        AcceptDownload();
+        DownloadDataRead();
         if (LocalWriteFailed)
             LastDownloadOk = false;
         ReplyDone = true;
         if (DataClosed)
-            FinishOperation();
+            FinishTransfer();
         return;
     }
     const bool aborted = Aborting && ReplyStarts(Line, "426");
@@ -641,8 +713,22 @@ void TSkiff::RetrReply(const std::string& Line)
     FinishOperation();
 }
 
+// The server accepted RETR: only now is an existing local file emptied or
+// positioned at its end, and only now is data taken from the connection.
+void TSkiff::AcceptDownload()
+{
+    if (Transfer.Accepted)
+        return;
+    Transfer.Accepted = true;
+    PrepareLocalWrite();
+}
+
 void TSkiff::DownloadDataRead()
 {
+    // Data that comes before the server accepted RETR waits in the socket: a
+    // refusal must find the local file as it was.
+    if (!Transfer.Accepted || !Transfer.Connected)
+        return;
     // A fast link would keep this loop busy until the whole file is in,
     // with nothing else (the window, a stop request) running meanwhile; after
     // a good share the rest waits for the next FD_READ, which the last
@@ -662,6 +748,8 @@ void TSkiff::DownloadDataRead()
             }
             return;
         }
+        if (received > 0)
+            RestartServerWait();
         for (int i = 0; i < received; ++i)
             if (!TakeDownloadBlock(into + static_cast<ptrdiff_t>(i) * DataBlock, lengths[i]))
                 return;
@@ -700,10 +788,14 @@ void TSkiff::TransferDataClosed()
         DownloadDataRead();
         if (lost && !Aborting)
             LastDownloadOk = false;
-    } else if (Operation == opUpload) {
-        // The server hung up before we had sent the whole file.
-        if (!ClosingDataOurselves && !Aborting && LocalStream && UploadPosition < UploadSize)
-            LastUploadOk = false;
+    } else if (Operation == opUpload && !ClosingDataOurselves && !Aborting && LocalStream
+               && UploadPosition < UploadSize) {
+        // The server hung up before we had sent the whole file: a failure at
+        // once, whether or not a final reply ever comes.
+        ReportInfo(infoDataClosed, "");
+        ReportInfo(infoTransferEnded, "");
+        FailUpload(errDataConnection, "");
+        return;
     }
     ClosingDataOurselves = false;
     CloseDataSockets();
@@ -721,11 +813,14 @@ void TSkiff::TransferDataClosed()
 
 // ---- Upload ----
 
-void TSkiff::Upload(const std::string& Local, const std::string& Remote)
+bool TSkiff::Upload(const std::string& Local, const std::string& Remote)
 {
-    if (!BeginOperation())
-        return;
+    if (!BeginOperation()) {
+        LastUploadOk = false; // an earlier success must not stand for this call
+        return false;
+    }
     Operation = opUpload;
+    ResetTransfer();
     RemoteFile = Remote;
     LocalFile = Local;
     RestartOffset = 0;
@@ -734,12 +829,12 @@ void TSkiff::Upload(const std::string& Local, const std::string& Remote)
     if (RemoteFile.empty()) {
         ReportError(errNoRemoteFile);
         FinishOperation();
-        return;
+        return true;
     }
     if (LocalFile.empty()) {
         ReportError(errLocalFile);
         FinishOperation();
-        return;
+        return true;
     }
     LocalStream = std::make_unique<QFile>(QString::fromUtf8(LocalFile.c_str()));
     LocalBufferUsed = 0;
@@ -748,7 +843,7 @@ void TSkiff::Upload(const std::string& Local, const std::string& Remote)
         LocalStream.reset();
         ReportError(errLocalFile);
         FinishOperation();
-        return;
+        return true;
     }
     LastUploadOk = true;
     ReportInfo(infoTransferStarted, std::to_string(LocalStream->size()));
@@ -756,6 +851,7 @@ void TSkiff::Upload(const std::string& Local, const std::string& Remote)
     SetTransferType(TransferMode == BinaryTransfer ? "I" : "A", [this](const std::string&) { UploadSizeStep(); });
     if (!Asynchronous())
         WaitWhile([this] { return Busy; });
+    return true;
 }
 
 void TSkiff::FailUpload(FtpError Code, const std::string& Text)
@@ -771,8 +867,6 @@ void TSkiff::FailUpload(FtpError Code, const std::string& Text)
 void TSkiff::UploadSizeStep()
 {
     RemoteUploadSize = 0;
-    DataClosed = false;
-    ReplyDone = false;
     if (CanResume && SizeSupported) {
         SendQuietCommand("SIZE " + RemoteFile, Step(&TSkiff::UploadSizeReply));
         return;
@@ -839,12 +933,26 @@ void TSkiff::UploadRestReply(const std::string& Line)
 
 void TSkiff::StorReply(const std::string& Line)
 {
-    if (ReplyStarts(Line, "1"))
+    if (ReplyStarts(Line, "1")) {
+        // Data goes out only now: a server may drop a data connection that
+        // speaks before it has accepted STOR.
+        Transfer.Accepted = true;
+        UploadDataWrite();
         return; // the final reply follows to this same step
+    }
     if (ReplyStarts(Line, "2")) {
+        Transfer.Accepted = true;
         ReplyDone = true;
         if (DataClosed)
             FinishOperation();
+        return;
+    }
+    if (Aborting) {
+        // The refusal that answers our own stop is no failure to report.
+        CloseDataSockets();
+        CloseLocalFile();
+        LastUploadOk = false;
+        FinishOperation();
         return;
     }
     // Refused, before or after the preliminary reply: the data connection and
@@ -854,7 +962,7 @@ void TSkiff::StorReply(const std::string& Line)
 
 void TSkiff::UploadDataWrite()
 {
-    if (!LocalFileOpen || !LocalStream)
+    if (!LocalFileOpen || !LocalStream || !Transfer.Accepted || !Transfer.Connected)
         return;
     const bool finish = Aborting;
     if (Aborting)
@@ -878,6 +986,8 @@ void TSkiff::UploadDataWrite()
         DataSocket->ReportWouldBlock = false;
         UploadPosition += sent;
         BytesTransferred += sent;
+        if (sent > 0)
+            RestartServerWait();
         if (sent == length)
             continue;
         if (sent > 0 || DataSocket->LastSocketError == WinSock::WSAEWOULDBLOCK) {
@@ -922,6 +1032,12 @@ bool TSkiff::SendRaw(const std::string& Bytes, bool Urgent)
 
 void TSkiff::Abort()
 {
+    // An attempt that has not logged in yet (still connecting, waiting for
+    // the greeting, or between attempts) ends here, whatever code it carries.
+    if (Operating && !LoggedIn && Operation != opLogin) {
+        EndConnectionAttempt();
+        return;
+    }
     switch (Operation) {
     case opDownload:
     case opUpload:
@@ -929,16 +1045,20 @@ void TSkiff::Abort()
         AbortTransfer();
         break;
     case opLogin:
-        if (LoggedIn)
-            break;
-        AttemptsLeft = -1;
-        StopRetry = true;
-        Close();
-        FireWithNotify(OnAborted, nfAborted);
+        if (!LoggedIn)
+            EndConnectionAttempt();
         break;
     default:
         break;
     }
+}
+
+void TSkiff::EndConnectionAttempt()
+{
+    AttemptsLeft = -1;
+    StopRetry = true;
+    Close();
+    FireWithNotify(OnAborted, nfAborted);
 }
 
 void TSkiff::AbortTransfer()
@@ -954,10 +1074,12 @@ void TSkiff::AbortTransfer()
         FinishOperation();
         return;
     }
-    // An upload stops by closing its data connection at the next FD_WRITE,
-    // and a listing runs to its end: neither needs the server to interrupt
-    // anything, and Telnet bytes without a command after them would spoil
-    // the next command.
+    if (Operation == opUpload) {
+        AbortUpload();
+        return;
+    }
+    // A listing runs to its end: it needs no interruption, and Telnet bytes
+    // without a command after them would spoil the next command.
     if (Operation != opDownload)
         return;
     static const std::string InterruptProcess("\xFF\xF4", 2);
@@ -974,14 +1096,32 @@ void TSkiff::AbortTransfer()
     AborEndsTransfer = !(ReplyDone && DataClosed);
     AborRepliesLeft = ReplyDone ? 1 : 2;
     SendCommand("ABOR", Step(&TSkiff::AborReply));
-    // A server that swallows ABOR must not hold the client for ever: after
-    // the time-out the abort ends with what has arrived.
-    const bool waiting =
-        WaitWhileFor([this] { return AborRepliesLeft > 0 && SocketHandle != WinSock::INVALID_SOCKET; }, TimeOut * 1000);
-    const bool unanswered = waiting && AborRepliesLeft > 0;
+    const auto connected = [this] { return SocketHandle != WinSock::INVALID_SOCKET; };
+    // A moment for the server to say that the transfer ended by itself; a
+    // server that takes ABOR only after the transfer says nothing, and its
+    // data is then cut off here so that the stop takes effect.
+    WaitWhileFor([&] { return AborRepliesLeft == 2 && !DataClosed && connected(); }, AbortGraceMs);
+    if (AborRepliesLeft == 2 && !DataClosed && !ReplyDone && connected()) {
+        Transfer.AbortCutData = true;
+        CloseDataSockets();
+        CloseLocalFile();
+    }
+    // ABOR's answers are bounded like every wait for the server (RestartServerWait).
+    WaitWhile([&] { return AborRepliesLeft > 0 && connected(); });
     AborRepliesLeft = 0; // also when the connection was lost meanwhile
-    if (unanswered)
-        EndAbort();
+}
+
+void TSkiff::AbortUpload()
+{
+    // Nothing more is sent: the data connection ends now, and STOR's final
+    // reply (or the time-out) ends the operation.
+    Aborted = true;
+    NoError = false;
+    LastUploadOk = false;
+    if (DataSocket->SocketHandle != WinSock::INVALID_SOCKET) {
+        ClosingDataOurselves = true;
+        DataSocket->Close(); // runs TransferDataClosed
+    }
 }
 
 void TSkiff::AborReply(const std::string& Line)
@@ -1008,15 +1148,22 @@ void TSkiff::AborReply(const std::string& Line)
 
 void TSkiff::EndAbort()
 {
-    ReplyHandler = nullptr;
+    DisarmReply();
     if (!AborEndsTransfer)
         return; // the transfer had already ended by itself
+    if (!AbortReported && Transfer.AbortCutData) {
+        // We cut the data off ourselves: whatever the replies say, the
+        // transfer stopped as asked.
+        AbortReported = true;
+        LastDownloadOk = true;
+        FireWithNotify(OnAborted, nfAborted);
+    }
     if (!AbortReported) {
         // Nothing was cut short: the data still on its way is read to its
         // end and the transfer ends as every transfer does.
         ReplyDone = true;
         if (DataClosed)
-            FinishOperation();
+            FinishTransfer();
         return;
     }
     CloseDataSockets();

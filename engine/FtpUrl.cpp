@@ -37,12 +37,6 @@ void TSkiff::OpenUrl(const std::string& Address)
     }
     std::string user, pass;
     if (userPart.empty()) {
-        if (Username.empty())
-            Username = "anonymous";
-        if (Password.empty())
-            Password = "visit@";
-        user = Username;
-        pass = Password;
         AnonymousUrl = true;
     } else {
         const size_t colon = userPart.find(':');
@@ -69,6 +63,21 @@ void TSkiff::OpenUrl(const std::string& Address)
             return;
         }
         portNo = static_cast<uint16_t>(value);
+    }
+    if (userPart.empty()) {
+        // The present login belongs to the present server: another server
+        // gets the anonymous login, never this one's name and password.
+        if (Connected && host == Server && portNo == Port) {
+            if (Username.empty())
+                Username = "anonymous";
+            if (Password.empty())
+                Password = "visit@";
+            user = Username;
+            pass = Password;
+        } else {
+            user = "anonymous";
+            pass = "visit@";
+        }
     }
     // The decoded address must not smuggle a line break into a command.
     for (const std::string* part : {&user, &pass, &host, &path}) {

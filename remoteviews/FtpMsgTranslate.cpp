@@ -2,6 +2,8 @@
 // apply them.
 #include "remoteviews/FtpMsgTranslate.h"
 
+#include "engine/FtpMisc.h"
+
 #include <algorithm>
 #include <span>
 
@@ -278,28 +280,6 @@ int Column(TMessengerLanguage Language)
     return Language == MLChina ? 0 : 1;
 }
 
-// Length of the character at Pos: a whole UTF-8 sequence, or one byte where
-// the bytes do not form one; 0 at the end of Text.
-std::size_t CharacterLength(std::string_view Text, std::size_t Pos)
-{
-    if (Pos >= Text.size())
-        return 0;
-    const auto Lead = static_cast<unsigned char>(Text[Pos]);
-    std::size_t Length = 1;
-    if (Lead >= 0xC2 && Lead <= 0xDF)
-        Length = 2;
-    else if (Lead >= 0xE0 && Lead <= 0xEF)
-        Length = 3;
-    else if (Lead >= 0xF0 && Lead <= 0xF4)
-        Length = 4;
-    if (Length == 1 || Pos + Length > Text.size())
-        return 1;
-    for (std::size_t i = 1; i < Length; ++i)
-        if ((static_cast<unsigned char>(Text[Pos + i]) & 0xC0) != 0x80)
-            return 1;
-    return Length;
-}
-
 bool EqualsIgnoringCase(std::string_view A, std::string_view B)
 {
     auto Upper = [](char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; };
@@ -379,7 +359,7 @@ std::string ReplaceKeyword(std::string_view Text, std::string_view Keyword, std:
         Result += Rest.substr(0, Pos);
         Result += Replacement;
         const std::size_t End = Pos + Keyword.size();
-        Rest.remove_prefix(End + CharacterLength(Rest, End));
+        Rest.remove_prefix(End < Rest.size() ? End + Utf8CharLength(Rest, End) : End);
     }
     Result += Rest;
     return Result;

@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace lb {
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QMimeData>
+#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -130,6 +132,36 @@ std::string CommonPermissions(const std::vector<std::string>& texts)
             if (text[position] != result[position])
                 result[position] = '-';
     return result;
+}
+
+TDragScroll AutoScrollOnDrag(int x, int y, int clientWidth, int clientHeight)
+{
+    constexpr int sideMargin = 25;
+    constexpr int topMargin = 20;
+    TDragScroll scroll;
+    if (x < sideMargin)
+        scroll.Horizontal = -1;
+    else if (x > clientWidth - sideMargin)
+        scroll.Horizontal = 1;
+    if (y < topMargin)
+        scroll.Vertical = -1;
+    else if (y > clientHeight - topMargin)
+        scroll.Vertical = 1;
+    return scroll;
+}
+
+std::optional<std::vector<std::string>> DataObjectToFileList(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return std::nullopt;
+    std::vector<std::string> files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            files.push_back(url.toLocalFile().toStdString());
+    }
+    if (files.empty())
+        return std::nullopt;
+    return files;
 }
 
 } // namespace lb

@@ -5,6 +5,10 @@
 
 #include <QDateTime>
 
+class QMimeData;
+
+#include <optional>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,5 +49,17 @@ void ClearTempFolder();
 // The permission text for several selected entries: the first text's first
 // character, then each later position where every text agrees, else "-".
 std::string CommonPermissions(const std::vector<std::string>& texts);
+
+// Which way a drag near a list's edge scrolls it, one line per call: -1
+// left or up, 1 right or down, 0 not. Within 25 pixels of the left or right
+// edge and 20 of the top or bottom; the view scrolls only where it can.
+struct TDragScroll {
+    int Horizontal = 0;
+    int Vertical = 0;
+};
+TDragScroll AutoScrollOnDrag(int x, int y, int clientWidth, int clientHeight);
+
+// The local files a drop carries, in order; nothing when it carries none.
+std::optional<std::vector<std::string>> DataObjectToFileList(const QMimeData* data);
 
 } // namespace lb

@@ -3,6 +3,7 @@
 // The combo header needs the skin data complete (it holds a QPointer to it).
 #include "app/controls/SkinData.h"
 #include "app/controls/SkinCenterComboBox.h"
+#include "platform/ExecModal.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -86,7 +87,16 @@ TFastConnForm::TFastConnForm(const QString& configFileName, QWidget* parent)
     resize(kClientWidth, kClientHeight);
 }
 
-TFastConnForm::~TFastConnForm() = default;
+TFastConnForm::~TFastConnForm()
+{
+    // The controls outlive this part of the window while it is torn down
+    // (the combo closes its list then); none of their notices may reach it.
+    SiteServer->OnChange = nullptr;
+    SiteServer->OnCloseUp = nullptr;
+    SiteServer->OnEnterKey = nullptr;
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void TFastConnForm::CreateControls()
 {
@@ -314,6 +324,16 @@ void TFastConnForm::ClearCurrentRecordExecute()
         SiteServerChange();
     }
     UpdateActions();
+}
+
+std::optional<TConnectRequest> RunQuickConnect(QWidget* parent, const QString& configFileName, bool simpleLanguage)
+{
+    TFastConnForm form(configFileName, parent);
+    form.SetLanguage(simpleLanguage);
+    ExecModal(form);
+    if (!form.ConnectRequested)
+        return std::nullopt;
+    return form.Result();
 }
 
 } // namespace lb

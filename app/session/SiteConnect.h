@@ -10,7 +10,7 @@
 #include "platform/IniFile.h"
 
 #include <QDialog>
-#include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -78,5 +78,11 @@ private:
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
 };
+
+// The quick-connect command up to the connect: makes the window for this
+// use on `configFileName` with its texts in the chosen script, runs it
+// through ExecModal and gives what to connect to, or nothing when it was
+// closed without a connect.
+std::optional<TConnectRequest> RunQuickConnect(QWidget* parent, const QString& configFileName, bool simpleLanguage);
 
 } // namespace lb

@@ -29,7 +29,7 @@ namespace {
 // the run is drawn at least as wide as the control, whatever the font.
 class TGapLabel : public QLabel {
 public:
-    TGapLabel(QWidget* parent)
+    explicit TGapLabel(QWidget* parent)
         : QLabel(parent)
         , Spin(new QSpinBox(this))
     {

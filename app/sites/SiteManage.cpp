@@ -1,16 +1,16 @@
 #include "app/sites/SiteManage.h"
 
 #include "app/crypto/SiteKey.h"
+#include "app/dialogs/LocalDirForm.h"
 #include "app/sites/SiteTreeView.h"
+#include "localviews/ShellTree.h"
 #include "platform/ExecModal.h"
 #include "platform/MessageBox.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -73,7 +73,7 @@ void TSiteForm::BuildWindow()
 {
     SiteTreeView = new TbsSkinStroteTreeView(this);
     SiteTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-    SiteTreeView->setFixedWidth(200);
+    SiteTreeView->setFixedWidth(170);
     SiteGroupBox = new QGroupBox(this);
     auto* boxLayout = new QVBoxLayout(SiteGroupBox);
     boxLayout->addWidget(BuildFields());
@@ -87,11 +87,15 @@ void TSiteForm::BuildWindow()
     CloseSiteManage = new QPushButton(this);
     ConnectSite->setDefault(true);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {NewSite, NewGroup, RenameSite, DeleteSite})
+    // Six buttons share the row below the fields: narrower than the style's
+    // usual button, so the window keeps its size.
+    for (QPushButton* button : {NewSite, NewGroup, RenameSite, DeleteSite, ConnectSite, CloseSiteManage}) {
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        button->setMinimumWidth(64);
         buttons->addWidget(button);
-    buttons->addStretch();
-    buttons->addWidget(ConnectSite);
-    buttons->addWidget(CloseSiteManage);
+        if (button == DeleteSite)
+            buttons->addStretch();
+    }
 
     auto* right = new QVBoxLayout;
     right->addWidget(SiteGroupBox, 1);
@@ -531,20 +535,25 @@ void TSiteForm::SiteTreeViewDropNode(TSiteNode* selected, TSiteNode* target, TDr
 
 void TSiteForm::LocalPathButtonClick()
 {
-    QFileDialog picker(this, SiteText(TSiteText::LocalDirCaption, SimpleLanguage));
-    picker.setOption(QFileDialog::DontUseNativeDialog);
-    picker.setFileMode(QFileDialog::Directory);
-    picker.setOption(QFileDialog::ShowDirsOnly);
-    picker.setLabelText(QFileDialog::Accept, SiteText(TSiteText::OkButton, SimpleLanguage));
-    picker.setLabelText(QFileDialog::Reject, SiteText(TSiteText::CancelButton, SimpleLanguage));
-    picker.resize(314, 339);
-    if (QFileInfo(LocalPath->text()).isDir())
-        picker.setDirectory(LocalPath->text());
-    if (ExecModal(picker) != QDialog::Accepted || picker.selectedFiles().isEmpty())
+    if (!LocalDirForm)
         return;
-    const QString chosen = picker.selectedFiles().front();
-    if (QFileInfo(chosen).isDir())
-        LocalPath->setText(QDir::cleanPath(chosen));
+    TLocalDirForm& picker = *LocalDirForm;
+    TJamShellTree& tree = *picker.JamShellTree1;
+    picker.resize(314, 339);
+    tree.SetShowOptions(tree.ShowOptions() & ~soShowFiles); // folders only
+    if (QFileInfo(LocalPath->text()).isDir())
+        tree.SetSelectedFolder(LocalPath->text());
+    tree.Refresh();
+    picker.setWindowTitle(SiteText(TSiteText::LocalDirCaption, SimpleLanguage));
+    picker.bsSkinButton1->setText(SiteText(TSiteText::OkButton, SimpleLanguage));
+    picker.bsSkinButton2->setText(SiteText(TSiteText::CancelButton, SimpleLanguage));
+    if (picker.ShowModal() != QDialog::Accepted)
+        return;
+    // A virtual folder (Computer, the Desktop) has no path: the field keeps
+    // its text.
+    const QString chosen = tree.GetNodePath(tree.Selected());
+    if (!chosen.isEmpty() && QFileInfo(chosen).isDir())
+        LocalPath->setText(chosen);
 }
 
 } // namespace lb

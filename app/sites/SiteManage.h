@@ -29,6 +29,7 @@ class QTreeWidgetItem;
 
 namespace lb {
 
+class TLocalDirForm;
 class TbsSkinStroteTreeView;
 
 class TSiteForm : public QDialog {
@@ -51,6 +52,10 @@ public:
 
     TSiteStore Sites;
     TSiteFile Store;
+
+    // The program's local folder picker, made after this window at start-up;
+    // the folder button does nothing until it is set.
+    TLocalDirForm* LocalDirForm = nullptr;
 
     TbsSkinStroteTreeView* SiteTreeView = nullptr;
     QGroupBox* SiteGroupBox = nullptr;

@@ -19,15 +19,10 @@ constexpr int LabelPadding = 8;
 
 QIcon SiteImage(int imageIndex)
 {
-    QStyle* style = QApplication::style();
-    switch (imageIndex) {
-    case siGroupExpanded:
-        return style->standardIcon(QStyle::SP_DirOpenIcon);
-    case siGroupCollapsed:
-        return style->standardIcon(QStyle::SP_DirClosedIcon);
-    default:
-        return style->standardIcon(QStyle::SP_DriveNetIcon);
-    }
+    // Made once: a large store shows thousands of nodes at a time.
+    static const QIcon images[] = {QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon),
+        QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon), QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon)};
+    return images[imageIndex == siGroupExpanded || imageIndex == siGroupCollapsed ? imageIndex : siSite];
 }
 
 TbsSkinStroteTreeView::TbsSkinStroteTreeView(QWidget* parent) : QTreeWidget(parent)
@@ -80,8 +75,10 @@ void TbsSkinStroteTreeView::ShowStore(const TSiteStore& store)
     clear();
     for (const auto& node : store.Items)
         AddItem(nullptr, *node);
-    for (QTreeWidgetItemIterator it(this); *it; ++it)
-        (*it)->setExpanded(NodeOf(*it)->ImageIndex == siGroupExpanded);
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        if (NodeOf(*it)->ImageIndex == siGroupExpanded)
+            (*it)->setExpanded(true);
+    }
 }
 
 TDropPart TbsSkinStroteTreeView::DropPartAt(const QPoint& pos) const

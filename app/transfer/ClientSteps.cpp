@@ -20,13 +20,14 @@ TClientSteps::~TClientSteps() { FContext.Client.RemoveErrorListener(ErrorSlot); 
 
 bool TClientSteps::Stopped() const { return FContext.State.StopRequested(); }
 
-bool TClientSteps::Run(const std::function<void()>& call)
+bool TClientSteps::Run(const std::function<bool()>& call)
 {
     TSkiff& client = FContext.Client;
     if (!client.Connected || client.Busy)
         return false;
     const int errorsBefore = ErrorCount;
-    call();
+    if (!call())
+        return false;
     WaitWhile([&client] { return client.Busy; });
     return ErrorCount == errorsBefore && client.Connected;
 }
@@ -36,13 +37,16 @@ bool TClientSteps::ChangeDirectory(const std::string& absolutePath)
     TSkiff& client = FContext.Client;
     client.LastCommandOk = false;
     ListedFolder.clear();
-    return Run([&] { client.ChangeDirectory(absolutePath); }) && client.LastCommandOk;
+    return Run([&] { return client.ChangeDirectory(absolutePath); }) && client.LastCommandOk;
 }
 
 bool TClientSteps::List()
 {
     ListedFolder.clear();
-    if (!Run([this] { FContext.Client.List(); }))
+    if (!Run([this] {
+            FContext.Client.List();
+            return true;
+        }))
         return false;
     ListedFolder = FContext.Client.CurrentDirectory;
     return true;
@@ -50,34 +54,34 @@ bool TClientSteps::List()
 
 bool TClientSteps::EnterListed(const std::string& absolutePath)
 {
-    if (!ListedFolder.empty() && ListedFolder == absolutePath && FContext.Client.CurrentDirectory == absolutePath)
-        return true;
+    if (FContext.Client.CurrentDirectory == absolutePath)
+        return ListedFolder == absolutePath || List();
     return ChangeDirectory(absolutePath) && List();
 }
 
 bool TClientSteps::MakeDirectory(const std::string& path)
 {
     ListedFolder.clear();
-    return Run([&] { FContext.Client.MakeDirectory(path); });
+    return Run([&] { return FContext.Client.MakeDirectory(path); });
 }
 
 bool TClientSteps::RemoveDirectory(const std::string& path)
 {
     ListedFolder.clear();
-    return Run([&] { FContext.Client.RemoveDirectory(path); });
+    return Run([&] { return FContext.Client.RemoveDirectory(path); });
 }
 
 bool TClientSteps::DeleteFile(const std::string& path)
 {
     ListedFolder.clear();
-    return Run([&] { FContext.Client.DeleteFile(path); });
+    return Run([&] { return FContext.Client.DeleteFile(path); });
 }
 
 bool TClientSteps::Download(const std::string& remoteFile, const std::string& localFile)
 {
     TSkiff& client = FContext.Client;
     client.LastDownloadOk = false;
-    return Run([&] { client.Download(remoteFile, localFile); }) && client.LastDownloadOk;
+    return Run([&] { return client.Download(remoteFile, localFile); }) && client.LastDownloadOk;
 }
 
 bool TClientSteps::Upload(const std::string& localFile, const std::string& remoteFile)
@@ -85,7 +89,7 @@ bool TClientSteps::Upload(const std::string& localFile, const std::string& remot
     TSkiff& client = FContext.Client;
     client.LastUploadOk = false;
     ListedFolder.clear();
-    return Run([&] { client.Upload(localFile, remoteFile); }) && client.LastUploadOk;
+    return Run([&] { return client.Upload(localFile, remoteFile); }) && client.LastUploadOk;
 }
 
 } // namespace lb

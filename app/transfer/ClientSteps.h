@@ -38,9 +38,9 @@ public:
     bool EnterListed(const std::string& absolutePath);
 
 private:
-    // Runs the call and waits; false when it was not made or the client
+    // Runs the call and waits; false when the client refused it or
     // reported an error meanwhile.
-    bool Run(const std::function<void()>& call);
+    bool Run(const std::function<bool()>& call);
 
     TTransferContext& FContext;
     int ErrorSlot = -1;

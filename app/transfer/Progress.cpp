@@ -65,4 +65,28 @@ TGaugeScale ScaleGauge(std::optional<int64_t> total, int64_t done)
     return {static_cast<int>(*total >> shift), static_cast<int>(position >> shift)};
 }
 
+std::optional<std::string> GaugeCaption(uint8_t operation, const std::string& localFile)
+{
+    const std::string name = localFile.substr(localFile.find_last_of('/') + 1);
+    if (operation == 10 || operation == 11)
+        return "↓" + name + " ";
+    if (operation == 12 || operation == 13)
+        return "↑" + name + " ";
+    return std::nullopt;
+}
+
+TProgressTick ProgressTick(std::optional<int64_t> total, int64_t bytesTransferred, int64_t restartOffset,
+                           int64_t elapsedMs)
+{
+    TProgressTick tick;
+    const double speed = TransferSpeed(bytesTransferred, restartOffset, elapsedMs);
+    if (!(speed > 0))
+        return tick;
+    tick.Shown = true;
+    tick.StatusText = ProgressStatusText(elapsedMs / 1000, RemainingSeconds(total, bytesTransferred, speed));
+    tick.SpeedText = SpeedText(bytesTransferred, speed);
+    tick.Gauge = ScaleGauge(total, bytesTransferred);
+    return tick;
+}
+
 } // namespace lb

@@ -39,4 +39,19 @@ struct TGaugeScale {
 };
 TGaugeScale ScaleGauge(std::optional<int64_t> total, int64_t done);
 
+// The gauge's text for the client's operation: "↓name " for a download,
+// "↑name " for an upload, nothing for anything else.
+std::optional<std::string> GaugeCaption(uint8_t operation, const std::string& localFile);
+
+// One tick of the display while a transfer runs. Before the first bytes
+// (speed 0) nothing is shown.
+struct TProgressTick {
+    bool Shown = false;
+    std::string StatusText;
+    std::string SpeedText;
+    TGaugeScale Gauge;
+};
+TProgressTick ProgressTick(std::optional<int64_t> total, int64_t bytesTransferred, int64_t restartOffset,
+                           int64_t elapsedMs);
+
 } // namespace lb

@@ -11,7 +11,6 @@ namespace lb {
 THttpRequest::THttpRequest(TTrust trust, QObject* parent)
     : QObject(parent), Trust(std::move(trust)), Manager(new QNetworkAccessManager(this))
 {
-    Manager->setCookieJar(nullptr);
     Idle.setSingleShot(true);
     connect(&Idle, &QTimer::timeout, this, [this] { End(THttpOutcome::TimedOut); });
 }

@@ -34,13 +34,14 @@ public:
     QPushButton* bsSkinButton2; // close
     TSendUserInfoModel& Model() { return FModel; }
 
+    // Puts the texts of the chosen script in place (also when shown).
+    void FormShow();
     void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormShow();
     void bsSkinButton1Click();
     void ShowPending();
     void LimitText();

@@ -18,6 +18,9 @@ namespace lb {
 enum class TSendInfoMessage { EmptyTitle, BadEMail, EmptyText, Offline, Sent, NotAccepted, ServerUnreachable, HttpError, TimedOut };
 enum class TSendInfoField { Title, EMail, Text };
 
+// The feedback server of a new installation (a setting).
+inline constexpr const char* DefaultFeedbackServer = "https://feedback.lanternbay.example";
+
 // The texts sent as user, name and home: the product's own, never anything
 // that tells one machine or person from another.
 inline constexpr const char* FeedbackUser = "lanternbay";

@@ -62,8 +62,10 @@ TUpdateForm::TUpdateForm(TTrust trust, TUpdateSettings settings, bool simplified
     Model.OnChanged = [this] { ShowState(); };
     Model.OnMessage = [this](TUpdateMessage message) { return ShowMessage(message); };
     Model.OnClose = [this](bool replaced) {
-        FReplaced = replaced;
-        replaced ? accept() : QDialog::reject();
+        if (!replaced)
+            return QDialog::reject();
+        FReplaced = true;
+        accept();
     };
     FormShow();
 }
@@ -113,8 +115,7 @@ int TUpdateForm::ShowMessage(TUpdateMessage message)
 void TUpdateForm::reject()
 {
     // Escape and the close button end the check like Cancel.
-    Model.Http().Abort();
-    QDialog::reject();
+    Model.Cancel();
 }
 
 bool RunUpdateCheck(QWidget* parent, bool forced, bool simplified, const QString& server, const QString& programFolder)

@@ -31,13 +31,14 @@ public:
     QPushButton* bsSkinButton2; // cancel
     std::array<QProgressBar*, 4> Gauges {};
 
+    // Puts the texts of the chosen script in place (also when shown).
+    void FormShow();
     void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormShow();
     void ShowState();
     int ShowMessage(TUpdateMessage message);
 

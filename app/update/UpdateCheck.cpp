@@ -10,11 +10,29 @@ namespace lb {
 
 namespace {
 
+// The message box's Yes; the model links no widgets.
 constexpr int IdYes = 6;
 
 } // namespace
 
 QString VersionDescriptionUrl(const QString& server) { return server + QStringLiteral("/update/version.txt"); }
+
+TDescriptionVerdict JudgeDescription(const QString& fileName, const QByteArray& publicKey, TVersionIni* offered)
+{
+    QFile file(fileName);
+    const std::optional<TVersionIni> description =
+        file.open(QIODevice::ReadOnly) ? ParseVersionIni(file.read(MaxVersionIniSize)) : std::nullopt;
+    if (!description)
+        return TDescriptionVerdict::Unreadable;
+    if (!IsNewerVersion(description->Version, QString::fromLatin1(SystemVersion)))
+        return TDescriptionVerdict::NoUpdate;
+    // Nothing is offered that the release key did not sign.
+    if (!ManifestVerified(*description, publicKey))
+        return TDescriptionVerdict::Unsigned;
+    if (offered)
+        *offered = *description;
+    return TDescriptionVerdict::Offered;
+}
 
 TUpdateCheck::TUpdateCheck(TTrust trust, TUpdateSettings settings, QObject* parent)
     : QObject(parent), Trust(trust), Settings(std::move(settings)), Request(std::move(trust))
@@ -25,7 +43,9 @@ TUpdateCheck::TUpdateCheck(TTrust trust, TUpdateSettings settings, QObject* pare
                TGauge{0, TStepText::Step4}};
 }
 
-QString TUpdateCheck::VersionIniPath() const { return QDir(Settings.ProgramFolder).filePath(QStringLiteral("version.ini")); }
+QString VersionIniFile(const QString& programFolder) { return QDir(programFolder).filePath(QStringLiteral("version.ini")); }
+
+QString TUpdateCheck::VersionIniPath() const { return VersionIniFile(Settings.ProgramFolder); }
 
 QString TUpdateCheck::DownloadPath() const { return Settings.ProgramPath + QLatin1Char('~'); }
 
@@ -113,30 +133,21 @@ void TUpdateCheck::ConnectionFailed(THttpOutcome outcome)
 void TUpdateCheck::DescriptionArrived()
 {
     SetGauge(1, 100, TStepText::Step2Done);
-    QFile file(VersionIniPath());
-    const std::optional<TVersionIni> description =
-        file.open(QIODevice::ReadOnly) ? ParseVersionIni(file.read(MaxVersionIniSize)) : std::nullopt;
-    file.close();
-    if (!description) {
-        ResetSteps();
-        Message(TUpdateMessage::NoDescription);
-        return Close(false);
-    }
-    // An equal, older, absent or unreadable version is no update.
-    if (!IsNewerVersion(description->Version, QString::fromLatin1(SystemVersion))) {
+    TVersionIni description;
+    switch (JudgeDescription(VersionIniPath(), Trust.UpdateKey(), &description)) {
+    case TDescriptionVerdict::NoUpdate:
         QFile::remove(VersionIniPath());
         Message(TUpdateMessage::NoUpdate);
         return Close(false);
-    }
-    // Nothing is offered that the release key did not sign.
-    if (!ManifestVerified(*description, Trust.UpdateKey())) {
+    case TDescriptionVerdict::Offered:
+        if (Message(TUpdateMessage::UpdateFound) != IdYes)
+            return Close(false);
+        return StartDownload(description);
+    default:
         ResetSteps();
         Message(TUpdateMessage::NoDescription);
         return Close(false);
     }
-    if (Message(TUpdateMessage::UpdateFound) != IdYes)
-        return Close(false);
-    StartDownload(*description);
 }
 
 void TUpdateCheck::StartDownload(const TVersionIni& description)

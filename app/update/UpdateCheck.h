@@ -44,6 +44,9 @@ struct TGauge {
     bool ShowPercent = false;
 };
 
+// The update server of a new installation (a setting).
+inline constexpr const char* DefaultUpdateServer = "https://update.lanternbay.example";
+
 struct TUpdateSettings {
     QString Server;        // scheme and host of the update server
     QString ProgramFolder; // where "version.ini" is kept
@@ -52,6 +55,14 @@ struct TUpdateSettings {
 
 // The address of the version description on a server.
 QString VersionDescriptionUrl(const QString& server);
+// Where the fetched description is kept.
+QString VersionIniFile(const QString& programFolder);
+
+enum class TDescriptionVerdict { Unreadable, NoUpdate, Unsigned, Offered };
+// What a fetched description offers: a missing, empty or damaged file is
+// Unreadable; an equal, older, absent or non-numeric version is NoUpdate; a
+// newer version whose manifest the key did not sign is Unsigned.
+TDescriptionVerdict JudgeDescription(const QString& fileName, const QByteArray& publicKey, TVersionIni* offered = nullptr);
 
 class TUpdateCheck : public QObject {
     Q_OBJECT

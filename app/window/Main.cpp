@@ -4,6 +4,7 @@
 #include "app/controls/SkinData.h"
 #include "app/controls/SkinQueueListView.h"
 #include "app/queue/QueueModel.h"
+#include "app/sites/SiteManage.h"
 
 #include "engine/Ftp.h"
 #include "engine/FtpCache.h"
@@ -12,6 +13,7 @@
 #include "localviews/ShellList.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
+#include "platform/InterfaceScript.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolders.h"
 #include "remoteviews/FtpListView.h"
@@ -136,6 +138,7 @@ TMainForm::TMainForm(QWidget* parent, QSize screenSize)
     CreateRoutedKeys();
     BindClient();
     CreatePaneCommands();
+    OnCheckUpdate = [this] { AutomaticUpdateCheck(); };
     ApplyLoadSettings(ReadLoadSettings(*IniFile, FScreenSize.width()));
 }
 
@@ -143,9 +146,12 @@ TMainForm::~TMainForm()
 {
     // The client's events must not reach a window being torn down.
     Skiff1->OnLoggedIn = nullptr;
+    Skiff1->OnFtpInfo = nullptr;
+    Skiff1->OnFtpNeedInfo = nullptr;
     Skiff1->OnFtpQuit = nullptr;
     Skiff1->OnDirectoryChanged = nullptr;
     ReleasePaneCommands();
+    Skiff1->OnIndexFileReceived = nullptr;
     if (TheMainForm == this)
         TheMainForm = nullptr;
 }
@@ -339,8 +345,13 @@ void TMainForm::ApplyLoadSettings(const TLoadSettings& s)
 void TMainForm::BindClient()
 {
     Skiff1->OnLoggedIn = [this](QObject*) { Skiff1LoggedIn(); };
+    Skiff1->OnFtpInfo = [this](QObject*, FtpInfo info, const std::string& addInfo) { Skiff1FtpInfo(info, addInfo); };
+    Skiff1->OnFtpNeedInfo = [this](QObject*, TSkiffInfoNeeded need, std::string& value) { Skiff1FtpNeedInfo(need, value); };
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
     Skiff1->OnFtpQuit = [this](QObject*) { Skiff1FtpQuit(); };
     Skiff1->OnDirectoryChanged = [this](QObject*) { Skiff1DirectoryChanged(); };
+    // Descriptions read from an index file reach the list at once.
+    Skiff1->OnIndexFileReceived = [this](QObject*) { SkiffListView1->LoadFromClient(); };
     connect(RemoteFileDirectory, &QComboBox::activated, this, [this](int index) {
         if (!CanStartCommand() || !Skiff1->Connected || index < 0)
             return;
@@ -369,7 +380,8 @@ bool TMainForm::ConnectToSite(const TConnectRequest& request)
     DropConnection();
     if (!request.LocalDir.isEmpty() && QDir(request.LocalDir).exists() && request.LocalDir != JamShellList1->Path())
         JamShellList1->SetPath(request.LocalDir);
-    ApplyConnectRequest(*Skiff1, request, ConnectSettings);
+    ApplyProxySettings();
+    ApplyConnectRequest(*Skiff1, request, CurrentConnectSettings());
     SkiffListView1->setFocus();
     ++FConnectionSerial;
     Skiff1->Connect();
@@ -540,6 +552,7 @@ void TMainForm::RunEnded()
 void TMainForm::SetInterfaceLanguage(bool simplified)
 {
     SimpleLanguage = simplified;
+    SetInterfaceScript(simplified);
     ApplyLanguageTexts();
     JamShellList1->SetLanguage(simplified ? SLChina : SLChinaGB);
     SkiffListView1->SetLanguage(simplified ? TLanguage::China : TLanguage::ChinaGB);
@@ -613,6 +626,10 @@ void TMainForm::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this, sizes] {
         ApplyPanelSizes(sizes);
         JamShellList1->setFocus();
+        // A damaged site store is reported once the window is there to
+        // carry the message.
+        if (SiteForm != nullptr)
+            SiteForm->ReportDamagedStore(this);
     });
 }
 

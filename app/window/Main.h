@@ -11,12 +11,16 @@
 #include "app/window/CommandEnabling.h"
 #include "app/window/Commands.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -37,6 +41,12 @@ namespace lb {
 
 class TIniFile;
 class TLocalDirForm;
+class TOverDialog;
+struct TTransferContext;
+class TRemoteDirForm;
+class TSetForm;
+class TSiteForm;
+class TUpdateProbe;
 class TQueueModel;
 class TSkinCenterComboBox;
 class TbsSkinQueueListView;
@@ -92,6 +102,13 @@ public:
     QTimer* TimerEx1 = nullptr; // command enabling, 380 ms
     QSystemTrayIcon* bsTrayIcon1 = nullptr;
 
+    // ---- Windows made at start-up, living as long as this one ----
+    TOverDialog* OverDialog = nullptr;
+    TRemoteDirForm* RemoteDirForm = nullptr;
+    TSiteForm* SiteForm = nullptr;
+    TLocalDirForm* LocalDirForm = nullptr;
+    TSetForm* SetForm = nullptr;
+
     // ---- State other windows read ----
     // The run in progress, its stop flags and the file-exists answer.
     TRunState RunState;
@@ -109,6 +126,16 @@ public:
     // Refused (false) while a run is on or the client is busy.
     bool ConnectToSite(const TConnectRequest& request);
     bool CanStartCommand() const;
+    void SiteManageClick();
+    void QuickConnectClick();
+    void PastUrlClick();
+    void SetupClick();
+    void CheckUpdateClick();
+    void SupportClick();
+    // The quiet check a login starts: the update window only when a newer
+    // signed version is offered.
+    void AutomaticUpdateCheck();
+    QString UpdateServer() const;
     void ReconnectClick();
     void DisconnectClick();
     void CopyUrlClick();
@@ -184,7 +211,6 @@ public:
     void LocalFileSortColumnClick(int column);
     bool JamShellList1KeyDown(int key, Qt::KeyboardModifiers modifiers); // true: consumed
     // Queue window.
-    void popTransferAllQueueClick();
     void popTransferSelectQueueClick();
     void popDeleteSelectQueueClick();
     void popClearAllQueueClick();
@@ -207,6 +233,17 @@ public:
     // Runs an outgoing drag of remote rows (tests replace it; the default
     // runs QDrag).
     std::function<void(QMimeData* data)> RunRemoteDrag;
+    // ---- Transfers ----
+    // What a transfer run of this window works with.
+    TTransferContext TransferContext();
+    void LocalFileUpLoadClick();
+    void LocalFileAddQueueClick();
+    void RemoteFileDownLoadClick();
+    void RemoteFileAddQueueClick();
+    void RemoteFileToolStopClick();
+    void TransferAllQueueClick();
+    // Selected local paths, in row order.
+    std::vector<std::string> SelectedLocalPaths() const;
 
     // A run calls this when it has unwound: a close or a queue reset that
     // waited for it happens now.
@@ -235,6 +272,15 @@ private:
     void CreateRemotePane();
     void CreateStatusBar();
     void ApplyLoadSettings(const TLoadSettings& settings);
+    TConnectSettings CurrentConnectSettings() const;
+    void ApplyProxySettings();
+    void Skiff1FtpInfo(int info, const std::string& addInfo);
+    void Skiff1FtpNeedInfo(int need, std::string& value);
+    void TransferStarted(const std::string& addInfo);
+    void StartProgressTimer();
+    void TransferFinished();
+    void Timer1Timer();
+    bool AskConfirm(const std::string& question);
     void BindClient();
     void Skiff1LoggedIn();
     void Skiff1FtpQuit();
@@ -250,8 +296,9 @@ private:
     void CreatePaneCommands();
     void ReleasePaneCommands();
     std::vector<std::pair<int, int>> FPaneListeners; // client notify code, slot
-    TTransferContext PaneTransferContext();
     bool RemoteListActive() const;
+    // Full paths of the selected local rows, in row order.
+    QStringList SelectedLocalItems() const;
     // Connected, not busy and no run going: a command may use the client.
     bool ClientReady() const;
     bool WaitClient();
@@ -262,16 +309,17 @@ private:
     void ProcessDroppedFiles(QStringList paths, std::string targetName, uint64_t serial);
     void ProcessDroppedMove(std::vector<std::string> names, std::string targetName, uint64_t serial);
     void DragDownload(TRemoteDragData payload, QString localDir);
-    int DropHighlightRow = -1;
     qint64 LastScrollTick = 0;
     bool RemoteDragActive = false;
     TRemoteDragData RemoteDragPayload;
-    TLocalDirForm* LocalDirForm = nullptr;
 
     QHash<QString, QAction*> FActions;
     std::vector<QAction*> FBarActions;
     QHash<int, QMenu*> FPopups;
     QHash<int, std::vector<QAction*>> FPopupItems;
+    TUpdateProbe* FUpdateProbe = nullptr;
+    std::optional<int64_t> FTransferTotal;
+    QElapsedTimer FTransferClock;
     QSize FScreenSize;
     bool FWideScreen = true;
     int FFace = 2;

@@ -368,6 +368,42 @@ void TMainForm::ToggleArea(TCommand area, bool shown)
 void TMainForm::RunCommand(TCommand command, int tag)
 {
     switch (command) {
+    case TCommand::SiteManage:
+        SiteManageClick();
+        break;
+    case TCommand::Connect:
+        QuickConnectClick();
+        break;
+    case TCommand::PastURL:
+        PastUrlClick();
+        break;
+    case TCommand::Setup:
+        SetupClick();
+        break;
+    case TCommand::CheckUpdate:
+        CheckUpdateClick();
+        break;
+    case TCommand::LocalFileUpLoad:
+        LocalFileUpLoadClick();
+        break;
+    case TCommand::LocalFileAddQueue:
+        LocalFileAddQueueClick();
+        break;
+    case TCommand::RemoteFileDownLoad:
+        RemoteFileDownLoadClick();
+        break;
+    case TCommand::RemoteFileAddQueue:
+        RemoteFileAddQueueClick();
+        break;
+    case TCommand::RemoteFileStop:
+        RemoteFileToolStopClick();
+        break;
+    case TCommand::TransferAllQueue:
+        TransferAllQueueClick();
+        break;
+    case TCommand::Support:
+        SupportClick();
+        break;
     case TCommand::ReConnect:
         ReconnectClick();
         break;
@@ -460,7 +496,6 @@ void TMainForm::RunCommand(TCommand command, int tag)
     case TCommand::LocalFileShowAllFile: LocalFileShowAllFileClick((JamShellList1->ShowOptions() & soShowHidden) == 0); break;
     case TCommand::LocalFileSortColumn: LocalFileSortColumnClick(tag); break;
     case TCommand::LocalFileSortDirection: LocalFileSortUpClick(tag); break;
-    case TCommand::TransferAllQueue: popTransferAllQueueClick(); break;
     case TCommand::TransferSelectQueue: popTransferSelectQueueClick(); break;
     case TCommand::ModifySelectQueue: popModifySelectQueueClick(); break;
     case TCommand::DeleteSelectQueue: popDeleteSelectQueueClick(); break;

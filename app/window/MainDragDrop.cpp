@@ -102,7 +102,7 @@ void TMainForm::DragDownload(TRemoteDragData payload, QString localDir)
     // fetched by the wrong names.
     if (!Skiff1->Connected || Skiff1->CurrentDirectory != payload.Folder)
         return;
-    TTransferContext context = PaneTransferContext();
+    TTransferContext context = TransferContext();
     DownloadCommand(context, NamesOf(payload, true), NamesOf(payload, false), localDir.toStdString(),
                     [this](const std::string& question) {
                         return MessageBox(this, QString::fromStdString(question), windowTitle(), mtConfirmation, mbOKCancel) == IDOK;
@@ -193,7 +193,7 @@ void TMainForm::ProcessDroppedFiles(QStringList paths, std::string targetName, u
         return;
     const std::string remoteDir =
         targetName.empty() ? Skiff1->CurrentDirectory : IncludeTrailingSlash(Skiff1->CurrentDirectory) + targetName;
-    TTransferContext context = PaneTransferContext();
+    TTransferContext context = TransferContext();
     try {
         UploadSelection(context, folders, files, remoteDir);
     } catch (...) {

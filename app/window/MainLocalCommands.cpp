@@ -29,19 +29,6 @@ namespace {
 
 constexpr const char* SortColumnItem = "lbSortColumnItem";
 
-// Full paths of the selected rows, in list order (the parent row has none).
-QStringList SelectedLocalPaths(const TJamShellList& list)
-{
-    QStringList paths;
-    for (int row = 0; row < list.ItemCount(); ++row)
-        if (list.selectionModel()->isRowSelected(row, {}) && !list.Item(row).IsParent) {
-            const QString path = list.GetItemPath(row);
-            if (!path.isEmpty())
-                paths.append(path);
-        }
-    return paths;
-}
-
 bool Present(const QString& path)
 {
     const QFileInfo info(path);
@@ -49,6 +36,14 @@ bool Present(const QString& path)
 }
 
 } // namespace
+
+QStringList TMainForm::SelectedLocalItems() const
+{
+    QStringList paths;
+    for (const std::string& path : SelectedLocalPaths())
+        paths.append(QString::fromStdString(path));
+    return paths;
+}
 
 bool TMainForm::CanPasteLocal() const { return !JamShellList1->Path().isEmpty() && FCanPasteLocal; }
 
@@ -68,7 +63,7 @@ void TMainForm::DeleteLocalFiles(bool useRecycleBin)
         useRecycleBin = false;
     // Captured before the question: change notifications may rebuild the
     // rows while it is open.
-    const QStringList paths = SelectedLocalPaths(*JamShellList1);
+    const QStringList paths = SelectedLocalItems();
     if (paths.isEmpty())
         return;
     // Always asked, also for an object that is neither folder nor file.
@@ -84,7 +79,7 @@ void TMainForm::LocalFileReNameClick()
 {
     if (FocusedControl() != TFocus::LocalList || JamShellList1->Path().isEmpty())
         return;
-    const QStringList paths = SelectedLocalPaths(*JamShellList1);
+    const QStringList paths = SelectedLocalItems();
     const QString prompt = Text(QStringLiteral("请输入新文件名称."), QStringLiteral("請輸入新文件名稱."));
     for (const QString& path : paths) {
         const QString old = QFileInfo(path).fileName();
@@ -134,7 +129,7 @@ void TMainForm::LocalFileCreateDirectoryClick()
 
 void TMainForm::LocalFileExecuteClick()
 {
-    if (SelectedLocalPaths(*JamShellList1).size() == 1)
+    if (SelectedLocalItems().size() == 1)
         JamShellList1->InvokeItemCommand(QStringLiteral("open"));
 }
 
@@ -147,7 +142,7 @@ void TMainForm::LocalFilePropertyClick()
 void TMainForm::LocalFileViewDirectoryClick()
 {
     if (LocalDirForm == nullptr)
-        LocalDirForm = new TLocalDirForm(this);
+        return;
     TLocalDirForm& form = *LocalDirForm;
     form.resize(314, 339);
     form.setWindowTitle(Text(QStringLiteral("浏览本地目录"), QStringLiteral("浏覽本地目錄")));

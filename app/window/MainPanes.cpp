@@ -29,24 +29,6 @@ void InstallQueueDragFilter(TMainForm& form, TbsSkinQueueListView& list);
 
 bool TMainForm::ClientReady() const { return Skiff1->Connected && CanStartCommand(); }
 
-TTransferContext TMainForm::PaneTransferContext()
-{
-    TTransferContext context{*Skiff1, RunState, *QueueModel, {}, SimpleLanguage};
-    TTransferHooks& hooks = context.Hooks;
-    hooks.SetStatusText = [this](const std::string& text) { StatusPanel->setText(QString::fromStdString(text)); };
-    hooks.EndProgress = [this] {
-        Timer1->stop();
-        ProgressStatusPanel->hide();
-        SpeedStatusPanel->hide();
-    };
-    hooks.SetLogging = [this](bool on) { SkiffMessenger1->Logging = on; };
-    hooks.AddLogLine = [this](const std::string& line) { SkiffMessenger1->AddMessage(line, mkStatus); };
-    hooks.LocalPath = [this] { return JamShellList1->Path().toStdString(); };
-    hooks.SetLocalPath = [this](const std::string& path) { JamShellList1->SetPath(QString::fromStdString(path)); };
-    hooks.PopulateLocal = [this] { JamShellList1->Populate(); };
-    return context;
-}
-
 void TMainForm::CreatePaneCommands()
 {
     OpenDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };

@@ -95,20 +95,6 @@ TQueueHandle FirstSelectedRow(const TbsSkinQueueListView& list, const TQueueMode
 
 } // namespace
 
-void TMainForm::popTransferAllQueueClick()
-{
-    RunState.OverwriteForAll = false;
-    if (!ClientReady() || QueueModel->Count() == 0)
-        return;
-    TTransferContext context = PaneTransferContext();
-    try {
-        TransferQueue(context);
-    } catch (...) {
-        // The run has put the window back.
-    }
-    RunEnded();
-}
-
 void TMainForm::popTransferSelectQueueClick()
 {
     if (!ClientReady())
@@ -117,7 +103,7 @@ void TMainForm::popTransferSelectQueueClick()
     if (row == NoQueueRow)
         return;
     RunState.OverwriteForAll = false;
-    TTransferContext context = PaneTransferContext();
+    TTransferContext context = TransferContext();
     try {
         TransferQueueRow(context, row);
     } catch (...) {
@@ -156,8 +142,6 @@ void TMainForm::popModifySelectQueueClick()
     const TQueueRow* found = QueueModel->Find(handle);
     if (found == nullptr)
         return;
-    if (LocalDirForm == nullptr)
-        LocalDirForm = new TLocalDirForm(this);
     TQueueInfoForm form(LocalDirForm, this);
     form.SimpleLanguage = SimpleLanguage;
     form.LocalFilePath->setText(QString::fromStdString(found->Caption));

@@ -238,7 +238,7 @@ void TMainForm::RemoteFileDeleteClick()
         return;
     if (!ClientReady())
         return;
-    TTransferContext context = PaneTransferContext();
+    TTransferContext context = TransferContext();
     try {
         DeleteRemoteItems(context, folders, files);
     } catch (...) {
@@ -387,7 +387,7 @@ void TMainForm::RemoteFileExecuteClick()
     const QString folder = JamShellList1->Path();
     // An answer given for all files of an earlier run does not decide this one.
     RunState.OverwriteForAll = false;
-    TTransferContext context = PaneTransferContext();
+    TTransferContext context = TransferContext();
     try {
         DownloadSelection(context, {}, files, folder.toStdString());
     } catch (...) {
@@ -416,7 +416,9 @@ void TMainForm::RemoteFileViewDirectoryClick()
 {
     if (!ClientReady())
         return;
-    TRemoteDirForm form(Skiff1, this);
+    if (RemoteDirForm == nullptr)
+        return;
+    TRemoteDirForm& form = *RemoteDirForm;
     form.resize(314, 339);
     form.setWindowTitle(Text(QStringLiteral("浏览远程目录"), QStringLiteral("浏覽遠程目錄")));
     form.bsSkinButton1->setText(Text(QStringLiteral("确  定"), QStringLiteral("確  定")));

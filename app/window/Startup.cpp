@@ -2,6 +2,18 @@
 
 #include "app/window/Main.h"
 
+#include "app/crypto/MachineID.h"
+#include "app/dialogs/LocalDirForm.h"
+#include "app/dialogs/OverOpear.h"
+#include "app/dialogs/RemoteDirForm.h"
+#include "app/settings/SetWindow.h"
+#include "app/sites/SiteManage.h"
+#include "platform/IniFile.h"
+#include "platform/InterfaceScript.h"
+#include "platform/ProgramFolders.h"
+
+#include <QLabel>
+
 namespace lb {
 
 TStartupWindows::TStartupWindows() = default;
@@ -13,6 +25,18 @@ TStartupWindows CreateStartupWindows(QSize screenSize)
 {
     TStartupWindows windows;
     windows.MainForm = std::make_unique<TMainForm>(nullptr, screenSize);
+    TMainForm& form = *windows.MainForm;
+    SetInterfaceScript(form.SimpleLanguage);
+    // The others in their order, owned by the main window. The site
+    // manager loads the site store; the settings window reads [Option] and
+    // applies it to the client before any connection.
+    form.OverDialog = new TOverDialog(&form);
+    form.RemoteDirForm = new TRemoteDirForm(form.Skiff1, &form);
+    form.SiteForm = new TSiteForm(ProgramFolder(), &form);
+    form.LocalDirForm = new TLocalDirForm(&form);
+    form.SiteForm->LocalDirForm = form.LocalDirForm;
+    form.SetForm = new TSetForm(*form.IniFile, *form.Skiff1, TMachineID().GetMachineID(), &form);
+    form.SetForm->OnHint = [&form](const QString& hint) { form.StatusPanel->setText(hint); };
     return windows;
 }
 

@@ -280,6 +280,31 @@ TEST(SkiffUrl, AnotherServerQuitsLogsInAndEntersThePath)
     EXPECT_FALSE(rig.Client().AnonymousUrl);
 }
 
+// An address without a user part never carries the present login to another
+// server: only the present server and port get it again.
+TEST(SkiffUrl, AnotherServerWithoutAUserGetsTheAnonymousLogin)
+{
+    FakeFtpServer first, second;
+    first.Reply("220 ready").Expect("USER bob").Reply("331 pw").Expect("PASS secret").Reply("230 in")
+        .Expect("REST 100").Reply("500 no").Expect("PWD").Reply("257 \"/home\"").Expect("QUIT").Reply("221 bye")
+        .Close();
+    second.Reply("220 other").Expect("USER anonymous").Reply("331 pw").Expect("PASS visit@").Reply("230 in")
+        .Expect("REST 100").Reply("500 no").Expect("CWD /pub").Reply("250 \"/pub\"");
+    first.Start();
+    second.Start();
+    SkiffHarness h(first.Port());
+    h.Client.ServerType = ftpstUNIX;
+    h.Client.Username = "bob";
+    h.Client.Password = "secret";
+    ASSERT_TRUE(h.ConnectAndWait()) << first.Failures();
+    h.Client.OpenUrl("ftp://127.0.0.1:" + std::to_string(second.Port()) + "/pub");
+    ASSERT_TRUE(WaitFor([&] { return h.Client.CurrentDirectory == "/pub" && !h.Client.Busy; })) << second.Failures();
+    EXPECT_TRUE(ServerDone(second, 2000)) << second.Failures();
+    for (const auto& line : second.Lines())
+        EXPECT_EQ(line.find("secret"), std::string::npos);
+    EXPECT_TRUE(h.Client.AnonymousUrl);
+}
+
 TEST(SkiffUrl, AFileAddressDownloadsIntoTheAnsweredPlaceWithoutHanging)
 {
     QTemporaryDir local;

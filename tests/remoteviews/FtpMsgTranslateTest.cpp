@@ -164,7 +164,8 @@ const std::vector<TranslationCase>& Cases()
         {"reply", Reply, "【回复】226 Transfer complete。Bye", MLChina, "【回复】226 传输成功Bye"},
         {"status", Status, "【状态】Connected to𝄞host", MLChina, "【状态】连接到 host"},
         // ...or one byte where the bytes are not UTF-8.
-        {"command", Command, "【命令】LIST\xE4\xB8", MLChina, "【命令】获取\xB8目录文件名列表"},
+        // A character cut short at the end is stepped over whole.
+        {"command", Command, "【命令】LIST\xE4\xB8", MLChina, "【命令】获取目录文件名列表"},
         {"command", Command, "【命令】LIST\xFFx", MLChina, "【命令】获取x目录文件名列表"},
     };
     return List;

@@ -91,7 +91,9 @@ QString SaveScreenshot(QWidget& widget, const QString& name)
     // A window is grabbed as it is shown: laid out at its own size.
     if (!widget.isVisible())
         widget.show();
-    QApplication::processEvents();
+    // Layouts settle over more than one round of posted events.
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
     const QString path = ScreenshotFolder() + "/" + name + ".png";
     return widget.grab().save(path, "PNG") ? path : QString();
 }

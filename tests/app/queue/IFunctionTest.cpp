@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -81,6 +83,30 @@ TEST(IFunction, CommonPermissions)
 
 // Local times follow the machine's zone (the fixed +8 hours of old gives the
 // same text only in UTC+8).
+TEST(IFunction, DragScrollingNearTheEdges)
+{
+    struct Case {
+        int x, y, horizontal, vertical;
+    };
+    const Case cases[] = {{24, 100, -1, 0}, {25, 100, 0, 0},  {176, 100, 1, 0}, {175, 100, 0, 0},
+                          {100, 19, 0, -1}, {100, 20, 0, 0},  {100, 181, 0, 1}, {0, 0, -1, -1}};
+    for (const Case& c : cases) {
+        const TDragScroll scroll = AutoScrollOnDrag(c.x, c.y, 200, 200);
+        EXPECT_EQ(scroll.Horizontal, c.horizontal) << c.x << "," << c.y;
+        EXPECT_EQ(scroll.Vertical, c.vertical) << c.x << "," << c.y;
+    }
+}
+
+TEST(IFunction, DroppedFiles)
+{
+    EXPECT_EQ(DataObjectToFileList(nullptr), std::nullopt);
+    QMimeData data;
+    data.setText("/etc/passwd");
+    EXPECT_EQ(DataObjectToFileList(&data), std::nullopt);
+    data.setUrls({QUrl("https://example.invalid/x"), QUrl::fromLocalFile("/tmp/a b"), QUrl::fromLocalFile("/tmp/c")});
+    EXPECT_EQ(DataObjectToFileList(&data), (std::vector<std::string>{"/tmp/a b", "/tmp/c"}));
+}
+
 TEST(IFunction, LocalFileDatesInShanghai)
 {
     const char* oldZone = std::getenv("TZ");

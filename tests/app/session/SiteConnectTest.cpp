@@ -7,6 +7,7 @@
 #include "app/crypto/AES.h"
 #include "app/crypto/MachineID.h"
 #include "app/session/SiteConnect.h"
+#include "platform/ExecModal.h"
 #include "platform/IniFile.h"
 #include "support/Screenshots.h"
 
@@ -294,6 +295,35 @@ TEST(SiteConnectTest, EnterConnectsOnlyWhenConnectIsEnabledAndEscapeStores)
     EXPECT_FALSE(closed.ConnectRequested);
     EXPECT_EQ(closed.result(), QDialog::Rejected);
     EXPECT_EQ(fixture.Section().size(), 1u);
+}
+
+TEST(SiteConnectTest, TheCommandGivesTheRequestOnlyAfterAConnect)
+{
+    QuickConnectFixture fixture;
+    QString title;
+    SetExecModalScript([&](QDialog& dialog) {
+        auto& form = dynamic_cast<TFastConnForm&>(dialog);
+        title = form.windowTitle();
+        Perform(form, {Action::Connect, "pub.org", "", "", "2121", true});
+        return form.result();
+    });
+    const std::optional<TConnectRequest> request = RunQuickConnect(nullptr, fixture.ConfigFile, false);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(title, Rec("快速連接"));
+    EXPECT_TRUE(request->Anonymous);
+    EXPECT_EQ(request->Host, "pub.org");
+    EXPECT_EQ(request->Port, 2121);
+    EXPECT_TRUE(request->LocalDir.isEmpty() && request->RemoteDir.isEmpty());
+
+    SetExecModalScript([](QDialog& dialog) {
+        auto& form = dynamic_cast<TFastConnForm&>(dialog);
+        form.SiteServer->Edit()->setText("ftp.b.org");
+        form.SiteAnonymous->setChecked(true);
+        return -1; // Escape
+    });
+    EXPECT_FALSE(RunQuickConnect(nullptr, fixture.ConfigFile, true).has_value());
+    SetExecModalScript({});
+    EXPECT_EQ(fixture.Section(), Expected({{"ID1", Rec("pub.org『『『2121『1『")}}));
 }
 
 TEST(SiteConnectTest, Screenshots)

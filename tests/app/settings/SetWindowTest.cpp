@@ -4,14 +4,13 @@
 #include "engine/Ftp.h"
 #include "platform/ExecModal.h"
 #include "platform/IniFile.h"
+#include "support/Screenshots.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +19,6 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace lb::test {
@@ -157,57 +155,31 @@ TEST_F(SetWindowTest, HintsGoToTheStatusPanelNotToPopUps)
     EXPECT_TRUE(form.Label2->toolTip().isEmpty());
 }
 
-// Whether every character of the text has a glyph in the font or a
-// fall-back font (glyph 0 is the "missing" box).
-bool RendersFully(const QString& text, const QFont& font)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    for (const QGlyphRun& run : layout.glyphRuns())
-        for (const quint32 glyph : run.glyphIndexes())
-            if (glyph == 0)
-                return false;
-    return true;
-}
-
 TEST_F(SetWindowTest, ScreenshotsInBothScriptsWithEveryTextDrawable)
 {
-    const QString folder = QStringLiteral(LB_SCREENSHOT_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
     Store("ConnectProxyServer=proxy.example.test\nConnectProxyUserName=user\nConnectProxyType=2\n"
           "ConnectProxyPassword=secret\n");
     TSetForm form(Ini_, Skiff_, Machine);
     for (const bool simplified : {true, false}) {
         form.FormShow(simplified);
         form.resize(417, 215);
-        form.show();
         for (int page = 0; page < 2; ++page) {
             form.bsSkinPageControl1->setCurrentIndex(page);
-            QCoreApplication::processEvents();
-            const QString name = QString("%1/settings-%2-page%3.png").arg(folder, simplified ? "zh_CN" : "zh_TW").arg(page + 1);
-            EXPECT_TRUE(form.grab().save(name)) << name.toStdString();
+            const QString name = QString("settings-%1-page%2").arg(simplified ? "zh_CN" : "zh_TW").arg(page + 1);
+            EXPECT_FALSE(SaveScreenshot(form, name).isEmpty()) << name.toStdString();
+            EXPECT_EQ(MissingGlyphs(form), QStringList()) << name.toStdString();
         }
-        for (const QLabel* label : form.findChildren<QLabel*>()) {
-            EXPECT_TRUE(RendersFully(label->text(), label->font())) << label->text().toStdString();
-            // Nothing clipped: the label got at least the width its text needs.
+        // Nothing clipped: every label got at least the width its text needs.
+        for (const QLabel* label : form.findChildren<QLabel*>())
             EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
-        }
-        for (const QAbstractButton* button : form.findChildren<QAbstractButton*>())
-            EXPECT_TRUE(RendersFully(button->text(), button->font())) << button->text().toStdString();
-        form.hide();
     }
 
     Store("ConnectProxyPassword=" + AesEncryptString("pw", "99-88-77-66-55-44-33-22") + "\nConnectProxyType=1\n");
     form.FormShow(true);
-    form.resize(417, 215);
-    form.show();
     form.bsSkinPageControl1->setCurrentIndex(1);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(form.grab().save(folder + "/settings-zh_CN-unreadable-password.png"));
+    EXPECT_FALSE(SaveScreenshot(form, "settings-zh_CN-unreadable-password").isEmpty());
     const QLineEdit* password = form.SetConnectProxyPassword;
-    EXPECT_TRUE(RendersFully(password->placeholderText(), password->font()));
+    EXPECT_EQ(UncoveredCharacters(password->placeholderText(), password->font()), QString());
     EXPECT_GT(password->width(), password->fontMetrics().horizontalAdvance(password->placeholderText()));
 }
 

@@ -2,18 +2,20 @@
 
 #include "app/crypto/AES.h"
 #include "app/crypto/SiteKey.h"
+#include "app/dialogs/LocalDirForm.h"
 #include "app/sites/SiteManage.h"
 #include "app/sites/SiteTreeView.h"
 #include "platform/ExecModal.h"
-#include "platform/FileDialogs.h"
+#include "localviews/ShellTree.h"
 #include "platform/MessageBox.h"
 #include "support/Screenshots.h"
+#include "support/ShellTestEnv.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
+#include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -78,8 +80,11 @@ protected:
     int Show(TSiteForm& form, const std::function<void(TSiteForm&)>& actions, bool simple = true)
     {
         SetExecModalScript([&](QDialog& dialog) {
-            if (qobject_cast<QFileDialog*>(&dialog))
-                return AnswerFileDialog(dialog, PickedFolder);
+            if (&dialog == form.LocalDirForm) {
+                if (!PickedFolder.isEmpty())
+                    form.LocalDirForm->JamShellTree1->SetSelectedFolder(PickedFolder);
+                return int(PickedFolder.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
+            }
             actions(form);
             return form.result();
         });
@@ -123,6 +128,9 @@ TEST_F(SiteManageTest, OneSitesCredentialsNeverShowForAnother)
         EXPECT_TRUE(f.CredentialNotice->isVisibleTo(&f));
         EXPECT_FALSE(f.ConnectSite->isEnabled());
         EXPECT_FALSE(f.mmiConnectSite->isEnabled());
+        f.show();
+        SaveScreenshot(f, "site_manage_unreadable");
+        f.hide();
         f.mmiConnectSiteClick();
         emit f.SiteTreeView->itemDoubleClicked(f.SiteTreeView->currentItem(), 0);
         EXPECT_EQ(f.result(), 0);
@@ -338,16 +346,25 @@ TEST_F(SiteManageTest, ADamagedStoreIsReportedOnceAndKeptAside)
 
 TEST_F(SiteManageTest, TheLocalFolderPickerFillsTheFieldWithAnExistingFolder)
 {
+    TShellTestEnv env;
     WriteStore(QStringLiteral("T[s]"));
-    QTemporaryDir picked;
-    PickedFolder = picked.path();
+    const QString folder = env.Work() + QStringLiteral("/下载");
+    QDir().mkpath(folder);
+    TLocalDirForm picker;
     TSiteForm form(Dir.path());
+    form.LocalDirForm = &picker;
     Show(form, [&](TSiteForm& f) {
         Select(f, "s");
+        PickedFolder = folder;
         f.LocalPathButton->click();
-        EXPECT_EQ(f.LocalPath->text(), picked.path());
+        EXPECT_EQ(f.LocalPath->text(), folder);
+        EXPECT_EQ(picker.windowTitle(), QStringLiteral("浏览本地文件"));
+        EXPECT_FALSE(picker.JamShellTree1->ShowOptions() & soShowFiles);
+        PickedFolder.clear(); // cancelled: the field keeps its folder
+        f.LocalPathButton->click();
+        EXPECT_EQ(f.LocalPath->text(), folder);
     });
-    EXPECT_EQ(Find(ReadStore(), "s")->Info.LocalPath, picked.path());
+    EXPECT_EQ(Find(ReadStore(), "s")->Info.LocalPath, folder);
 }
 
 TEST_F(SiteManageTest, ADropLandsByThePartOfTheRow)

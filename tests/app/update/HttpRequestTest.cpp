@@ -20,8 +20,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Temp.isValid());
-        if (Server().Address().isEmpty())
-            GTEST_SKIP() << Server().WhyNot().toStdString();
+        LB_REQUIRE_HTTPS_SERVER();
         Server().WriteFile("http/body.bin", Body);
         Request.OnDone = [this](THttpOutcome outcome) { Outcome = outcome; };
     }
@@ -38,22 +37,21 @@ protected:
 
 TEST_F(HttpRequestTest, AGetWithoutALengthArrivesWholeWithUnknownTotals)
 {
-    // Large enough to arrive in several pieces.
-    const QByteArray big(4 * 1024 * 1024, 'g');
-    Server().WriteFile("http/big.bin", big);
+    const QByteArray small = "sent one byte at a time";
+    Server().WriteFile("http/small.bin", small);
     std::vector<std::pair<qint64, qint64>> reports;
     Request.OnProgress = [&reports](qint64 received, qint64 total) { reports.emplace_back(received, total); };
-    const QString target = Temp.filePath("big.bin");
-    ASSERT_TRUE(Request.Get(QUrl(Server().Address() + "/nolength/http/big.bin"), target, big.size()));
+    const QString target = Temp.filePath("small.bin");
+    ASSERT_TRUE(Request.Get(QUrl(Server().Address() + "/trickle/http/small.bin"), target, small.size()));
     EXPECT_TRUE(Request.Busy());
     ASSERT_TRUE(WaitFor([this] { return Outcome.has_value(); }, 10000));
     EXPECT_EQ(*Outcome, THttpOutcome::Done);
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll() == big);
+    EXPECT_EQ(file.readAll(), small);
     int partial = 0;
     for (const auto& [received, total] : reports) {
-        if (received < big.size()) {
+        if (received < small.size()) {
             ++partial;
             EXPECT_EQ(total, -1);
         }

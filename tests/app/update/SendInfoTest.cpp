@@ -62,8 +62,7 @@ class SendInfoServerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (Server().Address().isEmpty())
-            GTEST_SKIP() << Server().WhyNot().toStdString();
+        LB_REQUIRE_HTTPS_SERVER();
         Server().ClearPosted();
     }
     void TearDown() override
@@ -172,6 +171,24 @@ TEST_F(SendInfoServerTest, ClosingTheFormWhileItWaitsSendsNothing)
     Pump(SendDelayMs + 500);
     EXPECT_TRUE(Server().Posted().isEmpty());
     EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST(SendInfoFormTest, TheFormShowsItsTextsInTheChosenScript)
+{
+    for (const bool simplified : {true, false}) {
+        const TSendInfoTexts texts = SendInfoTexts(simplified);
+        TSendUserInfo form(TTrust::BuiltIn(), "https://127.0.0.1:1", simplified);
+        form.InfoTitle->setCurrentText(texts.Titles.at(2));
+        form.FormShow();
+        EXPECT_EQ(form.windowTitle(), texts.Caption);
+        EXPECT_EQ(form.bsSkinButton1->text(), texts.SendButton);
+        EXPECT_EQ(form.bsSkinButton2->text(), texts.CloseButton);
+        EXPECT_EQ(form.InfoTitle->count(), 3);
+        EXPECT_EQ(form.InfoTitle->currentText(), texts.Titles.at(2)) << "the typed title stays";
+        form.UserEMail->setText("me@home.example");
+        form.InfoText->setPlainText(simplified ? QString::fromUtf8("第一行\n第二行") : QString::fromUtf8("第一行"));
+        SaveScreenshot(form, simplified ? "feedback-simplified.png" : "feedback-traditional.png");
+    }
 }
 
 } // namespace

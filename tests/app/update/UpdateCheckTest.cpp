@@ -1,5 +1,6 @@
 #include "UpdateFixture.h"
 
+#include "app/update/UpdateProbe.h"
 #include "support/TestUtil.h"
 
 #include <QCryptographicHash>
@@ -178,6 +179,31 @@ TEST_F(UpdateCheckTest, AProgramFolderThatTakesNoFileGetsItsMessage)
     ::chmod(QFile::encodeName(bin).constData(), 0755);
     EXPECT_EQ(run.Shown, (Messages{TUpdateMessage::UpdateFound, TUpdateMessage::FolderNotWritable}));
     ExpectUntouched(settings, "read-only");
+}
+
+TEST_F(UpdateCheckTest, TheQuietCheckAfterALoginSpeaksOnlyForASignedNewerProgram)
+{
+    const struct {
+        const char* Name;
+        Release Offered;
+        bool Speaks;
+    } cases[] = {
+        {"quiet-newer", Release(), true},
+        {"quiet-equal", With([](Release& r) { r.Version = "3.3"; }), false},
+        {"quiet-unsigned", With([](Release& r) { r.BadSignature = true; }), false},
+    };
+    for (const auto& c : cases) {
+        TUpdateSettings settings = Install(c.Name, c.Offered);
+        TUpdateProbe probe(HttpsTestServer::Instance().Trust(), settings);
+        int offered = 0;
+        probe.OnOffered = [&offered] { ++offered; };
+        probe.Start();
+        EXPECT_TRUE(probe.Busy());
+        ASSERT_TRUE(WaitFor([&probe] { return !probe.Busy(); }, 10000));
+        Pump(100);
+        EXPECT_EQ(offered, c.Speaks ? 1 : 0) << c.Name;
+        ExpectUntouched(settings, c.Name);
+    }
 }
 
 } // namespace

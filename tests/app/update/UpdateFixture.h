@@ -49,8 +49,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Temp.isValid());
-        if (HttpsTestServer::Instance().Address().isEmpty())
-            GTEST_SKIP() << HttpsTestServer::Instance().WhyNot().toStdString();
+        LB_REQUIRE_HTTPS_SERVER();
     }
 
     // A fresh installation and a release on the server; returns the settings

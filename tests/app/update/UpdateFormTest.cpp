@@ -14,14 +14,6 @@
 namespace lb::test {
 namespace {
 
-// For a person to look at: build/<preset>/screenshots/.
-void SaveScreenshot(QWidget& window, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + "/../../../screenshots";
-    QDir().mkpath(folder);
-    window.grab().save(folder + "/" + name);
-}
-
 class UpdateFormTest : public UpdateFixture {
 protected:
     void TearDown() override

@@ -4,9 +4,12 @@
 #pragma once
 
 #include "app/update/UpdateTrust.h"
+#include "support/TestUtil.h"
 
 #include <QByteArray>
 #include <QString>
+
+class QWidget;
 
 namespace lb::test {
 
@@ -40,8 +43,24 @@ private:
     QString FWhyNot;
 };
 
+// Writes a picture of the window to build/<preset>/screenshots/ for a
+// person to look at.
+void SaveScreenshot(QWidget& window, const QString& name);
+
 // The test signing key.
 QByteArray TestPublicKey();
 QByteArray SignWithTestKey(const QByteArray& message);
 
 } // namespace lb::test
+
+// In a test's SetUp: skips the test when the HTTPS server could not start,
+// and fails it instead under CI, where the server must be there.
+#define LB_REQUIRE_HTTPS_SERVER()                                                                  \
+    do {                                                                                           \
+        const auto& server_ = ::lb::test::HttpsTestServer::Instance();                             \
+        if (server_.Address().isEmpty()) {                                                         \
+            if (::lb::test::RunningInCi())                                                         \
+                FAIL() << server_.WhyNot().toStdString();                                          \
+            GTEST_SKIP() << server_.WhyNot().toStdString();                                        \
+        }                                                                                          \
+    } while (false)

@@ -4,7 +4,8 @@ free port (printed as the first line of output).
 
   GET  /<path>            the file root/<path>, with its length
   GET  /nolength/<path>   the same without a length, closing the connection
-  GET  /trickle/<path>    the file one byte every 50 ms (at most 600 bytes)
+  GET  /trickle/<path>    the file without a length, one byte every 50 ms (at
+                          most 600 bytes)
   GET  /stall/<path>      headers, then nothing for 10 s
   POST /<path>            the body is stored as root/posted/<n>.txt; the
                           answer is root/answer.txt
@@ -58,7 +59,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_file(data, length=False)
                 self.wfile.write(data)
             elif mode == "trickle":
-                self.send_file(data)
+                self.send_file(data, length=False)
                 for byte in data[:600]:
                     self.wfile.write(bytes([byte]))
                     self.wfile.flush()

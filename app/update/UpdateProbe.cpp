@@ -1,0 +1,25 @@
+#include "app/update/UpdateProbe.h"
+
+#include <QDir>
+
+namespace lb {
+
+TUpdateProbe::TUpdateProbe(TTrust trust, TUpdateSettings settings, QObject* parent)
+    : QObject(parent), Trust(trust), Settings(std::move(settings)), Request(std::move(trust))
+{
+    Request.OnDone = [this](THttpOutcome outcome) {
+        if (outcome == THttpOutcome::Done
+            && JudgeDescription(VersionIniPath(), Trust.UpdateKey()) == TDescriptionVerdict::Offered && OnOffered)
+            OnOffered();
+    };
+}
+
+QString TUpdateProbe::VersionIniPath() const { return VersionIniFile(Settings.ProgramFolder); }
+
+void TUpdateProbe::Start()
+{
+    QDir().mkpath(Settings.ProgramFolder);
+    Request.Get(QUrl(VersionDescriptionUrl(Settings.Server)), VersionIniPath(), MaxVersionIniSize);
+}
+
+} // namespace lb

@@ -1,0 +1,196 @@
+// Folder trees through the transfer walk against lftp's mirror, side by side
+// on one vsftpd: a tree of 1,000 files (100 B to 8 KiB) in 61 folders is
+// downloaded and uploaded by the same functions the commands run, with a
+// local file list attached and following the walk, and by
+// `lftp -e "mirror --parallel=1"` and `mirror -R`. Run by hand (root needed
+// for vsftpd, lftp on the PATH); the last line is
+//   tree_down_ratio=R tree_up_ratio=R tree_peak_mb=N
+// where a ratio is lftp's median time over ours (above 1: we are faster).
+#include "app/queue/QueueModel.h"
+#include "app/transfer/FtpDownload.h"
+#include "app/transfer/FtpUpload.h"
+#include "app/transfer/TransferContext.h"
+#include "engine/Ftp.h"
+#include "engine/FtpCache.h"
+#include "localviews/ShellList.h"
+#include "platform/Application.h"
+#include "support/RealFtpServers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFiles = 1000;
+constexpr int kRuns = 3;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// 61 folders: the top, 6 below it and 9 below each of those; the files are
+// dealt out over all of them.
+std::vector<std::string> TreeFolders()
+{
+    std::vector<std::string> folders{""};
+    for (int a = 0; a < 6; ++a) {
+        folders.push_back("a" + std::to_string(a));
+        for (int b = 0; b < 9; ++b)
+            folders.push_back("a" + std::to_string(a) + "/b" + std::to_string(b));
+    }
+    return folders;
+}
+
+bool WriteTree(const std::string& root)
+{
+    std::mt19937 random(15);
+    std::uniform_int_distribution<int> size(100, 8192);
+    const std::vector<std::string> folders = TreeFolders();
+    for (const std::string& folder : folders) {
+        const std::string path = folder.empty() ? root : root + "/" + folder;
+        if (!QDir().mkpath(QString::fromStdString(path)) || ::chmod(path.c_str(), 0777) != 0)
+            return false;
+    }
+    for (int n = 0; n < kFiles; ++n) {
+        const std::string& folder = folders[static_cast<size_t>(n) % folders.size()];
+        const std::string path = (folder.empty() ? root : root + "/" + folder) + "/f" + std::to_string(n) + ".dat";
+        QFile file(QString::fromStdString(path));
+        const QByteArray bytes(size(random), static_cast<char>('a' + n % 26));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        file.close();
+        ::chmod(path.c_str(), 0644);
+    }
+    return true;
+}
+
+int CountFiles(const std::string& root)
+{
+    int count = 0;
+    for (const std::string& folder : TreeFolders())
+        count += static_cast<int>(QDir(QString::fromStdString(folder.empty() ? root : root + "/" + folder))
+                                      .entryList(QDir::Files)
+                                      .size());
+    return count;
+}
+
+bool RunLftp(uint16_t port, const std::string& commands)
+{
+    QProcess lftp;
+    lftp.start("lftp", {"-u", "anonymous,bench", "-p", QString::number(port), "-e",
+                        QString::fromStdString("set cmd:fail-exit yes; set ftp:passive-mode on; set net:max-retries 1; "
+                                               + commands + "; quit"),
+                        "127.0.0.1"});
+    return lftp.waitForFinished(300'000) && lftp.exitStatus() == QProcess::NormalExit && lftp.exitCode() == 0;
+}
+
+template <class Step>
+double TimeSeconds(Step&& step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+std::string WithoutSlash(const QString& path)
+{
+    std::string text = path.toStdString();
+    if (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir work;
+    qputenv("LANTERNBAY_HOME", work.filePath("home").toUtf8());
+    QApplication app(argc, argv);
+    lb::InitFtpCache();
+
+    std::string why;
+    const auto server = lb::test::VsftpdServer::Start(&why);
+    if (!server) {
+        std::printf("cannot start vsftpd: %s\n", why.c_str());
+        return 1;
+    }
+    const std::string local = work.path().toStdString();
+    if (!WriteTree(server->UploadDir() + "/tree") || !WriteTree(local + "/source/tree")) {
+        std::printf("cannot write the trees\n");
+        return 1;
+    }
+
+    lb::TSkiff client;
+    client.SetServer("127.0.0.1");
+    client.Port = server->Port();
+    client.Passive = true;
+    client.Connect();
+    lb::WaitWhileFor([&client] { return !client.LoggedIn || client.Busy; }, 10000);
+    if (!client.LoggedIn) {
+        std::printf("no login\n");
+        return 1;
+    }
+    lb::TRunState state;
+    lb::TQueueModel queue;
+    lb::TJamShellList pane;
+    pane.resize(600, 400);
+    pane.show();
+    pane.SetPath(QString::fromStdString(local));
+    lb::TTransferContext context{client, state, queue, {}, true};
+    context.Hooks.LocalPath = [&pane] { return WithoutSlash(pane.Path()); };
+    context.Hooks.SetLocalPath = [&pane](const std::string& path) { pane.SetPath(QString::fromStdString(path)); };
+    context.Hooks.PopulateLocal = [&pane] { pane.Populate(); };
+
+    std::vector<double> oursDown, oursUp, lftpDown, lftpUp;
+    for (int run = 0; run < kRuns; ++run) {
+        const std::string r = std::to_string(run);
+        const std::string ownDown = local + "/down" + r;
+        const std::string lftpTarget = local + "/lftp" + r;
+        QDir().mkpath(QString::fromStdString(ownDown));
+        oursDown.push_back(TimeSeconds([&] { lb::DownloadSelection(context, {"/upload/tree"}, {}, ownDown); }));
+        lftpDown.push_back(TimeSeconds([&] { RunLftp(server->Port(), "mirror --parallel=1 /upload/tree " + lftpTarget); }));
+
+        QDir().mkpath(QString::fromStdString(server->UploadDir() + "/own" + r));
+        ::chmod((server->UploadDir() + "/own" + r).c_str(), 0777);
+        oursUp.push_back(TimeSeconds([&] { lb::UploadSelection(context, {local + "/source/tree"}, {}, "/upload/own" + r); }));
+        lftpUp.push_back(TimeSeconds(
+            [&] { RunLftp(server->Port(), "mirror -R --parallel=1 " + local + "/source/tree /upload/lftp" + r); }));
+
+        const int counts[] = {CountFiles(ownDown + "/tree"), CountFiles(lftpTarget),
+                              CountFiles(server->UploadDir() + "/own" + r + "/tree"),
+                              CountFiles(server->UploadDir() + "/lftp" + r)};
+        std::printf("run %d: ours down %.3f s up %.3f s, lftp down %.3f s up %.3f s, files %d %d %d %d, queue left %d\n",
+                    run, oursDown.back(), oursUp.back(), lftpDown.back(), lftpUp.back(), counts[0], counts[1],
+                    counts[2], counts[3], queue.Count());
+        for (const int count : counts)
+            if (count != kFiles) {
+                std::printf("a copy is incomplete\n");
+                return 1;
+            }
+    }
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("tree_down_ratio=%.2f tree_up_ratio=%.2f tree_peak_mb=%ld\n", Median(lftpDown) / Median(oursDown),
+                Median(lftpUp) / Median(oursUp), usage.ru_maxrss / 1024);
+    return 0;
+}

@@ -1,0 +1,120 @@
+#include "app/dialogs/OverOpear.h"
+#include "app/controls/SkinData.h"
+
+#include "DialogScript.h"
+#include "support/Screenshots.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <gtest/gtest.h>
+
+namespace lb {
+namespace {
+
+TOverQuestion Download()
+{
+    TOverQuestion question;
+    question.FileName = "报告.doc";
+    question.LocalSize = 1000;
+    question.LocalDate = "2026-12-01 09:00";
+    question.RemoteSize = 4000;
+    question.RemoteDate = "2026-12-17 10:30";
+    question.CanResume = true;
+    return question;
+}
+
+TEST(OverOpearTest, EachWayOfClosingGivesItsAnswerAndClosingWithoutAChoiceSkips)
+{
+    const struct {
+        const char* Name;
+        std::function<int(TOverDialog&)> Act;
+        TOverChoice Choice;
+        const char* Answer;
+    } table[] = {
+        {"overwrite", [](TOverDialog& d) { d.OverButton->click(); return int(QDialog::Accepted); }, ocOverwrite, "Overwrite"},
+        {"resume", [](TOverDialog& d) { d.ResumeButton->click(); return int(QDialog::Accepted); }, ocResume, "Resume"},
+        {"skip", [](TOverDialog& d) { d.CancelButton->click(); return int(QDialog::Accepted); }, ocCancel, "Cancel"},
+        {"Escape", [](TOverDialog&) { return test::EscapeKey; }, ocCancel, "Cancel"},
+        {"the close button", [](TOverDialog& d) { d.close(); return test::EscapeKey; }, ocCancel, "Cancel"},
+        {"Enter takes the default button, skip",
+         [](TOverDialog& d) {
+             d.show();
+             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+             QApplication::sendEvent(&d, &enter);
+             return d.result() == 0 ? test::EscapeKey : int(QDialog::Accepted);
+         },
+         ocCancel, "Cancel"},
+    };
+    TOverDialog dialog;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.Name);
+        test::ScriptGuard script([&row](QDialog& d) { return row.Act(static_cast<TOverDialog&>(d)); });
+        const TOverChoice choice = dialog.Ask(Download(), true);
+        EXPECT_EQ(choice, row.Choice);
+        EXPECT_EQ(OverwriteAnswer(choice), row.Answer);
+    }
+}
+
+TEST(OverOpearTest, TheQuestionShowsBothFilesAndOffersResumeOnlyWhenAsked)
+{
+    TOverDialog dialog;
+    for (const bool simple : {true, false})
+        for (const bool upload : {false, true}) {
+            SCOPED_TRACE(testing::Message() << simple << upload);
+            TOverQuestion question = Download();
+            question.Upload = upload;
+            question.CanResume = upload;
+            question.FileName = "<b>%1</b>.txt";
+            question.RemoteSize = upload ? 4000 : -1;
+            bool allTickedBefore = true;
+            dialog.AllOverOperation->setChecked(true);
+            test::ScriptGuard script([&](QDialog&) {
+                allTickedBefore = dialog.AllOverOperation->isChecked();
+                dialog.AllOverOperation->setChecked(true);
+                dialog.OverButton->click();
+                return int(QDialog::Accepted);
+            });
+            dialog.Ask(question, simple);
+            EXPECT_FALSE(allTickedBefore) << "全部 still ticked from the last question";
+            EXPECT_TRUE(dialog.AllOverOperation->isChecked());
+            const QString message = upload ? (simple ? "【 远程文件 <b>%1</b>.txt 已存在,替换已存的文件吗 】"
+                                                     : "【 遠程文件 <b>%1</b>.txt 已存在,替換已存的文件嗎 】")
+                                            : (simple ? "【 本地文件 <b>%1</b>.txt 已存在,替换已存的文件吗 】"
+                                                      : "【 本地文件 <b>%1</b>.txt 已存在,替換已存的文件嗎 】");
+            EXPECT_EQ(dialog.MsgText->text(), message);
+            EXPECT_EQ(dialog.MsgText->textFormat(), Qt::PlainText);
+            EXPECT_EQ(dialog.ResumeButton->isEnabled(), upload);
+            EXPECT_EQ(dialog.LocalFileSize->text(), simple ? "1000 字节" : "1000 字節");
+            EXPECT_EQ(dialog.RemoteFileSize->text(), upload ? (simple ? "4000 字节" : "4000 字節") : "");
+            EXPECT_EQ(dialog.RemoteFileDate->text(), "2026-12-17 10:30");
+            EXPECT_EQ(dialog.windowTitle(), simple ? "确认文件替换" : "確認文件替換");
+            EXPECT_EQ(dialog.CancelButton->text(), simple ? "跳  过" : "跳  過");
+            EXPECT_EQ(dialog.Label6->text(), simple ? "远程文件" : "遠程文件");
+        }
+}
+
+TEST(OverOpearTest, ScreenshotsInBothScripts)
+{
+    TSkinData::Instance().Load(1, TSkinData::IsWideScreen(test::PrimaryScreenWidth()));
+    TSkinData::Instance().ApplySkin(*qApp);
+    for (const bool simple : {true, false}) {
+        TOverDialog dialog;
+        TOverQuestion question = Download();
+        question.Icon = dialog.style()->standardIcon(QStyle::SP_FileIcon);
+        test::ScriptGuard script([&](QDialog&) {
+            const QString name = QStringLiteral("dialogs-OverOpear-%1").arg(simple ? "simplified" : "traditional");
+            EXPECT_FALSE(test::SaveScreenshot(dialog, name).isEmpty());
+            EXPECT_EQ(test::MissingGlyphs(dialog), QStringList());
+            return test::EscapeKey;
+        });
+        dialog.Ask(question, simple);
+    }
+    qApp->setStyleSheet({});
+}
+
+} // namespace
+} // namespace lb

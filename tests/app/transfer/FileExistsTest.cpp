@@ -1,0 +1,171 @@
+// The file-exists question: what is decided without asking, what Escape
+// means, when resume is offered, and the same against a real server.
+#include "TransferRig.h"
+
+#include "app/transfer/FtpDownload.h"
+#include "app/transfer/FtpUpload.h"
+#include "support/TestUtil.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace lb::test {
+namespace {
+
+TEST(FileExists, ResumeRules)
+{
+    struct Case {
+        bool download, canResume;
+        int64_t local, remote;
+        bool offered;
+    };
+    const Case cases[] = {
+        {true, true, 1000, 4000, true},   {true, true, 4000, 4000, false}, {true, true, 5000, 4000, false},
+        {true, false, 1000, 4000, false}, {true, true, 1000, -1, false},   {true, true, 0, 0, false},
+        {false, true, 500, 1000, false},  {false, true, 4000, 1000, true}, {false, true, 0, 0, false},
+        {false, false, 4000, 1000, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResumeAllowed(c.download, c.canResume, c.local, c.remote), c.offered)
+            << c.download << " " << c.canResume << " " << c.local << " " << c.remote;
+}
+
+TEST(FileExists, AnswersForAllAndClosedDialogs)
+{
+    TRunState state;
+    std::vector<std::string> log;
+    const auto logLine = [&log](const std::string& line) { log.push_back(line); };
+    TFileExistsQuestion resumable;
+    resumable.ResumeEnabled = true;
+    const TFileExistsQuestion complete; // resume not offered
+
+    int asked = 0;
+    const auto answer = [&asked](TOverResult result, bool all) {
+        return [&asked, result, all](const TFileExistsQuestion&) {
+            ++asked;
+            return TFileExistsAnswer{result, all};
+        };
+    };
+    // Escape or the close button, an unknown result, no window at all, and
+    // a resume the dialog did not offer all keep the file.
+    EXPECT_EQ(DecideFileExists(state, complete, answer(TOverResult::None, true), logLine), "Cancel");
+    EXPECT_EQ(DecideFileExists(state, complete, answer(static_cast<TOverResult>(7), false), logLine), "Cancel");
+    EXPECT_EQ(DecideFileExists(state, complete, nullptr, logLine), "Cancel");
+    EXPECT_EQ(DecideFileExists(state, complete, answer(TOverResult::Resume, false), logLine), "Cancel");
+    EXPECT_FALSE(state.OverwriteForAll);
+
+    EXPECT_EQ(DecideFileExists(state, resumable, answer(TOverResult::Resume, true), logLine), "Resume");
+    asked = 0;
+    EXPECT_EQ(DecideFileExists(state, resumable, answer(TOverResult::Overwrite, false), logLine), "Resume");
+    EXPECT_EQ(DecideFileExists(state, complete, answer(TOverResult::Overwrite, false), logLine), "Cancel");
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(log, std::vector<std::string>{"I am afraid I have nothing to do"});
+
+    state.OverwriteForAll = false;
+    EXPECT_EQ(DecideFileExists(state, complete, answer(TOverResult::Overwrite, false), logLine), "Overwrite");
+    EXPECT_EQ(asked, 1);
+}
+
+class FileExistsOnServer : public RigTest {
+protected:
+    std::string LocalFile(const std::string& name) const { return Local + "/" + name; }
+};
+
+TEST_F(FileExistsOnServer, EscapeKeepsTheLocalFileAndResumeIsOfferedBySize)
+{
+    MakeTree(Rig.Remote("d"), {{"big.bin", std::string(4000, 'r')}, {"same.bin", std::string(4000, 's')}});
+    MakeTree(Local, {{"big.bin", std::string(1000, 'L')}, {"same.bin", std::string(4000, 'L')}});
+
+    DownloadSelection(Rig.Context, {}, {"/upload/d/big.bin", "/upload/d/same.bin"}, Local);
+
+    ASSERT_EQ(Rig.Questions.size(), 2u);
+    EXPECT_TRUE(Rig.Questions[0].Download);
+    EXPECT_TRUE(Rig.Questions[0].ResumeEnabled);
+    EXPECT_EQ(Rig.Questions[0].LocalSize, 1000);
+    EXPECT_EQ(Rig.Questions[0].RemoteSize, 4000);
+    EXPECT_EQ(Rig.Questions[0].Message, "【 本地文件 big.bin 已存在,替换已存的文件吗 】");
+    EXPECT_FALSE(Rig.Questions[1].ResumeEnabled); // already complete
+    EXPECT_EQ(ReadFile(LocalFile("big.bin")), std::string(1000, 'L'));
+    EXPECT_EQ(ReadFile(LocalFile("same.bin")), std::string(4000, 'L'));
+    EXPECT_EQ(Rig.Queue.Count(), 0); // kept by choice: not a failure
+}
+
+TEST_F(FileExistsOnServer, OverwriteForAllLastsOneRun)
+{
+    MakeTree(Rig.Remote("d"), {{"a.txt", "server a"}, {"b.txt", "server b"}});
+    MakeTree(Local, {{"a.txt", "local a"}, {"b.txt", "local b"}});
+    Rig.Answers = {{TOverResult::Overwrite, true}};
+
+    DownloadSelection(Rig.Context, {}, {"/upload/d/a.txt", "/upload/d/b.txt"}, Local);
+    EXPECT_EQ(Rig.Questions.size(), 1u);
+    EXPECT_EQ(ReadFile(LocalFile("a.txt")), "server a");
+    EXPECT_EQ(ReadFile(LocalFile("b.txt")), "server b");
+
+    // The next run asks again, and Escape keeps the file.
+    MakeTree(Local, {{"a.txt", "local again"}});
+    DownloadSelection(Rig.Context, {}, {"/upload/d/a.txt"}, Local);
+    EXPECT_EQ(Rig.Questions.size(), 2u);
+    EXPECT_EQ(ReadFile(LocalFile("a.txt")), "local again");
+}
+
+TEST_F(FileExistsOnServer, DownloadNeverWritesThroughALocalLink)
+{
+    MakeTree(Rig.Remote("d"), {{"a.txt", "server a"}, {"b.txt", "server b"}});
+    MakeTree(Local, {{"victim.txt", "precious"}, {"a.txt", "-> victim.txt"}, {"b.txt", "-> missing.txt"}});
+    Rig.Answers = {{TOverResult::Overwrite, true}};
+
+    DownloadSelection(Rig.Context, {}, {"/upload/d/a.txt", "/upload/d/b.txt"}, Local);
+
+    EXPECT_TRUE(Rig.Questions.empty());
+    EXPECT_EQ(ReadFile(LocalFile("victim.txt")), "precious");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(LocalFile("missing.txt"))));
+
+    // A link in the place of the folder a remote folder comes into.
+    MakeTree(Local, {{"elsewhere/", ""}, {"d", "-> elsewhere"}});
+    DownloadSelection(Rig.Context, {"/upload/d"}, {}, Local);
+    EXPECT_TRUE(TreeOf(Local + "/elsewhere").empty());
+    EXPECT_EQ(Rig.Queue.Count(), 1);
+}
+
+TEST_F(FileExistsOnServer, UploadAsksWithTheServersSize)
+{
+    MakeTree(Rig.Remote("u"), {{"small.bin", std::string(1000, 'r')}, {"part.bin", std::string(1000, 'r')}});
+    MakeTree(Local, {{"small.bin", std::string(500, 'L')}, {"part.bin", std::string(4000, 'L')}});
+
+    UploadSelection(Rig.Context, {}, {LocalFile("part.bin"), LocalFile("small.bin")}, "/upload/u");
+
+    ASSERT_EQ(Rig.Questions.size(), 2u);
+    EXPECT_FALSE(Rig.Questions[0].Download);
+    EXPECT_EQ(Rig.Questions[0].RemoteSize, 1000);
+    EXPECT_TRUE(Rig.Questions[0].ResumeEnabled);
+    EXPECT_EQ(Rig.Questions[1].RemoteSize, 1000);
+    EXPECT_FALSE(Rig.Questions[1].ResumeEnabled); // the remote file is larger
+    EXPECT_EQ(ReadFile(Rig.Remote("u/small.bin")), std::string(1000, 'r'));
+    EXPECT_EQ(ReadFile(Rig.Remote("u/part.bin")), std::string(1000, 'r'));
+}
+
+// Where the client cannot ask (no SIZE), a name in the fresh listing is
+// asked about here instead of being overwritten silently.
+TEST_F(FileExistsOnServer, UploadWithoutSizeStillAsks)
+{
+    MakeTree(Rig.Remote("u"), {{"there.txt", "server copy"}});
+    MakeTree(Local, {{"there.txt", "local copy"}, {"new.txt", "new"}});
+    Rig.Client.SizeSupported = false;
+
+    UploadSelection(Rig.Context, {}, {LocalFile("there.txt"), LocalFile("new.txt")}, "/upload/u");
+    ASSERT_EQ(Rig.Questions.size(), 1u);
+    EXPECT_FALSE(Rig.Questions[0].ResumeEnabled);
+    EXPECT_EQ(ReadFile(Rig.Remote("u/there.txt")), "server copy");
+    EXPECT_EQ(ReadFile(Rig.Remote("u/new.txt")), "new");
+
+    Rig.Answers = {{TOverResult::Overwrite, false}};
+    UploadSelection(Rig.Context, {}, {LocalFile("there.txt")}, "/upload/u");
+    EXPECT_EQ(ReadFile(Rig.Remote("u/there.txt")), "local copy");
+}
+
+} // namespace
+} // namespace lb::test

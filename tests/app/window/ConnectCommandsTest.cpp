@@ -1,0 +1,206 @@
+// The three ways of connecting, from the real main window: the site manager,
+// quick connect and a pasted address, each against a real server.
+#include "app/window/Main.h"
+#include "app/window/Startup.h"
+
+#include "app/controls/SkinCenterComboBox.h"
+#include "app/controls/SkinData.h"
+#include "app/crypto/SiteKey.h"
+#include "app/session/PastURL.h"
+#include "app/session/SiteConnect.h"
+#include "app/sites/SiteManage.h"
+#include "app/sites/SiteTreeView.h"
+#include "engine/Ftp.h"
+#include "platform/ExecModal.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolders.h"
+#include "remoteviews/FtpListView.h"
+#include "remoteviews/FtpListViewModel.h"
+#include "support/RealFtpServers.h"
+#include "support/TestUtil.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace lb {
+namespace {
+
+using test::WaitFor;
+
+constexpr int kLoginMs = 15000;
+
+class ConnectCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(ProgramFolder()).removeRecursively();
+        ProgramFolder();
+    }
+    void TearDown() override { SetExecModalScript(nullptr); }
+
+    static TStartupWindows Start()
+    {
+        TStartupWindows windows = CreateStartupWindows(QSize(1024, 768));
+        windows.MainForm->show();
+        test::Pump(20);
+        return windows;
+    }
+
+    static bool LoggedInWithRows(const TMainForm& f, int rows)
+    {
+        return f.Skiff1->LoggedIn && !f.Skiff1->Busy && f.SkiffListView1->Model()->rowCount() >= rows;
+    }
+
+    static std::string Describe(const TMainForm& f)
+    {
+        return "server '" + f.Skiff1->Server + "' port " + std::to_string(f.Skiff1->Port) + " user '" + f.Skiff1->Username +
+               "' connected " + std::to_string(f.Skiff1->Connected) + " logged in " + std::to_string(f.Skiff1->LoggedIn) +
+               " busy " + std::to_string(f.Skiff1->Busy);
+    }
+
+    static void Disconnect(TMainForm& f)
+    {
+        f.DisconnectClick();
+        ASSERT_TRUE(WaitFor([&] { return !f.Skiff1->Connected && !f.Skiff1->Operating; }, kLoginMs));
+    }
+
+    // Every file under the program's folder, with its contents.
+    static QList<QPair<QString, QByteArray>> ProgramFiles()
+    {
+        QList<QPair<QString, QByteArray>> files;
+        QDirIterator it(ProgramFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                files.append({file.fileName(), file.readAll()});
+        }
+        return files;
+    }
+};
+
+// The leaf that is no group: the one site of these tests.
+QTreeWidgetItem* OnlySite(QTreeWidget& tree)
+{
+    QTreeWidgetItem* site = nullptr;
+    for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it)
+        if ((*it)->childCount() == 0 && (*it)->parent() != nullptr)
+            site = *it;
+    return site;
+}
+
+TEST_F(ConnectCommandsTest, ASiteWithAPastedPasswordConnectsAndIsStoredEnciphered)
+{
+    std::string why;
+    auto srv = test::PyFtpdServer::Start("tester", "s3cret-Pw", &why);
+    LB_REQUIRE_SERVER(srv, why);
+    {
+        TStartupWindows w = Start();
+        TMainForm& f = *w.MainForm;
+        SetExecModalScript([&](QDialog& dialog) {
+            auto* form = qobject_cast<TSiteForm*>(&dialog);
+            if (form == nullptr)
+                return int(QDialog::Rejected);
+            form->SiteTreeView->setCurrentItem(form->SiteTreeView->topLevelItem(0));
+            form->mmiNewGroup->trigger();
+            form->mmiNewSite->trigger();
+            form->SiteServerName->insert(QStringLiteral("127.0.0.1"));
+            form->SiteUserName->insert(QStringLiteral("tester"));
+            QApplication::clipboard()->setText(QStringLiteral("s3cret-Pw"));
+            form->SitePassword->paste();
+            form->SitePort->selectAll();
+            form->SitePort->insert(QString::number(srv->Port()));
+            form->mmiConnectSite->trigger();
+            return dialog.result();
+        });
+        f.RunCommand(TCommand::SiteManage);
+        ASSERT_TRUE(WaitFor([&] { return LoggedInWithRows(f, 0); }, kLoginMs)) << Describe(f);
+        EXPECT_EQ(f.Skiff1->Username, "tester");
+        Disconnect(f);
+        f.close();
+    }
+    // Nothing the program wrote holds the password in clear; the files
+    // holding credentials are the owner's alone.
+    for (const auto& [name, bytes] : ProgramFiles())
+        EXPECT_FALSE(bytes.contains("s3cret-Pw")) << name.toStdString();
+    for (const QString& name : {QStringLiteral("ftp.dat"), QString::fromLatin1(kSiteKeyFileName), QStringLiteral("Config.ini")}) {
+        const QFileInfo info(ProgramFolder() + QLatin1Char('/') + name);
+        ASSERT_TRUE(info.exists()) << name.toStdString();
+        EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), QFile::Permissions())
+            << name.toStdString();
+    }
+    // After a restart the site's password deciphers again.
+    TStartupWindows w = Start();
+    QString password;
+    SetExecModalScript([&](QDialog& dialog) {
+        auto* form = qobject_cast<TSiteForm*>(&dialog);
+        if (form == nullptr)
+            return int(QDialog::Rejected);
+        if (QTreeWidgetItem* site = OnlySite(*form->SiteTreeView))
+            form->SiteTreeView->setCurrentItem(site);
+        password = form->SitePassword->text();
+        return int(QDialog::Rejected);
+    });
+    w.MainForm->RunCommand(TCommand::SiteManage);
+    EXPECT_EQ(password, "s3cret-Pw");
+}
+
+TEST_F(ConnectCommandsTest, QuickConnectKeepsOneRecordPerServerWhateverItsCase)
+{
+    std::string why;
+    auto srv = test::VsftpdServer::Start(&why);
+    LB_REQUIRE_SERVER(srv, why);
+    TStartupWindows w = Start();
+    TMainForm& f = *w.MainForm;
+    for (const QString& host : {QStringLiteral("localhost"), QStringLiteral("LOCALHOST")}) {
+        SetExecModalScript([&](QDialog& dialog) {
+            auto* form = qobject_cast<TFastConnForm*>(&dialog);
+            if (form == nullptr)
+                return int(QDialog::Rejected);
+            form->SiteServer->Edit()->setText(host);
+            form->SiteAnonymous->setChecked(true);
+            form->SitePort->setText(QString::number(srv->Port()));
+            form->ConnectedButtonExecute();
+            return dialog.result();
+        });
+        f.RunCommand(TCommand::Connect);
+        ASSERT_TRUE(WaitFor([&] { return LoggedInWithRows(f, 2); }, kLoginMs)) << host.toStdString() << " " << Describe(f);
+        Disconnect(f);
+        EXPECT_EQ(TIniFile(ProgramFolder() + "/Config.ini").ReadSection(QStringLiteral("Connect")), QStringList{"ID1"});
+    }
+}
+
+TEST_F(ConnectCommandsTest, APastedAddressLogsInAndEntersItsFolder)
+{
+    std::string why;
+    auto srv = test::PyFtpdServer::Start("tester", "pw", &why);
+    LB_REQUIRE_SERVER(srv, why);
+    ASSERT_TRUE(srv->AddFile("dir/inside.txt", "x"));
+    TStartupWindows w = Start();
+    TMainForm& f = *w.MainForm;
+    SetExecModalScript([&](QDialog& dialog) {
+        auto* paste = qobject_cast<TPastFtpURL*>(&dialog);
+        if (paste == nullptr)
+            return int(QDialog::Rejected);
+        paste->bsSkinEdit1->setText(QStringLiteral("ftp://tester:pw@127.0.0.1:%1/dir").arg(srv->Port()));
+        paste->bsSkinButton1->click();
+        return dialog.result();
+    });
+    f.RunCommand(TCommand::PastURL);
+    ASSERT_TRUE(WaitFor([&] { return LoggedInWithRows(f, 1) && f.Skiff1->CurrentDirectory == "/dir"; }, kLoginMs))
+        << f.Skiff1->CurrentDirectory;
+    EXPECT_EQ(f.Skiff1->Username, "tester");
+    EXPECT_EQ(f.Skiff1->Port, srv->Port());
+}
+
+} // namespace
+} // namespace lb

@@ -1,0 +1,174 @@
+// Transfers from the program's own window against vsftpd: a folder down and
+// back up, a stopped run, and the rest of the queue run afterwards.
+#include "app/window/Main.h"
+#include "app/window/Startup.h"
+
+#include "app/controls/SkinData.h"
+#include "app/controls/SkinQueueListView.h"
+#include "app/dialogs/OverOpear.h"
+#include "app/queue/QueueModel.h"
+#include "engine/Ftp.h"
+#include "localviews/ShellList.h"
+#include "platform/ExecModal.h"
+#include "platform/MessageBox.h"
+#include "remoteviews/FtpListView.h"
+#include "remoteviews/FtpListViewModel.h"
+#include "support/RealFtpServers.h"
+#include "support/TestUtil.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QPushButton>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace lb {
+namespace {
+
+using test::WaitFor;
+
+constexpr int kWaitMs = 20000;
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class TransferCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        Server = test::VsftpdServer::Start(&why);
+        if (!Server) {
+            Why = why;
+            return;
+        }
+        Windows = CreateStartupWindows(QSize(1024, 768));
+        F = Windows.MainForm.get();
+        F->show();
+        SetMessageBoxScript([](const QString&, const QString&, TMsgType, TMsgButtons) { return IDOK; });
+        F->JamShellList1->SetPath(Local.path());
+        TConnectRequest request;
+        request.Anonymous = true;
+        request.Host = QStringLiteral("127.0.0.1");
+        request.Port = Server->Port();
+        ASSERT_TRUE(F->ConnectToSite(request));
+        ASSERT_TRUE(Idle());
+    }
+    void TearDown() override
+    {
+        SetMessageBoxScript(nullptr);
+        SetExecModalScript(nullptr);
+    }
+
+    bool Idle()
+    {
+        return WaitFor([this] { return F->Skiff1->LoggedIn && !F->Skiff1->Busy && !F->RunState.Running(); }, kWaitMs);
+    }
+
+    void EnterRemote(const std::string& folder)
+    {
+        F->Skiff1->ChangeDirectory(folder);
+        ASSERT_TRUE(WaitFor([&] { return F->Skiff1->CurrentDirectory == folder && !F->Skiff1->Busy; }, kWaitMs));
+        ASSERT_TRUE(Idle());
+    }
+
+    void SelectRemote(const QString& name)
+    {
+        const int row = F->SkiffListView1->FindItem(name, 0, true);
+        ASSERT_GE(row, 0) << name.toStdString();
+        F->SkiffListView1->SelectionModel()->select(F->SkiffListView1->Model()->index(row, 0),
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    void SelectLocal(const QString& name)
+    {
+        F->JamShellList1->RefreshItems();
+        ASSERT_TRUE(WaitFor([&] { return F->JamShellList1->FindItem(name) >= 0; }, kWaitMs)) << name.toStdString();
+        F->JamShellList1->clearSelection();
+        F->JamShellList1->SelectItem(F->JamShellList1->FindItem(name));
+    }
+
+    std::unique_ptr<test::VsftpdServer> Server;
+    std::string Why;
+    TStartupWindows Windows;
+    TMainForm* F = nullptr;
+    QTemporaryDir Local;
+};
+
+TEST_F(TransferCommandsTest, AFolderGoesDownAndComesBackUpByteForByte)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    ASSERT_TRUE(Server->AddFile("pub/deep/er/leaf.bin", std::string(70000, 'x')));
+    ASSERT_TRUE(Server->AddFile("pub/deep/mid.txt", "middle"));
+    EnterRemote("/pub");
+    EnterRemote("/");
+    SelectRemote(QStringLiteral("pub"));
+    F->RunCommand(TCommand::RemoteFileDownLoad);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(ReadAll(Local.filePath("pub/readme.txt")), ReadAll(QString::fromStdString(Server->Root() + "/pub/readme.txt")));
+    EXPECT_EQ(ReadAll(Local.filePath("pub/deep/er/leaf.bin")), QByteArray(70000, 'x'));
+    EXPECT_EQ(F->QueueModel->Count(), 0);
+
+    EnterRemote("/upload");
+    F->JamShellList1->SetPath(Local.path());
+    SelectLocal(QStringLiteral("pub"));
+    F->RunCommand(TCommand::LocalFileUpLoad);
+    ASSERT_TRUE(Idle());
+    const QString up = QString::fromStdString(Server->UploadDir());
+    EXPECT_EQ(ReadAll(up + "/pub/deep/er/leaf.bin"), QByteArray(70000, 'x'));
+    EXPECT_EQ(ReadAll(up + "/pub/deep/mid.txt"), "middle");
+    EXPECT_EQ(F->QueueModel->Count(), 0);
+}
+
+TEST_F(TransferCommandsTest, AStoppedRunKeepsTheRestQueuedAndTheQueueRunFinishesIt)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_TRUE(Server->AddFile("five/f" + std::to_string(i) + ".bin", std::string(300000 + i, char('0' + i))));
+    EnterRemote("/five");
+    F->SkiffListView1->SelectionModel()->select(
+        QItemSelection(F->SkiffListView1->Model()->index(0, 0), F->SkiffListView1->Model()->index(4, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // The stop comes as the third file starts, as a user's click would.
+    std::set<std::string> started;
+    F->Skiff1->AddInfoListener([&](QObject*, FtpInfo info, const std::string&) {
+        if (info == infoTransferStarted && started.insert(F->Skiff1->RemoteFile).second && started.size() == 3)
+            QTimer::singleShot(0, F, [this] { F->RunCommand(TCommand::RemoteFileStop); });
+    });
+    F->RunCommand(TCommand::RemoteFileDownLoad);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    EXPECT_EQ(ReadAll(Local.filePath("f1.bin")).size(), 300001);
+    EXPECT_EQ(ReadAll(Local.filePath("f2.bin")).size(), 300002);
+    ASSERT_EQ(F->QueueModel->Count(), 3);
+
+    // The stopped file is there in part: the question comes, and is
+    // answered with overwrite.
+    int asked = 0;
+    SetExecModalScript([&](QDialog& dialog) {
+        if (auto* over = qobject_cast<TOverDialog*>(&dialog)) {
+            ++asked;
+            over->OverButton->click();
+        }
+        return dialog.result();
+    });
+    F->RunCommand(TCommand::TransferAllQueue);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(F->QueueModel->Count(), 0);
+    EXPECT_EQ(asked, 1);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(ReadAll(Local.filePath(QStringLiteral("f%1.bin").arg(i))), QByteArray(300000 + i, char('0' + i))) << i;
+}
+
+} // namespace
+} // namespace lb
