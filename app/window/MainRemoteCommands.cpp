@@ -12,6 +12,7 @@
 #include "app/window/PaneRules.h"
 #include "engine/Ftp.h"
 #include "engine/FtpData.h"
+#include "engine/FtpLocalName.h"
 #include "localviews/ShellList.h"
 #include "platform/Application.h"
 #include "platform/InputQuery.h"
@@ -393,7 +394,11 @@ void TMainForm::RemoteFileExecuteClick()
     } catch (...) {
     }
     RunEnded();
-    const QString local = QString::fromStdString(IncludeTrailingBackslash(folder.toStdString()) + name);
+    // A name that is no single component was never downloaded under it.
+    const std::optional<std::string> joined = JoinLocalName(folder.toStdString(), name);
+    if (!joined)
+        return;
+    const QString local = QString::fromStdString(*joined);
     const QFileInfo info(local);
     if (!size || *size < 1 || !info.isFile() || info.isSymLink() || info.size() != *size)
         return;

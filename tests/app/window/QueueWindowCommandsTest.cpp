@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramFolders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QScrollBar>
@@ -255,6 +256,15 @@ TEST_F(QueueWindowCommandsTest, SaveAndLoadKeepTheirFolderAcrossARestartAndRepor
     f.RunCommand(TCommand::SaveQueue);
     ASSERT_EQ(boxes.Texts.size(), 2u);
     EXPECT_EQ(boxes.Texts[1], QString::fromUtf8("   保存队列错误。"));
+    EXPECT_EQ(TIniFile(ProgramFolder() + "/Config.ini").ReadString("Load", "OpenQueuePath", QString()), folder.path() + "/");
+
+    // A folder whose name holds a line break is never stored: the saved
+    // folder stays as it was.
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("line\nbreak")));
+    answer = folder.filePath("line\nbreak/queue.TQU");
+    f.RunCommand(TCommand::SaveQueue);
+    EXPECT_TRUE(QFile::exists(answer));
+    EXPECT_EQ(boxes.Texts.size(), 2u);
     EXPECT_EQ(TIniFile(ProgramFolder() + "/Config.ini").ReadString("Load", "OpenQueuePath", QString()), folder.path() + "/");
 }
 
