@@ -61,8 +61,7 @@ void TMainForm::CreatePaneCommands()
     // focus back to the list.
     RemoteFileDirectory->OnCloseUp = [this](QObject*) { SkiffListView1->ActiveView()->setFocus(); };
     JamShellCombo1->OnCloseUp = [this](QObject*) { JamShellList1->setFocus(); };
-    if (QLineEdit* edit = RemoteFileDirectory->lineEdit())
-        connect(edit, &QLineEdit::returnPressed, this, [this, edit] { RemoteFileDirectoryEnterKey(edit->text()); });
+    RemoteFileDirectory->OnEnterKey = [this](QObject*) { RemoteFileDirectoryEnterKey(RemoteFileDirectory->Edit()->text()); };
 
     // The busy cursor, and a new listing after a folder was made or removed
     // (posted: the client's event handler runs no wait of its own).
@@ -98,6 +97,7 @@ void TMainForm::ReleasePaneCommands()
         Skiff1->RemoveNotifyListener(code, slot);
     FPaneListeners.clear();
     RemoteFileDirectory->OnCloseUp = nullptr;
+    RemoteFileDirectory->OnEnterKey = nullptr;
     JamShellCombo1->OnCloseUp = nullptr;
     JamShellList1->OnDragDownLoad = nullptr;
     JamShellList1->OnKeyDown = nullptr;

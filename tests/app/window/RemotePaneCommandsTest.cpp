@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -43,6 +44,45 @@ protected:
     bool ServerStarted = false;
     TStartupWindows Windows;
 };
+
+TEST_F(RemotePaneCommandsTest, KeysAndTheFolderComboMoveBetweenFolders)
+{
+    ASSERT_TRUE(Server->AddFolder("d1"));
+    ASSERT_TRUE(Server->AddFolder("d2"));
+    ASSERT_TRUE(Server->AddFile("f.txt", "f"));
+    TMainForm& f = Connect();
+    ASSERT_TRUE(WaitForRemote(f, "f.txt"));
+    const auto key = [&](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers);
+        QApplication::sendEvent(f.SkiffListView1->ActiveView(), &press);
+        EXPECT_TRUE(WaitFor([&] { return Settled(f); }, kServerMs));
+    };
+    const auto changes = [&] { return LogText(f).count(QStringLiteral("进入")); };
+
+    // Enter on a file does nothing; on two folders it enters the first.
+    SelectRemote(f, {"f.txt"});
+    int before = changes();
+    key(Qt::Key_Return);
+    EXPECT_EQ(f.Skiff1->CurrentDirectory, "/");
+    EXPECT_EQ(changes(), before);
+    SelectRemote(f, {"d2", "d1"});
+    key(Qt::Key_Enter, Qt::ShiftModifier);
+    EXPECT_EQ(f.Skiff1->CurrentDirectory, "/d1");
+    ASSERT_TRUE(WaitForRemote(f, "f.txt", false));
+    f.SkiffListView1->ActiveView()->setFocus();
+    key(Qt::Key_Backspace);
+    ASSERT_TRUE(WaitFor([&] { return Settled(f) && f.Skiff1->CurrentDirectory == "/"; }, kServerMs));
+
+    // The combo's edit: the current folder again sends nothing.
+    ASSERT_TRUE(WaitForRemote(f, "f.txt"));
+    before = changes();
+    f.RemoteFileDirectory->Edit()->setText(QStringLiteral("/"));
+    f.RemoteFileDirectory->OnEnterKey(f.RemoteFileDirectory);
+    EXPECT_EQ(changes(), before);
+    f.RemoteFileDirectory->Edit()->setText(QStringLiteral("/d2"));
+    f.RemoteFileDirectory->OnEnterKey(f.RemoteFileDirectory);
+    ASSERT_TRUE(WaitFor([&] { return Settled(f) && f.Skiff1->CurrentDirectory == "/d2"; }, kServerMs));
+}
 
 TEST_F(RemotePaneCommandsTest, RenameAsksForEachEntryInListOrderAndAgainAfterARefusedName)
 {
