@@ -28,6 +28,8 @@ class QMenu;
 class QFrame;
 class QLabel;
 class QMimeData;
+class QDialog;
+class QPushButton;
 class QProgressBar;
 class QSplitter;
 class QStatusBar;
@@ -304,6 +306,9 @@ private:
     bool WaitClient();
     // Ticks the item at `checked` among `names` and unticks the others.
     void TickItems(std::initializer_list<const char*> names, int checked);
+    // A folder picker's size and texts in the interface language.
+    void PreparePicker(QDialog& picker, QPushButton* ok, QPushButton* cancel, const QString& simplifiedCaption,
+                       const QString& traditionalCaption);
     void ApplyRemotePopupTicks();
     void ApplyLocalPopupTicks();
     void ProcessDroppedFiles(QStringList paths, std::string targetName, uint64_t serial);

@@ -139,15 +139,21 @@ void TMainForm::LocalFilePropertyClick()
         JamShellList1->InvokeItemCommand(QStringLiteral("properties"));
 }
 
+void TMainForm::PreparePicker(QDialog& picker, QPushButton* ok, QPushButton* cancel, const QString& simplifiedCaption,
+                              const QString& traditionalCaption)
+{
+    picker.resize(314, 339);
+    picker.setWindowTitle(Text(simplifiedCaption, traditionalCaption));
+    ok->setText(Text(QStringLiteral("确  定"), QStringLiteral("確  定")));
+    cancel->setText(QStringLiteral("取  消"));
+}
+
 void TMainForm::LocalFileViewDirectoryClick()
 {
     if (LocalDirForm == nullptr)
         return;
     TLocalDirForm& form = *LocalDirForm;
-    form.resize(314, 339);
-    form.setWindowTitle(Text(QStringLiteral("浏览本地目录"), QStringLiteral("浏覽本地目錄")));
-    form.bsSkinButton1->setText(Text(QStringLiteral("确  定"), QStringLiteral("確  定")));
-    form.bsSkinButton2->setText(QStringLiteral("取  消"));
+    PreparePicker(form, form.bsSkinButton1, form.bsSkinButton2, QStringLiteral("浏览本地目录"), QStringLiteral("浏覽本地目錄"));
     form.JamShellTree1->SetShowOptions(form.JamShellTree1->ShowOptions() & ~soShowFiles);
     form.JamShellTree1->Refresh();
     form.JamShellTree1->SetSelectedFolderID(JamShellList1->GetFolderID());

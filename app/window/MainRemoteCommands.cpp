@@ -424,10 +424,7 @@ void TMainForm::RemoteFileViewDirectoryClick()
     if (RemoteDirForm == nullptr)
         return;
     TRemoteDirForm& form = *RemoteDirForm;
-    form.resize(314, 339);
-    form.setWindowTitle(Text(QStringLiteral("浏览远程目录"), QStringLiteral("浏覽遠程目錄")));
-    form.bsSkinButton1->setText(Text(QStringLiteral("确  定"), QStringLiteral("確  定")));
-    form.bsSkinButton2->setText(QStringLiteral("取  消"));
+    PreparePicker(form, form.bsSkinButton1, form.bsSkinButton2, QStringLiteral("浏览远程目录"), QStringLiteral("浏覽遠程目錄"));
     form.SavedDirectory = Skiff1->CurrentDirectory;
     form.ShowModal();
 }
