@@ -214,6 +214,30 @@ TEST_F(RemoteDragDropTest, DropsAreRefusedWhileARunIsOnOrWithoutFiles)
     EXPECT_FALSE(QFile::exists(Uploaded("inbox/one.txt")));
 }
 
+TEST_F(RemoteDragDropTest, ADroppedFolderIsWalkedWithoutFollowingItsLinks)
+{
+    TMainForm& f = Form();
+    EnterUpload();
+    ASSERT_TRUE(QDir().mkpath(Local.filePath("tree/sub")));
+    ASSERT_TRUE(QDir().mkpath(Local.filePath("private")));
+    QFile inner(Local.filePath("tree/sub/inner.txt"));
+    ASSERT_TRUE(inner.open(QIODevice::WriteOnly));
+    inner.close();
+    QFile secret(Local.filePath("private/secret.txt"));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.close();
+    ASSERT_TRUE(QFile::link(Local.filePath("tree"), Local.filePath("tree/sub/loop")));
+    ASSERT_TRUE(QFile::link(Local.filePath("private"), Local.filePath("tree/outside")));
+    ASSERT_TRUE(QFile::link(Local.filePath("private/secret.txt"), Local.filePath("tree/secret.txt")));
+    TBoxes boxes;
+    ASSERT_TRUE(DropFiles({Local.filePath("tree")}, {BelowTheRows(f)}));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(Uploaded("tree/sub/inner.txt")) && Settled(f); }, kServerMs));
+    EXPECT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_FALSE(QFile::exists(Uploaded("tree/outside")));
+    EXPECT_FALSE(QFile::exists(Uploaded("tree/secret.txt")));
+    EXPECT_FALSE(QFile::exists(Uploaded("tree/sub/loop")));
+}
+
 TEST_F(RemoteDragDropTest, OwnRowsMoveIntoAnotherFolderRowOnly)
 {
     TMainForm& f = Form();
