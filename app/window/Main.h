@@ -129,6 +129,8 @@ public:
     void SetupClick();
     void CheckUpdateClick();
     void SupportClick();
+    void UserHelpClick();
+    void AboutClick();
     // The quiet check a login starts: the update window only when a newer
     // signed version is offered.
     void AutomaticUpdateCheck();
