@@ -8,6 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace lb::test {
 namespace {
@@ -138,6 +144,52 @@ TEST(SkiffHostile, EveryWaitForASilentServerEndsWithTheTimeOutError)
         EXPECT_FALSE(h.Client.Operating);
         EXPECT_FALSE(h.Client.Connected);
     }
+}
+
+// A listening socket whose queue is full leaves further connects unanswered.
+struct UnansweredPort {
+    int Listener = -1;
+    std::vector<int> Fillers;
+    uint16_t Port = 0;
+
+    UnansweredPort()
+    {
+        Listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(Listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(Listener, 0) != 0
+            || ::getsockname(Listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        Port = ntohs(address.sin_port);
+        for (int i = 0; i < 4; ++i) {
+            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            Fillers.push_back(filler);
+        }
+    }
+    ~UnansweredPort()
+    {
+        for (const int filler : Fillers)
+            ::close(filler);
+        ::close(Listener);
+    }
+};
+
+TEST(SkiffHostile, AConnectThatIsNeverAnsweredEndsAfterTheTimeOut)
+{
+    UnansweredPort port;
+    ASSERT_NE(port.Port, 0);
+    Pump(200);
+    SkiffHarness h(port.Port);
+    h.Client.TimeOut = 1;
+    h.Client.Connect();
+    ASSERT_TRUE(WaitFor([&] { return !h.Client.Operating; }, 5000));
+    ASSERT_EQ(h.Errors.size(), 1u);
+    EXPECT_EQ(h.Errors[0], (std::pair<int, std::string>{errTimedOut, "Connection timed out"}));
+    EXPECT_EQ(h.CountInfo(infoRetrying), 0) << "a connect that timed out is not repeated";
+    EXPECT_EQ(h.Client.SocketHandle, WinSock::INVALID_SOCKET);
 }
 
 TEST(SkiffHostile, AbortBeforeTheGreetingEndsTheAttempt)
