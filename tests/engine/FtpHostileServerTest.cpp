@@ -18,21 +18,6 @@
 namespace lb::test {
 namespace {
 
-std::string ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll().toStdString();
-}
-
-void WriteFile(const QString& path, const std::string& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
 bool HasError(const SkiffHarness& h, int code)
 {
     for (const auto& error : h.Errors)
@@ -67,6 +52,17 @@ struct HostileRig {
     bool Idle(int ms = 5000)
     {
         return WaitFor([this] { return !H->Client.Busy; }, ms);
+    }
+    // Stops the transfer from the message loop when the client first
+    // reports `code`, as the window's stop button would.
+    void AbortAt(FtpInfo code)
+    {
+        H->Client.OnFtpInfo = [this, code, asked = false](QObject*, FtpInfo info, const std::string&) mutable {
+            if (info != code || asked)
+                return;
+            asked = true;
+            QMetaObject::invokeMethod(&H->Client, [this] { H->Client.Abort(); }, Qt::QueuedConnection);
+        };
     }
 };
 
@@ -217,13 +213,7 @@ TEST(SkiffHostile, AnAbortThatTheServerIgnoresEndsAfterTheTimeOut)
         .Pause(8000);
     rig.Start();
     rig.Client().TimeOut = 2;
-    bool asked = false;
-    rig.Client().OnFtpInfo = [&](QObject*, FtpInfo code, const std::string&) {
-        if (code == infoTransferStarted && !asked) {
-            asked = true;
-            QMetaObject::invokeMethod(&rig.Client(), [&] { rig.Client().Abort(); }, Qt::QueuedConnection);
-        }
-    };
+    rig.AbortAt(infoTransferStarted);
     rig.Client().Download("big.bin", rig.Local("big.bin").toStdString());
     ASSERT_TRUE(WaitFor([&] { return rig.H->Quits > 0 && !rig.Client().Busy; }, 10000));
     EXPECT_TRUE(HasError(*rig.H, errTimedOut));
@@ -240,13 +230,7 @@ TEST(SkiffHostile, AbortCutsOffADownloadTheServerKeepsSending)
         .Reply("426 Failure writing network stream.").ExpectPrefix("\xff").Reply("225 No transfer to ABOR.")
         .Expect("CWD /pub").Reply("250 \"/pub\"");
     rig.Start();
-    bool asked = false;
-    rig.Client().OnFtpInfo = [&](QObject*, FtpInfo code, const std::string&) {
-        if (code == infoTransferStarted && !asked) {
-            asked = true;
-            QMetaObject::invokeMethod(&rig.Client(), [&] { rig.Client().Abort(); }, Qt::QueuedConnection);
-        }
-    };
+    rig.AbortAt(infoTransferStarted);
     rig.Client().Download("big.bin", rig.Local("big.bin").toStdString());
     ASSERT_TRUE(rig.Idle(8000));
     EXPECT_LT(rig.Server.DataBytesSent(), 4'000'000u);
@@ -378,13 +362,7 @@ TEST(SkiffHostile, AbortStopsAnUploadAtOnce)
         .DataReceiveAll().Reply("426 Transfer aborted");
     rig.Start();
     WriteFile(rig.Local("up.bin"), std::string(50'000'000, 'u'));
-    bool asked = false;
-    rig.Client().OnFtpInfo = [&](QObject*, FtpInfo code, const std::string&) {
-        if (code == infoUploadBurst && !asked) {
-            asked = true;
-            QMetaObject::invokeMethod(&rig.Client(), [&] { rig.Client().Abort(); }, Qt::QueuedConnection);
-        }
-    };
+    rig.AbortAt(infoUploadBurst);
     rig.Client().Upload(rig.Local("up.bin").toStdString(), "up.bin");
     ASSERT_TRUE(rig.Idle(8000));
     EXPECT_EQ(rig.Aborted, 1);
