@@ -10,6 +10,9 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -41,27 +44,27 @@ protected:
         if (!Owner->HandleStartDrag())
             Base::startDrag(Actions);
     }
-    void dragEnterEvent(QDragEnterEvent* Event) override { AcceptOrIgnore(Event); }
-    void dragMoveEvent(QDragMoveEvent* Event) override { AcceptOrIgnore(Event); }
-    void dropEvent(QDropEvent* Event) override
+    void dragEnterEvent(QDragEnterEvent* Event) override { Owner->ViewDragEnter(Event); }
+    void dragMoveEvent(QDragMoveEvent* Event) override { Owner->ViewDragMove(Event); }
+    void dragLeaveEvent(QDragLeaveEvent* Event) override
     {
-        if (!Owner->AcceptsDrop(Event->mimeData())) {
-            Event->ignore();
-            return;
-        }
-        Event->acceptProposedAction();
-        Owner->FilesDropped(Event->mimeData());
+        Base::dragLeaveEvent(Event);
+        Owner->ViewDragLeave();
+    }
+    void dropEvent(QDropEvent* Event) override { Owner->ViewDrop(Event); }
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        if (!Owner->ViewKey(Event))
+            Base::keyPressEvent(Event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* Event) override
+    {
+        Base::mouseDoubleClickEvent(Event);
+        if (Event->button() == Qt::LeftButton && Owner->OnDblClick)
+            CallGuarded(Owner->OnDblClick, Owner);
     }
 
 private:
-    void AcceptOrIgnore(QDropEvent* Event)
-    {
-        if (Owner->AcceptsDrop(Event->mimeData()))
-            Event->acceptProposedAction();
-        else
-            Event->ignore();
-    }
-
     TSkiffListView* Owner;
 };
 
@@ -541,6 +544,101 @@ void TSkiffListView::FilesDropped(const QMimeData* Mime)
             FDroppedFiles.push_back(Url.toLocalFile());
     }
     CallGuarded(OnFileDropped, this);
+}
+
+// ---- A form's events ----------------------------------------------------
+
+bool TSkiffListView::ViewKey(QKeyEvent* Event)
+{
+    if (!OnKeyDown || !OnKeyDown(this, Event->key(), Event->modifiers()))
+        return false;
+    Event->accept();
+    return true;
+}
+
+bool TSkiffListView::OwnDrag(const QDropEvent* Event) const
+{
+    return Event->source() == Report || Event->source() == Icons;
+}
+
+void TSkiffListView::ViewDragEnter(QDragEnterEvent* Event)
+{
+    const bool Accepted = OnDropEnter ? OnDropEnter(Event->mimeData(), OwnDrag(Event)) : AcceptsDrop(Event->mimeData());
+    if (Accepted)
+        Event->acceptProposedAction();
+    else
+        Event->ignore();
+}
+
+void TSkiffListView::ViewDragMove(QDragMoveEvent* Event)
+{
+    if (!OnDropEnter) {
+        if (AcceptsDrop(Event->mimeData()))
+            Event->acceptProposedAction();
+        else
+            Event->ignore();
+        return;
+    }
+    const int Effect = OnDropOver ? OnDropOver(Event->position().toPoint(), OwnDrag(Event)) : 0;
+    if (Effect == 0) {
+        Event->ignore();
+        return;
+    }
+    Event->setDropAction(Effect == 2 ? Qt::MoveAction : Qt::CopyAction);
+    Event->accept();
+}
+
+void TSkiffListView::ViewDragLeave()
+{
+    if (OnDropLeave)
+        OnDropLeave();
+}
+
+void TSkiffListView::ViewDrop(QDropEvent* Event)
+{
+    if (!OnDropEnter) {
+        if (!AcceptsDrop(Event->mimeData())) {
+            Event->ignore();
+            return;
+        }
+        Event->acceptProposedAction();
+        FilesDropped(Event->mimeData());
+        return;
+    }
+    const bool Own = OwnDrag(Event);
+    const int Effect = OnDropOver ? OnDropOver(Event->position().toPoint(), Own) : 0;
+    if (Effect == 0) {
+        Event->ignore();
+        ViewDragLeave();
+        return;
+    }
+    Event->setDropAction(Effect == 2 ? Qt::MoveAction : Qt::CopyAction);
+    Event->accept();
+    if (OnDropped)
+        OnDropped(Event->mimeData(), Own);
+}
+
+int TSkiffListView::RowAt(const QPoint& ViewportPoint) const
+{
+    return ActiveView()->indexAt(ViewportPoint).row();
+}
+
+void TSkiffListView::SetDropHighlightRow(int Row)
+{
+    FModel->SetDropHighlightRow(Row);
+}
+
+int TSkiffListView::DropHighlightRow() const
+{
+    return FModel->DropHighlightRow();
+}
+
+void TSkiffListView::ScrollLine(int Direction)
+{
+    if (Direction == 0)
+        return;
+    ActiveView()->verticalScrollBar()->triggerAction(Direction < 0 ? QAbstractSlider::SliderSingleStepSub
+                                                                   : QAbstractSlider::SliderSingleStepAdd);
 }
 
 } // namespace lb

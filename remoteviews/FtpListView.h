@@ -23,6 +23,10 @@
 class QItemSelectionModel;
 class QListView;
 class QMimeData;
+class QDropEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QKeyEvent;
 class QStackedLayout;
 class QTreeView;
 class QAbstractItemView;
@@ -81,6 +85,18 @@ public:
     TNotifyEvent OnBeginDrag;
     // Fired when local files were dropped (Accept); read DroppedFiles().
     TNotifyEvent OnFileDropped;
+    // Double click (left button) and key presses of either view; a key
+    // handler returns true when it consumed the key.
+    TNotifyEvent OnDblClick;
+    std::function<bool(QObject* Sender, int Key, Qt::KeyboardModifiers Modifiers)> OnKeyDown;
+    // A form's drag and drop: while OnDropEnter is set these decide instead
+    // of Accept. Own is true when the drag came from this list. OnDropOver
+    // returns the effect at a point of the shown view's viewport: 0 none,
+    // 1 copy, 2 move.
+    std::function<bool(const QMimeData* Data, bool Own)> OnDropEnter;
+    std::function<int(const QPoint& ViewportPoint, bool Own)> OnDropOver;
+    std::function<void(const QMimeData* Data, bool Own)> OnDropped;
+    std::function<void()> OnDropLeave;
     // A header click; the constructor installs ColumnClick, a form may
     // replace it.
     TColumnClickEvent OnColumnClick;
@@ -117,6 +133,13 @@ public:
     // Local paths of the last drop, in drop order.
     const QStringList& DroppedFiles() const { return FDroppedFiles; }
 
+    // The row at a point of the shown view's viewport; -1 for none.
+    int RowAt(const QPoint& ViewportPoint) const;
+    // The row shown as a drop target (-1: none).
+    void SetDropHighlightRow(int Row);
+    int DropHighlightRow() const;
+    // Scrolls the shown view one line: -1 up, 1 down.
+    void ScrollLine(int Direction);
     const TFtpColumnInfo& ColumnInfo(TFtpFileInfo Kind) const { return Columns[Kind]; }
     TSkiffListModel* Model() const { return FModel; }
     QItemSelectionModel* SelectionModel() const { return Selection; }
@@ -146,6 +169,12 @@ private:
     bool HandleStartDrag();
     bool AcceptsDrop(const QMimeData* Mime) const;
     void FilesDropped(const QMimeData* Mime);
+    bool OwnDrag(const QDropEvent* Event) const;
+    void ViewDragEnter(QDragEnterEvent* Event);
+    void ViewDragMove(QDragMoveEvent* Event);
+    void ViewDragLeave();
+    void ViewDrop(QDropEvent* Event);
+    bool ViewKey(QKeyEvent* Event);
 
     TSkiffListModel* FModel = nullptr;
     QItemSelectionModel* Selection = nullptr;

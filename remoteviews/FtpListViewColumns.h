@@ -45,6 +45,12 @@ public:
         Result.Bits = static_cast<uint16_t>(Bits | Bit(Kind));
         return Result;
     }
+    constexpr TFtpFileInfos Without(TFtpFileInfo Kind) const
+    {
+        TFtpFileInfos Result = *this;
+        Result.Bits = static_cast<uint16_t>(Bits & ~Bit(Kind));
+        return Result;
+    }
     // A column is shown when the set holds its kind or ffAll.
     constexpr bool Shows(TFtpFileInfo Kind) const { return Contains(Kind) || Contains(ffAll); }
     friend constexpr bool operator==(TFtpFileInfos, TFtpFileInfos) = default;

@@ -3,7 +3,9 @@
 #include "remoteviews/FtpListViewDrag.h"
 
 #include <QLocale>
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QPalette>
 
 #include <algorithm>
 #include <cstdint>
@@ -53,6 +55,7 @@ TSkiffListModel::TSkiffListModel(QObject* Parent)
 void TSkiffListModel::BeginLoad()
 {
     beginResetModel();
+    FDropHighlightRow = -1;
 }
 
 void TSkiffListModel::EndLoad()
@@ -139,6 +142,14 @@ QVariant TSkiffListModel::data(const QModelIndex& Index, int Role) const
         return Index.column() == 0 ? QVariant(RowIcon(Row)) : QVariant();
     case Qt::TextAlignmentRole:
         return Table && Kind < FtpColumnKinds ? QVariant(int((*Table)[Kind].Alignment)) : QVariant();
+    case Qt::BackgroundRole:
+        return Row == FDropHighlightRow ? QVariant(QGuiApplication::palette().brush(QPalette::Highlight)) : QVariant();
+    case Qt::ForegroundRole:
+        // The drop target in the selection colours; the first row always in
+        // the window-text colour, whatever a skin gives the others.
+        if (Row == FDropHighlightRow)
+            return QGuiApplication::palette().brush(QPalette::HighlightedText);
+        return Row == 0 ? QVariant(QGuiApplication::palette().brush(QPalette::WindowText)) : QVariant();
     case IsFolderRole:
         return IsFolderRow(Row);
     case RawNameRole:
@@ -146,6 +157,15 @@ QVariant TSkiffListModel::data(const QModelIndex& Index, int Role) const
     default:
         return {};
     }
+}
+
+void TSkiffListModel::SetDropHighlightRow(int Row)
+{
+    const int Old = FDropHighlightRow;
+    FDropHighlightRow = IsRow(Row) ? Row : -1;
+    for (const int Changed : {Old, FDropHighlightRow})
+        if (IsRow(Changed))
+            emit dataChanged(index(Changed, 0), index(Changed, columnCount() - 1));
 }
 
 QVariant TSkiffListModel::headerData(int Section, Qt::Orientation Orientation, int Role) const

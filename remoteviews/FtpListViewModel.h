@@ -50,6 +50,9 @@ public:
     // Headers read the table again (captions or alignments changed).
     void ColumnTableChanged();
 
+    // The row shown as a drop target (-1: none).
+    int DropHighlightRow() const { return FDropHighlightRow; }
+    void SetDropHighlightRow(int Row);
     int FolderCount() const { return Folders.Count(); }
     int FileCount() const { return Files.Count(); }
     bool IsFolderRow(int Row) const { return Row >= 0 && Row < FolderCount(); }
@@ -84,6 +87,7 @@ private:
     // The name index: upper-case names in row order, made when first needed.
     mutable std::vector<std::string> UpperNames;
     mutable bool IndexBuilt = false;
+    int FDropHighlightRow = -1;
     std::vector<TFtpFileInfo> Kinds;
     const TFtpColumnTable* Table = nullptr;
     mutable TRemoteFileTypes Types;

@@ -93,6 +93,37 @@ bool TQueueModel::Remove(TQueueHandle handle)
     return true;
 }
 
+Qt::ItemFlags TQueueModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled : Qt::NoItemFlags;
+}
+
+bool TQueueModel::Update(TQueueHandle handle, TQueueRow row)
+{
+    const int index = IndexOf(handle);
+    if (index < 0)
+        return false;
+    Entries[static_cast<size_t>(index)].Row = std::move(row);
+    emit dataChanged(this->index(index, 0), this->index(index, ColumnCount - 1));
+    return true;
+}
+
+bool TQueueModel::MoveRow(int from, int to)
+{
+    const int count = Count();
+    if (RunActive || from < 0 || from >= count || to < 0 || to >= count)
+        return false;
+    if (from == to)
+        return true;
+    // Qt names the destination as the row the moved one goes before.
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+    TEntry entry = std::move(Entries[static_cast<size_t>(from)]);
+    Entries.erase(Entries.begin() + from);
+    Entries.insert(Entries.begin() + to, std::move(entry));
+    endMoveRows();
+    return true;
+}
+
 void TQueueModel::ResetRows(std::vector<TQueueRow> rows)
 {
     beginResetModel();

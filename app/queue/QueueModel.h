@@ -53,6 +53,11 @@ public:
 
     void SetStatus(TQueueHandle handle, const std::string& status);
     bool Remove(TQueueHandle handle);
+    // Replaces the texts of a row that still exists (false when it is gone).
+    bool Update(TQueueHandle handle, TQueueRow row);
+    // Moves the row at `from` to position `to`; refused (false) while a run
+    // works through the queue, which expects the order it started with.
+    bool MoveRow(int from, int to);
 
     // Whole-queue changes. While a run works through the queue they would
     // pull rows from under it: Replace is refused (false) and Clear waits
@@ -67,6 +72,8 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Rows can be dragged (the window reorders them).
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:

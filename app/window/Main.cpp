@@ -137,6 +137,7 @@ TMainForm::TMainForm(QWidget* parent, QSize screenSize)
     CreateToolBars();
     CreateRoutedKeys();
     BindClient();
+    CreatePaneCommands();
     OnCheckUpdate = [this] { AutomaticUpdateCheck(); };
     ApplyLoadSettings(ReadLoadSettings(*IniFile, FScreenSize.width()));
 }
@@ -149,6 +150,7 @@ TMainForm::~TMainForm()
     Skiff1->OnFtpNeedInfo = nullptr;
     Skiff1->OnFtpQuit = nullptr;
     Skiff1->OnDirectoryChanged = nullptr;
+    ReleasePaneCommands();
     Skiff1->OnIndexFileReceived = nullptr;
     if (TheMainForm == this)
         TheMainForm = nullptr;

@@ -5,6 +5,8 @@
 
 #include "app/session/Connection.h"
 #include "app/transfer/RunState.h"
+#include "app/transfer/TransferContext.h"
+#include "remoteviews/FtpListViewDrag.h"
 #include "app/settings/LoadSettings.h"
 #include "app/window/CommandEnabling.h"
 #include "app/window/Commands.h"
@@ -25,6 +27,7 @@ class QComboBox;
 class QMenu;
 class QFrame;
 class QLabel;
+class QMimeData;
 class QProgressBar;
 class QSplitter;
 class QStatusBar;
@@ -169,6 +172,69 @@ public:
     // Where a shared key goes now.
     TFocus FocusedControl() const;
 
+    // ---- Pane commands, queue window, drag and drop ----
+    // The desktop's opener of a downloaded document (tests replace it).
+    std::function<bool(const QString& localPath)> OpenDocument;
+    // Remote pane.
+    void SkiffListView1DblClick();
+    bool SkiffListView1KeyDown(int key, Qt::KeyboardModifiers modifiers); // true: consumed
+    void RemoteFileDirectoryEnterKey(const QString& text);
+    void RemoteFileShowColumnsSizeClick(int tag);
+    void RemoteFileSortNameClick(int tag);
+    void RemoteFileSortUpClick(int tag);
+    void mmiRemoteFileSelectAllClick();
+    void mmiRemoteFileNotSelectClick();
+    void RemoteFileReNameClick();
+    void RemoteFileDeleteClick();
+    void RemoteFileMoveClick();
+    void RemoteFileCreateDirectoryClick();
+    void RemoteFilePropertyClick();
+    void RemoteFileExecuteClick();
+    void RemoteFileViewDirectoryClick();
+    std::vector<std::string> GetSelectedEntryInfos() const;
+    // True for an acceptable new name; otherwise shows the bad-name error.
+    bool CheckFileName(const QString& name);
+    // Asks for a new folder's name; empty when cancelled, empty or refused.
+    QString AskNewFolderName(const QString& simplifiedCaption, const QString& traditionalCaption);
+    // Local pane.
+    bool CanPasteLocal() const;
+    void LocalFileCutClick();
+    void LocalFileCopyClick();
+    void LocalFilePastClick();
+    void DeleteLocalFiles(bool useRecycleBin);
+    void LocalFileReNameClick();
+    void LocalFileCreateDirectoryClick();
+    void LocalFileExecuteClick();
+    void LocalFilePropertyClick();
+    void LocalFileViewDirectoryClick();
+    void mmiLocalFileNotSelectClick();
+    void LocalFileShowAllFileClick(bool checked);
+    void LocalFileSortUpClick(int tag);
+    void LocalFileSortColumnClick(int column);
+    bool JamShellList1KeyDown(int key, Qt::KeyboardModifiers modifiers); // true: consumed
+    // Queue window.
+    void popTransferSelectQueueClick();
+    void popDeleteSelectQueueClick();
+    void popClearAllQueueClick();
+    void popModifySelectQueueClick();
+    void popSaveQueueClick();
+    void popLoadQueueClick();
+    // Reorders by a drop of the dragged row onto the row under y; refused
+    // while a run is on.
+    bool ListViewSendDragDrop(int y);
+    // One drag-over step at y: scrolls near an edge, marks the row under y.
+    void ListViewSendDragOver(int y);
+    // Drag and drop of the remote list.
+    void SkiffListView1BeginDrag();
+    void JamShellList1DragDownLoad(const QString& path);
+    bool DragDropFilesEx1DragEnter(const QMimeData* data);
+    int DragDropFilesEx1DragOver(const QPoint& listPoint, bool ownDrag);
+    void DragDropFilesEx1Drop(const QMimeData* data, bool ownDrag);
+    void DragDropFilesEx1DragLeave();
+    void ClearDropHighlight();
+    // Runs an outgoing drag of remote rows (tests replace it; the default
+    // runs QDrag).
+    std::function<void(QMimeData* data)> RunRemoteDrag;
     // ---- Transfers ----
     // What a transfer run of this window works with.
     TTransferContext TransferContext();
@@ -227,6 +293,27 @@ private:
     void DropConnection();
     void UpdateCaption(const QString& caption);
     void ApplicationHint(const QString& hint);
+
+    // ---- Pane commands, queue window, drag and drop (private) ----
+    void CreatePaneCommands();
+    void ReleasePaneCommands();
+    std::vector<std::pair<int, int>> FPaneListeners; // client notify code, slot
+    bool RemoteListActive() const;
+    // Full paths of the selected local rows, in row order.
+    QStringList SelectedLocalItems() const;
+    // Connected, not busy and no run going: a command may use the client.
+    bool ClientReady() const;
+    bool WaitClient();
+    // Ticks the item at `checked` among `names` and unticks the others.
+    void TickItems(std::initializer_list<const char*> names, int checked);
+    void ApplyRemotePopupTicks();
+    void ApplyLocalPopupTicks();
+    void ProcessDroppedFiles(QStringList paths, std::string targetName, uint64_t serial);
+    void ProcessDroppedMove(std::vector<std::string> names, std::string targetName, uint64_t serial);
+    void DragDownload(TRemoteDragData payload, QString localDir);
+    qint64 LastScrollTick = 0;
+    bool RemoteDragActive = false;
+    TRemoteDragData RemoteDragPayload;
 
     QHash<QString, QAction*> FActions;
     std::vector<QAction*> FBarActions;

@@ -476,6 +476,39 @@ void TMainForm::RunCommand(TCommand command, int tag)
     case TCommand::LogClear:
         SkiffMessenger1->Clear();
         break;
+    // ---- Pane commands, queue window ----
+    case TCommand::RemoteFileReName: RemoteFileReNameClick(); break;
+    case TCommand::RemoteFileDelete: RemoteFileDeleteClick(); break;
+    case TCommand::RemoteFileMove: RemoteFileMoveClick(); break;
+    case TCommand::RemoteFileCreateDirectory: RemoteFileCreateDirectoryClick(); break;
+    case TCommand::RemoteFileProperty: RemoteFilePropertyClick(); break;
+    case TCommand::RemoteFileExecute: RemoteFileExecuteClick(); break;
+    case TCommand::RemoteFileViewDirectory: RemoteFileViewDirectoryClick(); break;
+    case TCommand::RemoteFileSelectAll: mmiRemoteFileSelectAllClick(); break;
+    case TCommand::RemoteFileNotSelect: mmiRemoteFileNotSelectClick(); break;
+    case TCommand::RemoteFileSortColumn: RemoteFileSortNameClick(tag); break;
+    case TCommand::RemoteFileSortDirection: RemoteFileSortUpClick(tag); break;
+    case TCommand::RemoteFileShowColumn: RemoteFileShowColumnsSizeClick(tag); break;
+    case TCommand::LocalFileCut: LocalFileCutClick(); break;
+    case TCommand::LocalFileCopy: LocalFileCopyClick(); break;
+    case TCommand::LocalFilePast: LocalFilePastClick(); break;
+    case TCommand::LocalFileDelete: DeleteLocalFiles(true); break;
+    case TCommand::LocalFileReName: LocalFileReNameClick(); break;
+    case TCommand::LocalFileCreateDirectory: LocalFileCreateDirectoryClick(); break;
+    case TCommand::LocalFileExecute: LocalFileExecuteClick(); break;
+    case TCommand::LocalFileProperty: LocalFilePropertyClick(); break;
+    case TCommand::LocalFileViewDirectory: LocalFileViewDirectoryClick(); break;
+    case TCommand::LocalFileNotSelect: mmiLocalFileNotSelectClick(); break;
+    case TCommand::LocalFileShowAllFile: LocalFileShowAllFileClick((JamShellList1->ShowOptions() & soShowHidden) == 0); break;
+    case TCommand::LocalFileSortColumn: LocalFileSortColumnClick(tag); break;
+    case TCommand::LocalFileSortDirection: LocalFileSortUpClick(tag); break;
+    case TCommand::TransferSelectQueue: popTransferSelectQueueClick(); break;
+    case TCommand::ModifySelectQueue: popModifySelectQueueClick(); break;
+    case TCommand::DeleteSelectQueue: popDeleteSelectQueueClick(); break;
+    case TCommand::DeleteAllQueue: popClearAllQueueClick(); break;
+    case TCommand::LoadQueue: popLoadQueueClick(); break;
+    case TCommand::SaveQueue: popSaveQueueClick(); break;
+    // ---- end of pane commands ----
     default:
         break; // commands whose features are not part of the window yet
     }

@@ -1,0 +1,435 @@
+// The remote pane's commands: moving between folders, the popup's ticks,
+// view, columns and sort, selection, rename, delete, move, new folder,
+// properties with CHMOD, opening a remote file and the folder picker.
+#include "app/window/Main.h"
+
+#include "app/dialogs/PropertyForm.h"
+#include "app/dialogs/PropertyPermissions.h"
+#include "app/dialogs/RemoteDirForm.h"
+#include "app/queue/IFunction.h"
+#include "app/transfer/FtpDownload.h"
+#include "app/transfer/RemoteDelete.h"
+#include "app/window/PaneRules.h"
+#include "engine/Ftp.h"
+#include "engine/FtpData.h"
+#include "engine/FtpLocalName.h"
+#include "localviews/ShellList.h"
+#include "platform/Application.h"
+#include "platform/InputQuery.h"
+#include "platform/MessageBox.h"
+#include "remoteviews/FtpListView.h"
+#include "remoteviews/FtpListViewModel.h"
+#include "remoteviews/FtpMsg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+
+namespace lb {
+
+namespace {
+
+// Holds a run mode for the life of a command and gives the window back its
+// idle state on every path.
+class TModeHold {
+public:
+    TModeHold(TMainForm& form, TRunMode mode) : Form(form) { Form.RunState.RunMode = mode; }
+    ~TModeHold()
+    {
+        Form.RunState.RunMode = TRunMode::Idle;
+        Form.RunEnded();
+    }
+    TModeHold(const TModeHold&) = delete;
+    TModeHold& operator=(const TModeHold&) = delete;
+
+private:
+    TMainForm& Form;
+};
+
+// Captions of the selected rows in list order.
+std::vector<std::string> SelectedCaptions(const TSkiffListView& list)
+{
+    std::vector<std::string> names;
+    for (int row = 0; row < list.Model()->rowCount(); ++row)
+        if (list.SelectionModel()->isRowSelected(row, {}))
+            names.push_back(list.Model()->Name(row));
+    return names;
+}
+
+} // namespace
+
+bool TMainForm::WaitClient()
+{
+    QPointer<TSkiff> client(Skiff1);
+    WaitWhile([client] { return client && client->Busy; });
+    return !client.isNull();
+}
+
+bool TMainForm::RemoteListActive() const { return FocusedControl() == TFocus::RemoteList; }
+
+bool TMainForm::CheckFileName(const QString& name)
+{
+    if (FileNameAllowed(name))
+        return true;
+    MessageBox(this, BadFileNameText(SimpleLanguage), windowTitle(), mtError, mbOK);
+    return false;
+}
+
+// ---- Folders -------------------------------------------------------------
+
+void TMainForm::SkiffListView1DblClick()
+{
+    if (!ClientReady())
+        return;
+    const std::vector<std::string> folders = SkiffListView1->GetSelectedFolders();
+    if (folders.empty())
+        return;
+    Skiff1->ChangeDirectory(folders.front());
+    WaitClient();
+}
+
+bool TMainForm::SkiffListView1KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_Backspace) {
+        RunCommand(TCommand::RemoteFileGoUp);
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (modifiers & Qt::AltModifier)
+        RemoteFilePropertyClick();
+    else
+        SkiffListView1DblClick();
+    return true;
+}
+
+void TMainForm::RemoteFileDirectoryEnterKey(const QString& text)
+{
+    if (!ClientReady() || text.isEmpty())
+        return;
+    if (text.toStdString() == Skiff1->CurrentDirectory)
+        return;
+    Skiff1->ChangeDirectory(text.toStdString());
+    WaitClient();
+}
+
+// ---- View, columns, sort, selection -------------------------------------
+
+void TMainForm::TickItems(std::initializer_list<const char*> names, int checked)
+{
+    int index = 0;
+    for (const char* name : names) {
+        if (QAction* item = Action(QString::fromLatin1(name)))
+            item->setChecked(index == checked);
+        ++index;
+    }
+}
+
+void TMainForm::ApplyRemotePopupTicks()
+{
+    const int style = SkiffListView1->ViewStyle();
+    TickItems({"RemoteFileViewIcon", "RemoteFileViewSmallIcon", "RemoteFileViewList", "RemoteFileViewReport"}, style);
+    TickItems({"RemoteFileToolViewIcon", "RemoteFileToolViewSmallIcon", "RemoteFileToolViewList", "RemoteFileToolViewReport"}, style);
+    TickItems({"RemoteFileSortName", "RemoteFileSortSize", "RemoteFileSortType", "RemoteFileSortDate"},
+              static_cast<int>(SkiffListView1->SortType));
+    TickItems({"RemoteFileSortUp", "RemoteFileSortDown"}, SkiffListView1->Ascending ? 0 : 1);
+    static const char* const columns[] = {"RemoteFileShowColumnsSize", "RemoteFileShowColumnsType", "RemoteFileShowColumnsDate",
+                                          "RemoteFileShowColumnsProperty", "RemoteFileShowColumnsDescription",
+                                          "RemoteFileShowColumnsOwner"};
+    for (int tag = 1; tag <= 6; ++tag)
+        if (QAction* item = Action(QString::fromLatin1(columns[tag - 1])))
+            item->setChecked(SkiffListView1->ViewColumns().Contains(static_cast<TFtpFileInfo>(tag)));
+}
+
+void TMainForm::RemoteFileShowColumnsSizeClick(int tag)
+{
+    if (SkiffListView1->ViewStyle() != vsReport || tag < ffSize || tag > ffOwner)
+        return;
+    const auto kind = static_cast<TFtpFileInfo>(tag);
+    const TFtpFileInfos columns = SkiffListView1->ViewColumns();
+    SkiffListView1->SetViewColumns(columns.Contains(kind) ? columns.Without(kind) : columns.With(kind));
+    if (!Skiff1->Connected)
+        SkiffListView1->ClearRows();
+}
+
+void TMainForm::RemoteFileSortNameClick(int tag)
+{
+    if (tag < stName || tag > stDateTime)
+        return;
+    SkiffListView1->SortType = static_cast<TSkiffSortBase>(tag);
+    SkiffListView1->RefreshList();
+}
+
+void TMainForm::RemoteFileSortUpClick(int tag)
+{
+    SkiffListView1->Ascending = tag == 0;
+    SkiffListView1->RefreshList();
+}
+
+void TMainForm::mmiRemoteFileSelectAllClick() { SkiffListView1->SelectionModel()->select(
+    QItemSelection(SkiffListView1->Model()->index(0, 0),
+                   SkiffListView1->Model()->index(SkiffListView1->Model()->rowCount() - 1, SkiffListView1->Model()->columnCount() - 1)),
+    QItemSelectionModel::Select); }
+
+void TMainForm::mmiRemoteFileNotSelectClick()
+{
+    const TSkiffListModel* model = SkiffListView1->Model();
+    if (model->rowCount() == 0)
+        return;
+    SkiffListView1->SelectionModel()->select(
+        QItemSelection(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1)),
+        QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+}
+
+// ---- Rename, delete, move, new folder -------------------------------------
+
+void TMainForm::RemoteFileReNameClick()
+{
+    if (!RemoteListActive() || !ClientReady())
+        return;
+    const std::vector<std::string> names = SelectedCaptions(*SkiffListView1);
+    if (names.empty())
+        return;
+    bool renamed = false;
+    {
+        TModeHold hold(*this, TRunMode::RemoteRename);
+        const QString caption = Text(QStringLiteral("远程重命名"), QStringLiteral("遠程重命名"));
+        const QString prompt = Text(QStringLiteral("请输入新文件名称."), QStringLiteral("請輸入新文件名稱."));
+        for (const std::string& name : names) {
+            const QString old = QString::fromStdString(name);
+            QString value = old;
+            // A refused name asks again for the same entry, from its old name.
+            while (InputQuery(this, caption, prompt, value) && value != old && !value.isEmpty()) {
+                if (!CheckFileName(value)) {
+                    value = old;
+                    continue;
+                }
+                if (!Skiff1->Connected)
+                    break;
+                Skiff1->Rename(name, value.toStdString());
+                renamed = true;
+                if (!WaitClient())
+                    return;
+                break;
+            }
+        }
+    }
+    if (renamed)
+        RefreshRemoteList(true);
+}
+
+void TMainForm::RemoteFileDeleteClick()
+{
+    // A busy client is refused too: the walk must start from a settled
+    // folder and listing.
+    if (!RemoteListActive() || !ClientReady())
+        return;
+    const std::vector<std::string> folders = SkiffListView1->GetSelectedFolders();
+    const std::vector<std::string> files = SkiffListView1->GetSelectedFiles();
+    if (folders.empty() && files.empty())
+        return;
+    if (MessageBox(this, RemoteDeleteQuestion(folders, files, SimpleLanguage), windowTitle(), mtConfirmation, mbOKCancel) != IDOK)
+        return;
+    if (!ClientReady())
+        return;
+    TTransferContext context = TransferContext();
+    try {
+        DeleteRemoteItems(context, folders, files);
+    } catch (...) {
+        // The run has put the window back; nothing more to tell.
+    }
+    RunState.RunMode = TRunMode::Idle;
+    RunEnded();
+}
+
+void TMainForm::RemoteFileMoveClick()
+{
+    if (!RemoteListActive() || !ClientReady())
+        return;
+    const std::vector<std::string> names = SelectedCaptions(*SkiffListView1);
+    if (names.empty())
+        return;
+    {
+        TModeHold hold(*this, TRunMode::RemoteMove);
+        const QString current = QString::fromStdString(Skiff1->CurrentDirectory);
+        QString target = current;
+        if (!InputQuery(this, Text(QStringLiteral("移动文件"), QStringLiteral("移動文件")),
+                        Text(QStringLiteral("将文件移动到..."), QStringLiteral("將文件移動到...")), target))
+            return;
+        if (target == current || target.isEmpty() || !MoveTargetAllowed(target) || !Skiff1->Connected)
+            return;
+        QStringList list;
+        for (const std::string& name : names)
+            list.append(QString::fromStdString(name));
+        Skiff1->MoveFiles(&list, target.toStdString());
+        if (!WaitClient())
+            return;
+    }
+    RefreshRemoteList(true);
+}
+
+void TMainForm::RemoteFileCreateDirectoryClick()
+{
+    if (!ClientReady())
+        return;
+    const QString name = AskNewFolderName(QStringLiteral("新建远程文件夹"), QStringLiteral("新建遠程文件夾"));
+    if (name.isEmpty())
+        return;
+    if (Skiff1->IndexOfDirectory(name.toStdString()) >= 0) {
+        MessageBox(this, RemoteFolderExistsText(name, SimpleLanguage), windowTitle(), mtError, mbOK);
+        return;
+    }
+    if (!ClientReady())
+        return;
+    Skiff1->MakeDirectory(name.toStdString());
+    WaitClient();
+}
+
+// ---- Properties ------------------------------------------------------------
+
+std::vector<std::string> TMainForm::GetSelectedEntryInfos() const
+{
+    std::vector<std::string> infos;
+    const TSkiffListModel* model = SkiffListView1->Model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (!SkiffListView1->SelectionModel()->isRowSelected(row, {}))
+            continue;
+        const TSkiffFileInfoList& list = SkiffListView1->IsFolderItem(row) ? *Skiff1->Directories : *Skiff1->Files;
+        const int index = list.IndexOfName(model->Name(row));
+        if (index >= 0)
+            infos.push_back(list.Field(index, TSkiffFileInfoList::colAttributes));
+    }
+    return infos;
+}
+
+void TMainForm::RemoteFilePropertyClick()
+{
+    if (!RemoteListActive() || !ClientReady())
+        return;
+    const std::vector<std::string> names = SelectedCaptions(*SkiffListView1);
+    if (names.empty())
+        return;
+    const std::vector<std::string> folders = SkiffListView1->GetSelectedFolders();
+    const std::vector<std::string> files = SkiffListView1->GetSelectedFiles();
+    TPropertyForm form(this);
+    form.SimpleLanguage = SimpleLanguage;
+    form.setWindowTitle(Text(QStringLiteral("属性"), QStringLiteral("屬性")));
+    const QString typeLabel = Text(QStringLiteral("类型："), QStringLiteral("類型："));
+    const QString sizeLabel = QStringLiteral("大小：");
+    const QString dateLabel = QStringLiteral("日期：");
+    form.PropertyType->setText(typeLabel);
+    form.PropertySize->setText(sizeLabel);
+    form.PropertyDate->setText(dateLabel);
+    if (names.size() > 1) {
+        form.PropertyFileName->setText(Text(QStringLiteral("选择：%1 个文件夹,%2 个文件"), QStringLiteral("選擇：%1 個文件夾,%2 個文件"))
+                                           .arg(folders.size())
+                                           .arg(files.size()));
+        form.PermissionText = QString::fromStdString(CommonPermissions(GetSelectedEntryInfos()));
+    } else {
+        const std::string& name = names.front();
+        const bool folder = !folders.empty();
+        form.PropertyFileName->setText(QString::fromStdString(name));
+        form.PropertyIcon->setPixmap(QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon).pixmap(32, 32));
+        const TSkiffFileInfoList& list = folder ? *Skiff1->Directories : *Skiff1->Files;
+        const int index = list.IndexOfName(name);
+        if (folder) {
+            form.PropertyType->setText(typeLabel + Text(QStringLiteral("文件夹"), QStringLiteral("文件夾")));
+        } else {
+            // The type by the name alone: the file is not read.
+            const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(name), QMimeDatabase::MatchExtension);
+            form.PropertyType->setText(typeLabel + type.comment());
+            if (index >= 0)
+                form.PropertySize->setText(sizeLabel + QString::fromStdString(list.Field(index, TSkiffFileInfoList::colSize)) +
+                                           Text(QStringLiteral(" 字节"), QStringLiteral(" 字節")));
+        }
+        if (index >= 0) {
+            form.PropertyDate->setText(dateLabel + QString::fromStdString(list.Field(index, TSkiffFileInfoList::colDate)));
+            form.PermissionText = QString::fromStdString(list.Field(index, TSkiffFileInfoList::colAttributes));
+        }
+    }
+    form.PropertyPosition->setText(QStringLiteral("位置：") + QString::fromStdString(Skiff1->CurrentDirectory));
+    if (form.ShowModal() != QDialog::Accepted || !form.PermissionChanged)
+        return;
+    // Only one to three octal digits ever reach the SITE CHMOD command.
+    const QString mode = form.PropertyValue->text();
+    if (!PermissionValueIsValid(mode))
+        return;
+    for (const std::string& name : names) {
+        if (!ClientReady())
+            return;
+        Skiff1->Chmod(name, mode.toStdString());
+        if (!WaitClient())
+            return;
+    }
+    RefreshRemoteList(true);
+}
+
+// ---- Open a remote file, the folder picker -------------------------------
+
+void TMainForm::RemoteFileExecuteClick()
+{
+    if (!ClientReady() || JamShellList1->Path().isEmpty())
+        return;
+    const std::vector<std::string> folders = SkiffListView1->GetSelectedFolders();
+    const std::vector<std::string> files = SkiffListView1->GetSelectedFiles();
+    if (!folders.empty() || files.size() != 1)
+        return;
+    const std::string name = files.front();
+    const int index = Skiff1->Files->IndexOfName(name);
+    const std::optional<int64_t> size =
+        index >= 0 ? SizeTextValue(Skiff1->Files->Field(index, TSkiffFileInfoList::colSize)) : std::optional<int64_t>();
+    const QString folder = JamShellList1->Path();
+    // An answer given for all files of an earlier run does not decide this one.
+    RunState.OverwriteForAll = false;
+    TTransferContext context = TransferContext();
+    try {
+        DownloadSelection(context, {}, files, folder.toStdString());
+    } catch (...) {
+    }
+    RunEnded();
+    // A name that is no single component was never downloaded under it.
+    const std::optional<std::string> joined = JoinLocalName(folder.toStdString(), name);
+    if (!joined)
+        return;
+    const QString local = QString::fromStdString(*joined);
+    const QFileInfo info(local);
+    if (!size || *size < 1 || !info.isFile() || info.isSymLink() || info.size() != *size)
+        return;
+    // The file is handed over as a document only: no exec bit, and never
+    // a program, desktop entry or script.
+    QFile::setPermissions(local, info.permissions() & ~(QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther));
+    if (!OpenableDocument(local)) {
+        MessageBox(this,
+                   Text(QStringLiteral("   此文件是程序或脚本，未打开。文件已保存在：\r%1"),
+                        QStringLiteral("   此文件是程序或腳本，未打開。文件已保存在：\r%1"))
+                       .arg(local),
+                   windowTitle(), mtInformation, mbOK);
+        return;
+    }
+    if (OpenDocument)
+        OpenDocument(local);
+}
+
+void TMainForm::RemoteFileViewDirectoryClick()
+{
+    if (!ClientReady())
+        return;
+    if (RemoteDirForm == nullptr)
+        return;
+    TRemoteDirForm& form = *RemoteDirForm;
+    form.resize(314, 339);
+    form.setWindowTitle(Text(QStringLiteral("浏览远程目录"), QStringLiteral("浏覽遠程目錄")));
+    form.bsSkinButton1->setText(Text(QStringLiteral("确  定"), QStringLiteral("確  定")));
+    form.bsSkinButton2->setText(QStringLiteral("取  消"));
+    form.SavedDirectory = Skiff1->CurrentDirectory;
+    form.ShowModal();
+}
+
+} // namespace lb

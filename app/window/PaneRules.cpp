@@ -1,0 +1,164 @@
+#include "app/window/PaneRules.h"
+
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QStringList>
+
+namespace lb {
+
+namespace {
+
+bool HoldsAny(const QString& text, const QString& characters)
+{
+    for (const QChar c : text)
+        if (characters.contains(c))
+            return true;
+    return false;
+}
+
+const QString LineBreaks = QStringLiteral("\r\n") + QChar(u'\0');
+
+QString Pick(bool simpleLanguage, const char16_t* simplified, const char16_t* traditional)
+{
+    return QString::fromUtf16(simpleLanguage ? simplified : traditional);
+}
+
+QString LastComponent(const QString& path)
+{
+    QString name = path;
+    while (name.size() > 1 && name.endsWith(u'/'))
+        name.chop(1);
+    return name.mid(name.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
+bool FileNameAllowed(const QString& name)
+{
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    return !HoldsAny(name, QStringLiteral("\\/:*?\"<>|") + LineBreaks);
+}
+
+QString BadFileNameText(bool simpleLanguage)
+{
+    return Pick(simpleLanguage, u"   文件名称不能包含 \\ / : * ? \" < > | 字符", u"   文件名稱不能包含 \\ / : * ? \" < > | 字符") +
+           QLatin1Char('\r');
+}
+
+bool MoveTargetAllowed(const QString& target) { return !HoldsAny(target, QStringLiteral("\"*:<>?|") + LineBreaks); }
+
+QString RemoteDeleteQuestion(const std::vector<std::string>& folders, const std::vector<std::string>& files,
+                             bool simpleLanguage)
+{
+    const size_t count = folders.size() + files.size();
+    if (count == 1 && !folders.empty())
+        return Pick(simpleLanguage, u"   您是否确定要删除“%1”目录？", u"   您是否確定要刪除“%1”目錄？")
+            .arg(QString::fromStdString(folders.front()));
+    if (count == 1)
+        return Pick(simpleLanguage, u"   您是否确定要删除“%1”文件？", u"   您是否確定要刪除“%1”文件？")
+            .arg(QString::fromStdString(files.front()));
+    return Pick(simpleLanguage, u"   您是否确定要删除 %1 个选定的文件或目录？", u"   您是否確定要刪除 %1 個選定的文件或目錄？")
+        .arg(count);
+}
+
+TLocalKind LocalKindOf(const QString& path)
+{
+    const QFileInfo info(path);
+    // A link is named as what it is itself, never as what it points to.
+    if (info.isSymLink())
+        return info.exists() ? TLocalKind::File : TLocalKind::Other;
+    if (info.isDir())
+        return TLocalKind::Folder;
+    return info.isFile() ? TLocalKind::File : TLocalKind::Other;
+}
+
+QString LocalDeleteQuestion(const QStringList& paths, bool toTrash, bool simpleLanguage)
+{
+    const TLocalKind kind = paths.size() == 1 ? LocalKindOf(paths.front()) : TLocalKind::Other;
+    const QString name = paths.size() == 1 ? LastComponent(paths.front()) : QString();
+    if (toTrash) {
+        if (kind == TLocalKind::Folder)
+            return Pick(simpleLanguage, u"   您是否确定要发送“%1”目录到回收站？", u"   您是否確定要發送“%1”目錄到回收站？").arg(name);
+        if (kind == TLocalKind::File)
+            return Pick(simpleLanguage, u"   您是否确定要发送“%1”文件到回收站？", u"   您是否確定要發送“%1”文件到回收站？").arg(name);
+        return Pick(simpleLanguage, u"   您是否确定要发送 %1 个选定的文件或目录到回收站？",
+                    u"   您是否確定要發送 %1 個選定的文件或目錄到回收站？")
+            .arg(paths.size());
+    }
+    if (kind == TLocalKind::Folder)
+        return Pick(simpleLanguage, u"   您是否确定要删除“%1”目录？", u"   您是否確定要刪除“%1”目錄？").arg(name);
+    if (kind == TLocalKind::File)
+        return Pick(simpleLanguage, u"   您是否确定要删除“%1”文件？", u"   您是否確定要刪除“%1”文件？").arg(name);
+    return Pick(simpleLanguage, u"   您是否确定要删除 %1 个选定的文件或目录？", u"   您是否確定要刪除 %1 個選定的文件或目錄？")
+        .arg(paths.size());
+}
+
+QString RemoteFolderExistsText(const QString& name, bool simpleLanguage)
+{
+    return Pick(simpleLanguage, u"   远程文件夹“%1”已经存在，创建文件夹失败！", u"   遠程文件夾“%1”已經存在，創建文件夾失敗！").arg(name) +
+           QLatin1Char('\r');
+}
+
+QString LocalFolderExistsText(const QString& name, bool simpleLanguage)
+{
+    return Pick(simpleLanguage, u"   本地文件夹“%1”已经存在，创建文件夹失败！", u"   本地文件夾“%1”已經存在，創建文件夾失敗！").arg(name) +
+           QLatin1Char('\r');
+}
+
+int QueueDropIndex(int /*moving*/, int target) { return target; }
+
+int QueueAutoScrollStep(int y, int height)
+{
+    constexpr int Edge = 15;
+    if (y < Edge)
+        return -1;
+    return height - y < Edge ? 1 : 0;
+}
+
+TRemoteDragOver RemoteDragOverAt(TDropRow row, bool rowSelected, bool ownDrag)
+{
+    if (ownDrag && rowSelected)
+        return {}; // the selection cannot be dropped onto itself
+    if (row == TDropRow::Folder)
+        return {ownDrag ? TDropEffect::Move : TDropEffect::Copy, true};
+    return {ownDrag ? TDropEffect::None : TDropEffect::Copy, false};
+}
+
+bool DragScrollDue(qint64 nowMs, qint64 lastScrollMs)
+{
+    constexpr qint64 ScrollPauseMs = 255;
+    return nowMs > lastScrollMs + ScrollPauseMs;
+}
+
+bool OpenableDocument(const QString& localPath)
+{
+    static const QStringList refused = {
+        QStringLiteral("application/x-executable"),   QStringLiteral("application/x-pie-executable"),
+        QStringLiteral("application/x-sharedlib"),    QStringLiteral("application/x-desktop"),
+        QStringLiteral("application/x-shellscript"),  QStringLiteral("application/x-ms-dos-executable"),
+        QStringLiteral("application/x-msdownload"),   QStringLiteral("application/x-java-archive"),
+        QStringLiteral("application/x-elf"),          QStringLiteral("application/x-object"),
+        QStringLiteral("application/vnd.appimage"),   QStringLiteral("application/x-perl"),
+        QStringLiteral("text/x-python"),              QStringLiteral("text/x-python3"),
+        QStringLiteral("application/x-ruby"),         QStringLiteral("application/javascript"),
+        QStringLiteral("application/x-php"),          QStringLiteral("text/x-tcl"),
+        QStringLiteral("application/x-csh"),          QStringLiteral("application/x-powershell"),
+        QStringLiteral("application/x-ms-shortcut"),  QStringLiteral("application/x-bat"),
+        QStringLiteral("application/x-msi"),          QStringLiteral("application/x-deb"),
+        QStringLiteral("application/x-rpm"),
+    };
+    const auto bad = [](const QMimeType& type) {
+        if (!type.isValid())
+            return false;
+        for (const QString& name : refused)
+            if (type.inherits(name))
+                return true;
+        return type.name().contains(QLatin1String("script"));
+    };
+    const QMimeDatabase database;
+    return !bad(database.mimeTypeForFile(localPath, QMimeDatabase::MatchContent)) &&
+           !bad(database.mimeTypeForFile(localPath, QMimeDatabase::MatchExtension));
+}
+
+} // namespace lb

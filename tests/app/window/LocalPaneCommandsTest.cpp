@@ -1,0 +1,177 @@
+// The local pane's commands of the main window on a private folder: what
+// is asked, and what is left on disk afterwards.
+#include "PaneTestSupport.h"
+
+#include "app/window/PaneRules.h"
+#include "support/ShellTestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lb {
+namespace {
+
+using namespace test;
+
+class LocalPaneCommandsTest : public ::testing::Test {
+protected:
+    QString Work() const { return Env.Work(); }
+    int TrashCount() const
+    {
+        return static_cast<int>(QDir(Env.Trash()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size());
+    }
+
+    static bool Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    static bool Present(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+
+    // Shows the folder in the local list and waits until it lists `count`
+    // items.
+    static void Show(TMainForm& f, const QString& folder, int count)
+    {
+        f.JamShellList1->SetPath(folder);
+        EXPECT_TRUE(WaitFor([&] { return f.JamShellList1->ItemCount() == count; })) << f.JamShellList1->ItemCount();
+    }
+
+    TShellTestEnv Env;
+};
+
+TEST_F(LocalPaneCommandsTest, DeleteAlwaysAsksAndRemovesOnlyWhatWasConfirmed)
+{
+    TStartupWindows w = StartWindow();
+    TMainForm& f = *w.MainForm;
+    struct Case {
+        const char* Name;
+        QStringList Entries; // what is made and selected
+        bool ToTrash;
+        // The trash takes no dangling link: the user is told, and the link
+        // stays (deleting it for good works).
+        bool TrashRefuses = false;
+    };
+    const std::vector<Case> cases = {
+        {"folder", {"dir"}, true},          {"folder", {"dir"}, false},
+        {"file", {"file.txt"}, true},       {"file", {"file.txt"}, false},
+        {"dangling link", {"dangling"}, true, true}, {"dangling link", {"dangling"}, false},
+        {"fifo", {"fifo"}, true},           {"fifo", {"fifo"}, false},
+        {"three", {"dir", "file.txt", "fifo"}, true}, {"three", {"dir", "file.txt", "fifo"}, false},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + (c.ToTrash ? " to the trash" : " for good"));
+        const QString folder = Work() + QStringLiteral("/round%1").arg(++round);
+        ASSERT_TRUE(QDir().mkpath(folder + "/dir/inner"));
+        ASSERT_TRUE(Write(folder + "/dir/inner/deep.txt", "deep"));
+        ASSERT_TRUE(Write(folder + "/file.txt", "file"));
+        ASSERT_TRUE(QFile::link(folder + "/missing", folder + "/dangling"));
+        ASSERT_EQ(mkfifo(QFile::encodeName(folder + "/fifo").constData(), 0600), 0);
+        ASSERT_TRUE(Write(folder + "/bystander.txt", "stays"));
+        Show(f, folder, 5);
+        QStringList paths;
+        for (const QString& entry : c.Entries)
+            paths.append(folder + u'/' + entry);
+
+        TBoxes boxes;
+        boxes.Answers = {IDCANCEL};
+        SelectLocal(f, c.Entries);
+        f.DeleteLocalFiles(c.ToTrash);
+        ASSERT_EQ(boxes.Texts.size(), 1u);
+        EXPECT_EQ(boxes.Texts[0], LocalDeleteQuestion(paths, c.ToTrash, true));
+        for (const QString& path : paths)
+            EXPECT_TRUE(Present(path)) << path.toStdString();
+
+        const int trashed = TrashCount();
+        SelectLocal(f, c.Entries);
+        f.DeleteLocalFiles(c.ToTrash);
+        EXPECT_EQ(boxes.Texts.size(), c.TrashRefuses ? 3u : 2u);
+        EXPECT_EQ(TrashCount() - trashed, c.ToTrash && !c.TrashRefuses ? c.Entries.size() : 0);
+        for (const QString& path : paths)
+            EXPECT_EQ(Present(path), c.TrashRefuses) << path.toStdString();
+        EXPECT_EQ(Read(folder + "/bystander.txt"), "stays");
+        // A dangling link goes itself; what it names is never created.
+        EXPECT_FALSE(Present(folder + "/missing"));
+    }
+}
+
+TEST_F(LocalPaneCommandsTest, NewFolderThatCannotBeMadeShowsAnErrorInBothScripts)
+{
+    TStartupWindows w = StartWindow();
+    TMainForm& f = *w.MainForm;
+    const QString folder = Work() + "/new";
+    ASSERT_TRUE(QDir().mkpath(folder + "/taken"));
+    ASSERT_TRUE(Write(folder + "/plain", "a file where the folder would go"));
+    Show(f, folder, 2);
+    TBoxes boxes;
+    TDialogs dialogs;
+    dialogs.Typed = {QStringLiteral("taken"), QStringLiteral("plain"), QStringLiteral("a?b"), QStringLiteral("fresh")};
+    for (int i = 0; i < 4; ++i)
+        f.RunCommand(TCommand::LocalFileCreateDirectory);
+    ASSERT_EQ(boxes.Texts.size(), 3u);
+    EXPECT_EQ(boxes.Texts[0], LocalFolderExistsText("taken", true));
+    EXPECT_EQ(boxes.Texts[1], QString::fromUtf8("   创建本地文件夹“plain”失败！\r"));
+    EXPECT_EQ(boxes.Types[1], mtError);
+    EXPECT_EQ(boxes.Texts[2], BadFileNameText(true));
+    EXPECT_EQ(Read(folder + "/plain"), "a file where the folder would go");
+    EXPECT_TRUE(QFileInfo(folder + "/fresh").isDir());
+    EXPECT_FALSE(Present(folder + "/a?b"));
+
+    f.SetInterfaceLanguage(false);
+    dialogs.Typed = {QStringLiteral("plain")};
+    f.RunCommand(TCommand::LocalFileCreateDirectory);
+    ASSERT_EQ(boxes.Texts.size(), 4u);
+    EXPECT_EQ(boxes.Texts[3], QString::fromUtf8("   創建本地文件夾“plain”失敗！\r"));
+
+    // Inside a folder without write permission (root may write anywhere).
+    if (geteuid() != 0) {
+        const QString locked = Work() + "/locked";
+        ASSERT_TRUE(QDir().mkpath(locked));
+        ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+        Show(f, locked, 0);
+        dialogs.Typed = {QStringLiteral("inside")};
+        f.RunCommand(TCommand::LocalFileCreateDirectory);
+        EXPECT_EQ(boxes.Texts.size(), 5u);
+        EXPECT_FALSE(Present(locked + "/inside"));
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+TEST_F(LocalPaneCommandsTest, RenameOntoAnExistingNameKeepsBothFiles)
+{
+    TStartupWindows w = StartWindow();
+    TMainForm& f = *w.MainForm;
+    const QString folder = Work() + "/rename";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(Write(folder + "/a.txt", "A"));
+    ASSERT_TRUE(Write(folder + "/b.txt", "B"));
+    ASSERT_TRUE(Write(folder + "/c.txt", "C"));
+    Show(f, folder, 3);
+    TBoxes boxes;
+    TDialogs dialogs;
+    dialogs.Typed = {QStringLiteral("b.txt"), QStringLiteral("c:d"), QStringLiteral("d.txt")};
+    SelectLocal(f, {"a.txt", "c.txt"});
+    f.RunCommand(TCommand::LocalFileReName);
+    EXPECT_EQ(dialogs.Offered, (std::vector<QString>{"a.txt", "c.txt", "c.txt"}));
+    ASSERT_EQ(boxes.Texts.size(), 2u);
+    EXPECT_EQ(boxes.Texts[0], QString::fromUtf8("   本地重新命名失败 "));
+    EXPECT_EQ(boxes.Texts[1], BadFileNameText(true));
+    EXPECT_EQ(Read(folder + "/a.txt"), "A");
+    EXPECT_EQ(Read(folder + "/b.txt"), "B");
+    EXPECT_EQ(Read(folder + "/d.txt"), "C");
+    EXPECT_FALSE(Present(folder + "/c.txt"));
+}
+
+} // namespace
+} // namespace lb

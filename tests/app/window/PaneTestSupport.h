@@ -1,0 +1,165 @@
+// What the tests of the pane commands share: the real main window, a
+// connection to a fixture server, scripted message boxes and input
+// queries that record what they were asked, and row selection by name.
+#pragma once
+
+#include "app/window/Main.h"
+#include "app/window/Startup.h"
+
+#include "app/controls/SkinCenterComboBox.h"
+#include "app/controls/SkinData.h"
+#include "app/controls/SkinQueueListView.h"
+#include "engine/Ftp.h"
+#include "localviews/ShellList.h"
+#include "platform/ExecModal.h"
+#include "platform/MessageBox.h"
+#include "remoteviews/FtpListView.h"
+#include "remoteviews/FtpListViewModel.h"
+#include "remoteviews/FtpMsg.h"
+#include "support/RealFtpServers.h"
+#include "support/TestUtil.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace lb::test {
+
+constexpr int kServerMs = 15000;
+
+// Message boxes: records each text; answers from a list (then OK).
+struct TBoxes {
+    std::vector<QString> Texts;
+    std::vector<TMsgType> Types;
+    std::deque<int> Answers;
+    TBoxes()
+    {
+        SetMessageBoxScript([this](const QString& text, const QString&, TMsgType type, TMsgButtons) {
+            Texts.push_back(text);
+            Types.push_back(type);
+            if (Answers.empty())
+                return IDOK;
+            const int answer = Answers.front();
+            Answers.pop_front();
+            return answer;
+        });
+    }
+    ~TBoxes() { SetMessageBoxScript({}); }
+    TBoxes(const TBoxes&) = delete;
+    TBoxes& operator=(const TBoxes&) = delete;
+};
+
+// Modal dialogs: the input query gets the next typed text (nullopt: Cancel)
+// and records the text it was opened with; other dialogs go to `Other`.
+struct TDialogs {
+    std::vector<QString> Offered;
+    std::deque<std::optional<QString>> Typed;
+    std::function<int(QDialog&)> Other;
+    TDialogs()
+    {
+        SetExecModalScript([this](QDialog& dialog) {
+            if (dialog.objectName() != QLatin1String("InputQuery"))
+                return Other ? Other(dialog) : int(QDialog::Rejected);
+            auto* edit = dialog.findChild<QLineEdit*>();
+            if (edit == nullptr || Typed.empty())
+                return int(QDialog::Rejected);
+            Offered.push_back(edit->text());
+            const std::optional<QString> text = Typed.front();
+            Typed.pop_front();
+            if (!text)
+                return int(QDialog::Rejected);
+            edit->setText(*text);
+            return int(QDialog::Accepted);
+        });
+    }
+    ~TDialogs() { SetExecModalScript({}); }
+    TDialogs(const TDialogs&) = delete;
+    TDialogs& operator=(const TDialogs&) = delete;
+};
+
+inline TStartupWindows StartWindow()
+{
+    TStartupWindows windows = CreateStartupWindows(QSize(1024, 768));
+    windows.MainForm->resize(1024, 768);
+    windows.MainForm->show();
+    windows.MainForm->activateWindow();
+    Pump(50);
+    return windows;
+}
+
+inline bool Settled(const TMainForm& f) { return f.Skiff1->LoggedIn && !f.Skiff1->Busy && !f.RunState.Running(); }
+
+inline bool ConnectTo(TMainForm& f, uint16_t port, const QString& user = QString(), const QString& password = QString())
+{
+    TConnectRequest request;
+    request.Anonymous = user.isEmpty();
+    request.Host = QStringLiteral("127.0.0.1");
+    request.User = user;
+    request.Password = password;
+    request.Port = port;
+    return f.ConnectToSite(request) && WaitFor([&] { return Settled(f) && f.RemoteFileDirectory->count() > 0; }, kServerMs);
+}
+
+inline std::set<std::string> RemoteNames(const TMainForm& f)
+{
+    std::set<std::string> names;
+    const TSkiffListModel* model = f.SkiffListView1->Model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names.insert(model->Name(row));
+    return names;
+}
+
+// Waits until the list shows the name (true) or no longer shows it.
+inline bool WaitForRemote(const TMainForm& f, const std::string& name, bool shown = true)
+{
+    return WaitFor([&] { return Settled(f) && (RemoteNames(f).count(name) > 0) == shown; }, kServerMs);
+}
+
+// Selects exactly the named rows of the remote list and gives it the focus.
+inline void SelectRemote(TMainForm& f, const std::vector<std::string>& names)
+{
+    const TSkiffListModel* model = f.SkiffListView1->Model();
+    QItemSelectionModel* selection = f.SkiffListView1->SelectionModel();
+    selection->clearSelection();
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (const std::string& name : names)
+            if (model->Name(row) == name)
+                selection->select(model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    f.activateWindow();
+    f.SkiffListView1->ActiveView()->setFocus();
+    Pump(10);
+}
+
+inline void SelectLocal(TMainForm& f, const QStringList& captions)
+{
+    f.JamShellList1->clearSelection();
+    for (const QString& caption : captions) {
+        const int row = f.JamShellList1->FindItem(caption);
+        EXPECT_GE(row, 0) << caption.toStdString();
+        if (row >= 0)
+            f.JamShellList1->SelectItem(row);
+    }
+    f.activateWindow();
+    f.JamShellList1->setFocus();
+    Pump(10);
+}
+
+inline QString LogText(const TMainForm& f)
+{
+    QStringList lines;
+    const QAbstractItemModel* model = f.SkiffMessenger1->model();
+    for (int row = 0; model != nullptr && row < model->rowCount(); ++row)
+        lines.append(model->index(row, 0).data().toString());
+    return lines.join(u'\n');
+}
+
+} // namespace lb::test

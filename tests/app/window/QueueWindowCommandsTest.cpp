@@ -1,0 +1,272 @@
+// The queue window's commands from the main window: deleting, reordering by
+// dragging, editing a row, and saving and loading the queue.
+#include "PaneTestSupport.h"
+
+#include "app/dialogs/QueueInfoForm.h"
+#include "app/queue/QueueModel.h"
+#include "app/queue/QueueTexts.h"
+#include "platform/FileDialogs.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+namespace lb {
+namespace {
+
+using namespace test;
+
+TQueueRow Row(const std::string& caption, const char* direction, const std::string& size = "1 KB")
+{
+    TQueueRow row;
+    row.Caption = caption;
+    row.SubItems = {size, direction, "/remote/" + caption, ""};
+    return row;
+}
+
+std::vector<std::string> Captions(const TMainForm& f)
+{
+    std::vector<std::string> captions;
+    for (const TQueueRow& row : f.QueueModel->Rows())
+        captions.push_back(row.Caption);
+    return captions;
+}
+
+void SelectQueueRows(TMainForm& f, const std::vector<int>& rows)
+{
+    f.ListViewSend->selectionModel()->clearSelection();
+    for (const int row : rows)
+        f.ListViewSend->selectionModel()->select(f.QueueModel->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+int RowY(const TMainForm& f, int row) { return f.ListViewSend->visualRect(f.QueueModel->index(row, 0)).center().y(); }
+
+class QueueWindowCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(ProgramFolder() + QStringLiteral("/Config.ini"));
+        Windows = StartWindow();
+    }
+    TMainForm& Form() { return *Windows.MainForm; }
+    void Fill(const std::vector<std::string>& captions)
+    {
+        std::vector<TQueueRow> rows;
+        for (const std::string& caption : captions)
+            rows.push_back(Row(caption, UploadDirection));
+        Form().QueueModel->Clear();
+        Form().QueueModel->AppendRows(rows);
+        Pump(10);
+    }
+    TStartupWindows Windows;
+};
+
+TEST_F(QueueWindowCommandsTest, DeleteTakesOnlyTheUpperSelectedRowAfterTheQuestion)
+{
+    TMainForm& f = Form();
+    Fill({"A", "B", "C"});
+    TBoxes boxes;
+    boxes.Answers = {IDCANCEL};
+    SelectQueueRows(f, {2, 1});
+    f.RunCommand(TCommand::DeleteSelectQueue);
+    EXPECT_EQ(Captions(f), (std::vector<std::string>{"A", "B", "C"}));
+    SelectQueueRows(f, {2, 1});
+    f.RunCommand(TCommand::DeleteSelectQueue);
+    EXPECT_EQ(Captions(f), (std::vector<std::string>{"A", "C"}));
+    ASSERT_EQ(boxes.Texts.size(), 2u);
+    EXPECT_EQ(boxes.Texts[0], QString::fromUtf8("   您是否确定删除选定的队列项目？"));
+
+    f.RunCommand(TCommand::DeleteAllQueue);
+    EXPECT_EQ(boxes.Texts.back(), QString::fromUtf8("   您是否确定删除所有队列项目？"));
+    EXPECT_EQ(f.QueueModel->Count(), 0);
+}
+
+TEST_F(QueueWindowCommandsTest, DroppingARowMovesItOntoTheTargetsPlace)
+{
+    TMainForm& f = Form();
+    struct Case {
+        int Moving;
+        int Target;
+        std::vector<std::string> Order;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, {"1", "2", "3"}},
+        {0, 2, {"2", "3", "1"}},
+        {2, 0, {"3", "1", "2"}},
+        {1, 2, {"1", "3", "2"}},
+    };
+    for (const Case& c : cases) {
+        Fill({"1", "2", "3"});
+        SelectQueueRows(f, {c.Moving});
+        f.ListViewSendDragDrop(RowY(f, c.Target));
+        EXPECT_EQ(Captions(f), c.Order) << c.Moving << " onto " << c.Target;
+        const QModelIndexList selected = f.ListViewSend->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.front().row(), c.Target);
+    }
+    // Below the last row there is nothing to drop on.
+    Fill({"1", "2", "3"});
+    SelectQueueRows(f, {0});
+    EXPECT_FALSE(f.ListViewSendDragDrop(f.ListViewSend->viewport()->height() - 1));
+    EXPECT_EQ(Captions(f), (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST_F(QueueWindowCommandsTest, ReorderingIsRefusedWhileARunIsOn)
+{
+    TMainForm& f = Form();
+    Fill({"1", "2", "3"});
+    SelectQueueRows(f, {0});
+    f.RunState.RunMode = TRunMode::Queue;
+    f.QueueModel->SetRunning(true);
+    EXPECT_FALSE(f.ListViewSendDragDrop(RowY(f, 2)));
+    EXPECT_EQ(Captions(f), (std::vector<std::string>{"1", "2", "3"}));
+    // The model refuses it too, whoever asks.
+    f.RunState.RunMode = TRunMode::Idle;
+    EXPECT_FALSE(f.QueueModel->MoveRow(0, 2));
+    f.QueueModel->SetRunning(false);
+    EXPECT_TRUE(f.ListViewSendDragDrop(RowY(f, 2)));
+    EXPECT_EQ(Captions(f), (std::vector<std::string>{"2", "3", "1"}));
+}
+
+TEST_F(QueueWindowCommandsTest, DraggingNearAnEdgeScrollsOneLinePerStep)
+{
+    TMainForm& f = Form();
+    std::vector<std::string> many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back(std::to_string(i));
+    Fill(many);
+    QScrollBar* bar = f.ListViewSend->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 5);
+    const int height = f.ListViewSend->viewport()->height();
+    const int start = bar->value();
+    f.ListViewSendDragOver(height - 5);
+    EXPECT_EQ(bar->value(), start + bar->singleStep());
+    f.ListViewSendDragOver(height - 5);
+    EXPECT_EQ(bar->value(), start + 2 * bar->singleStep());
+    f.ListViewSendDragOver(height / 2);
+    EXPECT_EQ(bar->value(), start + 2 * bar->singleStep());
+    f.ListViewSendDragOver(5);
+    EXPECT_EQ(bar->value(), start + bar->singleStep());
+    // The row under the pointer takes the focus mark.
+    EXPECT_EQ(f.ListViewSend->currentIndex().row(), f.ListViewSend->indexAt(QPoint(1, 5)).row());
+}
+
+TEST_F(QueueWindowCommandsTest, EditingWritesBackOnlyToARowThatStillExists)
+{
+    TMainForm& f = Form();
+    QTemporaryDir local;
+    QFile file(local.filePath("data.bin"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(3000, 'x'));
+    file.close();
+    TQueueRow failedUpload = Row(local.filePath("data.bin").toStdString(), UploadDirection, "3 KB");
+    failedUpload.SubItems[TQueueRow::Status] = FailedStatus(true);
+    TQueueRow download = Row("/somewhere", DownloadDirection, "5 KB");
+    f.QueueModel->AppendRows({failedUpload, download});
+    TDialogs dialogs;
+    QString localText;
+    bool removeMeanwhile = false;
+    dialogs.Other = [&](QDialog& dialog) {
+        auto* form = qobject_cast<TQueueInfoForm*>(&dialog);
+        if (form == nullptr)
+            return int(QDialog::Rejected);
+        if (!localText.isNull())
+            form->LocalFilePath->setText(localText);
+        if (removeMeanwhile)
+            f.QueueModel->Remove(f.QueueModel->HandleAt(0));
+        return int(QDialog::Accepted);
+    };
+
+    // Confirmed as it was: the failed status goes, the row stays a file row.
+    SelectQueueRows(f, {0});
+    f.RunCommand(TCommand::ModifySelectQueue);
+    TQueueRow row = f.QueueModel->Rows()[0];
+    EXPECT_EQ(row.SubItems[TQueueRow::Status], "");
+    EXPECT_EQ(row.SubItems[TQueueRow::Size], "3 KB");
+
+    // An upload row edited to a folder becomes a folder row.
+    localText = local.path();
+    f.RunCommand(TCommand::ModifySelectQueue);
+    row = f.QueueModel->Rows()[0];
+    EXPECT_EQ(row.Caption, local.path().toStdString());
+    EXPECT_EQ(row.SubItems[TQueueRow::Size], FolderMarker);
+
+    // A download row unchanged keeps its size text.
+    localText = QString();
+    SelectQueueRows(f, {1});
+    f.RunCommand(TCommand::ModifySelectQueue);
+    EXPECT_EQ(f.QueueModel->Rows()[1].SubItems[TQueueRow::Size], "5 KB");
+
+    // The edited row went while the editor was open: nothing is written.
+    SelectQueueRows(f, {0});
+    removeMeanwhile = true;
+    localText = QStringLiteral("/elsewhere");
+    const std::vector<TQueueRow> before = f.QueueModel->Rows();
+    f.RunCommand(TCommand::ModifySelectQueue);
+    ASSERT_EQ(f.QueueModel->Count(), 1);
+    EXPECT_EQ(f.QueueModel->Rows()[0], before[1]);
+}
+
+TEST_F(QueueWindowCommandsTest, SaveAndLoadKeepTheirFolderAcrossARestartAndReportErrors)
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath("queue.TQU");
+    {
+        TMainForm& f = Form();
+        Fill({"/a", "/b"});
+        TDialogs dialogs;
+        dialogs.Other = [&](QDialog& dialog) { return AnswerFileDialog(dialog, name); };
+        f.RunCommand(TCommand::SaveQueue);
+        ASSERT_TRUE(QFile::exists(name));
+        f.close();
+    }
+    Windows = StartWindow();
+    TMainForm& f = Form();
+    EXPECT_EQ(f.QueueModel->Count(), 0);
+    TDialogs dialogs;
+    QString openedIn;
+    QString answer = name;
+    dialogs.Other = [&](QDialog& dialog) {
+        if (auto* fileDialog = qobject_cast<QFileDialog*>(&dialog))
+            openedIn = fileDialog->directory().absolutePath();
+        return AnswerFileDialog(dialog, answer);
+    };
+    f.RunCommand(TCommand::LoadQueue);
+    EXPECT_EQ(openedIn, folder.path());
+    EXPECT_EQ(Captions(f), (std::vector<std::string>{"/a", "/b"}));
+
+    // Not a queue file: the error, and the queue stays as it was.
+    TBoxes boxes;
+    QFile other(folder.filePath("other.txt"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("not a queue");
+    other.close();
+    answer = other.fileName();
+    f.RunCommand(TCommand::LoadQueue);
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_EQ(boxes.Texts[0], QString::fromUtf8("   打开队列错误。"));
+    EXPECT_EQ(Captions(f), (std::vector<std::string>{"/a", "/b"}));
+
+    // A file that cannot be written: the save error, the folder kept.
+    answer = folder.filePath("missing/queue.TQU");
+    f.RunCommand(TCommand::SaveQueue);
+    ASSERT_EQ(boxes.Texts.size(), 2u);
+    EXPECT_EQ(boxes.Texts[1], QString::fromUtf8("   保存队列错误。"));
+    EXPECT_EQ(TIniFile(ProgramFolder() + "/Config.ini").ReadString("Load", "OpenQueuePath", QString()), folder.path() + "/");
+
+    // A folder whose name holds a line break is never stored: the saved
+    // folder stays as it was.
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("line\nbreak")));
+    answer = folder.filePath("line\nbreak/queue.TQU");
+    f.RunCommand(TCommand::SaveQueue);
+    EXPECT_TRUE(QFile::exists(answer));
+    EXPECT_EQ(boxes.Texts.size(), 2u);
+    EXPECT_EQ(TIniFile(ProgramFolder() + "/Config.ini").ReadString("Load", "OpenQueuePath", QString()), folder.path() + "/");
+}
+
+} // namespace
+} // namespace lb

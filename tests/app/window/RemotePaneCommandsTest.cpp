@@ -1,0 +1,263 @@
+// The remote pane's commands from the main window against a server with a
+// named login: what reaches the server's disk, what the user is asked.
+#include "PaneTestSupport.h"
+
+#include "app/dialogs/PropertyForm.h"
+#include "app/window/PaneRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace lb {
+namespace {
+
+using namespace test;
+
+class RemotePaneCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        Server = PyFtpdServer::Start("tester", "s3cret", &why);
+        LB_REQUIRE_SERVER(Server, why);
+        ServerStarted = true;
+    }
+
+    // The window connected to the server, after the files were laid out.
+    TMainForm& Connect()
+    {
+        Windows = StartWindow();
+        TMainForm& f = *Windows.MainForm;
+        EXPECT_TRUE(ConnectTo(f, Server->Port(), "tester", "s3cret"));
+        return f;
+    }
+
+    QString OnServer(const QString& relative) const { return QDir(QString::fromStdString(Server->Root())).filePath(relative); }
+
+    std::unique_ptr<PyFtpdServer> Server;
+    bool ServerStarted = false;
+    TStartupWindows Windows;
+};
+
+TEST_F(RemotePaneCommandsTest, KeysAndTheFolderComboMoveBetweenFolders)
+{
+    ASSERT_TRUE(Server->AddFolder("d1"));
+    ASSERT_TRUE(Server->AddFolder("d2"));
+    ASSERT_TRUE(Server->AddFile("f.txt", "f"));
+    TMainForm& f = Connect();
+    ASSERT_TRUE(WaitForRemote(f, "f.txt"));
+    const auto key = [&](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers);
+        QApplication::sendEvent(f.SkiffListView1->ActiveView(), &press);
+        EXPECT_TRUE(WaitFor([&] { return Settled(f); }, kServerMs));
+    };
+    const auto changes = [&] { return LogText(f).count(QStringLiteral("进入")); };
+
+    // Enter on a file does nothing; on two folders it enters the first.
+    SelectRemote(f, {"f.txt"});
+    int before = changes();
+    key(Qt::Key_Return);
+    EXPECT_EQ(f.Skiff1->CurrentDirectory, "/");
+    EXPECT_EQ(changes(), before);
+    SelectRemote(f, {"d2", "d1"});
+    key(Qt::Key_Enter, Qt::ShiftModifier);
+    EXPECT_EQ(f.Skiff1->CurrentDirectory, "/d1");
+    ASSERT_TRUE(WaitForRemote(f, "f.txt", false));
+    f.SkiffListView1->ActiveView()->setFocus();
+    key(Qt::Key_Backspace);
+    ASSERT_TRUE(WaitFor([&] { return Settled(f) && f.Skiff1->CurrentDirectory == "/"; }, kServerMs));
+
+    // The combo's edit: the current folder again sends nothing.
+    ASSERT_TRUE(WaitForRemote(f, "f.txt"));
+    before = changes();
+    f.RemoteFileDirectory->Edit()->setText(QStringLiteral("/"));
+    f.RemoteFileDirectory->OnEnterKey(f.RemoteFileDirectory);
+    EXPECT_EQ(changes(), before);
+    f.RemoteFileDirectory->Edit()->setText(QStringLiteral("/d2"));
+    f.RemoteFileDirectory->OnEnterKey(f.RemoteFileDirectory);
+    ASSERT_TRUE(WaitFor([&] { return Settled(f) && f.Skiff1->CurrentDirectory == "/d2"; }, kServerMs));
+}
+
+TEST_F(RemotePaneCommandsTest, RenameAsksForEachEntryInListOrderAndAgainAfterARefusedName)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        ASSERT_TRUE(Server->AddFile(name, name));
+    TMainForm& f = Connect();
+    ASSERT_TRUE(WaitForRemote(f, "c.txt"));
+    TBoxes boxes;
+    TDialogs dialogs;
+    dialogs.Typed = {QStringLiteral("a:1"), QStringLiteral("a2.txt"), QStringLiteral("b.txt"), QStringLiteral("c2.txt")};
+    SelectRemote(f, {"c.txt", "a.txt", "b.txt"});
+    f.RunCommand(TCommand::RemoteFileReName);
+    // The refused name asks again for the same entry, from its old name; an
+    // unchanged name goes on to the next.
+    EXPECT_EQ(dialogs.Offered, (std::vector<QString>{"a.txt", "a.txt", "b.txt", "c.txt"}));
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_EQ(boxes.Texts[0], BadFileNameText(true));
+    EXPECT_EQ(f.RunState.RunMode, TRunMode::Idle);
+    ASSERT_TRUE(WaitForRemote(f, "c2.txt"));
+    EXPECT_TRUE(QFile::exists(OnServer("a2.txt")));
+    EXPECT_TRUE(QFile::exists(OnServer("b.txt")));
+    EXPECT_TRUE(QFile::exists(OnServer("c2.txt")));
+    EXPECT_FALSE(QFile::exists(OnServer("a.txt")));
+    EXPECT_FALSE(QFile::exists(OnServer("a:1")));
+}
+
+TEST_F(RemotePaneCommandsTest, MoveTakesAnAbsolutePathAndEndsSilentlyOnAColon)
+{
+    ASSERT_TRUE(Server->AddFile("m.txt", "m"));
+    ASSERT_TRUE(Server->AddFile("n.txt", "n"));
+    ASSERT_TRUE(Server->AddFolder("dest/sub"));
+    TMainForm& f = Connect();
+    ASSERT_TRUE(WaitForRemote(f, "n.txt"));
+    TBoxes boxes;
+    TDialogs dialogs;
+    dialogs.Typed = {QStringLiteral("/dest/sub"), QStringLiteral("/dest:x")};
+    SelectRemote(f, {"m.txt"});
+    f.RunCommand(TCommand::RemoteFileMove);
+    EXPECT_EQ(dialogs.Offered, (std::vector<QString>{"/"}));
+    ASSERT_TRUE(WaitForRemote(f, "m.txt", false));
+    EXPECT_TRUE(QFile::exists(OnServer("dest/sub/m.txt")));
+
+    SelectRemote(f, {"n.txt"});
+    f.RunCommand(TCommand::RemoteFileMove);
+    Pump(200);
+    EXPECT_TRUE(QFile::exists(OnServer("n.txt")));
+    EXPECT_TRUE(boxes.Texts.empty());
+    EXPECT_FALSE(LogText(f).contains(QStringLiteral("dest:x")));
+    EXPECT_EQ(f.RunState.RunMode, TRunMode::Idle);
+}
+
+TEST_F(RemotePaneCommandsTest, NewFolderWhoseNameIsListedIsRefusedWithoutMkd)
+{
+    ASSERT_TRUE(Server->AddFolder("exists"));
+    TMainForm& f = Connect();
+    ASSERT_TRUE(WaitForRemote(f, "exists"));
+    TBoxes boxes;
+    TDialogs dialogs;
+    dialogs.Typed = {QStringLiteral("exists"), QStringLiteral("fresh")};
+    f.RunCommand(TCommand::RemoteFileCreateDirectory);
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_EQ(boxes.Texts[0], RemoteFolderExistsText("exists", true));
+    EXPECT_EQ(boxes.Types[0], mtError);
+    EXPECT_FALSE(LogText(f).contains(QStringLiteral("MKD")));
+
+    f.RunCommand(TCommand::RemoteFileCreateDirectory);
+    // The new folder is listed after the client reports it.
+    ASSERT_TRUE(WaitForRemote(f, "fresh"));
+    EXPECT_TRUE(QFileInfo(OnServer("fresh")).isDir());
+    EXPECT_EQ(boxes.Texts.size(), 1u);
+}
+
+TEST_F(RemotePaneCommandsTest, PermissionsReachTheServerAsOctalDigitsOnly)
+{
+    ASSERT_TRUE(Server->AddFile("p.txt", "p"));
+    TMainForm& f = Connect();
+    ASSERT_TRUE(WaitForRemote(f, "p.txt"));
+    TDialogs dialogs;
+    QString shownName;
+    QString typed = QStringLiteral("755");
+    dialogs.Other = [&](QDialog& dialog) {
+        auto* form = qobject_cast<TPropertyForm*>(&dialog);
+        if (form == nullptr)
+            return int(QDialog::Rejected);
+        shownName = form->PropertyFileName->text();
+        form->PropertyValue->setText(typed);
+        form->OKButton->click();
+        return int(QDialog::Accepted);
+    };
+    SelectRemote(f, {"p.txt"});
+    f.RunCommand(TCommand::RemoteFileProperty);
+    EXPECT_EQ(shownName, "p.txt");
+    ASSERT_TRUE(WaitFor([&] { return Settled(f); }, kServerMs));
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(OnServer("p.txt")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+
+    // A value that is not one to three octal digits sends nothing.
+    typed = QStringLiteral("79");
+    SelectRemote(f, {"p.txt"});
+    f.RunCommand(TCommand::RemoteFileProperty);
+    Pump(200);
+    ASSERT_EQ(stat(QFile::encodeName(OnServer("p.txt")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+    EXPECT_FALSE(LogText(f).contains(QStringLiteral("CHMOD 79")));
+}
+
+TEST_F(RemotePaneCommandsTest, OpeningDownloadsButHandsOnlyDocumentsToTheOpener)
+{
+    ASSERT_TRUE(Server->AddFile("empty.txt", ""));
+    ASSERT_TRUE(Server->AddFile("doc.txt", "hello"));
+    ASSERT_TRUE(Server->AddFile("run.sh", "#!/bin/sh\necho hi\n"));
+    QTemporaryDir local;
+    TMainForm& f = Connect();
+    ASSERT_TRUE(WaitForRemote(f, "run.sh"));
+    f.JamShellList1->SetPath(local.path());
+    QStringList opened;
+    f.OpenDocument = [&](const QString& path) {
+        opened.append(path);
+        return true;
+    };
+    TBoxes boxes;
+    const auto open = [&](const std::string& name) {
+        SelectRemote(f, {name});
+        f.RunCommand(TCommand::RemoteFileExecute);
+        EXPECT_TRUE(WaitFor([&] { return Settled(f); }, kServerMs));
+    };
+
+    open("empty.txt");
+    EXPECT_TRUE(QFileInfo(local.filePath("empty.txt")).isFile());
+    EXPECT_TRUE(opened.isEmpty());
+
+    open("doc.txt");
+    EXPECT_EQ(opened, QStringList{local.filePath("doc.txt")});
+    EXPECT_TRUE(boxes.Texts.empty());
+
+    open("run.sh");
+    const QFileInfo script(local.filePath("run.sh"));
+    ASSERT_TRUE(script.isFile());
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_FALSE(script.permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    // The user learns where the file is.
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_TRUE(boxes.Texts[0].contains(local.filePath("run.sh")));
+}
+
+TEST_F(RemotePaneCommandsTest, DeleteQuestionShowsTheNameAsItIsAndIsRefusedWhileBusy)
+{
+    ASSERT_TRUE(Server->AddFile("<b>x<br>", "x"));
+    ASSERT_TRUE(Server->AddFile("keep.txt", "k"));
+    TMainForm& f = Connect();
+    ASSERT_TRUE(WaitForRemote(f, "<b>x<br>"));
+    TBoxes boxes;
+    boxes.Answers = {IDCANCEL};
+    SelectRemote(f, {"<b>x<br>"});
+    f.RunCommand(TCommand::RemoteFileDelete);
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_EQ(boxes.Texts[0], QString::fromUtf8("   您是否确定要删除“<b>x<br>”文件？"));
+    EXPECT_TRUE(QFile::exists(OnServer("<b>x<br>")));
+
+    // While the client is busy nothing is asked and nothing is deleted.
+    SelectRemote(f, {"<b>x<br>"});
+    f.Skiff1->List();
+    ASSERT_TRUE(f.Skiff1->Busy);
+    f.RemoteFileDeleteClick();
+    EXPECT_EQ(boxes.Texts.size(), 1u);
+    ASSERT_TRUE(WaitFor([&] { return Settled(f); }, kServerMs));
+
+    SelectRemote(f, {"<b>x<br>"});
+    f.RunCommand(TCommand::RemoteFileDelete);
+    ASSERT_TRUE(WaitForRemote(f, "<b>x<br>", false)) << LogText(f).toStdString() << boxes.Texts.size();
+    EXPECT_FALSE(QFile::exists(OnServer("<b>x<br>")));
+    EXPECT_TRUE(QFile::exists(OnServer("keep.txt")));
+    EXPECT_EQ(f.RunState.RunMode, TRunMode::Idle);
+}
+
+} // namespace
+} // namespace lb
