@@ -136,6 +136,9 @@ public:
     std::string ErrorText;
     std::string CurrentType;
     int64_t RemoteSize = 0;
+    // The server's SIZE answer for the file an upload is about to replace:
+    // the file-exists question shows it and decides resume by it.
+    int64_t RemoteUploadSize = 0;
     std::array<TSkiffErrorEvent, ListenerSlots> ErrorListeners;
     std::array<TSkiffInfoEvent, ListenerSlots> InfoListeners;
     // Rows 1..16: the slots of notification codes 1..16 (row 0 unused; the
@@ -389,7 +392,6 @@ private:
     std::string RemovedFolder;
     std::unique_ptr<QFile> LocalStream;
     int64_t UploadSize = 0;
-    int64_t RemoteUploadSize = 0;
 
     // Binds the control connection's socket callbacks and the keep-alive tick.
     void WireControlConnection();
