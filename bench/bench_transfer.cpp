@@ -1,8 +1,11 @@
 // Engine throughput against curl, side by side in one run: a large download,
 // the same file uploaded, and the listing of a folder of many entries. Each
-// measurement runs several times and the medians are compared. Run by hand;
-// the last line is
-//   download_ratio=R upload_ratio=R list_ratio=R peak_mb=N
+// measurement runs several times and the medians are compared; each ratio's
+// spread (the lowest and highest ratio of a single run) shows how much a
+// shared machine disturbed it. The listing is also taken apart: parsing,
+// filling the entry lists and writing the cache file, timed on their own.
+// Run by hand; the last line is
+//   download_ratio=R upload_ratio=R list_ratio=R peak_mb=N download_spread=L-H upload_spread=L-H list_spread=L-H
 // where a ratio is our throughput divided by curl's (above 1: we are faster)
 // and peak_mb is the highest resident memory of this process during the run.
 //
@@ -10,6 +13,8 @@
 // for the integration tests); --host/--port/--user/--password measure
 // against another server instead. See --help.
 #include "engine/Ftp.h"
+#include "engine/FtpCache.h"
+#include "engine/FtpParse.h"
 #include "platform/Application.h"
 
 #ifdef LB_BENCH_HAVE_VSFTPD
@@ -47,7 +52,7 @@ constexpr int kOperationTimeoutMs = 30 * 60 * 1000;
 struct Options {
     int64_t sizeMb = 1024;
     int entries = 100000;
-    int runs = 3;
+    int runs = 5;
     // An external server; empty host means "start vsftpd".
     std::string host;
     uint16_t port = 21;
@@ -64,7 +69,7 @@ void PrintUsage()
         "usage: bench_transfer [options]\n"
         "  --size-mb N       size of the transferred file in MiB (default 1024)\n"
         "  --entries N       entries in the listed folder (default 100000)\n"
-        "  --runs N          runs of every measurement; medians are compared (default 3)\n"
+        "  --runs N          runs of every measurement; medians are compared (default 5)\n"
         "without --host the program starts vsftpd on 127.0.0.1 (needs root and /usr/sbin/vsftpd)\n"
         "  --host ADDR       measure against this server instead\n"
         "  --port N          its port (default 21)\n"
@@ -454,6 +459,24 @@ struct Row {
         const double ours = Median(this->ours);
         return failed || ours <= 0 ? 0 : Median(curl) / ours;
     }
+    // The lowest and highest ratio of a single run.
+    std::pair<double, double> Spread() const
+    {
+        double low = 0, high = 0;
+        for (size_t i = 0; i < ours.size() && i < curl.size(); ++i) {
+            const double ratio = ours[i] > 0 ? curl[i] / ours[i] : 0;
+            low = i == 0 ? ratio : std::min(low, ratio);
+            high = i == 0 ? ratio : std::max(high, ratio);
+        }
+        return {low, high};
+    }
+    std::string SpreadText() const
+    {
+        const auto [low, high] = Spread();
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f-%.2f", low, high);
+        return text;
+    }
     void Add(const Measured& our, const CurlResult& theirs)
     {
         failed = failed || !our.ok || !theirs.ok;
@@ -470,8 +493,8 @@ double MBps(int64_t bytes, double seconds) { return seconds > 0 ? static_cast<do
 void PrintRow(const Row& row)
 {
     const double ours = Row::Median(row.ours), curl = Row::Median(row.curl);
-    std::printf("%-22s %9.3f %10.1f %9.3f %10.1f %7.2f%s\n", row.name.c_str(), ours, MBps(row.bytes, ours), curl,
-                MBps(row.bytes, curl), row.Ratio(), row.failed ? "  FAILED" : "");
+    std::printf("%-22s %9.3f %10.1f %9.3f %10.1f %7.2f %11s%s\n", row.name.c_str(), ours, MBps(row.bytes, ours), curl,
+                MBps(row.bytes, curl), row.Ratio(), row.SpreadText().c_str(), row.failed ? "  FAILED" : "");
 }
 
 bool Matches(const char* what, int64_t got, int64_t expected)
@@ -506,8 +529,8 @@ public:
         if (!uploadFirst)
             upload = Uploads();
         Row list = Listings();
-        std::printf("\n%-22s %9s %10s %9s %10s %7s\n", "measurement (median)", "ours_s", "ours_MB/s", "curl_s",
-                    "curl_MB/s", "ratio");
+        std::printf("\n%-22s %9s %10s %9s %10s %7s %11s\n", "measurement (median)", "ours_s", "ours_MB/s", "curl_s",
+                    "curl_MB/s", "ratio", "low-high");
         PrintRow(download);
         PrintRow(upload);
         if (!target_.listDir.empty()) {
@@ -515,12 +538,16 @@ public:
             std::printf("listing: %lld entries, %lld bytes; peak memory during our listing %.1f MiB%s\n",
                         static_cast<long long>(listEntries_), static_cast<long long>(list.bytes),
                         static_cast<double>(listPeakKb_) / 1024, exactListPeak_ ? "" : " (process peak so far)");
+            ProfileListing(Row::Median(list.ours));
         }
         const int64_t peakMb = (memory_.ProcessPeakKb() + 1023) / 1024;
         std::printf("process peak memory %lld MiB\n", static_cast<long long>(peakMb));
-        std::printf("download_ratio=%.2f upload_ratio=%.2f list_ratio=%s peak_mb=%lld\n", download.Ratio(),
-                    upload.Ratio(), target_.listDir.empty() ? "n/a" : QByteArray::number(list.Ratio(), 'f', 2).constData(),
-                    static_cast<long long>(peakMb));
+        std::printf("download_ratio=%.2f upload_ratio=%.2f list_ratio=%s peak_mb=%lld download_spread=%s "
+                    "upload_spread=%s list_spread=%s\n",
+                    download.Ratio(), upload.Ratio(),
+                    target_.listDir.empty() ? "n/a" : QByteArray::number(list.Ratio(), 'f', 2).constData(),
+                    static_cast<long long>(peakMb), download.SpreadText().c_str(), upload.SpreadText().c_str(),
+                    target_.listDir.empty() ? "n/a" : list.SpreadText().c_str());
         return download.failed || upload.failed || list.failed ? 1 : 0;
     }
 
@@ -603,6 +630,54 @@ private:
             row.Add(our, curl);
         }
         return row;
+    }
+
+    // Where a listing's time goes apart from the network: the raw listing is
+    // fetched once more and its steps are timed on their own, the cache file
+    // (written after every server listing) among them.
+    void ProfileListing(double wholeSeconds)
+    {
+        const std::string raw = LocalCopy("listing.txt");
+        const std::string url = FtpUrl(target_, RemoteJoin(target_.listDir, ""));
+        if (!RunCurl(target_, {"-o", QString::fromStdString(raw), QString::fromStdString(url)}, "size_download").ok)
+            return;
+        QFile file(QString::fromStdString(raw));
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray text = file.readAll();
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<lb::TListEntry> entries;
+        lb::TListParseState state;
+        // curl may hand the lines over with LF alone.
+        qsizetype start = 0;
+        for (qsizetype end = text.indexOf('\n'); end >= 0; start = end + 1, end = text.indexOf('\n', start)) {
+            const qsizetype length = end > start && text[end - 1] == '\r' ? end - 1 - start : end - start;
+            lb::TListEntry entry;
+            if (lb::ParseListLine(lb::ftpstUNIX, std::string(text.constData() + start, size_t(length)), state, entry))
+                entries.push_back(std::move(entry));
+        }
+        const double parse = Since(timer);
+        timer.restart();
+        lb::TSkiffFileInfoList files, folders;
+        for (const lb::TListEntry& entry : entries)
+            (entry.IsFolder ? folders : files)
+                .Add(entry.Name, entry.Attributes, entry.Date, entry.Size, entry.Link, entry.Owner, entry.Group, "");
+        const double fill = Since(timer);
+        const std::string cacheName = lb::GetCacheFileName("bench", "anonymous", "/profile", 21, false);
+        timer.restart();
+        lb::SaveListingCache(cacheName, files);
+        lb::SaveListingCache(lb::GetCacheFileName("bench", "anonymous", "/profile", 21, true), folders);
+        const double save = Since(timer);
+        timer.restart();
+        lb::TSkiffFileInfoList loaded;
+        lb::LoadListingCache(cacheName, loaded, 0);
+        const double load = Since(timer);
+        std::printf("listing profile (median whole listing %.3f s, %zu entries): split+parse %.3f s, entry lists "
+                    "%.3f s, cache write %.3f s (%lld bytes), cache read %.3f s; the rest is the network, the event "
+                    "loop and the reports\n",
+                    wholeSeconds, entries.size(), parse, fill, save, static_cast<long long>(LocalSize(cacheName)), load);
+        RemoveLocal(raw);
     }
 
     const Options& options_;

@@ -59,8 +59,6 @@ public:
     bool AnonymousUrl = false;
     bool AskOnLoginFailure = false;
     bool Busy = false;
-    bool RetryPending = false;
-    bool PairPending = false;
     bool FinishEnabled = true;
     bool Aborted = false;
     bool LastCommandOk = false;
@@ -68,9 +66,6 @@ public:
     // Outcome of the last upload, kept like LastDownloadOk so that a failed
     // upload is never taken for a success.
     bool LastUploadOk = false;
-    int32_t UrlReconnect = 0;
-    std::string UrlPath;
-    std::string TargetServer;
     int32_t TargetPort = 0;
     std::string ProxyServer;
     int32_t ProxyPort = 21;
@@ -86,7 +81,6 @@ public:
     std::string ProxyPassword;
     int32_t Retries = 3;
     uint16_t RetryInterval = 15;
-    int32_t AttemptsLeft = 0;
     std::unique_ptr<QStringList> RenameTargets;
     std::unique_ptr<TSkiffFileInfoList> Files;
     std::unique_ptr<TSkiffFileInfoList> Directories;
@@ -107,7 +101,6 @@ public:
     TSkiffServerType ServerType = ftpstAutoDetect;
     TSkiffTransferType TransferMode = BinaryTransfer;
     int64_t BytesTransferred = 0;
-    int64_t UploadSize = 0;
     int64_t RestartOffset = 0;
     TSkiffInfoEvent OnFtpInfo;
     TSkiffErrorEvent OnFtpError;
@@ -115,23 +108,12 @@ public:
     TNotifyEvent OnFtpReady;
     TSkiffInfoNeededEvent OnFtpNeedInfo;
     bool EchoReplies = true;
-    TReplyHandler ReplyHandler;
-    TReplyHandler DataStep;
-    bool InMultiLine = false;
-    std::string MultiLineCode;
-    std::string PartialReply;
-    std::string PartialListLine;
     bool LoggedIn = false;
     bool Connected = false;
     bool NoError = false;
     bool LocalFileOpen = false;
-    bool HandlingReply = false;
     bool Aborting = false;
-    bool StopRetry = false;
-    std::string RenameSource;
     std::string RenameTarget;
-    std::unique_ptr<QFile> LocalStream;
-    std::string RemovedFolder;
     TNotifyEvent OnLoggedIn;
     TNotifyEvent OnDirectoryChanged;
     TNotifyEvent OnDirectoryCreated;
@@ -148,15 +130,14 @@ public:
     TNotifyEvent OnResolvedLinks;
     TNotifyEvent OnFileTransferred;
     TSkiffOperation Operation = opNone;
-    bool DataClosed = false;
-    bool ReplyDone = false;
-    std::array<char, 4093> ReceiveBuffer{};
     TSkiffSocket* ListenSocket = nullptr; // owned (child object)
     TSkiffSocket* DataSocket = nullptr;   // owned (child object)
     FtpError ErrorCode = errNone;
     std::string ErrorText;
     std::string CurrentType;
     int64_t RemoteSize = 0;
+    // The server's SIZE answer for the file an upload is about to replace:
+    // the file-exists question shows it and decides resume by it.
     int64_t RemoteUploadSize = 0;
     std::array<TSkiffErrorEvent, ListenerSlots> ErrorListeners;
     std::array<TSkiffInfoEvent, ListenerSlots> InfoListeners;
@@ -385,6 +366,33 @@ protected:
     TReplyHandler Step(void (TSkiff::*Method)(const std::string&));
 
 private:
+    // ---- Protocol state no other unit reads or writes ----
+    // The command cycle: the step that takes the next final reply, the
+    // multi-line reply being read, the text after the last CR LF, and
+    // whether a reply line is being handled.
+    TReplyHandler ReplyHandler;
+    TReplyHandler DataStep;
+    bool InMultiLine = false;
+    std::string MultiLineCode;
+    std::string PartialReply;
+    std::string PartialListLine;
+    bool HandlingReply = false;
+    std::array<char, 4093> ReceiveBuffer{};
+    // Connection attempts.
+    bool RetryPending = false;
+    bool StopRetry = false;
+    int32_t AttemptsLeft = 0;
+    std::string TargetServer;
+    // An ftp:// address being opened.
+    int32_t UrlReconnect = 0;
+    std::string UrlPath;
+    // The running command's own data.
+    bool PairPending = false;
+    std::string RenameSource;
+    std::string RemovedFolder;
+    std::unique_ptr<QFile> LocalStream;
+    int64_t UploadSize = 0;
+
     // Binds the control connection's socket callbacks and the keep-alive tick.
     void WireControlConnection();
     void Transmit(const std::string& Command, TReplyHandler Handler, bool Logged);
@@ -400,9 +408,29 @@ private:
     // replaced by a new attempt (inside one of its own reply steps) stops.
     uint32_t ControlGeneration = 0;
     TListParseState ListState;
+    // Overwrite and resume decisions wait until the server accepted RETR: a
+    // refused download leaves the local file as it was.
+    enum class TLocalWrite { None, Truncate, Append };
     // What one transfer learns as it runs; reset when a listing, download or
     // upload starts.
     struct TTransferState {
+        // The two halves of a transfer's end: the data connection closed and
+        // the final reply came.
+        bool DataClosed = false;
+        bool ReplyDone = false;
+        // We closed the data connection ourselves (the upload was all sent).
+        bool ClosingDataOurselves = false;
+        // The local file did not exist before this download.
+        bool CreatedLocalFile = false;
+        bool LocalWriteFailed = false;
+        TLocalWrite PendingLocalWrite = TLocalWrite::None;
+        // The next byte of the local file an upload sends.
+        int64_t UploadPosition = 0;
+        // ABOR's replies still due, whether the abort cut the transfer short
+        // (so reported), and whether ABOR's answer ends the transfer.
+        int AborRepliesLeft = 0;
+        bool AbortReported = false;
+        bool AborEndsTransfer = false;
         // The server's preliminary (or final) reply to RETR or STOR came.
         bool Accepted = false;
         // The data connection is set up for the job (counters reset).
@@ -419,18 +447,6 @@ private:
         bool JobBound = false;
     };
     TTransferState Transfer;
-    // Overwrite and resume decisions wait until the server accepted RETR: a
-    // refused download leaves the local file as it was.
-    enum class TLocalWrite { None, Truncate, Append };
-    TLocalWrite PendingLocalWrite = TLocalWrite::None;
-    bool CreatedLocalFile = false;
-    bool LocalWriteFailed = false;
-    bool ClosingDataOurselves = false;
-    int AborRepliesLeft = 0;
-    bool AbortReported = false;
-    bool AborEndsTransfer = false;
-    // The next byte of the local file an upload sends.
-    int64_t UploadPosition = 0;
     // Downloads collect received blocks here before writing them; uploads
     // read ahead into it (LocalBufferStart is the file offset of its first
     // byte). The network still moves the blocks of DataBlock bytes.

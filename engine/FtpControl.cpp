@@ -412,7 +412,7 @@ void TSkiff::ControlTimeOut()
 
 bool TSkiff::WaitingForServer() const
 {
-    return SocketConnected && (ReplyHandler || AborRepliesLeft > 0);
+    return SocketConnected && (ReplyHandler || Transfer.AborRepliesLeft > 0);
 }
 
 void TSkiff::RestartServerWait()

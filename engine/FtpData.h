@@ -2,7 +2,6 @@
 // column by column with a sort by any column.
 #pragma once
 
-#include "engine/ColumnAllocator.h"
 
 #include <array>
 #include <optional>
@@ -83,7 +82,7 @@ private:
     bool ValidIndex(int Index) const;
     // Makes room for one more entry in every column.
     void Grow();
-    using TColumn = std::vector<std::string, TColumnAllocator<std::string>>;
+    using TColumn = std::vector<std::string>;
     TColumn& ColumnOf(int Column);
     const TColumn& ColumnOf(int Column) const;
 

@@ -86,30 +86,39 @@ std::vector<TWordSpan> SplitWords(const std::string& Line)
     return Words;
 }
 
-std::string WordAt(const std::string& Line, const TWordSpan& Word)
+std::string_view WordAt(const std::string& Line, const TWordSpan& Word)
 {
-    return Line.substr(Word.Start, Word.End - Word.Start);
+    return std::string_view(Line).substr(Word.Start, Word.End - Word.Start);
 }
 
-bool AllDigits(const std::string& Text)
+bool AllDigits(std::string_view Text)
 {
     return !Text.empty() && std::all_of(Text.begin(), Text.end(), IsDigit);
 }
 
-bool IsMonthName(const std::string& Text)
+bool IsMonthName(std::string_view Text)
 {
     static constexpr std::array<std::string_view, 12> Months = {"jan", "feb", "mar", "apr", "may", "jun",
                                                                 "jul", "aug", "sep", "oct", "nov", "dec"};
-    const std::string Lower = LowerCaseAscii(Text);
-    return std::find(Months.begin(), Months.end(), Lower) != Months.end();
+    if (Text.size() != 3)
+        return false;
+    const char Lower[3] = {char(Text[0] | 0x20), char(Text[1] | 0x20), char(Text[2] | 0x20)};
+    return std::find(Months.begin(), Months.end(), std::string_view(Lower, 3)) != Months.end();
 }
 
 std::string UnixDateOfWords(const std::string& Line, const std::vector<TWordSpan>& Words, std::size_t First,
                             const TCalendarDate& Today)
 {
-    return UnixDateToText(WordAt(Line, Words[First]) + " " + WordAt(Line, Words[First + 1]) + " "
-                              + WordAt(Line, Words[First + 2]),
-                          Today);
+    return UnixDateToText(Line.substr(Words[First].Start, Words[First + 2].End - Words[First].Start), Today);
+}
+
+// Whether word I starts the shape of a date (month name, day, a third word)
+// that follows a size and is followed by a name.
+bool DateAt(const std::string& Line, const std::vector<TWordSpan>& Words, std::size_t I)
+{
+    return I >= 2 && I + 2 < Words.size() && IsMonthName(WordAt(Line, Words[I]))
+        && AllDigits(WordAt(Line, Words[I + 1])) && AllDigits(WordAt(Line, Words[I - 1]))
+        && Words[I + 2].End < Line.size();
 }
 
 // The first word of a readable date (month name, day, then a time or a
@@ -118,13 +127,9 @@ std::string UnixDateOfWords(const std::string& Line, const std::vector<TWordSpan
 std::optional<std::size_t> FindUnixDate(const std::string& Line, const std::vector<TWordSpan>& Words,
                                         const TCalendarDate& Today)
 {
-    for (std::size_t I = 2; I + 2 < Words.size(); ++I) {
-        if (!IsMonthName(WordAt(Line, Words[I])) || !AllDigits(WordAt(Line, Words[I + 1]))
-            || !AllDigits(WordAt(Line, Words[I - 1])) || Words[I + 2].End >= Line.size())
-            continue;
-        if (UnixDateOfWords(Line, Words, I, Today) != UnreadableListDate)
+    for (std::size_t I = 2; I + 2 < Words.size(); ++I)
+        if (DateAt(Line, Words, I) && UnixDateOfWords(Line, Words, I, Today) != UnreadableListDate)
             return I;
-    }
     return std::nullopt;
 }
 
@@ -149,7 +154,7 @@ std::string NameAfterWord(const std::string& Line, const std::vector<TWordSpan>&
 void TakeColumnsAroundDate(const std::string& Line, const std::vector<TWordSpan>& Words, std::size_t DateWord,
                            const TCalendarDate& Today, TListEntry& Out)
 {
-    Out.Size = WordAt(Line, Words[DateWord - 1]);
+    Out.Size = std::string(WordAt(Line, Words[DateWord - 1]));
     Out.Date = UnixDateOfWords(Line, Words, DateWord, Today);
     Out.Name = NameAfterWord(Line, Words, DateWord + 2);
     // Between the permissions and the size: a link count (when a number),
@@ -158,7 +163,7 @@ void TakeColumnsAroundDate(const std::string& Line, const std::vector<TWordSpan>
     const std::size_t Last = DateWord - 1;
     if (First < Last && AllDigits(WordAt(Line, Words[First])))
         ++First;
-    Out.Owner = First < Last ? WordAt(Line, Words[First]) : std::string();
+    Out.Owner = First < Last ? std::string(WordAt(Line, Words[First])) : std::string();
     Out.Group = First + 1 < Last ? Line.substr(Words[First + 1].Start, Words[Last - 1].End - Words[First + 1].Start)
                                  : std::string();
 }
@@ -322,7 +327,11 @@ bool ParseUnixLine(TSkiffServerType ServerType, const std::string& Line, const T
     Out.Group = GetListWord(Line, 3);
     const int SizeColumn = UnixSizeColumn(ServerType, Line, Out);
     const std::vector<TWordSpan> Words = SplitWords(Line);
-    const std::optional<std::size_t> DateWord = FindUnixDate(Line, Words, Today);
+    // Most lines have the layout the fixed columns expect; only the others
+    // are searched for their date.
+    const std::optional<std::size_t> DateWord = SizeColumn >= 0 && DateAt(Line, Words, std::size_t(SizeColumn + 1))
+        ? std::optional<std::size_t>(std::size_t(SizeColumn + 1))
+        : FindUnixDate(Line, Words, Today);
     if (DateWord && *DateWord != static_cast<std::size_t>(SizeColumn + 1)) {
         // The fixed columns miss this layout (an ACL mark after the
         // permissions, no group or link-count column, blanks in an owner's

@@ -256,11 +256,11 @@ void TSkiff::CloseDataSockets()
 
 void TSkiff::EndOfData()
 {
-    DataClosed = true;
+    Transfer.DataClosed = true;
     // While ABOR's replies are still on their way the last of them ends the
     // transfer: ending it here would leave them to be taken for the replies
     // of the next commands.
-    if (ReplyDone && AborRepliesLeft == 0)
+    if (Transfer.ReplyDone && Transfer.AborRepliesLeft == 0)
         FinishTransfer();
 }
 
@@ -281,8 +281,6 @@ void TSkiff::FinishTransfer()
 void TSkiff::ResetTransfer()
 {
     Transfer = TTransferState();
-    DataClosed = false;
-    ReplyDone = false;
 }
 
 // ---- Listing ----
@@ -414,8 +412,8 @@ void TSkiff::ListReply(const std::string& Line)
     if (ReplyStarts(Line, "1"))
         return;
     if (ReplyStarts(Line, "2")) {
-        ReplyDone = true;
-        if (DataClosed)
+        Transfer.ReplyDone = true;
+        if (Transfer.DataClosed)
             FinishTransfer();
         return;
     }
@@ -446,7 +444,7 @@ void TSkiff::CloseLocalFile()
     if (LocalFileOpen && LocalStream) {
         // A buffered write that fails only now is still a failed write.
         if (LocalStream->isWritable() && !FlushLocal())
-            LocalWriteFailed = true;
+            Transfer.LocalWriteFailed = true;
         LocalStream->close();
     }
     LocalStream.reset();
@@ -469,7 +467,7 @@ bool TSkiff::FlushLocal()
     const bool ok = LocalStream->write(LocalBufferData(), size) == size;
     LocalBufferUsed = 0;
     if (!ok)
-        LocalWriteFailed = true;
+        Transfer.LocalWriteFailed = true;
     return ok;
 }
 
@@ -502,8 +500,8 @@ bool TSkiff::Download(const std::string& Remote, const std::string& Local)
     RemoteFile = Remote;
     LocalFile = Local;
     RestartOffset = 0;
-    LocalWriteFailed = false;
-    PendingLocalWrite = TLocalWrite::None;
+    Transfer.LocalWriteFailed = false;
+    Transfer.PendingLocalWrite = TLocalWrite::None;
     if (RemoteFile.empty()) {
         FailDownload(errNoRemoteFile, "");
         return true;
@@ -523,13 +521,13 @@ bool TSkiff::Download(const std::string& Remote, const std::string& Local)
         FailDownload(errLocalFile, "");
         return true;
     }
-    CreatedLocalFile = !exists;
+    Transfer.CreatedLocalFile = !exists;
     LocalFileOpen = true;
     const std::string type = TransferMode == BinaryTransfer ? "I" : "A";
     if (exists) {
         SetTransferType(type, [this](const std::string&) { DownloadExists(); });
     } else {
-        PendingLocalWrite = TLocalWrite::Truncate;
+        Transfer.PendingLocalWrite = TLocalWrite::Truncate;
         DataStep = Step(&TSkiff::DownloadRetrStep);
         SetTransferType(type, Step(&TSkiff::PortStep));
     }
@@ -542,9 +540,9 @@ void TSkiff::FailDownload(FtpError Code, const std::string& Text)
     LastDownloadOk = false;
     CloseDataSockets();
     CloseLocalFile();
-    if (CreatedLocalFile && !LocalFile.empty()) {
+    if (Transfer.CreatedLocalFile && !LocalFile.empty()) {
         QFile::remove(QString::fromUtf8(LocalFile.c_str())); // nothing of ours is left behind
-        CreatedLocalFile = false;
+        Transfer.CreatedLocalFile = false;
     }
     ErrorText = Text;
     ReportError(Code);
@@ -578,7 +576,7 @@ void TSkiff::DownloadExists()
 
 void TSkiff::DownloadWhole()
 {
-    PendingLocalWrite = TLocalWrite::Truncate;
+    Transfer.PendingLocalWrite = TLocalWrite::Truncate;
     DataStep = Step(&TSkiff::DownloadRetrStep);
     PortStep("299");
 }
@@ -608,7 +606,7 @@ void TSkiff::DownloadSizeReply(const std::string& Line)
         Operation = opNone;
         FinishOperation();
     } else {
-        PendingLocalWrite = TLocalWrite::Append;
+        Transfer.PendingLocalWrite = TLocalWrite::Append;
         DataStep = Step(&TSkiff::DownloadRestStep);
         PortStep("299");
     }
@@ -649,16 +647,16 @@ bool TSkiff::PrepareLocalWrite()
 {
     if (!LocalStream || !LocalFileOpen)
         return false;
-    if (PendingLocalWrite == TLocalWrite::Truncate) {
+    if (Transfer.PendingLocalWrite == TLocalWrite::Truncate) {
         if (!LocalStream->resize(0) || !LocalStream->seek(0))
-            LocalWriteFailed = true;
-    } else if (PendingLocalWrite == TLocalWrite::Append) {
+            Transfer.LocalWriteFailed = true;
+    } else if (Transfer.PendingLocalWrite == TLocalWrite::Append) {
         if (!LocalStream->seek(LocalStream->size()))
-            LocalWriteFailed = true;
+            Transfer.LocalWriteFailed = true;
     }
-    PendingLocalWrite = TLocalWrite::None;
-    CreatedLocalFile = false;
-    return !LocalWriteFailed;
+    Transfer.PendingLocalWrite = TLocalWrite::None;
+    Transfer.CreatedLocalFile = false;
+    return !Transfer.LocalWriteFailed;
 }
 
 void TSkiff::RetrReply(const std::string& Line)
@@ -686,10 +684,10 @@ void TSkiff::RetrReply(const std::string& Line)
     if (ReplyStarts(Line, "2")) {
         AcceptDownload();
         DownloadDataRead();
-        if (LocalWriteFailed)
+        if (Transfer.LocalWriteFailed)
             LastDownloadOk = false;
-        ReplyDone = true;
-        if (DataClosed)
+        Transfer.ReplyDone = true;
+        if (Transfer.DataClosed)
             FinishTransfer();
         return;
     }
@@ -700,12 +698,12 @@ void TSkiff::RetrReply(const std::string& Line)
     if (aborted) {
         LastDownloadOk = true;
         FireWithNotify(OnAborted, nfAborted);
-        CreatedLocalFile = false;
+        Transfer.CreatedLocalFile = false;
     } else {
         LastDownloadOk = false;
-        if (CreatedLocalFile) {
+        if (Transfer.CreatedLocalFile) {
             QFile::remove(QString::fromUtf8(LocalFile.c_str()));
-            CreatedLocalFile = false;
+            Transfer.CreatedLocalFile = false;
         }
         ErrorText = "Access denied or file not found";
         ReportError(errAccessDenied);
@@ -738,7 +736,7 @@ void TSkiff::DownloadDataRead()
         // The blocks land straight in the local file's buffer; the buffer
         // goes to the file whenever a full series might not fit.
         if (LocalBufferUsed + BlocksPerReceive * DataBlock > LocalBufferLimit)
-            FlushLocal(); // a failure shows in LocalWriteFailed at the next block
+            FlushLocal(); // a failure shows in Transfer.LocalWriteFailed at the next block
         char* into = LocalBufferData() + LocalBufferUsed;
         const int received = DataSocket->ReceiveBlocks(into, DataBlock, BlocksPerReceive, lengths);
         if (DataSocket->LastSocketError != 0) {
@@ -763,9 +761,9 @@ bool TSkiff::TakeDownloadBlock(const char* Block, int Length)
     if (Length <= 0 || !LocalFileOpen)
         return false; // the peer's end; after a failed write the rest is read and dropped
     BytesTransferred += Length;
-    if (PendingLocalWrite != TLocalWrite::None)
+    if (Transfer.PendingLocalWrite != TLocalWrite::None)
         PrepareLocalWrite();
-    if (LocalWriteFailed) {
+    if (Transfer.LocalWriteFailed) {
         LastDownloadOk = false;
         ReportError(errLocalWrite);
         CloseLocalFile();
@@ -788,8 +786,8 @@ void TSkiff::TransferDataClosed()
         DownloadDataRead();
         if (lost && !Aborting)
             LastDownloadOk = false;
-    } else if (Operation == opUpload && !ClosingDataOurselves && !Aborting && LocalStream
-               && UploadPosition < UploadSize) {
+    } else if (Operation == opUpload && !Transfer.ClosingDataOurselves && !Aborting && LocalStream
+               && Transfer.UploadPosition < UploadSize) {
         // The server hung up before we had sent the whole file: a failure at
         // once, whether or not a final reply ever comes.
         ReportInfo(infoDataClosed, "");
@@ -797,11 +795,11 @@ void TSkiff::TransferDataClosed()
         FailUpload(errDataConnection, "");
         return;
     }
-    ClosingDataOurselves = false;
+    Transfer.ClosingDataOurselves = false;
     CloseDataSockets();
-    const bool failedBefore = LocalWriteFailed;
+    const bool failedBefore = Transfer.LocalWriteFailed;
     CloseLocalFile();
-    if (Operation == opDownload && LocalWriteFailed) {
+    if (Operation == opDownload && Transfer.LocalWriteFailed) {
         LastDownloadOk = false;
         if (!failedBefore)
             ReportError(errLocalWrite); // the last buffered bytes could not be written
@@ -825,7 +823,7 @@ bool TSkiff::Upload(const std::string& Local, const std::string& Remote)
     LocalFile = Local;
     RestartOffset = 0;
     LastUploadOk = false;
-    ClosingDataOurselves = false;
+    Transfer.ClosingDataOurselves = false;
     if (RemoteFile.empty()) {
         ReportError(errNoRemoteFile);
         FinishOperation();
@@ -838,7 +836,7 @@ bool TSkiff::Upload(const std::string& Local, const std::string& Remote)
     }
     LocalStream = std::make_unique<QFile>(QString::fromUtf8(LocalFile.c_str()));
     LocalBufferUsed = 0;
-    UploadPosition = 0;
+    Transfer.UploadPosition = 0;
     if (!QFileInfo(LocalStream->fileName()).isFile() || !LocalStream->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         LocalStream.reset();
         ReportError(errLocalFile);
@@ -883,7 +881,7 @@ void TSkiff::UploadSizeReply(const std::string& Line)
             std::string answer;
             AskNeed(needFileExists, answer);
             if (answer == "Resume") {
-                UploadPosition = RemoteUploadSize;
+                Transfer.UploadPosition = RemoteUploadSize;
                 DataStep = Step(&TSkiff::UploadRestStep);
                 PortStep("299");
                 return;
@@ -942,8 +940,8 @@ void TSkiff::StorReply(const std::string& Line)
     }
     if (ReplyStarts(Line, "2")) {
         Transfer.Accepted = true;
-        ReplyDone = true;
-        if (DataClosed)
+        Transfer.ReplyDone = true;
+        if (Transfer.DataClosed)
             FinishOperation();
         return;
     }
@@ -968,9 +966,9 @@ void TSkiff::UploadDataWrite()
     if (Aborting)
         NoError = false;
     bool full = false;
-    while (!finish && UploadPosition < UploadSize && !full && NoError) {
-        const int64_t length = std::min<int64_t>(BlocksPerSend * DataBlock, UploadSize - UploadPosition);
-        const char* data = UploadBytes(UploadPosition, length);
+    while (!finish && Transfer.UploadPosition < UploadSize && !full && NoError) {
+        const int64_t length = std::min<int64_t>(BlocksPerSend * DataBlock, UploadSize - Transfer.UploadPosition);
+        const char* data = UploadBytes(Transfer.UploadPosition, length);
         if (!data) {
             LastUploadOk = false;
             ReportError(errLocalRead);
@@ -984,7 +982,7 @@ void TSkiff::UploadDataWrite()
         DataSocket->ReportWouldBlock = true;
         const int sent = DataSocket->SendBlocks(data, static_cast<int>(length), DataBlock);
         DataSocket->ReportWouldBlock = false;
-        UploadPosition += sent;
+        Transfer.UploadPosition += sent;
         BytesTransferred += sent;
         if (sent > 0)
             RestartServerWait();
@@ -1002,11 +1000,11 @@ void TSkiff::UploadDataWrite()
         return;
     }
     ReportInfo(infoUploadBurst, "");
-    if (!finish && NoError && UploadPosition < UploadSize)
+    if (!finish && NoError && Transfer.UploadPosition < UploadSize)
         return;
     if (!NoError)
         LastUploadOk = false;
-    ClosingDataOurselves = true;
+    Transfer.ClosingDataOurselves = true;
     DataSocket->Close(); // runs TransferDataClosed
 }
 
@@ -1066,10 +1064,10 @@ void TSkiff::AbortTransfer()
     if (Aborting)
         return;
     // A transfer whose reply and data have both ended has nothing to stop.
-    if (ReplyDone && DataClosed)
+    if (Transfer.ReplyDone && Transfer.DataClosed)
         return;
     Aborting = true;
-    AbortReported = false;
+    Transfer.AbortReported = false;
     if (CheckSocketError()) {
         FinishOperation();
         return;
@@ -1093,22 +1091,22 @@ void TSkiff::AbortTransfer()
     // The RETR may have ended while the bytes went out; then ABOR is still
     // sent (so the Telnet bytes end in a command), and only its reply is
     // awaited. Otherwise two replies come: the transfer's and ABOR's.
-    AborEndsTransfer = !(ReplyDone && DataClosed);
-    AborRepliesLeft = ReplyDone ? 1 : 2;
+    Transfer.AborEndsTransfer = !(Transfer.ReplyDone && Transfer.DataClosed);
+    Transfer.AborRepliesLeft = Transfer.ReplyDone ? 1 : 2;
     SendCommand("ABOR", Step(&TSkiff::AborReply));
     const auto connected = [this] { return SocketHandle != WinSock::INVALID_SOCKET; };
     // A moment for the server to say that the transfer ended by itself; a
     // server that takes ABOR only after the transfer says nothing, and its
     // data is then cut off here so that the stop takes effect.
-    WaitWhileFor([&] { return AborRepliesLeft == 2 && !DataClosed && connected(); }, AbortGraceMs);
-    if (AborRepliesLeft == 2 && !DataClosed && !ReplyDone && connected()) {
+    WaitWhileFor([&] { return Transfer.AborRepliesLeft == 2 && !Transfer.DataClosed && connected(); }, AbortGraceMs);
+    if (Transfer.AborRepliesLeft == 2 && !Transfer.DataClosed && !Transfer.ReplyDone && connected()) {
         Transfer.AbortCutData = true;
         CloseDataSockets();
         CloseLocalFile();
     }
     // ABOR's answers are bounded like every wait for the server (RestartServerWait).
-    WaitWhile([&] { return AborRepliesLeft > 0 && connected(); });
-    AborRepliesLeft = 0; // also when the connection was lost meanwhile
+    WaitWhile([&] { return Transfer.AborRepliesLeft > 0 && connected(); });
+    Transfer.AborRepliesLeft = 0; // also when the connection was lost meanwhile
 }
 
 void TSkiff::AbortUpload()
@@ -1119,7 +1117,7 @@ void TSkiff::AbortUpload()
     NoError = false;
     LastUploadOk = false;
     if (DataSocket->SocketHandle != WinSock::INVALID_SOCKET) {
-        ClosingDataOurselves = true;
+        Transfer.ClosingDataOurselves = true;
         DataSocket->Close(); // runs TransferDataClosed
     }
 }
@@ -1128,41 +1126,41 @@ void TSkiff::AborReply(const std::string& Line)
 {
     if (ReplyStarts(Line, "1"))
         return; // a preliminary reply; the final ones follow
-    --AborRepliesLeft;
+    --Transfer.AborRepliesLeft;
     if (!ReplyStarts(Line, "2")) {
-        if (!AbortReported) {
+        if (!Transfer.AbortReported) {
             // The transfer was cut short as asked: that is no failure.
-            AbortReported = true;
+            Transfer.AbortReported = true;
             LastDownloadOk = true;
             FireWithNotify(OnAborted, nfAborted);
         }
-    } else if (!AbortReported && AborRepliesLeft > 0) {
-        ReplyDone = true; // the transfer's own final reply: it ended before the abort took hold
+    } else if (!Transfer.AbortReported && Transfer.AborRepliesLeft > 0) {
+        Transfer.ReplyDone = true; // the transfer's own final reply: it ended before the abort took hold
     }
     // "225" says there was nothing to abort: no second reply follows.
-    if (AborRepliesLeft > 0 && !ReplyStarts(Line, "225"))
+    if (Transfer.AborRepliesLeft > 0 && !ReplyStarts(Line, "225"))
         return;
-    AborRepliesLeft = 0;
+    Transfer.AborRepliesLeft = 0;
     EndAbort();
 }
 
 void TSkiff::EndAbort()
 {
     DisarmReply();
-    if (!AborEndsTransfer)
+    if (!Transfer.AborEndsTransfer)
         return; // the transfer had already ended by itself
-    if (!AbortReported && Transfer.AbortCutData) {
+    if (!Transfer.AbortReported && Transfer.AbortCutData) {
         // We cut the data off ourselves: whatever the replies say, the
         // transfer stopped as asked.
-        AbortReported = true;
+        Transfer.AbortReported = true;
         LastDownloadOk = true;
         FireWithNotify(OnAborted, nfAborted);
     }
-    if (!AbortReported) {
+    if (!Transfer.AbortReported) {
         // Nothing was cut short: the data still on its way is read to its
         // end and the transfer ends as every transfer does.
-        ReplyDone = true;
-        if (DataClosed)
+        Transfer.ReplyDone = true;
+        if (Transfer.DataClosed)
             FinishTransfer();
         return;
     }

@@ -314,6 +314,25 @@ bool SameTarget(const TMenuItemDef* a, const TMenuItemDef* b)
 
 constexpr std::array AllFocus{TFocus::Other, TFocus::LocalList, TFocus::RemoteList, TFocus::QueueList, TFocus::Log};
 
+// Keys that reach a different item depending on the focused pane.
+std::vector<QKeySequence> FindRoutedKeys()
+{
+    std::vector<QKeySequence> keys;
+    for (const TMenuDef& menu : MainMenus)
+        CollectKeys(menu, keys);
+    for (const TMenuDef& popup : Popups)
+        CollectKeys(popup, keys);
+    std::vector<QKeySequence> routed;
+    for (const QKeySequence& key : keys) {
+        const TMenuItemDef* first = ItemForKey(key, TFocus::Other).Item;
+        const bool varies = std::any_of(AllFocus.begin(), AllFocus.end(),
+            [&](TFocus focus) { return !SameTarget(ItemForKey(key, focus).Item, first); });
+        if (varies)
+            routed.push_back(key);
+    }
+    return routed;
+}
+
 } // namespace
 
 std::span<const TMenuDef> MainMenu() { return MainMenus; }
@@ -351,19 +370,9 @@ TKeyTarget ItemForKey(const QKeySequence& key, TFocus focus)
 
 std::vector<QKeySequence> RoutedKeys()
 {
-    std::vector<QKeySequence> keys;
-    for (const TMenuDef& menu : MainMenus)
-        CollectKeys(menu, keys);
-    for (const TMenuDef& popup : Popups)
-        CollectKeys(popup, keys);
-    std::vector<QKeySequence> routed;
-    for (const QKeySequence& key : keys) {
-        const TMenuItemDef* first = ItemForKey(key, TFocus::Other).Item;
-        const bool varies = std::any_of(AllFocus.begin(), AllFocus.end(),
-            [&](TFocus focus) { return !SameTarget(ItemForKey(key, focus).Item, first); });
-        if (varies)
-            routed.push_back(key);
-    }
+    // The tables never change, and the window asks once per keyed item while
+    // it builds its menus: worked out once.
+    static const std::vector<QKeySequence> routed = FindRoutedKeys();
     return routed;
 }
 

@@ -134,6 +134,8 @@ public:
     void SetupClick();
     void CheckUpdateClick();
     void SupportClick();
+    void UserHelpClick();
+    void AboutClick();
     // The quiet check a login starts: the update window only when a newer
     // signed version is offered.
     void AutomaticUpdateCheck();

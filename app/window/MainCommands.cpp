@@ -401,6 +401,12 @@ void TMainForm::RunCommand(TCommand command, int tag)
     case TCommand::TransferAllQueue:
         TransferAllQueueClick();
         break;
+    case TCommand::UserHelp:
+        UserHelpClick();
+        break;
+    case TCommand::About:
+        AboutClick();
+        break;
     case TCommand::Support:
         SupportClick();
         break;

@@ -3,6 +3,8 @@
 // result; the connecting itself is ConnectToSite's.
 #include "app/window/Main.h"
 
+#include "app/dialogs/About.h"
+#include "app/dialogs/Help.h"
 #include "app/session/PastURL.h"
 #include "app/session/SiteConnect.h"
 #include "app/settings/SetWindow.h"
@@ -121,6 +123,16 @@ void TMainForm::AutomaticUpdateCheck()
     if (!FUpdateProbe->Busy())
         FUpdateProbe->Start();
 }
+
+void TMainForm::UserHelpClick()
+{
+    if (!CanStartCommand())
+        return;
+    THelpForm help(SimpleLanguage, this);
+    help.ShowModal();
+}
+
+void TMainForm::AboutClick() { ShowAboutBox(this, SimpleLanguage); }
 
 void TMainForm::SupportClick()
 {

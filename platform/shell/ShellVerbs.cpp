@@ -48,6 +48,12 @@ QWidget* PropertiesWindow(QWidget* parent, const QStringList& paths)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Properties"));
     auto* form = new QFormLayout;
+    // File names are shown as they are, never read as markup.
+    const auto plain = [](const QString& text) {
+        auto* label = new QLabel(text);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    };
     int64_t total = 0;
     for (const QString& path : paths) {
         TShellObject object;
@@ -57,12 +63,12 @@ QWidget* PropertiesWindow(QWidget* parent, const QStringList& paths)
     const QFileInfo first(paths.value(0));
     TShellObject object;
     ReadShellObject(TShellID::FromPath(paths.value(0)), object);
-    form->addRow(QStringLiteral("Name:"), new QLabel(paths.size() == 1 ? first.fileName() : QStringLiteral("%1 items").arg(paths.size())));
-    form->addRow(QStringLiteral("Type:"), new QLabel(paths.size() == 1 ? ShellTypeName(object) : QString()));
-    form->addRow(QStringLiteral("Location:"), new QLabel(first.path()));
-    form->addRow(QStringLiteral("Size:"), new QLabel(ShellSizeText(total)));
+    form->addRow(QStringLiteral("Name:"), plain(paths.size() == 1 ? first.fileName() : QStringLiteral("%1 items").arg(paths.size())));
+    form->addRow(QStringLiteral("Type:"), plain(paths.size() == 1 ? ShellTypeName(object) : QString()));
+    form->addRow(QStringLiteral("Location:"), plain(first.path()));
+    form->addRow(QStringLiteral("Size:"), plain(ShellSizeText(total)));
     if (paths.size() == 1)
-        form->addRow(QStringLiteral("Modified:"), new QLabel(first.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm"))));
+        form->addRow(QStringLiteral("Modified:"), plain(first.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm"))));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(dialog);

@@ -8,24 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace lb::test {
 namespace {
-
-std::string ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll().toStdString();
-}
-
-void WriteFile(const QString& path, const std::string& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
 
 bool HasError(const SkiffHarness& h, int code)
 {
@@ -61,6 +52,17 @@ struct HostileRig {
     bool Idle(int ms = 5000)
     {
         return WaitFor([this] { return !H->Client.Busy; }, ms);
+    }
+    // Stops the transfer from the message loop when the client first
+    // reports `code`, as the window's stop button would.
+    void AbortAt(FtpInfo code)
+    {
+        H->Client.OnFtpInfo = [this, code, asked = false](QObject*, FtpInfo info, const std::string&) mutable {
+            if (info != code || asked)
+                return;
+            asked = true;
+            QMetaObject::invokeMethod(&H->Client, [this] { H->Client.Abort(); }, Qt::QueuedConnection);
+        };
     }
 };
 
@@ -140,6 +142,52 @@ TEST(SkiffHostile, EveryWaitForASilentServerEndsWithTheTimeOutError)
     }
 }
 
+// A listening socket whose queue is full leaves further connects unanswered.
+struct UnansweredPort {
+    int Listener = -1;
+    std::vector<int> Fillers;
+    uint16_t Port = 0;
+
+    UnansweredPort()
+    {
+        Listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(Listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(Listener, 0) != 0
+            || ::getsockname(Listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        Port = ntohs(address.sin_port);
+        for (int i = 0; i < 4; ++i) {
+            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            Fillers.push_back(filler);
+        }
+    }
+    ~UnansweredPort()
+    {
+        for (const int filler : Fillers)
+            ::close(filler);
+        ::close(Listener);
+    }
+};
+
+TEST(SkiffHostile, AConnectThatIsNeverAnsweredEndsAfterTheTimeOut)
+{
+    UnansweredPort port;
+    ASSERT_NE(port.Port, 0);
+    Pump(200);
+    SkiffHarness h(port.Port);
+    h.Client.TimeOut = 1;
+    h.Client.Connect();
+    ASSERT_TRUE(WaitFor([&] { return !h.Client.Operating; }, 5000));
+    ASSERT_EQ(h.Errors.size(), 1u);
+    EXPECT_EQ(h.Errors[0], (std::pair<int, std::string>{errTimedOut, "Connection timed out"}));
+    EXPECT_EQ(h.CountInfo(infoRetrying), 0) << "a connect that timed out is not repeated";
+    EXPECT_EQ(h.Client.SocketHandle, WinSock::INVALID_SOCKET);
+}
+
 TEST(SkiffHostile, AbortBeforeTheGreetingEndsTheAttempt)
 {
     FakeFtpServer server;
@@ -165,13 +213,7 @@ TEST(SkiffHostile, AnAbortThatTheServerIgnoresEndsAfterTheTimeOut)
         .Pause(8000);
     rig.Start();
     rig.Client().TimeOut = 2;
-    bool asked = false;
-    rig.Client().OnFtpInfo = [&](QObject*, FtpInfo code, const std::string&) {
-        if (code == infoTransferStarted && !asked) {
-            asked = true;
-            QMetaObject::invokeMethod(&rig.Client(), [&] { rig.Client().Abort(); }, Qt::QueuedConnection);
-        }
-    };
+    rig.AbortAt(infoTransferStarted);
     rig.Client().Download("big.bin", rig.Local("big.bin").toStdString());
     ASSERT_TRUE(WaitFor([&] { return rig.H->Quits > 0 && !rig.Client().Busy; }, 10000));
     EXPECT_TRUE(HasError(*rig.H, errTimedOut));
@@ -188,13 +230,7 @@ TEST(SkiffHostile, AbortCutsOffADownloadTheServerKeepsSending)
         .Reply("426 Failure writing network stream.").ExpectPrefix("\xff").Reply("225 No transfer to ABOR.")
         .Expect("CWD /pub").Reply("250 \"/pub\"");
     rig.Start();
-    bool asked = false;
-    rig.Client().OnFtpInfo = [&](QObject*, FtpInfo code, const std::string&) {
-        if (code == infoTransferStarted && !asked) {
-            asked = true;
-            QMetaObject::invokeMethod(&rig.Client(), [&] { rig.Client().Abort(); }, Qt::QueuedConnection);
-        }
-    };
+    rig.AbortAt(infoTransferStarted);
     rig.Client().Download("big.bin", rig.Local("big.bin").toStdString());
     ASSERT_TRUE(rig.Idle(8000));
     EXPECT_LT(rig.Server.DataBytesSent(), 4'000'000u);
@@ -326,13 +362,7 @@ TEST(SkiffHostile, AbortStopsAnUploadAtOnce)
         .DataReceiveAll().Reply("426 Transfer aborted");
     rig.Start();
     WriteFile(rig.Local("up.bin"), std::string(50'000'000, 'u'));
-    bool asked = false;
-    rig.Client().OnFtpInfo = [&](QObject*, FtpInfo code, const std::string&) {
-        if (code == infoUploadBurst && !asked) {
-            asked = true;
-            QMetaObject::invokeMethod(&rig.Client(), [&] { rig.Client().Abort(); }, Qt::QueuedConnection);
-        }
-    };
+    rig.AbortAt(infoUploadBurst);
     rig.Client().Upload(rig.Local("up.bin").toStdString(), "up.bin");
     ASSERT_TRUE(rig.Idle(8000));
     EXPECT_EQ(rig.Aborted, 1);

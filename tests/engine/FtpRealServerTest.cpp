@@ -306,6 +306,25 @@ TEST_P(FtpRealVsftpd, DownloadIsByteIdentical)
     EXPECT_TRUE(H->Errors.empty());
 }
 
+// Blanks at either end of a name are the name's: listed with them, the files
+// download.
+TEST_P(FtpRealVsftpd, NamesWithLeadingAndTrailingBlanksListAndDownload)
+{
+    ASSERT_TRUE(Srv->AddFile("pub/ leading.txt", "lead"));
+    ASSERT_TRUE(Srv->AddFile("pub/trailing.txt ", "trail"));
+    ASSERT_TRUE(H->Run([&] { H->Client.ChangeDirectory("/pub"); })) << H->Log();
+    ASSERT_TRUE(H->Run([&] { H->Client.List(); })) << H->Log();
+    for (const auto& [name, content] : {std::pair<std::string, std::string>{" leading.txt", "lead"},
+                                        std::pair<std::string, std::string>{"trailing.txt ", "trail"}}) {
+        SCOPED_TRACE("'" + name + "'");
+        EXPECT_GE(H->Client.Files->IndexOfName(name), 0) << H->Log();
+        const std::string local = Local(name == " leading.txt" ? "leading" : "trailing");
+        H->Client.Download(name, local);
+        EXPECT_TRUE(H->Client.LastDownloadOk) << H->Log();
+        EXPECT_EQ(ReadBytes(local), content);
+    }
+}
+
 TEST_P(FtpRealVsftpd, RefusedTransfersAreFailuresAndKeepLocalFiles)
 {
     // A missing remote file: nothing is created locally, an existing local

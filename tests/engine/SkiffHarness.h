@@ -6,6 +6,10 @@
 #include "support/FakeFtpServer.h"
 #include "support/TestUtil.h"
 
+#include <QFile>
+#include <QString>
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +61,22 @@ struct SkiffHarness {
         return WaitFor([this] { return Client.LoggedIn; }, timeoutMs);
     }
 };
+
+// The whole content of a local file; "<missing>" when it cannot be read.
+inline std::string ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll().toStdString();
+}
+
+inline void WriteFile(const QString& path, const std::string& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
 
 // Waits for the fake server's script to end while the client keeps running.
 inline bool ServerDone(FakeFtpServer& server, int timeoutMs)
