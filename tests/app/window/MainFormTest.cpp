@@ -10,6 +10,7 @@
 #include "engine/Ftp.h"
 #include "localviews/ShellList.h"
 #include "platform/IniFile.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramFolders.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"
@@ -180,6 +181,40 @@ TEST_F(MainFormTest, ConnectBrowseAndDisconnectAgainstVsftpd)
 
 namespace lb {
 namespace {
+
+// Connecting while connected asks first: No keeps the connection; Yes ends
+// it (lists, history and queue emptied) and the new login starts.
+TEST_F(MainFormTest, ConnectingWhileConnectedAsksAndStartsAfresh)
+{
+    std::string why;
+    auto srv = test::VsftpdServer::Start(&why);
+    LB_REQUIRE_SERVER(srv, why);
+    TStartupWindows w = Start(QSize(1024, 768));
+    TMainForm& f = *w.MainForm;
+    TConnectRequest request;
+    request.Anonymous = true;
+    request.Host = QStringLiteral("127.0.0.1");
+    request.Port = srv->Port();
+    ASSERT_TRUE(f.ConnectToSite(request));
+    ASSERT_TRUE(WaitFor([&] { return f.Skiff1->LoggedIn && !f.Skiff1->Busy && RemoteRows(f) >= 2; }, kLoginMs));
+    f.QueueModel->Append(TQueueRow{});
+    int asked = 0;
+    int answer = IDNO;
+    SetMessageBoxScript([&](const QString& text, const QString&, TMsgType, TMsgButtons) {
+        ++asked;
+        EXPECT_EQ(text, "   是否断开当前连接？");
+        return answer;
+    });
+    EXPECT_FALSE(f.ConnectToSite(request));
+    EXPECT_TRUE(f.Skiff1->Connected);
+    EXPECT_EQ(f.QueueModel->Count(), 1);
+    answer = IDYES;
+    EXPECT_TRUE(f.ConnectToSite(request));
+    EXPECT_EQ(f.QueueModel->Count(), 0);
+    ASSERT_TRUE(WaitFor([&] { return f.Skiff1->LoggedIn && !f.Skiff1->Busy && RemoteRows(f) >= 2; }, kLoginMs));
+    EXPECT_EQ(asked, 2);
+    SetMessageBoxScript(nullptr);
+}
 
 // The window in both scripts and both skins, for people to look at; every
 // text it shows must have glyphs.
