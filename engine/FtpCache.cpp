@@ -7,14 +7,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace lb {
 
@@ -39,7 +43,6 @@ void EnsureReady()
 }
 
 constexpr QFile::Permissions PrivateFolderMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-constexpr QFile::Permissions PrivateFileMode = QFile::ReadOwner | QFile::WriteOwner;
 
 // Creates Path and its missing parents, each private to the user.
 bool MakePrivateFolder(const QString& Path)
@@ -281,19 +284,40 @@ bool Stale(const QFileInfo& Info, int ExpireDays)
     return ChangedDay + ExpireDays <= State().StartupDay;
 }
 
+bool WriteAll(int Fd, const std::string& Text)
+{
+    size_t Done = 0;
+    while (Done < Text.size()) {
+        const ssize_t Count = ::write(Fd, Text.data() + Done, Text.size() - Done);
+        if (Count < 0 && errno == EINTR)
+            continue;
+        if (Count <= 0)
+            return false;
+        Done += static_cast<size_t>(Count);
+    }
+    return true;
+}
+
+// Written beside the target and renamed over it, so a reader never sees half
+// a listing. Not synced to the disk: the cache is emptied at every login and
+// any listing in it can be fetched again, while a disk flush per folder
+// listed would slow every walk through a tree.
 bool WriteListing(const std::string& FileName, const TSkiffFileInfoList& List)
 {
-    QSaveFile File(QString::fromUtf8(FileName));
-    if (!File.open(QIODevice::WriteOnly) || !File.setPermissions(PrivateFileMode))
+    const QByteArray Target = QFile::encodeName(QString::fromUtf8(FileName));
+    // A short name of its own: the target's name may already be as long as
+    // the file system allows.
+    const qsizetype Slash = Target.lastIndexOf('/');
+    QByteArray Temporary = Target.left(Slash + 1) + ".listing-XXXXXX";
+    const int Fd = ::mkostemp(Temporary.data(), O_CLOEXEC); // created 0600
+    if (Fd < 0)
         return false;
-    const std::string Text = FormatListing(List);
-    // The write may only fill the device's buffer; a short write to the disk
-    // shows in the flush, and commit alone would not always catch it.
-    if (File.write(Text.data(), qint64(Text.size())) != qint64(Text.size()) || !File.flush()) {
-        File.cancelWriting();
-        return false;
-    }
-    return File.commit();
+    const bool Written = WriteAll(Fd, FormatListing(List));
+    const bool Closed = ::close(Fd) == 0;
+    if (Written && Closed && ::rename(Temporary.constData(), Target.constData()) == 0)
+        return true;
+    ::unlink(Temporary.constData());
+    return false;
 }
 
 } // namespace

@@ -648,7 +648,10 @@ bool TSkiff::PrepareLocalWrite()
     if (!LocalStream || !LocalFileOpen)
         return false;
     if (Transfer.PendingLocalWrite == TLocalWrite::Truncate) {
-        if (!LocalStream->resize(0) || !LocalStream->seek(0))
+        // An empty file (one made for this download) is left alone: on ext4
+        // truncating even an empty file makes its close flush the new data
+        // to the disk at once.
+        if ((LocalStream->size() != 0 && !LocalStream->resize(0)) || !LocalStream->seek(0))
             Transfer.LocalWriteFailed = true;
     } else if (Transfer.PendingLocalWrite == TLocalWrite::Append) {
         if (!LocalStream->seek(LocalStream->size()))

@@ -53,6 +53,15 @@ struct TSelection {
             Window->PostGuardedMessage(Alive, Msg, static_cast<uintptr_t>(Handle),
                                        MakeLong(static_cast<uint16_t>(event), error));
     }
+    // What the socket's watch found is handled at once, from the event loop
+    // that noticed it: a message posted instead would cost the loop one
+    // more pass (and a wake-up) for each event.
+    void Deliver(long event, uint16_t error)
+    {
+        if (!Window || !(Mask & event))
+            return;
+        Window->SendMessage(Msg, static_cast<uintptr_t>(Handle), MakeLong(static_cast<uint16_t>(event), error));
+    }
     void ArmRead(bool on)
     {
         if (ReadNotifier)
@@ -90,13 +99,13 @@ void OnReadable(TSelection& selection)
 {
     selection.ArmRead(false);
     if (selection.Mask & FD_ACCEPT) {
-        selection.Post(FD_ACCEPT, 0);
+        selection.Deliver(FD_ACCEPT, 0);
         return;
     }
     char probe;
     const ssize_t n = ::recv(selection.Handle, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
     if (n > 0) {
-        selection.Post(FD_READ, 0);
+        selection.Deliver(FD_READ, 0);
         return;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
@@ -105,14 +114,14 @@ void OnReadable(TSelection& selection)
     }
     const uint16_t error = n == 0 ? 0 : ErrnoToWinSock(errno);
     selection.ClosePosted = true;
-    selection.Post(FD_CLOSE, error);
+    selection.Deliver(FD_CLOSE, error);
 }
 
 void OnWritable(TSelection& selection)
 {
     selection.ArmWrite(false);
     if (!selection.ConnectPending) {
-        selection.Post(FD_WRITE, 0);
+        selection.Deliver(FD_WRITE, 0);
         return;
     }
     selection.ConnectPending = false;
@@ -120,10 +129,12 @@ void OnWritable(TSelection& selection)
     socklen_t length = sizeof error;
     if (::getsockopt(selection.Handle, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
         error = errno;
-    selection.Post(FD_CONNECT, ErrnoToWinSock(error));
-    if (error == 0) {
+    const std::weak_ptr<int> alive = selection.Alive;
+    selection.Deliver(FD_CONNECT, ErrnoToWinSock(error));
+    // The handler may have closed the socket, and its registration with it.
+    if (error == 0 && !alive.expired()) {
         selection.ArmRead(true);
-        selection.Post(FD_WRITE, 0);
+        selection.Deliver(FD_WRITE, 0);
     }
 }
 

@@ -29,8 +29,7 @@ QString KeyOf(const TShellObject& object)
         return IsReadOnlyMedia(object.FilePath()) ? QStringLiteral("media-optical") : QStringLiteral("drive-harddisk");
     if (object.IsFolder)
         return QStringLiteral("folder");
-    static const QMimeDatabase database;
-    return QStringLiteral("mime:") + database.mimeTypeForFile(object.DisplayName, QMimeDatabase::MatchExtension).name();
+    return QStringLiteral("mime:") + MimeTypeOfName(object.DisplayName).name();
 }
 
 QIcon MakeIcon(const QString& key)

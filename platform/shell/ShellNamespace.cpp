@@ -247,14 +247,28 @@ TJamShellFolder SpecialKindOf(const TShellID& id)
     return SF_FILESYSTEMFOLDER;
 }
 
+QMimeType MimeTypeOfName(const QString& name)
+{
+    // A list item asks twice for the same name, for its icon and for its
+    // type text, and a name without a known extension costs a series of
+    // pattern compilations in the database: the last answer is kept.
+    static const QMimeDatabase database;
+    thread_local QString lastName;
+    thread_local QMimeType lastType;
+    if (!lastType.isValid() || name != lastName) {
+        lastType = database.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+        lastName = name;
+    }
+    return lastType;
+}
+
 QString ShellTypeName(const TShellObject& object)
 {
     if (!object.ID.IsFileSystem())
         return QStringLiteral("System Folder");
     if (object.IsFolder)
         return object.IsLink ? QStringLiteral("Link to Folder") : QStringLiteral("Folder");
-    static const QMimeDatabase database;
-    const QString comment = database.mimeTypeForFile(object.DisplayName, QMimeDatabase::MatchExtension).comment();
+    const QString comment = MimeTypeOfName(object.DisplayName).comment();
     return object.IsLink ? QStringLiteral("Link to ") + comment : comment;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/shell/ShellTypes.h"
 
+#include <QMimeType>
 #include <QString>
 #include <stdexcept>
 #include <vector>
@@ -46,6 +47,8 @@ bool ShellHasSubFolders(const TShellID& folder, bool countHidden);
 
 // Texts of the detail columns.
 QString ShellTypeName(const TShellObject& object);
+// The MIME type a file name's extension gives.
+QMimeType MimeTypeOfName(const QString& name);
 QString ShellSizeText(int64_t bytes);        // "0 KB", "1 KB", "1,234 KB"
 QString ShellVolumeSizeText(int64_t bytes);  // "12.5 GB"
 
