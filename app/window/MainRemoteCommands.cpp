@@ -400,7 +400,9 @@ void TMainForm::RemoteFileExecuteClick()
         return;
     const QString local = QString::fromStdString(*joined);
     const QFileInfo info(local);
-    if (!size || *size < 1 || !info.isFile() || info.isSymLink() || info.size() != *size)
+    // An unknown size counts as empty: nothing is opened.
+    const int64_t expected = size.value_or(0);
+    if (expected < 1 || !info.isFile() || info.isSymLink() || info.size() != expected)
         return;
     // The file is handed over as a document only: no exec bit, and never
     // a program, desktop entry or script.
