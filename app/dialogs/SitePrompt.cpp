@@ -1,8 +1,9 @@
 #include "app/dialogs/SitePrompt.h"
 
+#include "app/dialogs/DialogButtons.h"
+
 #include "platform/ExecModal.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,27 +22,21 @@ TSitePrompt::TSitePrompt(QWidget* owner, const QString& caption, const QString& 
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     FEdit = new QLineEdit(this);
     FEdit->setObjectName(editName);
-    bsSkinButton1 = new QPushButton(OkText.In(true), this);
-    bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));
-    bsSkinButton2 = new QPushButton(QStringLiteral("取  消"), this);
-    bsSkinButton2->setObjectName(QStringLiteral("bsSkinButton2"));
+    const TDialogButtons buttons = MakeDialogButtons(*this, OkText.In(true), QStringLiteral("取  消"), false);
+    bsSkinButton1 = buttons.Ok;
+    bsSkinButton2 = buttons.Cancel;
     // Enter runs OK's check rather than closing the window as a default
     // button would.
     bsSkinButton1->setAutoDefault(false);
     bsSkinButton2->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bsSkinButton1);
-    buttons->addWidget(bsSkinButton2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FEdit);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Row);
     resize(295, 75);
 
     connect(bsSkinButton1, &QPushButton::clicked, this, &TSitePrompt::OkClick);
     connect(FEdit, &QLineEdit::returnPressed, this, &TSitePrompt::OkClick);
-    connect(bsSkinButton2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TSitePrompt::OkClick()

@@ -4,9 +4,10 @@
 #include "engine/Ftp.h"
 #include "platform/MessageBox.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include "app/dialogs/DialogButtons.h"
+
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,24 +17,21 @@ TPastFtpURL::TPastFtpURL(TSkiff& client, bool simpleLanguage, QWidget* parent) :
 {
     setWindowTitle(simpleLanguage ? QStringLiteral("粘贴URL") : QStringLiteral("粘貼URL"));
     bsSkinEdit1 = new QLineEdit(this);
-    bsSkinButton1 = new QPushButton(simpleLanguage ? QStringLiteral("确  定") : QStringLiteral("確  定"), this);
-    bsSkinButton2 = new QPushButton(QStringLiteral("取  消"), this);
+    const TDialogButtons buttons = MakeDialogButtons(
+        *this, simpleLanguage ? QStringLiteral("确  定") : QStringLiteral("確  定"), QStringLiteral("取  消"), false);
+    bsSkinButton1 = buttons.Ok;
+    bsSkinButton2 = buttons.Cancel;
     // Enter belongs to the field (it runs OK even while OK is disabled).
     bsSkinButton1->setAutoDefault(false);
     bsSkinButton2->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bsSkinButton1);
-    buttons->addWidget(bsSkinButton2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bsSkinEdit1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Row);
     resize(376, 75);
 
     bsSkinEdit1->installEventFilter(this);
     connect(bsSkinEdit1, &QLineEdit::textChanged, this, &TPastFtpURL::Action1Update);
     connect(bsSkinButton1, &QPushButton::clicked, this, &TPastFtpURL::bsSkinButton1Click);
-    connect(bsSkinButton2, &QPushButton::clicked, this, &QDialog::reject);
     Action1Update();
 }
 

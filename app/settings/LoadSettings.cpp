@@ -12,6 +12,22 @@ const QString Load = QStringLiteral("Load");
 // A panel larger than any screen is damage, not a choice.
 constexpr int MaxPanelSize = 16384;
 
+// The Boolean keys of the window's switches, read and written alike.
+struct TBoolKey {
+    const char* Key;
+    bool TLoadSettings::*Field;
+    bool Default;
+};
+constexpr TBoolKey BoolKeys[] = {
+    {"ShowLocalHideFile", &TLoadSettings::ShowLocalHideFile, false},
+    {"ShowSize", &TLoadSettings::ShowSize, true},
+    {"ShowType", &TLoadSettings::ShowType, true},
+    {"ShowDate", &TLoadSettings::ShowDate, true},
+    {"ShowAttrib", &TLoadSettings::ShowAttrib, true},
+    {"ShowDescription", &TLoadSettings::ShowDescription, false},
+    {"ShowOwner", &TLoadSettings::ShowOwner, false},
+};
+
 int ReadInRange(const TIniFile& ini, const QString& key, int low, int high, int def)
 {
     const int value = ini.ReadInteger(Load, key, def);
@@ -25,15 +41,10 @@ bool IsWideScreen(int screenWidth) { return screenWidth > NarrowScreenMaxWidth; 
 TLoadSettings ReadLoadSettings(const TIniFile& ini, int screenWidth)
 {
     TLoadSettings s;
-    s.ShowLocalHideFile = ini.ReadBool(Load, QStringLiteral("ShowLocalHideFile"), false);
+    for (const TBoolKey& key : BoolKeys)
+        s.*key.Field = ini.ReadBool(Load, QString::fromLatin1(key.Key), key.Default);
     s.LocalViewStyle = ReadInRange(ini, QStringLiteral("LocalViewStyle"), 0, 3, 3);
     s.RemoteViewStyle = ReadInRange(ini, QStringLiteral("RemoteViewStyle"), 0, 3, 3);
-    s.ShowSize = ini.ReadBool(Load, QStringLiteral("ShowSize"), true);
-    s.ShowType = ini.ReadBool(Load, QStringLiteral("ShowType"), true);
-    s.ShowDate = ini.ReadBool(Load, QStringLiteral("ShowDate"), true);
-    s.ShowAttrib = ini.ReadBool(Load, QStringLiteral("ShowAttrib"), true);
-    s.ShowDescription = ini.ReadBool(Load, QStringLiteral("ShowDescription"), false);
-    s.ShowOwner = ini.ReadBool(Load, QStringLiteral("ShowOwner"), false);
     s.Face = ini.ReadInteger(Load, QStringLiteral("FACE"), IsWideScreen(screenWidth) ? 2 : 1);
     s.SimpleLanguage = ini.ReadBool(Load, QStringLiteral("SimpleLanguage"), true);
     s.LocalPath = ini.ReadString(Load, QStringLiteral("LocalPath"), QString());
@@ -63,15 +74,10 @@ void WriteClosingState(TIniFile& ini, const TLoadSettings& s, const TPanelSizes&
 {
     if (!s.LocalPath.isEmpty())
         ini.WriteString(Load, QStringLiteral("LocalPath"), s.LocalPath);
-    ini.WriteBool(Load, QStringLiteral("ShowLocalHideFile"), s.ShowLocalHideFile);
+    for (const TBoolKey& key : BoolKeys)
+        ini.WriteBool(Load, QString::fromLatin1(key.Key), s.*key.Field);
     ini.WriteInteger(Load, QStringLiteral("LocalViewStyle"), s.LocalViewStyle);
     ini.WriteInteger(Load, QStringLiteral("RemoteViewStyle"), s.RemoteViewStyle);
-    ini.WriteBool(Load, QStringLiteral("ShowSize"), s.ShowSize);
-    ini.WriteBool(Load, QStringLiteral("ShowType"), s.ShowType);
-    ini.WriteBool(Load, QStringLiteral("ShowDate"), s.ShowDate);
-    ini.WriteBool(Load, QStringLiteral("ShowAttrib"), s.ShowAttrib);
-    ini.WriteBool(Load, QStringLiteral("ShowDescription"), s.ShowDescription);
-    ini.WriteBool(Load, QStringLiteral("ShowOwner"), s.ShowOwner);
     ini.WriteInteger(Load, QStringLiteral("MessagePanelHeight"), sizes.MessagePanelHeight);
     ini.WriteInteger(Load, QStringLiteral("QueuePanelHeight"), sizes.QueuePanelHeight);
     ini.WriteInteger(Load, QStringLiteral("LocalPanelWidth"), sizes.LocalPanelWidth);

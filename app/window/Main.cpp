@@ -57,6 +57,12 @@ const QString WelcomeTraditional = QStringLiteral("歡迎您使用Lanternbay");
 constexpr int LoginSettleMs = 3000;
 constexpr int UpdateCheckDelayMs = 3000;
 
+// Which [Load] switch shows which remote column, in the order they apply.
+constexpr std::pair<bool TLoadSettings::*, TFtpFileInfo> RemoteColumnSwitches[] = {
+    {&TLoadSettings::ShowSize, ffSize},           {&TLoadSettings::ShowType, ffType},
+    {&TLoadSettings::ShowDate, ffModified},       {&TLoadSettings::ShowAttrib, ffAttributes},
+    {&TLoadSettings::ShowDescription, ffDescription}, {&TLoadSettings::ShowOwner, ffOwner}};
+
 QSize PrimaryScreenSize()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -316,21 +322,16 @@ void TMainForm::ApplyLoadSettings(const TLoadSettings& s)
     JamShellList1->SetShowOptions(options);
     JamShellList1->SetViewStyle(static_cast<TViewStyle>(s.LocalViewStyle));
     SkiffListView1->SetViewStyle(static_cast<TViewStyle>(s.RemoteViewStyle));
-    std::initializer_list<std::pair<bool, TFtpFileInfo>> columns = {
-        {s.ShowSize, ffSize}, {s.ShowType, ffType}, {s.ShowDate, ffModified},
-        {s.ShowAttrib, ffAttributes}, {s.ShowDescription, ffDescription}, {s.ShowOwner, ffOwner}};
     TFtpFileInfos set{ffName};
-    for (const auto& [show, kind] : columns)
-        if (show)
+    for (const auto& [field, kind] : RemoteColumnSwitches)
+        if (s.*field)
             set = set.With(kind);
     SkiffListView1->SetViewColumns(set);
     LocalFileLine->setVisible(s.LocalViewStyle != vsReport);
     RemoteFileLine->setVisible(s.RemoteViewStyle != vsReport);
     // Another stored face leaves the design skin (the first one).
     FFace = s.Face == 2 ? 2 : 1;
-    TSkinData::Instance().Load(FFace, FWideScreen);
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        TSkinData::Instance().ApplySkin(*application);
+    ShowSkin();
     for (const char* name : {"mmiFace1", "mmiFace2"})
         if (QAction* action = Action(QString::fromLatin1(name)))
             action->setChecked(QLatin1String(name).endsWith(QString::number(FFace)));
@@ -559,14 +560,19 @@ void TMainForm::SetInterfaceLanguage(bool simplified)
     SkiffMessenger1->Language = simplified ? MLChina : MLChinaGB;
 }
 
+void TMainForm::ShowSkin()
+{
+    TSkinData::Instance().Load(FFace, FWideScreen);
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        TSkinData::Instance().ApplySkin(*application);
+}
+
 void TMainForm::SetFace(int face)
 {
     if (face != 1 && face != 2)
         return;
     FFace = face;
-    TSkinData::Instance().Load(FFace, FWideScreen);
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        TSkinData::Instance().ApplySkin(*application);
+    ShowSkin();
     WriteFace(*IniFile, face);
 }
 
@@ -577,12 +583,8 @@ TLoadSettings TMainForm::CurrentLoadSettings() const
     s.LocalViewStyle = JamShellList1->ViewStyle();
     s.RemoteViewStyle = SkiffListView1->ViewStyle();
     const TFtpFileInfos columns = SkiffListView1->ViewColumns();
-    s.ShowSize = columns.Contains(ffSize);
-    s.ShowType = columns.Contains(ffType);
-    s.ShowDate = columns.Contains(ffModified);
-    s.ShowAttrib = columns.Contains(ffAttributes);
-    s.ShowDescription = columns.Contains(ffDescription);
-    s.ShowOwner = columns.Contains(ffOwner);
+    for (const auto& [field, kind] : RemoteColumnSwitches)
+        s.*field = columns.Contains(kind);
     s.Face = FFace;
     s.SimpleLanguage = SimpleLanguage;
     s.LocalPath = JamShellList1->Path();

@@ -276,6 +276,8 @@ private:
     void CreateRemotePane();
     void CreateStatusBar();
     void ApplyLoadSettings(const TLoadSettings& settings);
+    // Loads the current face for this screen class and applies it.
+    void ShowSkin();
     TConnectSettings CurrentConnectSettings() const;
     void ApplyProxySettings();
     void Skiff1FtpInfo(int info, const std::string& addInfo);
