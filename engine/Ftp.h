@@ -187,9 +187,17 @@ public:
     // Downloads one file; returns when the operation has ended. False when
     // the busy gate refused the call (LastDownloadOk is then false).
     bool Download(const std::string& RemoteFile, const std::string& LocalFile);
+    // What the caller knows of the upload's target name.
+    enum class TUploadTarget {
+        Unknown,
+        // A listing of the target folder taken by this caller just before
+        // holds no such name: the server is not asked for its size first.
+        NotListed,
+    };
     // Uploads one file; returns at once when Asynchronous. False when the
     // busy gate refused the call (LastUploadOk is then false).
-    bool Upload(const std::string& LocalFile, const std::string& RemoteFile);
+    bool Upload(const std::string& LocalFile, const std::string& RemoteFile,
+                TUploadTarget Target = TUploadTarget::Unknown);
     void Abort();
     std::string PreparePort();
     void ConnectPassive(const std::string& Reply);
@@ -426,6 +434,8 @@ private:
         TLocalWrite PendingLocalWrite = TLocalWrite::None;
         // The next byte of the local file an upload sends.
         int64_t UploadPosition = 0;
+        // The upload's name was not in a fresh listing (no SIZE question).
+        bool UploadTargetNew = false;
         // ABOR's replies still due, whether the abort cut the transfer short
         // (so reported), and whether ABOR's answer ends the transfer.
         int AborRepliesLeft = 0;

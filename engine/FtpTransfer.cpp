@@ -814,7 +814,7 @@ void TSkiff::TransferDataClosed()
 
 // ---- Upload ----
 
-bool TSkiff::Upload(const std::string& Local, const std::string& Remote)
+bool TSkiff::Upload(const std::string& Local, const std::string& Remote, TUploadTarget Target)
 {
     if (!BeginOperation()) {
         LastUploadOk = false; // an earlier success must not stand for this call
@@ -822,6 +822,7 @@ bool TSkiff::Upload(const std::string& Local, const std::string& Remote)
     }
     Operation = opUpload;
     ResetTransfer();
+    Transfer.UploadTargetNew = Target == TUploadTarget::NotListed;
     RemoteFile = Remote;
     LocalFile = Local;
     RestartOffset = 0;
@@ -868,7 +869,7 @@ void TSkiff::FailUpload(FtpError Code, const std::string& Text)
 void TSkiff::UploadSizeStep()
 {
     RemoteUploadSize = 0;
-    if (CanResume && SizeSupported) {
+    if (CanResume && SizeSupported && !Transfer.UploadTargetNew) {
         SendQuietCommand("SIZE " + RemoteFile, Step(&TSkiff::UploadSizeReply));
         return;
     }

@@ -84,12 +84,13 @@ bool TClientSteps::Download(const std::string& remoteFile, const std::string& lo
     return Run([&] { return client.Download(remoteFile, localFile); }) && client.LastDownloadOk;
 }
 
-bool TClientSteps::Upload(const std::string& localFile, const std::string& remoteFile)
+bool TClientSteps::Upload(const std::string& localFile, const std::string& remoteFile, bool listedNew)
 {
     TSkiff& client = FContext.Client;
     client.LastUploadOk = false;
     ListedFolder.clear();
-    return Run([&] { return client.Upload(localFile, remoteFile); }) && client.LastUploadOk;
+    const TSkiff::TUploadTarget target = listedNew ? TSkiff::TUploadTarget::NotListed : TSkiff::TUploadTarget::Unknown;
+    return Run([&] { return client.Upload(localFile, remoteFile, target); }) && client.LastUploadOk;
 }
 
 } // namespace lb

@@ -31,7 +31,8 @@ public:
     // False when the transfer failed; a file the user chose to skip is not
     // a failure.
     bool Download(const std::string& remoteFile, const std::string& localFile);
-    bool Upload(const std::string& localFile, const std::string& remoteFile);
+    // `listedNew`: the current folder's fresh listing holds no such name.
+    bool Upload(const std::string& localFile, const std::string& remoteFile, bool listedNew = false);
 
     // Makes the folder current with a fresh listing of it; sends nothing
     // when that is already so and nothing was changed on the server since.

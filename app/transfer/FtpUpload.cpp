@@ -4,6 +4,7 @@
 #include "app/queue/QueueRows.h"
 #include "app/transfer/ClientSteps.h"
 #include "app/transfer/FileExists.h"
+#include "app/transfer/ListedNames.h"
 #include "app/transfer/LocalWalk.h"
 #include "app/transfer/RemoteWalk.h"
 #include "app/transfer/TransferContext.h"
@@ -22,12 +23,14 @@ bool IsListedFolder(const TSkiff& client, const std::string& name)
 }
 
 // One local file into the client's current folder, which has a fresh
-// listing.
-bool UploadFile(TClientSteps& steps, const std::string& localFile, const std::string& name)
+// listing. A name the listing does not hold is sent without asking the
+// server for its size first: nothing there to resume or to ask about.
+bool UploadFile(TClientSteps& steps, const TListedNames& listed, const std::string& localFile,
+                const std::string& name)
 {
     if (!MayUploadOverListed(steps.Context(), localFile, name))
         return true; // kept the server's file, as answered
-    return steps.Upload(localFile, name);
+    return steps.Upload(localFile, name, listed.SurelyNew(name));
 }
 
 class TUploadWalk {
@@ -71,10 +74,12 @@ private:
         for (const std::string& name : local.Folders)
             if (IsListedFolder(Steps.Context().Client, name))
                 listedFolders.insert(name);
+        TListedNames listed(Steps.Context().Client);
         for (const std::string& name : local.Files) {
             if (Steps.Stopped())
                 return ok;
-            ok = UploadFile(Steps, IncludeTrailingBackslash(localDir) + name, name) && ok;
+            ok = UploadFile(Steps, listed, IncludeTrailingBackslash(localDir) + name, name) && ok;
+            listed.Add(name);
         }
         for (const std::string& name : local.Folders) {
             if (Steps.Stopped())
@@ -105,7 +110,7 @@ bool UploadQueueItem(TClientSteps& steps, const TQueueRow& row)
         return UploadFolderTo(steps, row.Caption, remoteDir);
     if (!IsRegularLocalFile(row.Caption, true) || !steps.EnterListed(remoteDir) || steps.Stopped())
         return false;
-    return UploadFile(steps, row.Caption, GetShortFileName(row.Caption));
+    return UploadFile(steps, TListedNames(steps.Context().Client), row.Caption, GetShortFileName(row.Caption));
 }
 
 void UploadSelection(TTransferContext& context, const std::vector<std::string>& folders,

@@ -362,6 +362,35 @@ TEST(SkiffUpload, StoresTheWholeFileWhenTheRemoteOneIsEmpty)
     EXPECT_TRUE(rig.H->HasInfo(27, "300000"));
 }
 
+// A name the caller's fresh listing lacks goes straight to STOR; the next
+// upload without that knowledge asks SIZE again.
+TEST(SkiffUpload, ANameKnownToBeNewIsNotAskedForItsSize)
+{
+    TransferRig rig;
+    const std::string bytes = Pattern(20'000, 3);
+    rig.Server.Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
+        .Expect("STOR new.bin").Reply("150 send").DataAccept().DataReceiveAll().Reply("226 stored")
+        .Expect("SIZE new.bin").Reply("213 20000");
+    rig.Start();
+    WriteFile(rig.Local("new.bin"), bytes);
+    std::string answer = "Cancel";
+    int asked = 0;
+    rig.Client().OnFtpNeedInfo = [&](QObject*, TSkiffInfoNeeded, std::string& value) {
+        ++asked;
+        value = answer;
+    };
+    rig.Client().Upload(rig.Local("new.bin").toStdString(), "new.bin", TSkiff::TUploadTarget::NotListed);
+    ASSERT_TRUE(rig.Idle());
+    EXPECT_TRUE(rig.Client().LastUploadOk);
+    EXPECT_EQ(rig.Server.ReceivedData(), bytes);
+    EXPECT_EQ(asked, 0);
+
+    rig.Client().Upload(rig.Local("new.bin").toStdString(), "new.bin");
+    ASSERT_TRUE(rig.Idle());
+    EXPECT_TRUE(ServerDone(rig.Server, 2000)) << rig.Server.Failures();
+    EXPECT_EQ(asked, 1); // the name is there now: the user is asked, and keeps it
+}
+
 TEST(SkiffUpload, ResumeSendsRestAndOnlyTheRest)
 {
     TransferRig rig;

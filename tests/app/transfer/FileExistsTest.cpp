@@ -148,6 +148,23 @@ TEST_F(FileExistsOnServer, UploadAsksWithTheServersSize)
     EXPECT_EQ(ReadFile(Rig.Remote("u/part.bin")), std::string(1000, 'r'));
 }
 
+// In a folder tree sent over one already on the server, a listed name is
+// still asked about with the server's size; new names, and everything in a
+// folder the walk made, are simply sent.
+TEST_F(FileExistsOnServer, TreeUploadAsksOnlyAboutListedNames)
+{
+    MakeTree(Rig.Remote("t"), {{"keep.txt", "server copy"}});
+    MakeTree(Local + "/t", {{"keep.txt", "local keep"}, {"fresh.txt", "fresh"}, {"sub/", ""}, {"sub/inner.txt", "inner"}});
+
+    UploadSelection(Rig.Context, {Local + "/t"}, {}, "/upload");
+
+    ASSERT_EQ(Rig.Questions.size(), 1u);
+    EXPECT_EQ(Rig.Questions[0].RemoteSize, 11);
+    EXPECT_EQ(ReadFile(Rig.Remote("t/keep.txt")), "server copy"); // no answer: kept
+    EXPECT_EQ(ReadFile(Rig.Remote("t/fresh.txt")), "fresh");
+    EXPECT_EQ(ReadFile(Rig.Remote("t/sub/inner.txt")), "inner");
+}
+
 // Where the client cannot ask (no SIZE), a name in the fresh listing is
 // asked about here instead of being overwritten silently.
 TEST_F(FileExistsOnServer, UploadWithoutSizeStillAsks)

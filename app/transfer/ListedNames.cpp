@@ -1,0 +1,28 @@
+#include "app/transfer/ListedNames.h"
+
+#include "engine/Ftp.h"
+
+#include <QString>
+
+namespace lb {
+
+namespace {
+
+std::string Folded(const std::string& name) { return QString::fromStdString(name).toCaseFolded().toStdString(); }
+
+} // namespace
+
+TListedNames::TListedNames(const TSkiff& client) : Known(client.Files && client.Directories)
+{
+    if (!Known)
+        return;
+    for (const TSkiffFileInfoList* list : {client.Files.get(), client.Directories.get()})
+        for (int index = 0; index < list->Count(); ++index)
+            Names.insert(Folded(list->Field(index, TSkiffFileInfoList::colName)));
+}
+
+bool TListedNames::SurelyNew(const std::string& name) const { return Known && Names.count(Folded(name)) == 0; }
+
+void TListedNames::Add(const std::string& name) { Names.insert(Folded(name)); }
+
+} // namespace lb

@@ -1,0 +1,28 @@
+// The names of the client's fresh listing of its current folder, letter
+// case folded, to tell an upload whose name is surely not on the server
+// yet: such a file needs no size question before it is sent. Folding keeps
+// a server that ignores case from having "a.txt" replaced by "A.TXT"
+// without being asked.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+
+namespace lb {
+
+class TSkiff;
+
+class TListedNames {
+public:
+    explicit TListedNames(const TSkiff& client);
+    // True only when the listing shows that nothing by this name is there.
+    bool SurelyNew(const std::string& name) const;
+    // A name this run sent is there now.
+    void Add(const std::string& name);
+
+private:
+    bool Known = false;
+    std::unordered_set<std::string> Names;
+};
+
+} // namespace lb

@@ -1,0 +1,40 @@
+#include "app/transfer/ListedNames.h"
+
+#include "engine/Ftp.h"
+
+#include <gtest/gtest.h>
+
+namespace lb::test {
+namespace {
+
+void AddEntry(TSkiffFileInfoList& list, const std::string& name) { list.Add(name, "", "", "0", "", "", "", ""); }
+
+TEST(ListedNames, OnlyANameAbsentInAnyCaseIsSurelyNew)
+{
+    TSkiff client;
+    AddEntry(*client.Files, "Keep.txt");
+    AddEntry(*client.Files, "ÄRGER.TXT");
+    AddEntry(*client.Directories, "Docs");
+    TListedNames names(client);
+    const struct {
+        const char* name;
+        bool surelyNew;
+    } cases[] = {
+        {"Keep.txt", false}, {"keep.TXT", false}, {"ärger.txt", false}, {"docs", false},
+        {"fresh.txt", true}, {"Keep.txt ", true}, {"Keep", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(names.SurelyNew(c.name), c.surelyNew) << c.name;
+    names.Add("Fresh.txt");
+    EXPECT_FALSE(names.SurelyNew("FRESH.TXT"));
+}
+
+TEST(ListedNames, WithoutAListingNothingIsSurelyNew)
+{
+    TSkiff client;
+    client.Files.reset();
+    EXPECT_FALSE(TListedNames(client).SurelyNew("anything"));
+}
+
+} // namespace
+} // namespace lb::test
