@@ -22,15 +22,17 @@ bool IsListedFolder(const TSkiff& client, const std::string& name)
     return client.Directories && client.Directories->IndexOfName(name) >= 0;
 }
 
-// One local file into the client's current folder, which has a fresh
-// listing. A name the listing does not hold is sent without asking the
-// server for its size first: nothing there to resume or to ask about.
+// One local file into the client's current folder, whose names are
+// `listed`. A name surely not there is sent without asking the server for
+// its size first: nothing to resume or to ask about.
 bool UploadFile(TClientSteps& steps, const TListedNames& listed, const std::string& localFile,
                 const std::string& name)
 {
+    if (listed.SurelyNew(name))
+        return steps.Upload(localFile, name, true);
     if (!MayUploadOverListed(steps.Context(), localFile, name))
         return true; // kept the server's file, as answered
-    return steps.Upload(localFile, name, listed.SurelyNew(name));
+    return steps.Upload(localFile, name, false);
 }
 
 class TUploadWalk {
@@ -51,15 +53,16 @@ public:
         if (!Visited.insert(*id).second)
             return true;
         const std::string remote = RemoteChild(remoteParent, ExtractLocalFolderName(localDir));
-        if (!listed)
-            Steps.MakeDirectory(remote); // the checked CWD below decides
-        if (Steps.Stopped() || !Steps.EnterListed(remote))
+        // Whether MKD failed or not, the checked CWD decides; a folder made
+        // just now is empty and needs no listing.
+        const bool made = !listed && Steps.MakeDirectory(remote);
+        if (Steps.Stopped() || !(made ? Steps.ChangeDirectory(remote) : Steps.EnterListed(remote)))
             return false;
-        return WalkContents(localDir, remote, depth);
+        return WalkContents(localDir, remote, made, depth);
     }
 
 private:
-    bool WalkContents(const std::string& localDir, const std::string& remote, int depth)
+    bool WalkContents(const std::string& localDir, const std::string& remote, bool madeNow, int depth)
     {
         TLocalFolder local;
         if (!ReadLocalFolder(localDir, local))
@@ -72,9 +75,9 @@ private:
         }
         std::set<std::string> listedFolders;
         for (const std::string& name : local.Folders)
-            if (IsListedFolder(Steps.Context().Client, name))
+            if (!madeNow && IsListedFolder(Steps.Context().Client, name))
                 listedFolders.insert(name);
-        TListedNames listed(Steps.Context().Client);
+        TListedNames listed = madeNow ? TListedNames::None() : TListedNames(Steps.Context().Client);
         for (const std::string& name : local.Files) {
             if (Steps.Stopped())
                 return ok;

@@ -21,6 +21,13 @@ TListedNames::TListedNames(const TSkiff& client) : Known(client.Files && client.
             Names.insert(Folded(list->Field(index, TSkiffFileInfoList::colName)));
 }
 
+TListedNames TListedNames::None()
+{
+    TListedNames names;
+    names.Known = true;
+    return names;
+}
+
 bool TListedNames::SurelyNew(const std::string& name) const { return Known && Names.count(Folded(name)) == 0; }
 
 void TListedNames::Add(const std::string& name) { Names.insert(Folded(name)); }

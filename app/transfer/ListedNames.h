@@ -15,12 +15,16 @@ class TSkiff;
 class TListedNames {
 public:
     explicit TListedNames(const TSkiff& client);
+    // A folder known to be empty (made by this run just now).
+    static TListedNames None();
     // True only when the listing shows that nothing by this name is there.
     bool SurelyNew(const std::string& name) const;
     // A name this run sent is there now.
     void Add(const std::string& name);
 
 private:
+    TListedNames() = default;
+
     bool Known = false;
     std::unordered_set<std::string> Names;
 };

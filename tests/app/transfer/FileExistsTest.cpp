@@ -7,6 +7,8 @@
 #include "support/TestUtil.h"
 
 #include <QDir>
+
+#include <algorithm>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -150,7 +152,7 @@ TEST_F(FileExistsOnServer, UploadAsksWithTheServersSize)
 
 // In a folder tree sent over one already on the server, a listed name is
 // still asked about with the server's size; new names, and everything in a
-// folder the walk made, are simply sent.
+// folder the walk made (which needs no listing), are simply sent.
 TEST_F(FileExistsOnServer, TreeUploadAsksOnlyAboutListedNames)
 {
     MakeTree(Rig.Remote("t"), {{"keep.txt", "server copy"}});
@@ -163,6 +165,11 @@ TEST_F(FileExistsOnServer, TreeUploadAsksOnlyAboutListedNames)
     EXPECT_EQ(ReadFile(Rig.Remote("t/keep.txt")), "server copy"); // no answer: kept
     EXPECT_EQ(ReadFile(Rig.Remote("t/fresh.txt")), "fresh");
     EXPECT_EQ(ReadFile(Rig.Remote("t/sub/inner.txt")), "inner");
+    const auto made = std::find(Rig.Commands.begin(), Rig.Commands.end(), "MKD /upload/t/sub");
+    const auto sent = std::find(made, Rig.Commands.end(), "STOR inner.txt");
+    ASSERT_NE(sent, Rig.Commands.end());
+    EXPECT_EQ(std::vector<std::string>(made, sent),
+              (std::vector<std::string>{"MKD /upload/t/sub", "CWD /upload/t/sub", "PWD", "PASV"}));
 }
 
 // Where the client cannot ask (no SIZE), a name in the fresh listing is
