@@ -2,8 +2,12 @@
 // on one vsftpd: a tree of 1,000 files (100 B to 8 KiB) in 61 folders is
 // downloaded and uploaded by the same functions the commands run, with a
 // local file list attached and following the walk, and by
-// `lftp -e "mirror --parallel=1"` and `mirror -R`. Run by hand (root needed
-// for vsftpd, lftp on the PATH); the last line is
+// `lftp -e "mirror --parallel=1"` and `mirror -R`. A bare blocking socket
+// loop downloads the same tree as well: the protocol's floor on this
+// machine, and lftp's time over it the best ratio any one-connection walk
+// could reach here. Run by hand (root needed for vsftpd, lftp on the PATH);
+// the last lines are
+//   tree_down_floor_s=S tree_down_ceiling=R
 //   tree_down_ratio=R tree_up_ratio=R tree_peak_mb=N
 // where a ratio is lftp's median time over ours (above 1: we are faster).
 #include "app/queue/QueueModel.h"
@@ -14,6 +18,7 @@
 #include "engine/FtpCache.h"
 #include "localviews/ShellList.h"
 #include "platform/Application.h"
+#include "RawTreeDownload.h"
 #include "support/RealFtpServers.h"
 
 #include <QApplication>
@@ -78,6 +83,18 @@ bool WriteTree(const std::string& root)
         ::chmod(path.c_str(), 0644);
     }
     return true;
+}
+
+// The tree's remote folders and files, as absolute paths under `top`.
+void RemoteTree(const std::string& top, std::vector<std::string>& folders, std::vector<std::string>& files)
+{
+    const std::vector<std::string> names = TreeFolders();
+    for (const std::string& folder : names)
+        folders.push_back(folder.empty() ? top : top + "/" + folder);
+    for (int n = 0; n < kFiles; ++n) {
+        const std::string& folder = names[static_cast<size_t>(n) % names.size()];
+        files.push_back((folder.empty() ? top : top + "/" + folder) + "/f" + std::to_string(n) + ".dat");
+    }
 }
 
 int CountFiles(const std::string& root)
@@ -161,7 +178,9 @@ int main(int argc, char** argv)
     context.Hooks.SetLocalPath = [&pane](const std::string& path) { pane.SetPath(QString::fromStdString(path)); };
     context.Hooks.PopulateLocal = [&pane] { pane.Populate(); };
 
-    std::vector<double> oursDown, oursUp, lftpDown, lftpUp;
+    std::vector<double> oursDown, oursUp, lftpDown, lftpUp, floorDown;
+    std::vector<std::string> remoteFolders, remoteFiles;
+    RemoteTree("/upload/tree", remoteFolders, remoteFiles);
     for (int run = 0; run < kRuns; ++run) {
         const std::string r = std::to_string(run);
         const std::string ownDown = local + "/down" + r;
@@ -169,6 +188,9 @@ int main(int argc, char** argv)
         QDir().mkpath(QString::fromStdString(ownDown));
         oursDown.push_back(TimeSeconds([&] { lb::DownloadSelection(context, {"/upload/tree"}, {}, ownDown); }));
         lftpDown.push_back(TimeSeconds([&] { RunLftp(server->Port(), "mirror --parallel=1 /upload/tree " + lftpTarget); }));
+        const std::string floorTarget = local + "/floor" + r;
+        QDir().mkpath(QString::fromStdString(floorTarget));
+        floorDown.push_back(RawTreeDownloadSeconds(server->Port(), remoteFolders, remoteFiles, floorTarget));
 
         QDir().mkpath(QString::fromStdString(server->UploadDir() + "/own" + r));
         ::chmod((server->UploadDir() + "/own" + r).c_str(), 0777);
@@ -179,9 +201,14 @@ int main(int argc, char** argv)
         const int counts[] = {CountFiles(ownDown + "/tree"), CountFiles(lftpTarget),
                               CountFiles(server->UploadDir() + "/own" + r + "/tree"),
                               CountFiles(server->UploadDir() + "/lftp" + r)};
-        std::printf("run %d: ours down %.3f s up %.3f s, lftp down %.3f s up %.3f s, files %d %d %d %d, queue left %d\n",
-                    run, oursDown.back(), oursUp.back(), lftpDown.back(), lftpUp.back(), counts[0], counts[1],
-                    counts[2], counts[3], queue.Count());
+        std::printf("run %d: ours down %.3f s up %.3f s, lftp down %.3f s up %.3f s, floor down %.3f s, "
+                    "files %d %d %d %d, queue left %d\n",
+                    run, oursDown.back(), oursUp.back(), lftpDown.back(), lftpUp.back(), floorDown.back(), counts[0],
+                    counts[1], counts[2], counts[3], queue.Count());
+        if (floorDown.back() < 0) {
+            std::printf("the bare download failed\n");
+            return 1;
+        }
         for (const int count : counts)
             if (count != kFiles) {
                 std::printf("a copy is incomplete\n");
@@ -190,6 +217,7 @@ int main(int argc, char** argv)
     }
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("tree_down_floor_s=%.3f tree_down_ceiling=%.2f\n", Median(floorDown), Median(lftpDown) / Median(floorDown));
     std::printf("tree_down_ratio=%.2f tree_up_ratio=%.2f tree_peak_mb=%ld\n", Median(lftpDown) / Median(oursDown),
                 Median(lftpUp) / Median(oursUp), usage.ru_maxrss / 1024);
     return 0;
