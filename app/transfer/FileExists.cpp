@@ -3,6 +3,7 @@
 #include "app/queue/IFunction.h"
 #include "app/transfer/LocalWalk.h"
 #include "app/transfer/TransferContext.h"
+#include "app/transfer/TransferOperation.h"
 #include "engine/Ftp.h"
 
 namespace lb {
@@ -28,8 +29,6 @@ const char* AnswerText(TOverResult result)
     default: return AnswerCancel;
     }
 }
-
-bool IsDownloadOperation(uint8_t operation) { return operation == 10 || operation == 11; }
 
 // The listing entry of a remote name: its size (-1 when unreadable) and date.
 void ListedEntry(const TSkiff& client, const std::string& name, int64_t& size, std::string& date)

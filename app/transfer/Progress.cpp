@@ -1,7 +1,8 @@
 #include "app/transfer/Progress.h"
 
+#include "app/queue/IFunction.h"
+#include "app/transfer/TransferOperation.h"
 #include "engine/FtpData.h"
-
 
 #include <algorithm>
 #include <cmath>
@@ -67,11 +68,10 @@ TGaugeScale ScaleGauge(std::optional<int64_t> total, int64_t done)
 
 std::optional<std::string> GaugeCaption(uint8_t operation, const std::string& localFile)
 {
-    const std::string name = localFile.substr(localFile.find_last_of('/') + 1);
-    if (operation == 10 || operation == 11)
-        return "↓" + name + " ";
-    if (operation == 12 || operation == 13)
-        return "↑" + name + " ";
+    if (IsDownloadOperation(operation))
+        return "↓" + GetShortFileName(localFile) + " ";
+    if (IsUploadOperation(operation))
+        return "↑" + GetShortFileName(localFile) + " ";
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "app/queue/IFunction.h"
 #include "app/queue/QueueTexts.h"
 #include "app/transfer/TransferContext.h"
+#include "app/transfer/TransferOperation.h"
 #include "engine/Ftp.h"
 #include "platform/Application.h"
 
@@ -61,13 +62,13 @@ void StopRun(TTransferContext& context)
             context.Log(StoppedLine(row->IsUpload(), simple));
     }
     const uint8_t operation = client.Operation;
-    const bool uploading = operation == 12 || operation == 13;
-    if (uploading || operation == 10 || operation == 11)
+    const bool uploading = IsUploadOperation(operation);
+    if (uploading || IsDownloadOperation(operation))
         context.Log(InterruptedLine(uploading, simple, GetShortFileName(client.LocalFile)));
     MarkCancelled(context);
     state.StopTransfer = true;
     ProcessMessages();
-    if (state.StopTransfer && (operation == 10 || operation == 12) && client.Busy) {
+    if (state.StopTransfer && (operation == opDownload || operation == opUpload) && client.Busy) {
         client.Abort();
         if (context.Hooks.EndProgress)
             context.Hooks.EndProgress();
