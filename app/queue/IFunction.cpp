@@ -14,13 +14,11 @@ namespace lb {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 // What a directory search finds for the path: the entry itself, a final
 // symlink not followed.
 QFileInfo EntryOf(const std::string& localPath)
 {
-    QFileInfo info(Q(localPath));
+    QFileInfo info(QString::fromStdString(localPath));
     info.setCaching(false);
     return info;
 }

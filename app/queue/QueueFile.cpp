@@ -14,8 +14,6 @@ constexpr char Signature[] = "Lanternbay-QUE"; // 14 letters and the zero byte
 constexpr qsizetype SignatureSize = sizeof(Signature);
 constexpr size_t FieldLimit = std::numeric_limits<uint16_t>::max();
 
-QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 void PutWord(QByteArray& out, size_t value)
 {
     out.append(static_cast<char>(value & 0xFF));
@@ -117,7 +115,7 @@ bool ParseQueueFile(const QByteArray& bytes, std::vector<TQueueRow>& rows)
 bool SaveQueue(const TQueueModel& queue, const std::string& fileName)
 {
     const QByteArray bytes = QueueFileBytes(queue.Rows());
-    QSaveFile file(Q(fileName));
+    QSaveFile file(QString::fromStdString(fileName));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw TQueueFileError("cannot write the queue file: " + file.errorString().toStdString());
     return true;
@@ -125,7 +123,7 @@ bool SaveQueue(const TQueueModel& queue, const std::string& fileName)
 
 bool LoadQueue(TQueueModel& queue, const std::string& fileName)
 {
-    QFile file(Q(fileName));
+    QFile file(QString::fromStdString(fileName));
     if (!file.open(QIODevice::ReadOnly))
         throw TQueueFileError("cannot open the queue file: " + file.errorString().toStdString());
     const QByteArray bytes = file.readAll();

@@ -181,7 +181,7 @@ QVariant TQueueModel::data(const QModelIndex& index, int role) const
         return {};
     const std::string& text =
         index.column() == colCaption ? row.Caption : row.SubItems[static_cast<size_t>(index.column() - 1)];
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromStdString(text);
 }
 
 QVariant TQueueModel::headerData(int section, Qt::Orientation orientation, int role) const

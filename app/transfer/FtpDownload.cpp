@@ -19,8 +19,6 @@ namespace lb {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 // A folder to write into: an existing real folder, or one made now. A
 // symlink or a file in its place is refused.
 bool EnsureLocalFolder(const std::string& path)
@@ -29,7 +27,7 @@ bool EnsureLocalFolder(const std::string& path)
         return false;
     if (LocalFolderId(path, false))
         return true;
-    return QDir().mkpath(Q(path)) && LocalFolderId(path, false).has_value();
+    return QDir().mkpath(QString::fromStdString(path)) && LocalFolderId(path, false).has_value();
 }
 
 // One remote file into a local folder; a planted symlink in the target's
