@@ -1,5 +1,7 @@
 #include "app/transfer/LocalWalk.h"
 
+#include "app/queue/IFunction.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,7 +28,7 @@ bool ReadLocalFolder(const std::string& path, TLocalFolder& folder)
     folder = TLocalFolder{path, {}, {}, {}};
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
-        if (name == "." || name == "..")
+        if (IsDotEntry(name))
             continue;
         struct stat info {};
         if (::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
