@@ -14,11 +14,8 @@ constexpr const char* NothingToDo = "I am afraid I have nothing to do";
 
 std::string QuestionText(bool download, bool simple, const std::string& name)
 {
-    if (download)
-        return (simple ? "【 本地文件 " : "【 本地文件 ") + name
-            + (simple ? " 已存在,替换已存的文件吗 】" : " 已存在,替換已存的文件嗎 】");
-    return (simple ? "【 远程文件 " : "【 遠程文件 ") + name
-        + (simple ? " 已存在,替换已存的文件吗 】" : " 已存在,替換已存的文件嗎 】");
+    const std::string place = download ? "【 本地文件 " : (simple ? "【 远程文件 " : "【 遠程文件 ");
+    return place + name + (simple ? " 已存在,替换已存的文件吗 】" : " 已存在,替換已存的文件嗎 】");
 }
 
 const char* AnswerText(TOverResult result)
