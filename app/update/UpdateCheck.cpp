@@ -1,19 +1,13 @@
 #include "app/update/UpdateCheck.h"
 
 #include "app/update/ProgramReplace.h"
+#include "platform/MessageBox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
 namespace lb {
-
-namespace {
-
-// The message box's Yes; the model links no widgets.
-constexpr int IdYes = 6;
-
-} // namespace
 
 QString VersionDescriptionUrl(const QString& server) { return server + QStringLiteral("/update/version.txt"); }
 
@@ -140,7 +134,7 @@ void TUpdateCheck::DescriptionArrived()
         Message(TUpdateMessage::NoUpdate);
         return Close(false);
     case TDescriptionVerdict::Offered:
-        if (Message(TUpdateMessage::UpdateFound) != IdYes)
+        if (Message(TUpdateMessage::UpdateFound) != IDYES)
             return Close(false);
         return StartDownload(description);
     default:
