@@ -9,7 +9,21 @@
 
 namespace lb {
 
+namespace {
+
+// The address of the version description on a server.
 QString VersionDescriptionUrl(const QString& server) { return server + QStringLiteral("/update/version.txt"); }
+
+} // namespace
+
+QString VersionIniFile(const QString& programFolder) { return QDir(programFolder).filePath(QStringLiteral("version.ini")); }
+
+bool FetchDescription(THttpRequest& request, const TUpdateSettings& settings)
+{
+    QDir().mkpath(settings.ProgramFolder);
+    return request.Get(QUrl(VersionDescriptionUrl(settings.Server)), VersionIniFile(settings.ProgramFolder),
+                       MaxVersionIniSize);
+}
 
 TDescriptionVerdict JudgeDescription(const QString& fileName, const QByteArray& publicKey, TVersionIni* offered)
 {
@@ -37,8 +51,6 @@ TUpdateCheck::TUpdateCheck(TTrust trust, TUpdateSettings settings, QObject* pare
                TGauge{0, TStepText::Step4}};
 }
 
-QString VersionIniFile(const QString& programFolder) { return QDir(programFolder).filePath(QStringLiteral("version.ini")); }
-
 QString TUpdateCheck::VersionIniPath() const { return VersionIniFile(Settings.ProgramFolder); }
 
 QString TUpdateCheck::DownloadPath() const { return Settings.ProgramPath + QLatin1Char('~'); }
@@ -65,8 +77,7 @@ void TUpdateCheck::Start()
     }
     SetGauge(0, 100, TStepText::Step1Done);
     SetGauge(1, 0, TStepText::Step2Running);
-    QDir().mkpath(Settings.ProgramFolder);
-    if (!Request.Get(QUrl(VersionDescriptionUrl(Settings.Server)), VersionIniPath(), MaxVersionIniSize)) {
+    if (!FetchDescription(Request, Settings)) {
         ResetSteps();
         Message(TUpdateMessage::HttpError);
         return;
