@@ -47,8 +47,7 @@ TUpdateCheck::TUpdateCheck(TTrust trust, TUpdateSettings settings, QObject* pare
 {
     Request.OnProgress = [this](qint64 received, qint64 total) { Progress(received, total); };
     Request.OnDone = [this](THttpOutcome outcome) { Done(outcome); };
-    FGauges = {TGauge{0, TStepText::Step1}, TGauge{0, TStepText::Step2}, TGauge{0, TStepText::Step3},
-               TGauge{0, TStepText::Step4}};
+    ResetSteps();
 }
 
 QString TUpdateCheck::VersionIniPath() const { return VersionIniFile(Settings.ProgramFolder); }
@@ -57,9 +56,8 @@ QString TUpdateCheck::DownloadPath() const { return Settings.ProgramPath + QLati
 
 void TUpdateCheck::ResetSteps()
 {
-    const TStepText texts[] = {TStepText::Step1, TStepText::Step2, TStepText::Step3, TStepText::Step4};
-    for (int i = 0; i < 4; ++i)
-        FGauges[i] = TGauge{0, texts[i]};
+    FGauges = {TGauge{0, TStepText::Step1}, TGauge{0, TStepText::Step2}, TGauge{0, TStepText::Step3},
+               TGauge{0, TStepText::Step4}};
     FStartEnabled = true;
     Changed();
 }
