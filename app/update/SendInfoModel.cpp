@@ -6,21 +6,8 @@ namespace lb {
 
 QByteArray UrlEncode(const QByteArray& text)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    QByteArray encoded;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) {
-            encoded += c;
-        } else if (byte == ' ') {
-            encoded += '+';
-        } else {
-            encoded += '%';
-            encoded += digits[byte >> 4];
-            encoded += digits[byte & 0x0F];
-        }
-    }
-    return encoded;
+    // Qt keeps "-._~" as well unless told to encode them.
+    return text.toPercentEncoding(" ", "-._~").replace(' ', '+');
 }
 
 bool IsValidEMail(const QString& text)

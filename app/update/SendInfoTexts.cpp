@@ -1,5 +1,7 @@
 #include "app/update/SendInfoTexts.h"
 
+#include "app/lang/Language.h"
+
 namespace lb {
 
 namespace {
@@ -21,7 +23,7 @@ TSendInfoTexts SendInfoTexts(bool simplified)
 
 QString SendInfoMessageText(TSendInfoMessage message, bool simplified)
 {
-    static const char* const texts[][2] = {
+    static const TScriptText texts[] = {
         {"   标题不能为空，请输入标题！", "   標題不能爲空，請輸入標題！"},
         {"   输入的电子邮件格式错误！", "   輸入的電子郵件格式錯誤！"},
         {"   提交的内容不能为空，请输入您要提交的内容！", "   提交的內容不能爲空，請輸入您要提交的內容！"},
@@ -32,7 +34,7 @@ QString SendInfoMessageText(TSendInfoMessage message, bool simplified)
         {"   计算机连接服务器错误，请稍后再试。", "   計算機連接服務器錯誤，請稍後再試。"},
         {"   计算机连接服务器超时，请稍后再试。", "   計算機連接服務器超時，請稍後再試。"},
     };
-    return U(texts[static_cast<int>(message)][simplified ? 0 : 1]);
+    return texts[static_cast<int>(message)].Text(simplified);
 }
 
 } // namespace lb

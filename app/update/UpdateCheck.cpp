@@ -1,6 +1,7 @@
 #include "app/update/UpdateCheck.h"
 
 #include "app/update/ProgramReplace.h"
+#include "platform/MessageBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,12 +11,19 @@ namespace lb {
 
 namespace {
 
-// The message box's Yes; the model links no widgets.
-constexpr int IdYes = 6;
+// The address of the version description on a server.
+QString VersionDescriptionUrl(const QString& server) { return server + QStringLiteral("/update/version.txt"); }
 
 } // namespace
 
-QString VersionDescriptionUrl(const QString& server) { return server + QStringLiteral("/update/version.txt"); }
+QString VersionIniFile(const QString& programFolder) { return QDir(programFolder).filePath(QStringLiteral("version.ini")); }
+
+bool FetchDescription(THttpRequest& request, const TUpdateSettings& settings)
+{
+    QDir().mkpath(settings.ProgramFolder);
+    return request.Get(QUrl(VersionDescriptionUrl(settings.Server)), VersionIniFile(settings.ProgramFolder),
+                       MaxVersionIniSize);
+}
 
 TDescriptionVerdict JudgeDescription(const QString& fileName, const QByteArray& publicKey, TVersionIni* offered)
 {
@@ -39,11 +47,8 @@ TUpdateCheck::TUpdateCheck(TTrust trust, TUpdateSettings settings, QObject* pare
 {
     Request.OnProgress = [this](qint64 received, qint64 total) { Progress(received, total); };
     Request.OnDone = [this](THttpOutcome outcome) { Done(outcome); };
-    FGauges = {TGauge{0, TStepText::Step1}, TGauge{0, TStepText::Step2}, TGauge{0, TStepText::Step3},
-               TGauge{0, TStepText::Step4}};
+    ResetSteps();
 }
-
-QString VersionIniFile(const QString& programFolder) { return QDir(programFolder).filePath(QStringLiteral("version.ini")); }
 
 QString TUpdateCheck::VersionIniPath() const { return VersionIniFile(Settings.ProgramFolder); }
 
@@ -51,9 +56,8 @@ QString TUpdateCheck::DownloadPath() const { return Settings.ProgramPath + QLati
 
 void TUpdateCheck::ResetSteps()
 {
-    const TStepText texts[] = {TStepText::Step1, TStepText::Step2, TStepText::Step3, TStepText::Step4};
-    for (int i = 0; i < 4; ++i)
-        FGauges[i] = TGauge{0, texts[i]};
+    FGauges = {TGauge{0, TStepText::Step1}, TGauge{0, TStepText::Step2}, TGauge{0, TStepText::Step3},
+               TGauge{0, TStepText::Step4}};
     FStartEnabled = true;
     Changed();
 }
@@ -71,8 +75,7 @@ void TUpdateCheck::Start()
     }
     SetGauge(0, 100, TStepText::Step1Done);
     SetGauge(1, 0, TStepText::Step2Running);
-    QDir().mkpath(Settings.ProgramFolder);
-    if (!Request.Get(QUrl(VersionDescriptionUrl(Settings.Server)), VersionIniPath(), MaxVersionIniSize)) {
+    if (!FetchDescription(Request, Settings)) {
         ResetSteps();
         Message(TUpdateMessage::HttpError);
         return;
@@ -140,7 +143,7 @@ void TUpdateCheck::DescriptionArrived()
         Message(TUpdateMessage::NoUpdate);
         return Close(false);
     case TDescriptionVerdict::Offered:
-        if (Message(TUpdateMessage::UpdateFound) != IdYes)
+        if (Message(TUpdateMessage::UpdateFound) != IDYES)
             return Close(false);
         return StartDownload(description);
     default:

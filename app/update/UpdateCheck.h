@@ -53,10 +53,11 @@ struct TUpdateSettings {
     QString ProgramPath;   // the program file the update replaces
 };
 
-// The address of the version description on a server.
-QString VersionDescriptionUrl(const QString& server);
 // Where the fetched description is kept.
 QString VersionIniFile(const QString& programFolder);
+// Starts fetching the settings' server's version description into
+// VersionIniFile; false, and nothing started, when the request cannot start.
+bool FetchDescription(THttpRequest& request, const TUpdateSettings& settings);
 
 enum class TDescriptionVerdict { Unreadable, NoUpdate, Unsigned, Offered };
 // What a fetched description offers: a missing, empty or damaged file is

@@ -1,7 +1,5 @@
 #include "app/update/UpdateProbe.h"
 
-#include <QDir>
-
 namespace lb {
 
 TUpdateProbe::TUpdateProbe(TTrust trust, TUpdateSettings settings, QObject* parent)
@@ -16,10 +14,6 @@ TUpdateProbe::TUpdateProbe(TTrust trust, TUpdateSettings settings, QObject* pare
 
 QString TUpdateProbe::VersionIniPath() const { return VersionIniFile(Settings.ProgramFolder); }
 
-void TUpdateProbe::Start()
-{
-    QDir().mkpath(Settings.ProgramFolder);
-    Request.Get(QUrl(VersionDescriptionUrl(Settings.Server)), VersionIniPath(), MaxVersionIniSize);
-}
+void TUpdateProbe::Start() { FetchDescription(Request, Settings); }
 
 } // namespace lb

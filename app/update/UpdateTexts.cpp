@@ -1,26 +1,14 @@
 #include "app/update/UpdateTexts.h"
 
+#include "app/lang/Language.h"
+
 namespace lb {
 
-namespace {
+QString UpdateCaption(bool simplified) { return TScriptText{"智能升级", "智能升級"}.Text(simplified); }
 
-struct TPair {
-    const char* Simplified;
-    const char* Traditional;
-};
+QString UpdateStartButton(bool simplified) { return TScriptText{"开  始", "開  始"}.Text(simplified); }
 
-QString Pick(const TPair& pair, bool simplified)
-{
-    return QString::fromUtf8(simplified ? pair.Simplified : pair.Traditional);
-}
-
-} // namespace
-
-QString UpdateCaption(bool simplified) { return Pick({"智能升级", "智能升級"}, simplified); }
-
-QString UpdateStartButton(bool simplified) { return Pick({"开  始", "開  始"}, simplified); }
-
-QString UpdateCancelButton(bool simplified) { return Pick({"取  消", "取  消"}, simplified); }
+QString UpdateCancelButton(bool simplified) { return TScriptText{"取  消", "取  消"}.Text(simplified); }
 
 QString UpdateStepLabel(int step)
 {
@@ -30,7 +18,7 @@ QString UpdateStepLabel(int step)
 
 QString UpdateStepText(TStepText text, bool simplified)
 {
-    static const TPair texts[] = {
+    static const TScriptText texts[] = {
         {"检测网络配置", "檢測網絡配置"},
         {"正在检测网络配置...", "正在檢測網絡配置..."},
         {"检测网络配置...成功√", "檢測網絡配置...成功√"},
@@ -43,12 +31,12 @@ QString UpdateStepText(TStepText text, bool simplified)
         {"启动升级程序", "啓動升級程序"},
         {"启动升级程序...", "啓動升級程序..."},
     };
-    return Pick(texts[static_cast<int>(text)], simplified);
+    return texts[static_cast<int>(text)].Text(simplified);
 }
 
 QString UpdateMessageText(TUpdateMessage message, bool simplified)
 {
-    static const TPair texts[] = {
+    static const TScriptText texts[] = {
         {"   连接到网络错误，请检查本地网络设置。", "   連接到網絡錯误，請檢查本地網絡設置。"},
         {"   获取升级信息完成，发现有更新文件，是否现在升级？", "   獲取升級信息完成，發現有更新文件，是否現在升級？"},
         {"   获取升级信息完成，但是没有更新文件。", "   獲取升級信息完成，但是沒有更新文件。"},
@@ -60,7 +48,7 @@ QString UpdateMessageText(TUpdateMessage message, bool simplified)
         {"   计算机连接服务器错误，请稍后再试。", "   計算機連接服務器錯誤，請稍後再試。"},
         {"   程序所在的文件夹不能写入，无法升级。", "   程序所在的文件夾不能寫入，無法升級。"},
     };
-    return Pick(texts[static_cast<int>(message)], simplified);
+    return texts[static_cast<int>(message)].Text(simplified);
 }
 
 } // namespace lb

@@ -5,6 +5,7 @@
 #include "UpdateTestSupport.h"
 #include "platform/ExecModal.h"
 #include "platform/MessageBox.h"
+#include "support/Screenshots.h"
 #include "support/TestUtil.h"
 
 #include <QComboBox>
@@ -187,7 +188,7 @@ TEST(SendInfoFormTest, TheFormShowsItsTextsInTheChosenScript)
         EXPECT_EQ(form.InfoTitle->currentText(), texts.Titles.at(2)) << "the typed title stays";
         form.UserEMail->setText("me@home.example");
         form.InfoText->setPlainText(simplified ? QString::fromUtf8("第一行\n第二行") : QString::fromUtf8("第一行"));
-        SaveScreenshot(form, simplified ? "feedback-simplified.png" : "feedback-traditional.png");
+        SaveScreenshot(form, simplified ? "feedback-simplified" : "feedback-traditional");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "UpdateFixture.h"
 
 #include "app/update/UpdateProbe.h"
+#include "platform/MessageBox.h"
 #include "support/TestUtil.h"
 
 #include <QCryptographicHash>
@@ -12,9 +13,6 @@
 
 namespace lb::test {
 namespace {
-
-constexpr int IdYes = 6;
-constexpr int IdNo = 7;
 
 using Messages = std::vector<TUpdateMessage>;
 using UpdateCheckTest = UpdateFixture;
@@ -58,16 +56,16 @@ TEST_F(UpdateCheckTest, OnlyASignedNewerProgramIsOfferedAndAnythingElseLeavesThe
     using M = TUpdateMessage;
     const QByteArray other(3000, 'X');
     const OfferCase cases[] = {
-        {"equal", With([](Release& r) { r.Version = "3.3"; }), IdYes, {M::NoUpdate}, false},
-        {"older", With([](Release& r) { r.Version = "3.2.9"; }), IdYes, {M::NoUpdate}, false},
-        {"not a number", With([](Release& r) { r.Version = "3.x"; }), IdYes, {M::NoUpdate}, false},
-        {"declined", Release(), IdNo, {M::UpdateFound}, true},
-        {"bad signature", With([](Release& r) { r.BadSignature = true; }), IdYes, {M::NoDescription}, true},
-        {"hash mismatch", With([&other](Release& r) { r.SignedBytes = other; }), IdYes, {M::UpdateFound, M::DownloadFailed}, true},
-        {"one byte short", With([](Release& r) { r.SignedSize = 3001; }), IdYes, {M::UpdateFound, M::DownloadFailed}, true},
-        {"oversize", With([](Release& r) { r.SignedSize = 1000, r.FileRoute = "nolength/"; }), IdYes, {M::UpdateFound, M::DownloadFailed}, true},
-        {"http address", With([](Release& r) { r.Addresses = {"http://127.0.0.1:1/lanternbay"}; }), IdYes, {M::UpdateFound, M::DownloadFailed}, true},
-        {"no address", With([](Release& r) { r.Addresses.clear(); }), IdYes, {M::UpdateFound, M::DownloadFailed}, true},
+        {"equal", With([](Release& r) { r.Version = "3.3"; }), IDYES, {M::NoUpdate}, false},
+        {"older", With([](Release& r) { r.Version = "3.2.9"; }), IDYES, {M::NoUpdate}, false},
+        {"not a number", With([](Release& r) { r.Version = "3.x"; }), IDYES, {M::NoUpdate}, false},
+        {"declined", Release(), IDNO, {M::UpdateFound}, true},
+        {"bad signature", With([](Release& r) { r.BadSignature = true; }), IDYES, {M::NoDescription}, true},
+        {"hash mismatch", With([&other](Release& r) { r.SignedBytes = other; }), IDYES, {M::UpdateFound, M::DownloadFailed}, true},
+        {"one byte short", With([](Release& r) { r.SignedSize = 3001; }), IDYES, {M::UpdateFound, M::DownloadFailed}, true},
+        {"oversize", With([](Release& r) { r.SignedSize = 1000, r.FileRoute = "nolength/"; }), IDYES, {M::UpdateFound, M::DownloadFailed}, true},
+        {"http address", With([](Release& r) { r.Addresses = {"http://127.0.0.1:1/lanternbay"}; }), IDYES, {M::UpdateFound, M::DownloadFailed}, true},
+        {"no address", With([](Release& r) { r.Addresses.clear(); }), IDYES, {M::UpdateFound, M::DownloadFailed}, true},
     };
     for (const OfferCase& c : cases) {
         const TUpdateSettings settings = Install(QString("offer-") + c.Name, c.Offered);
@@ -90,7 +88,7 @@ TEST_F(UpdateCheckTest, ASignedNewerProgramReplacesTheOldOneKeepingItsMode)
             r.FileRoute = route;
         });
         const TUpdateSettings settings = Install("newer" + route.chopped(route.isEmpty() ? 0 : 1), release);
-        CheckRun run(settings, IdYes);
+        CheckRun run(settings, IDYES);
         int lastPercent = -1;
         run.Check.OnChanged = [&] {
             if (run.Check.Downloading())
@@ -142,7 +140,7 @@ TEST_F(UpdateCheckTest, AFailedConnectionShowsItsMessageAndTheWindowStaysReady)
     for (const FailureCase& c : cases) {
         TUpdateSettings settings = Install(QString("fail-") + c.Name, {});
         c.Settings(settings);
-        CheckRun run(settings, IdYes);
+        CheckRun run(settings, IDYES);
         c.Check(run.Check);
         run.Run();
         EXPECT_EQ(run.Shown, Messages{c.Expected}) << c.Name;
@@ -159,7 +157,7 @@ TEST_F(UpdateCheckTest, ADescriptionOverItsCapIsNoDescription)
     TUpdateSettings settings = Install("description-cap", {});
     HttpsTestServer::Instance().WriteFile("description-cap/update/version.txt",
                                           "[information]\nversion=3.4\n" + QByteArray(MaxVersionIniSize, ';'));
-    CheckRun run(settings, IdYes);
+    CheckRun run(settings, IDYES);
     run.Run();
     EXPECT_EQ(run.Shown, Messages{TUpdateMessage::NoDescription});
     EXPECT_EQ(run.Closed, std::optional<bool>(false));
@@ -174,7 +172,7 @@ TEST_F(UpdateCheckTest, AProgramFolderThatTakesNoFileGetsItsMessage)
     TUpdateSettings settings = Install("read-only", {});
     const QString bin = QFileInfo(settings.ProgramPath).absolutePath();
     ::chmod(QFile::encodeName(bin).constData(), 0555);
-    CheckRun run(settings, IdYes);
+    CheckRun run(settings, IDYES);
     run.Run();
     ::chmod(QFile::encodeName(bin).constData(), 0755);
     EXPECT_EQ(run.Shown, (Messages{TUpdateMessage::UpdateFound, TUpdateMessage::FolderNotWritable}));

@@ -4,6 +4,7 @@
 #include "app/update/UpdateTexts.h"
 #include "platform/ExecModal.h"
 #include "platform/MessageBox.h"
+#include "support/Screenshots.h"
 #include "support/TestUtil.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,7 @@ TEST_F(UpdateFormTest, TheWindowShowsEachStepInTheChosenScript)
         EXPECT_EQ(form.bsSkinButton1->text(), UpdateStartButton(simplified));
         EXPECT_EQ(form.Gauges[1]->format(), UpdateStepText(TStepText::Step2, simplified));
         EXPECT_TRUE(form.bsSkinButton2->isEnabled());
-        SaveScreenshot(form, simplified ? "update-simplified.png" : "update-traditional.png");
+        SaveScreenshot(form, simplified ? "update-simplified" : "update-traditional");
         SetExecModalScript([&](QDialog&) {
             form.bsSkinButton1->click();
             EXPECT_TRUE(WaitFor([&] { return form.result() == QDialog::Accepted; }, 15000));

@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QSslCertificate>
 #include <QTemporaryDir>
-#include <QWidget>
 
 #include <openssl/evp.h>
 
@@ -152,13 +151,6 @@ QList<QByteArray> HttpsTestServer::Posted() const
 void HttpsTestServer::ClearPosted() const
 {
     QDir(QDir(Root()).filePath(QStringLiteral("posted"))).removeRecursively();
-}
-
-void SaveScreenshot(QWidget& window, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + "/../../../screenshots";
-    QDir().mkpath(folder);
-    window.grab().save(folder + "/" + name);
 }
 
 TTrust HttpsTestServer::Trust() const { return TTrust::ForTests(TestPublicKey(), Impl->Certificates); }

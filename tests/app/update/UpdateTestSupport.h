@@ -9,8 +9,6 @@
 #include <QByteArray>
 #include <QString>
 
-class QWidget;
-
 namespace lb::test {
 
 class HttpsTestServer {
@@ -42,10 +40,6 @@ private:
     QString FAddress;
     QString FWhyNot;
 };
-
-// Writes a picture of the window to build/<preset>/screenshots/ for a
-// person to look at.
-void SaveScreenshot(QWidget& window, const QString& name);
 
 // The test signing key.
 QByteArray TestPublicKey();
