@@ -391,24 +391,14 @@ void TSiteForm::SiteTreeViewChange()
     const bool group = IsGroupNode(*node);
     SiteGroupBox->setTitle(group ? SiteText(TSiteText::GroupBoxCaption, SimpleLanguage)
                                  : SiteText(TSiteText::SiteBoxCaption, SimpleLanguage).arg(node->Text));
-    // Nothing of the site shown before may stay in a field: a value left
-    // over would be written into, or sent as, this site's.
-    ClearFields();
     FillFields(node->Info);
     InfoPanel->setVisible(!group);
     UpdateCommands();
 }
 
-void TSiteForm::ClearFields()
-{
-    Filling = true;
-    for (QLineEdit* field : {SiteServerName, SiteUserName, SitePassword, SitePort, RemotePath, LocalPath})
-        field->clear();
-    AnonymityLogon->setChecked(false);
-    SiteMemo->clear();
-    Filling = false;
-}
-
+// Every field is set, an empty value too: nothing of the site shown before
+// may stay in a field, where it would be written into, or sent as, this
+// site's.
 void TSiteForm::FillFields(const TSiteInfo& info)
 {
     Filling = true;

@@ -126,7 +126,6 @@ private:
     void SetTexts();
 
     void SiteTreeViewChange();
-    void ClearFields();
     void FillFields(const TSiteInfo& info);
     QString ReadCredential(const QString& stored, bool& unreadable) const;
     void StoreCredential(QString TSiteInfo::*field, const QString& text, bool& unreadable);
