@@ -191,7 +191,7 @@ void TSetForm::CreateProxyPage()
     // Typing a new password is what lets it replace an unreadable stored one.
     connect(SetConnectProxyPassword, &QLineEdit::textEdited, this, [this] {
         ProxyPasswordUnreadable = false;
-        SetConnectProxyPassword->setPlaceholderText(QString());
+        ShowProxyPasswordNotice();
     });
     grid->addWidget(Label8, 0, 0);
     grid->addWidget(SetConnectProxyServer, 0, 1);
@@ -259,9 +259,15 @@ void TSetForm::SetLanguage(bool simplified)
         gapLabel->Spin->setStatusTip(label->statusTip());
         gapLabel->Place();
     }
-    if (ProxyPasswordUnreadable)
-        SetConnectProxyPassword->setPlaceholderText(
-            TScriptText{"已保存的密码无法读取，请重新输入", "已保存的密碼無法讀取，請重新輸入"}.In(simplified));
+    ShowProxyPasswordNotice();
+}
+
+void TSetForm::ShowProxyPasswordNotice()
+{
+    SetConnectProxyPassword->setPlaceholderText(
+        ProxyPasswordUnreadable
+            ? TScriptText{"已保存的密码无法读取，请重新输入", "已保存的密碼無法讀取，請重新輸入"}.In(SimpleLanguage)
+            : QString());
 }
 
 void TSetForm::ShowSettings(const TOptionSettings& options)
@@ -280,8 +286,7 @@ void TSetForm::ShowSettings(const TOptionSettings& options)
     SetConnectProxyPort->setText(options.ConnectProxyPort);
     SetConnectProxyType->setCurrentIndex(options.ConnectProxyType);
     ProxyPasswordUnreadable = options.ProxyPasswordUnreadable;
-    SetConnectProxyPassword->setPlaceholderText(QString());
-    SetLanguage(SimpleLanguage);
+    ShowProxyPasswordNotice();
 }
 
 TOptionSettings TSetForm::Settings() const
