@@ -1,13 +1,12 @@
 #include "app/session/PastURL.h"
 
+#include "app/dialogs/DialogButtons.h"
 #include "app/session/PastedAddress.h"
 #include "engine/Ftp.h"
 #include "platform/MessageBox.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include "app/dialogs/DialogButtons.h"
-
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,8 +54,7 @@ bool TPastFtpURL::eventFilter(QObject* watched, QEvent* event)
 
 void TPastFtpURL::Action1Update()
 {
-    const QString text = bsSkinEdit1->text();
-    bsSkinButton1->setEnabled(text.size() >= 6 && text.first(6).toLower() == QStringLiteral("ftp://"));
+    bsSkinButton1->setEnabled(bsSkinEdit1->text().startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive));
 }
 
 void TPastFtpURL::bsSkinButton1Click()
