@@ -199,13 +199,9 @@ void TSiteForm::WireFields()
             node->Text = item->text(0);
     });
     connect(SiteTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { mmiConnectSiteClick(); });
-    connect(SiteTreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        // The pop-up takes the states of the main menu's items.
-        popConnectSite->setEnabled(mmiConnectSite->isEnabled());
-        popDeleteSite->setEnabled(mmiDeleteSite->isEnabled());
-        popReNameSite->setEnabled(mmiRenameSite->isEnabled());
-        SitePopupMenu->popup(SiteTreeView->viewport()->mapToGlobal(pos));
-    });
+    // The pop-up's items are enabled with the main menu's (UpdateCommands).
+    connect(SiteTreeView, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& pos) { SitePopupMenu->popup(SiteTreeView->viewport()->mapToGlobal(pos)); });
     SiteTreeView->OnDropNode = [this](TSiteNode* selected, TSiteNode* target, TDropPart part) {
         SiteTreeViewDropNode(selected, target, part);
     };
