@@ -5,7 +5,6 @@
 #include "engine/Ftp.h"
 #include "platform/MessageBox.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,7 +27,7 @@ TPastFtpURL::TPastFtpURL(TSkiff& client, bool simpleLanguage, QWidget* parent) :
     layout->addLayout(buttons.Row);
     resize(376, 75);
 
-    bsSkinEdit1->installEventFilter(this);
+    connect(bsSkinEdit1, &QLineEdit::returnPressed, this, &TPastFtpURL::bsSkinButton1Click);
     connect(bsSkinEdit1, &QLineEdit::textChanged, this, &TPastFtpURL::Action1Update);
     connect(bsSkinButton1, &QPushButton::clicked, this, &TPastFtpURL::bsSkinButton1Click);
     Action1Update();
@@ -38,18 +37,6 @@ void TPastFtpURL::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     bsSkinEdit1->setFocus();
-}
-
-bool TPastFtpURL::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == bsSkinEdit1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            bsSkinButton1Click();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TPastFtpURL::Action1Update()
