@@ -300,7 +300,7 @@ void TSiteForm::FormShow(bool simpleLanguage)
     SetTexts();
     const TSiteKeyResult key = ObtainSiteKey(ProgramFolder, AnyCredentialStored(Sites));
     if (key.Status == TSiteKeyStatus::skOk || key.Status == TSiteKeyStatus::skCreated) {
-        Credentials = std::make_unique<TSiteKeyCredentials>(key.Key);
+        Credentials.emplace(key.Key);
     } else {
         // Without the key nothing stored can be read, and nothing is
         // enciphered under a key that would lock the old values out.
@@ -425,7 +425,7 @@ void TSiteForm::StoreCredential(QString TSiteInfo::*field, const QString& text, 
     TSiteNode* node = SelectedNode();
     if (!node || !Credentials)
         return;
-    node->Info.*field = StoredCredential(*Credentials, text);
+    node->Info.*field = Credentials->Encipher(text);
     unreadable = false;
     CredentialNotice->setVisible(UserNameUnreadable || PasswordUnreadable);
 }

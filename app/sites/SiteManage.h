@@ -13,7 +13,7 @@
 
 #include <QDialog>
 
-#include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -139,7 +139,7 @@ private:
     QString ProgramFolder;
     bool SimpleLanguage = true;
     QByteArray SiteKey;
-    std::unique_ptr<TSiteCredentials> Credentials;
+    std::optional<TSiteCredentials> Credentials; // none without the site key
     bool Filling = false;
     bool UserNameUnreadable = false;
     bool PasswordUnreadable = false;
