@@ -1,13 +1,11 @@
 #include "app/session/PastURL.h"
 
+#include "app/dialogs/DialogButtons.h"
 #include "app/session/PastedAddress.h"
 #include "engine/Ftp.h"
 #include "platform/MessageBox.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
-#include "app/dialogs/DialogButtons.h"
-
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,7 +27,7 @@ TPastFtpURL::TPastFtpURL(TSkiff& client, bool simpleLanguage, QWidget* parent) :
     layout->addLayout(buttons.Row);
     resize(376, 75);
 
-    bsSkinEdit1->installEventFilter(this);
+    connect(bsSkinEdit1, &QLineEdit::returnPressed, this, &TPastFtpURL::bsSkinButton1Click);
     connect(bsSkinEdit1, &QLineEdit::textChanged, this, &TPastFtpURL::Action1Update);
     connect(bsSkinButton1, &QPushButton::clicked, this, &TPastFtpURL::bsSkinButton1Click);
     Action1Update();
@@ -41,22 +39,9 @@ void TPastFtpURL::showEvent(QShowEvent* event)
     bsSkinEdit1->setFocus();
 }
 
-bool TPastFtpURL::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == bsSkinEdit1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            bsSkinButton1Click();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TPastFtpURL::Action1Update()
 {
-    const QString text = bsSkinEdit1->text();
-    bsSkinButton1->setEnabled(text.size() >= 6 && text.first(6).toLower() == QStringLiteral("ftp://"));
+    bsSkinButton1->setEnabled(bsSkinEdit1->text().startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive));
 }
 
 void TPastFtpURL::bsSkinButton1Click()

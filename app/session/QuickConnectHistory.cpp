@@ -27,13 +27,6 @@ QByteArray BuildRecord(const TQuickConnectRecord& record)
         .toUtf8();
 }
 
-QString ExtractRecordServer(const QByteArray& record)
-{
-    const QString text = QString::fromUtf8(record);
-    const qsizetype end = text.indexOf(Separator());
-    return end < 0 ? QString() : text.first(end);
-}
-
 std::optional<TQuickConnectRecord> ParseRecord(const QByteArray& record)
 {
     const QStringList fields = QString::fromUtf8(record).split(Separator());

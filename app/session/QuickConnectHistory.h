@@ -41,9 +41,6 @@ struct TQuickConnectRecord {
 // The plain record text (UTF-8) of the fields.
 QByteArray BuildRecord(const TQuickConnectRecord& record);
 
-// The text before the first separator; empty when there is none.
-QString ExtractRecordServer(const QByteArray& record);
-
 // The fields of a well-formed record: exactly five fields each closed by the
 // separator, a server, a port of 1..65535 and a flag of "0" or "1".
 std::optional<TQuickConnectRecord> ParseRecord(const QByteArray& record);

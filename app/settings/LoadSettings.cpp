@@ -56,7 +56,8 @@ QString ScreenText(int width, int height) { return QString::number(width) + QStr
 TPanelSizes ShowPanelSizes(TIniFile& ini, int screenWidth, int screenHeight)
 {
     const QString screen = ScreenText(screenWidth, screenHeight);
-    if (!ini.ValueExists(Load, QStringLiteral("Screen")) || ini.ReadString(Load, QStringLiteral("Screen"), QString()) != screen) {
+    // A missing key reads as empty, which no screen's text is.
+    if (ini.ReadString(Load, QStringLiteral("Screen"), QString()) != screen) {
         ini.WriteString(Load, QStringLiteral("Screen"), screen);
         ini.DeleteKey(Load, QStringLiteral("MessagePanelHeight"));
         ini.DeleteKey(Load, QStringLiteral("QueuePanelHeight"));

@@ -1,5 +1,6 @@
 #include "app/settings/SetWindow.h"
 
+#include "app/dialogs/ScriptText.h"
 #include "engine/Ftp.h"
 #include "platform/ExecModal.h"
 #include "platform/IniFile.h"
@@ -96,17 +97,6 @@ void ConfigureSpin(QSpinBox* spin, const TOptionRange& range)
     spin->setValue(range.Default);
 }
 
-// One control's caption and hint in both scripts.
-struct TText {
-    const char* Simplified;
-    const char* Traditional;
-};
-
-QString Pick(const TText& text, bool simplified)
-{
-    return QString::fromUtf8(simplified ? text.Simplified : text.Traditional);
-}
-
 } // namespace
 
 TSetForm::TSetForm(TIniFile& iniFile, TSkiff& skiff, const QByteArray& machineIdentity, QWidget* parent)
@@ -201,7 +191,7 @@ void TSetForm::CreateProxyPage()
     // Typing a new password is what lets it replace an unreadable stored one.
     connect(SetConnectProxyPassword, &QLineEdit::textEdited, this, [this] {
         ProxyPasswordUnreadable = false;
-        SetConnectProxyPassword->setPlaceholderText(QString());
+        ShowProxyPasswordNotice();
     });
     grid->addWidget(Label8, 0, 0);
     grid->addWidget(SetConnectProxyServer, 0, 1);
@@ -223,13 +213,13 @@ void TSetForm::CreateProxyPage()
 void TSetForm::SetLanguage(bool simplified)
 {
     SimpleLanguage = simplified;
-    setWindowTitle(Pick({"设置", "設置"}, simplified));
-    bsSkinPageControl1->setTabText(0, Pick({"常 规", "常 規"}, simplified));
+    setWindowTitle(TScriptText{"设置", "設置"}.In(simplified));
+    bsSkinPageControl1->setTabText(0, TScriptText{"常 规", "常 規"}.In(simplified));
     bsSkinPageControl1->setTabText(1, QString::fromUtf8("代 理"));
     struct TCaption {
         QWidget* Control;
-        TText Caption;
-        TText Hint;
+        TScriptText Caption;
+        TScriptText Hint;
     };
     const TCaption captions[] = {
         {Label2, {"连接重试计数           次", "連接重試計數           次"}, {"服务器连接错误重试连接次数", "服務器連接錯誤重試連接次數"}},
@@ -258,20 +248,26 @@ void TSetForm::SetLanguage(bool simplified)
         {SetConnectProxyType, {"", ""}, {"代理服务器的类型", "代理服務器的類型"}},
     };
     for (const TCaption& caption : captions) {
-        caption.Control->setStatusTip(Pick(caption.Hint, simplified));
+        caption.Control->setStatusTip(caption.Hint.In(simplified));
         if (auto* label = qobject_cast<QLabel*>(caption.Control))
-            label->setText(Pick(caption.Caption, simplified));
+            label->setText(caption.Caption.In(simplified));
         else if (auto* button = qobject_cast<QAbstractButton*>(caption.Control))
-            button->setText(Pick(caption.Caption, simplified));
+            button->setText(caption.Caption.In(simplified));
     }
     for (QLabel* label : {Label2, Label3, Label4, Label5}) {
         auto* gapLabel = static_cast<TGapLabel*>(label);
         gapLabel->Spin->setStatusTip(label->statusTip());
         gapLabel->Place();
     }
-    if (ProxyPasswordUnreadable)
-        SetConnectProxyPassword->setPlaceholderText(
-            Pick({"已保存的密码无法读取，请重新输入", "已保存的密碼無法讀取，請重新輸入"}, simplified));
+    ShowProxyPasswordNotice();
+}
+
+void TSetForm::ShowProxyPasswordNotice()
+{
+    SetConnectProxyPassword->setPlaceholderText(
+        ProxyPasswordUnreadable
+            ? TScriptText{"已保存的密码无法读取，请重新输入", "已保存的密碼無法讀取，請重新輸入"}.In(SimpleLanguage)
+            : QString());
 }
 
 void TSetForm::ShowSettings(const TOptionSettings& options)
@@ -290,8 +286,7 @@ void TSetForm::ShowSettings(const TOptionSettings& options)
     SetConnectProxyPort->setText(options.ConnectProxyPort);
     SetConnectProxyType->setCurrentIndex(options.ConnectProxyType);
     ProxyPasswordUnreadable = options.ProxyPasswordUnreadable;
-    SetConnectProxyPassword->setPlaceholderText(QString());
-    SetLanguage(SimpleLanguage);
+    ShowProxyPasswordNotice();
 }
 
 TOptionSettings TSetForm::Settings() const

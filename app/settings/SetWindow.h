@@ -92,6 +92,9 @@ private:
     void CreateGeneralPage();
     void CreateProxyPage();
     void ShowSettings(const TOptionSettings& options);
+    // The notice in the empty proxy password field while the stored one
+    // cannot be read.
+    void ShowProxyPasswordNotice();
     QWidget* ButtonRow(QPushButton*& ok, QPushButton*& cancel, QWidget* parent);
 
     TIniFile& IniFile;

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <array>
+#include <iterator>
 #include <string>
 
 namespace lb {
@@ -53,27 +53,37 @@ QByteArray NodeList(const TSiteStore& store)
     return writer.Bytes();
 }
 
-void WriteTextProperty(TComponentWriter& writer, const char* name, const QString& value)
-{
-    if (value.isEmpty())
-        return;
-    writer.WriteName(name);
-    writer.WriteText(value.toUtf8());
-}
+// A record's properties in the order they are written; AnonymityLogon is
+// the one flag among the texts.
+struct TRecordProperty {
+    const char* Name;
+    QString TSiteInfo::*Text; // null for the flag
+};
+constexpr TRecordProperty RecordProperties[] = {
+    {"ServerName", &TSiteInfo::ServerName},
+    {"UserName", &TSiteInfo::UserName},
+    {"Password", &TSiteInfo::Password},
+    {"Port", &TSiteInfo::Port},
+    {"AnonymityLogon", nullptr},
+    {"RemotePath", &TSiteInfo::RemotePath},
+    {"LocalPath", &TSiteInfo::LocalPath},
+    {"Memo", &TSiteInfo::Memo},
+};
 
 void WriteRecord(TComponentWriter& writer, const TSiteInfo& info, int index)
 {
     writer.WriteName(RecordClassName);
     writer.WriteName(RecordPrefix + QByteArray::number(index));
-    WriteTextProperty(writer, "ServerName", info.ServerName);
-    WriteTextProperty(writer, "UserName", info.UserName);
-    WriteTextProperty(writer, "Password", info.Password);
-    WriteTextProperty(writer, "Port", info.Port);
-    writer.WriteName("AnonymityLogon");
-    writer.WriteBool(info.AnonymityLogon);
-    WriteTextProperty(writer, "RemotePath", info.RemotePath);
-    WriteTextProperty(writer, "LocalPath", info.LocalPath);
-    WriteTextProperty(writer, "Memo", info.Memo);
+    for (const TRecordProperty& property : RecordProperties) {
+        if (!property.Text) {
+            writer.WriteName(property.Name);
+            writer.WriteBool(info.AnonymityLogon);
+        } else if (const QString& value = info.*property.Text; !value.isEmpty()) {
+            // An empty text is left out.
+            writer.WriteName(property.Name);
+            writer.WriteText(value.toUtf8());
+        }
+    }
     writer.WriteEnd(); // properties
     writer.WriteEnd(); // children
 }
@@ -124,22 +134,12 @@ private:
     TComponentReader Reader;
 };
 
-enum TRecordField { rfServerName, rfUserName, rfPassword, rfPort, rfAnonymityLogon, rfRemotePath, rfLocalPath, rfMemo, rfCount };
-
-QString* TextField(TSiteInfo& info, int field)
+// The property's place in RecordProperties, or -1.
+int PropertyIndex(const QByteArray& name)
 {
-    const std::array<QString*, rfCount> fields = {&info.ServerName, &info.UserName, &info.Password, &info.Port, nullptr,
-        &info.RemotePath, &info.LocalPath, &info.Memo};
-    return fields[field];
-}
-
-int FieldOf(const QByteArray& name)
-{
-    static const std::array<const char*, rfCount> names = {
-        "ServerName", "UserName", "Password", "Port", "AnonymityLogon", "RemotePath", "LocalPath", "Memo"};
-    for (int field = 0; field < rfCount; ++field) {
-        if (name == names[field])
-            return field;
+    for (int index = 0; index < int(std::size(RecordProperties)); ++index) {
+        if (name == RecordProperties[index].Name)
+            return index;
     }
     return -1;
 }
@@ -163,16 +163,16 @@ void ReadRecordProperties(TComponentReader& reader, TSiteInfo& info)
 {
     unsigned seen = 0;
     while (reader.Ok() && reader.PeekByte() != 0) {
-        const int field = FieldOf(reader.ReadName());
-        if (field < 0 || (seen & (1u << field)) != 0) {
+        const int index = PropertyIndex(reader.ReadName());
+        if (index < 0 || (seen & (1u << index)) != 0) {
             reader.Fail();
             return;
         }
-        seen |= 1u << field;
-        if (field == rfAnonymityLogon)
-            info.AnonymityLogon = reader.ReadBool();
+        seen |= 1u << index;
+        if (QString TSiteInfo::*text = RecordProperties[index].Text)
+            info.*text = QString::fromUtf8(reader.ReadText());
         else
-            *TextField(info, field) = QString::fromUtf8(reader.ReadText());
+            info.AnonymityLogon = reader.ReadBool();
     }
     reader.ReadByte();
 }

@@ -199,13 +199,9 @@ void TSiteForm::WireFields()
             node->Text = item->text(0);
     });
     connect(SiteTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { mmiConnectSiteClick(); });
-    connect(SiteTreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        // The pop-up takes the states of the main menu's items.
-        popConnectSite->setEnabled(mmiConnectSite->isEnabled());
-        popDeleteSite->setEnabled(mmiDeleteSite->isEnabled());
-        popReNameSite->setEnabled(mmiRenameSite->isEnabled());
-        SitePopupMenu->popup(SiteTreeView->viewport()->mapToGlobal(pos));
-    });
+    // The pop-up's items are enabled with the main menu's (UpdateCommands).
+    connect(SiteTreeView, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& pos) { SitePopupMenu->popup(SiteTreeView->viewport()->mapToGlobal(pos)); });
     SiteTreeView->OnDropNode = [this](TSiteNode* selected, TSiteNode* target, TDropPart part) {
         SiteTreeViewDropNode(selected, target, part);
     };
@@ -304,7 +300,7 @@ void TSiteForm::FormShow(bool simpleLanguage)
     SetTexts();
     const TSiteKeyResult key = ObtainSiteKey(ProgramFolder, AnyCredentialStored(Sites));
     if (key.Status == TSiteKeyStatus::skOk || key.Status == TSiteKeyStatus::skCreated) {
-        Credentials = std::make_unique<TSiteKeyCredentials>(key.Key);
+        Credentials.emplace(key.Key);
     } else {
         // Without the key nothing stored can be read, and nothing is
         // enciphered under a key that would lock the old values out.
@@ -391,24 +387,14 @@ void TSiteForm::SiteTreeViewChange()
     const bool group = IsGroupNode(*node);
     SiteGroupBox->setTitle(group ? SiteText(TSiteText::GroupBoxCaption, SimpleLanguage)
                                  : SiteText(TSiteText::SiteBoxCaption, SimpleLanguage).arg(node->Text));
-    // Nothing of the site shown before may stay in a field: a value left
-    // over would be written into, or sent as, this site's.
-    ClearFields();
     FillFields(node->Info);
     InfoPanel->setVisible(!group);
     UpdateCommands();
 }
 
-void TSiteForm::ClearFields()
-{
-    Filling = true;
-    for (QLineEdit* field : {SiteServerName, SiteUserName, SitePassword, SitePort, RemotePath, LocalPath})
-        field->clear();
-    AnonymityLogon->setChecked(false);
-    SiteMemo->clear();
-    Filling = false;
-}
-
+// Every field is set, an empty value too: nothing of the site shown before
+// may stay in a field, where it would be written into, or sent as, this
+// site's.
 void TSiteForm::FillFields(const TSiteInfo& info)
 {
     Filling = true;
@@ -439,7 +425,7 @@ void TSiteForm::StoreCredential(QString TSiteInfo::*field, const QString& text, 
     TSiteNode* node = SelectedNode();
     if (!node || !Credentials)
         return;
-    node->Info.*field = StoredCredential(*Credentials, text);
+    node->Info.*field = Credentials->Encipher(text);
     unreadable = false;
     CredentialNotice->setVisible(UserNameUnreadable || PasswordUnreadable);
 }

@@ -13,7 +13,7 @@
 
 #include <QDialog>
 
-#include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -126,7 +126,6 @@ private:
     void SetTexts();
 
     void SiteTreeViewChange();
-    void ClearFields();
     void FillFields(const TSiteInfo& info);
     QString ReadCredential(const QString& stored, bool& unreadable) const;
     void StoreCredential(QString TSiteInfo::*field, const QString& text, bool& unreadable);
@@ -140,7 +139,7 @@ private:
     QString ProgramFolder;
     bool SimpleLanguage = true;
     QByteArray SiteKey;
-    std::unique_ptr<TSiteCredentials> Credentials;
+    std::optional<TSiteCredentials> Credentials; // none without the site key
     bool Filling = false;
     bool UserNameUnreadable = false;
     bool PasswordUnreadable = false;

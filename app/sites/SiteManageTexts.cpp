@@ -1,17 +1,14 @@
 #include "app/sites/SiteManageTexts.h"
 
+#include "app/dialogs/ScriptText.h"
+
 #include <array>
 
 namespace lb {
 
 namespace {
 
-struct TTextPair {
-    const char* Simple;
-    const char* Traditional;
-};
-
-constexpr std::array<TTextPair, size_t(TSiteText::Count)> Texts = {{
+constexpr std::array<TScriptText, size_t(TSiteText::Count)> Texts = {{
     {"站点管理", "站點管理"},
     {"文件(&F)", "文件(&F)"},
     {"新建分组     ", "新建分組"},
@@ -68,8 +65,7 @@ constexpr std::array<TTextPair, size_t(TSiteText::Count)> Texts = {{
 
 QString SiteText(TSiteText id, bool simpleLanguage)
 {
-    const TTextPair& pair = Texts[size_t(id)];
-    return QString::fromUtf8(simpleLanguage ? pair.Simple : pair.Traditional);
+    return Texts[size_t(id)].In(simpleLanguage);
 }
 
 QString NewSiteName() { return QStringLiteral("新站点"); }

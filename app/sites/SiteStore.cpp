@@ -133,22 +133,20 @@ TSiteNode* TSiteStore::AddSiteNode(TSiteNode* node, bool isGroup, const QString&
         node = Items.front().get();
     auto added = std::make_unique<TSiteNode>();
     added->Text = caption;
-    TSiteNode* result = nullptr;
+    TSiteNode* parent = nullptr;
     if (isGroup) {
         added->ImageIndex = siGroupCollapsed;
         added->SelectedIndex = siGroupExpanded;
         const bool inside = !node || !node->Children.empty() || !node->Parent;
-        TSiteNode* parent = node ? (inside ? node : node->Parent) : nullptr;
-        result = Append(parent, parent ? parent->Children : Items, std::move(added));
-        if (parent) {
-            ExpandWithDescendants(*parent);
-        }
+        parent = inside ? node : node->Parent;
     } else {
         added->Info.Port = QStringLiteral("21");
         const bool beside = node && !IsGroupNode(*node);
-        TSiteNode* parent = beside ? node->Parent : node;
-        result = Append(parent, parent ? parent->Children : Items, std::move(added));
+        parent = beside ? node->Parent : node;
     }
+    TSiteNode* result = Append(parent, parent ? parent->Children : Items, std::move(added));
+    if (isGroup && parent)
+        ExpandWithDescendants(*parent);
     Sort();
     return result;
 }

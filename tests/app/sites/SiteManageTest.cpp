@@ -232,12 +232,19 @@ TEST_F(SiteManageTest, ConnectFollowsTheFieldsAndTheNodeKind)
     WriteStore(QStringLiteral("T[G[s]]"));
     TSiteForm form(Dir.path());
     Show(form, [&](TSiteForm& f) {
+        // The tree's pop-up menu offers what the buttons offer.
+        const auto popupFollows = [&f](const char* where) {
+            EXPECT_EQ(f.popConnectSite->isEnabled(), f.ConnectSite->isEnabled()) << where;
+            EXPECT_EQ(f.popDeleteSite->isEnabled(), f.DeleteSite->isEnabled()) << where;
+            EXPECT_EQ(f.popReNameSite->isEnabled(), f.RenameSite->isEnabled()) << where;
+        };
         f.SiteTreeView->expandAll(); // sites stay sites
         Select(f, "G");
         EXPECT_EQ(f.SiteGroupBox->title(), QStringLiteral(" 【站点管理】 "));
         EXPECT_FALSE(f.InfoPanel->isVisibleTo(&f));
         EXPECT_FALSE(f.ConnectSite->isEnabled());
         EXPECT_TRUE(f.DeleteSite->isEnabled());
+        popupFollows("group");
 
         Select(f, "s");
         EXPECT_EQ(f.SiteGroupBox->title(), QStringLiteral(" 【s 站点信息】 "));
@@ -249,11 +256,13 @@ TEST_F(SiteManageTest, ConnectFollowsTheFieldsAndTheNodeKind)
         f.AnonymityLogon->setChecked(true);
         EXPECT_TRUE(f.ConnectSite->isEnabled());
         EXPECT_TRUE(f.SelectedNode()->Info.AnonymityLogon);
+        popupFollows("anonymous site");
 
         Select(f, "T");
         EXPECT_FALSE(f.DeleteSite->isEnabled());
         EXPECT_FALSE(f.RenameSite->isEnabled());
         EXPECT_FALSE(f.SiteTreeView->currentItem()->flags().testFlag(Qt::ItemIsEditable));
+        popupFollows("top node");
     });
 }
 
