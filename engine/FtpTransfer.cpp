@@ -500,8 +500,6 @@ bool TSkiff::Download(const std::string& Remote, const std::string& Local)
     RemoteFile = Remote;
     LocalFile = Local;
     RestartOffset = 0;
-    Transfer.LocalWriteFailed = false;
-    Transfer.PendingLocalWrite = TLocalWrite::None;
     if (RemoteFile.empty()) {
         FailDownload(errNoRemoteFile, "");
         return true;
@@ -827,7 +825,6 @@ bool TSkiff::Upload(const std::string& Local, const std::string& Remote, TUpload
     LocalFile = Local;
     RestartOffset = 0;
     LastUploadOk = false;
-    Transfer.ClosingDataOurselves = false;
     if (RemoteFile.empty()) {
         ReportError(errNoRemoteFile);
         FinishOperation();
@@ -840,7 +837,6 @@ bool TSkiff::Upload(const std::string& Local, const std::string& Remote, TUpload
     }
     LocalStream = std::make_unique<QFile>(QString::fromUtf8(LocalFile.c_str()));
     LocalBufferUsed = 0;
-    Transfer.UploadPosition = 0;
     if (!QFileInfo(LocalStream->fileName()).isFile() || !LocalStream->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         LocalStream.reset();
         ReportError(errLocalFile);
