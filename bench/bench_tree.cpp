@@ -14,6 +14,7 @@
 #include "app/transfer/FtpDownload.h"
 #include "app/transfer/FtpUpload.h"
 #include "app/transfer/TransferContext.h"
+#include "bench/BenchStats.h"
 #include "engine/Ftp.h"
 #include "engine/FtpCache.h"
 #include "localviews/ShellList.h"
@@ -40,14 +41,10 @@
 
 namespace {
 
+using lb::bench::Median;
+
 constexpr int kFiles = 1000;
 constexpr int kRuns = 3;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // 61 folders: the top, 6 below it and 9 below each of those; the files are
 // dealt out over all of them.
