@@ -4,6 +4,7 @@
 // (medians of --runs runs, default 3).
 #include "app/queue/QueueFile.h"
 #include "app/queue/QueueRows.h"
+#include "bench/BenchStats.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,13 +19,9 @@
 
 namespace {
 
-constexpr int kRows = 10'000;
+using lb::bench::Median;
 
-int64_t Median(std::vector<int64_t> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+constexpr int kRows = 10'000;
 
 template <class Step>
 int64_t TimeMs(Step&& step)

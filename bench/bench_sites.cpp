@@ -3,6 +3,7 @@
 // Run by hand; prints the median of 5 runs as "sites_load_ms=N sites_save_ms=N".
 #include "app/sites/SiteFile.h"
 #include "app/sites/SiteTreeView.h"
+#include "bench/BenchStats.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using lb::bench::Median;
 
 constexpr int Groups = 100;
 constexpr int SitesPerGroup = 50;
@@ -40,12 +43,6 @@ lb::TSiteStore MakeSites()
         }
     }
     return store;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 // largest peak resident size of a child.
 #include "app/window/Main.h"
 #include "app/window/Startup.h"
+#include "bench/BenchStats.h"
 
 #include "localviews/ShellList.h"
 #include "platform/IniFile.h"
@@ -161,8 +162,7 @@ int RunParent()
         times.push_back(run->Ms);
         peakKb = std::max(peakKb, run->PeakKb);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("startup_ms=%.0f startup_mb=%ld\n", times[times.size() / 2], (peakKb + 1023) / 1024);
+    std::printf("startup_ms=%.0f startup_mb=%ld\n", lb::bench::Median(times), (peakKb + 1023) / 1024);
     return 0;
 }
 

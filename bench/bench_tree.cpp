@@ -14,6 +14,7 @@
 #include "app/transfer/FtpDownload.h"
 #include "app/transfer/FtpUpload.h"
 #include "app/transfer/TransferContext.h"
+#include "bench/BenchStats.h"
 #include "engine/Ftp.h"
 #include "engine/FtpCache.h"
 #include "localviews/ShellList.h"
@@ -40,14 +41,10 @@
 
 namespace {
 
+using lb::bench::Median;
+
 constexpr int kFiles = 1000;
 constexpr int kRuns = 3;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // 61 folders: the top, 6 below it and 9 below each of those; the files are
 // dealt out over all of them.
@@ -62,19 +59,30 @@ std::vector<std::string> TreeFolders()
     return folders;
 }
 
+// A folder of the tree (a name from TreeFolders) below `root`.
+std::string Under(const std::string& root, const std::string& folder)
+{
+    return folder.empty() ? root : root + "/" + folder;
+}
+
+// File n of the tree below `root`: the files are dealt out over `folders`.
+std::string TreeFile(const std::string& root, const std::vector<std::string>& folders, int n)
+{
+    return Under(root, folders[static_cast<size_t>(n) % folders.size()]) + "/f" + std::to_string(n) + ".dat";
+}
+
 bool WriteTree(const std::string& root)
 {
     std::mt19937 random(15);
     std::uniform_int_distribution<int> size(100, 8192);
     const std::vector<std::string> folders = TreeFolders();
     for (const std::string& folder : folders) {
-        const std::string path = folder.empty() ? root : root + "/" + folder;
+        const std::string path = Under(root, folder);
         if (!QDir().mkpath(QString::fromStdString(path)) || ::chmod(path.c_str(), 0777) != 0)
             return false;
     }
     for (int n = 0; n < kFiles; ++n) {
-        const std::string& folder = folders[static_cast<size_t>(n) % folders.size()];
-        const std::string path = (folder.empty() ? root : root + "/" + folder) + "/f" + std::to_string(n) + ".dat";
+        const std::string path = TreeFile(root, folders, n);
         QFile file(QString::fromStdString(path));
         const QByteArray bytes(size(random), static_cast<char>('a' + n % 26));
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -90,18 +98,16 @@ void RemoteTree(const std::string& top, std::vector<std::string>& folders, std::
 {
     const std::vector<std::string> names = TreeFolders();
     for (const std::string& folder : names)
-        folders.push_back(folder.empty() ? top : top + "/" + folder);
-    for (int n = 0; n < kFiles; ++n) {
-        const std::string& folder = names[static_cast<size_t>(n) % names.size()];
-        files.push_back((folder.empty() ? top : top + "/" + folder) + "/f" + std::to_string(n) + ".dat");
-    }
+        folders.push_back(Under(top, folder));
+    for (int n = 0; n < kFiles; ++n)
+        files.push_back(TreeFile(top, names, n));
 }
 
 int CountFiles(const std::string& root)
 {
     int count = 0;
     for (const std::string& folder : TreeFolders())
-        count += static_cast<int>(QDir(QString::fromStdString(folder.empty() ? root : root + "/" + folder))
+        count += static_cast<int>(QDir(QString::fromStdString(Under(root, folder)))
                                       .entryList(QDir::Files)
                                       .size());
     return count;

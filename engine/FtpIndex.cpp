@@ -1,6 +1,7 @@
 #include "engine/FtpIndex.h"
 
 #include "engine/Ftp.h"
+#include "engine/FtpMisc.h"
 #include "engine/FtpTypes.h"
 
 #include <QFile>
@@ -46,15 +47,6 @@ std::optional<TLines> LoadLines(const std::string& FileName)
     return lines;
 }
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = std::find_if_not(text.begin(), text.end(), IsBlankOrControl);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), IsBlankOrControl).base();
-    return first < last ? std::string(first, last) : std::string();
-}
-
 // Columns first..last (counted from 1, last included) of a line, trimmed;
 // whatever of them the line has.
 std::string Columns(const std::string& line, std::size_t first, std::size_t last = std::string::npos)
@@ -62,7 +54,7 @@ std::string Columns(const std::string& line, std::size_t first, std::size_t last
     if (first > line.size())
         return {};
     const std::size_t count = last == std::string::npos ? std::string::npos : last - first + 1;
-    return Trimmed(line.substr(first - 1, count));
+    return TrimText(line.substr(first - 1, count));
 }
 
 // A CR or LF inside a description would split the entry's line in the
@@ -108,10 +100,8 @@ TLayout LayoutOf(const TLines& lines)
 {
     if (lines.size() < 2)
         return TLayout::Generic;
-    std::string lowerFirst = lines[0];
-    std::transform(lowerFirst.begin(), lowerFirst.end(), lowerFirst.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    if (lines[0].find("do not edit by hand!") != std::string::npos && lowerFirst.find("keeper") != std::string::npos)
+    if (lines[0].find("do not edit by hand!") != std::string::npos
+        && LowerCaseAscii(lines[0]).find("keeper") != std::string::npos)
         return TLayout::Keeper;
     if (lines[1] == "Some files may have been added or deleted since that date.  See")
         return TLayout::SinceDate;
@@ -126,7 +116,7 @@ TLayout LayoutOf(const TLines& lines)
 void ReadGeneric(const TLines& lines, TDescriber& describer)
 {
     for (const std::string& raw : lines) {
-        const std::string line = Trimmed(raw);
+        const std::string line = TrimText(raw);
         if (line.empty())
             continue;
         std::size_t nameEnd;
@@ -135,14 +125,14 @@ void ReadGeneric(const TLines& lines, TDescriber& describer)
             nameEnd = line.find('"', 1);
             if (nameEnd == std::string::npos)
                 continue;
-            name = Trimmed(line.substr(1, nameEnd - 1));
+            name = TrimText(line.substr(1, nameEnd - 1));
         } else {
             nameEnd = line.find(' ');
             if (nameEnd == std::string::npos)
                 continue;
-            name = Trimmed(line.substr(0, nameEnd));
+            name = TrimText(line.substr(0, nameEnd));
         }
-        describer.Describe(name, Trimmed(line.substr(nameEnd + 1)));
+        describer.Describe(name, TrimText(line.substr(nameEnd + 1)));
     }
 }
 
@@ -161,7 +151,7 @@ void ReadKeeper(const TLines& lines, TDescriber& describer)
     if (ruleLine == lines.end())
         return;
     for (auto it = ruleLine + 1; it != lines.end(); ++it) {
-        const std::string line = Trimmed(*it);
+        const std::string line = TrimText(*it);
         const std::size_t blank = line.find(' ');
         if (blank == std::string::npos)
             continue;
@@ -169,7 +159,7 @@ void ReadKeeper(const TLines& lines, TDescriber& describer)
         const bool folder = name.back() == '/';
         if (folder)
             name.pop_back();
-        describer.Describe(name, Trimmed(line.substr(blank + 1)), folder ? TTarget::Folders : TTarget::Files);
+        describer.Describe(name, TrimText(line.substr(blank + 1)), folder ? TTarget::Folders : TTarget::Files);
     }
 }
 
@@ -184,7 +174,7 @@ void ReadWinSite(const TLines& lines, TDescriber& describer)
 {
     const std::string rule(78, '*');
     for (std::size_t i = 22; i + 1 < lines.size() && lines[i] != rule; i += 2)
-        describer.Describe(Columns(lines[i], 1, 13), Trimmed(lines[i + 1]));
+        describer.Describe(Columns(lines[i], 1, 13), TrimText(lines[i + 1]));
 }
 
 } // namespace

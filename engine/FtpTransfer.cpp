@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 namespace lb {
 
@@ -34,23 +35,29 @@ constexpr size_t MaxListLine = 64 * 1024;
 constexpr int AbortGraceMs = 1000;
 
 
-// A decimal size from the reply's fifth character on; nothing when the text
-// there is not a whole non-negative 64-bit number.
+// The text as a whole non-negative 64-bit decimal number; nothing otherwise.
+std::optional<int64_t> WholeSize(std::string_view Text)
+{
+    int64_t value = 0;
+    const char* last = Text.data() + Text.size();
+    const auto [end, error] = std::from_chars(Text.data(), last, value);
+    if (error != std::errc() || end != last || value < 0 || Text.empty())
+        return std::nullopt;
+    return value;
+}
+
+// A decimal size from the reply's fifth character on (blanks around it
+// allowed); nothing when the text there is not a whole size.
 std::optional<int64_t> SizeFromReply(const std::string& Line)
 {
     if (Line.size() <= 4)
         return std::nullopt;
-    const char* first = Line.data() + 4;
-    const char* last = Line.data() + Line.size();
-    while (first < last && *first == ' ')
-        ++first;
-    while (last > first && (last[-1] == ' ' || last[-1] == '\r'))
-        --last;
-    int64_t value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || value < 0 || first == last)
-        return std::nullopt;
-    return value;
+    std::string_view text = std::string_view(Line).substr(4);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return WholeSize(text);
 }
 
 // The six numbers between the parentheses of a PASV reply.
@@ -500,8 +507,6 @@ bool TSkiff::Download(const std::string& Remote, const std::string& Local)
     RemoteFile = Remote;
     LocalFile = Local;
     RestartOffset = 0;
-    Transfer.LocalWriteFailed = false;
-    Transfer.PendingLocalWrite = TLocalWrite::None;
     if (RemoteFile.empty()) {
         FailDownload(errNoRemoteFile, "");
         return true;
@@ -674,11 +679,9 @@ void TSkiff::RetrReply(const std::string& Line)
                 const std::string size = Line.substr(open + 1, blank - open - 1);
                 ReportInfo(infoRetrSize, size);
                 ReportInfo(infoTransferStarted, size);
-                int64_t announced = 0;
-                const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), announced);
-                if (error == std::errc() && end == size.data() + size.size() && Transfer.ExpectedEnd < 0
-                    && TransferMode == BinaryTransfer)
-                    Transfer.ExpectedEnd = RestartOffset + announced;
+                const std::optional<int64_t> announced = WholeSize(size);
+                if (announced && Transfer.ExpectedEnd < 0 && TransferMode == BinaryTransfer)
+                    Transfer.ExpectedEnd = RestartOffset + *announced;
             }
         }
         DownloadDataRead();
@@ -827,7 +830,6 @@ bool TSkiff::Upload(const std::string& Local, const std::string& Remote, TUpload
     LocalFile = Local;
     RestartOffset = 0;
     LastUploadOk = false;
-    Transfer.ClosingDataOurselves = false;
     if (RemoteFile.empty()) {
         ReportError(errNoRemoteFile);
         FinishOperation();
@@ -840,7 +842,6 @@ bool TSkiff::Upload(const std::string& Local, const std::string& Remote, TUpload
     }
     LocalStream = std::make_unique<QFile>(QString::fromUtf8(LocalFile.c_str()));
     LocalBufferUsed = 0;
-    Transfer.UploadPosition = 0;
     if (!QFileInfo(LocalStream->fileName()).isFile() || !LocalStream->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         LocalStream.reset();
         ReportError(errLocalFile);

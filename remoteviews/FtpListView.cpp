@@ -561,31 +561,45 @@ bool TSkiffListView::OwnDrag(const QDropEvent* Event) const
     return Event->source() == Report || Event->source() == Icons;
 }
 
-void TSkiffListView::ViewDragEnter(QDragEnterEvent* Event)
+namespace {
+
+// Takes the proposed action or turns the drag away; returns Accepted.
+bool AcceptOrIgnore(QDropEvent* Event, bool Accepted)
 {
-    const bool Accepted = OnDropEnter ? OnDropEnter(Event->mimeData(), OwnDrag(Event)) : AcceptsDrop(Event->mimeData());
     if (Accepted)
         Event->acceptProposedAction();
     else
         Event->ignore();
+    return Accepted;
+}
+
+} // namespace
+
+// The form's effect at the event's point: copy or move is set on the event
+// and accepted, none turns it away. True when accepted.
+bool TSkiffListView::TakeDropEffect(QDropEvent* Event, bool Own) const
+{
+    const int Effect = OnDropOver ? OnDropOver(Event->position().toPoint(), Own) : 0;
+    if (Effect == 0) {
+        Event->ignore();
+        return false;
+    }
+    Event->setDropAction(Effect == 2 ? Qt::MoveAction : Qt::CopyAction);
+    Event->accept();
+    return true;
+}
+
+void TSkiffListView::ViewDragEnter(QDragEnterEvent* Event)
+{
+    AcceptOrIgnore(Event, OnDropEnter ? OnDropEnter(Event->mimeData(), OwnDrag(Event)) : AcceptsDrop(Event->mimeData()));
 }
 
 void TSkiffListView::ViewDragMove(QDragMoveEvent* Event)
 {
-    if (!OnDropEnter) {
-        if (AcceptsDrop(Event->mimeData()))
-            Event->acceptProposedAction();
-        else
-            Event->ignore();
-        return;
-    }
-    const int Effect = OnDropOver ? OnDropOver(Event->position().toPoint(), OwnDrag(Event)) : 0;
-    if (Effect == 0) {
-        Event->ignore();
-        return;
-    }
-    Event->setDropAction(Effect == 2 ? Qt::MoveAction : Qt::CopyAction);
-    Event->accept();
+    if (OnDropEnter)
+        TakeDropEffect(Event, OwnDrag(Event));
+    else
+        AcceptOrIgnore(Event, AcceptsDrop(Event->mimeData()));
 }
 
 void TSkiffListView::ViewDragLeave()
@@ -597,23 +611,15 @@ void TSkiffListView::ViewDragLeave()
 void TSkiffListView::ViewDrop(QDropEvent* Event)
 {
     if (!OnDropEnter) {
-        if (!AcceptsDrop(Event->mimeData())) {
-            Event->ignore();
-            return;
-        }
-        Event->acceptProposedAction();
-        FilesDropped(Event->mimeData());
+        if (AcceptOrIgnore(Event, AcceptsDrop(Event->mimeData())))
+            FilesDropped(Event->mimeData());
         return;
     }
     const bool Own = OwnDrag(Event);
-    const int Effect = OnDropOver ? OnDropOver(Event->position().toPoint(), Own) : 0;
-    if (Effect == 0) {
-        Event->ignore();
+    if (!TakeDropEffect(Event, Own)) {
         ViewDragLeave();
         return;
     }
-    Event->setDropAction(Effect == 2 ? Qt::MoveAction : Qt::CopyAction);
-    Event->accept();
     if (OnDropped)
         OnDropped(Event->mimeData(), Own);
 }

@@ -170,6 +170,7 @@ private:
     bool AcceptsDrop(const QMimeData* Mime) const;
     void FilesDropped(const QMimeData* Mime);
     bool OwnDrag(const QDropEvent* Event) const;
+    bool TakeDropEffect(QDropEvent* Event, bool Own) const;
     void ViewDragEnter(QDragEnterEvent* Event);
     void ViewDragMove(QDragMoveEvent* Event);
     void ViewDragLeave();

@@ -27,31 +27,15 @@ bool HasError(const SkiffHarness& h, int code)
 }
 
 // A logged-in passive client whose server script goes on after the login.
-struct HostileRig {
-    FakeFtpServer Server;
-    std::unique_ptr<SkiffHarness> H;
-    QTemporaryDir Dir;
+struct HostileRig : PassiveRig {
     int Aborted = 0;
 
-    HostileRig() { AddPlainLogin(Server); }
     void Start()
     {
         Server.SetStepTimeout(15000);
-        Server.Start();
-        H = std::make_unique<SkiffHarness>(Server.Port());
-        H->Client.ServerType = ftpstUNIX;
-        H->Client.Passive = true;
-        H->Client.Cache = false;
-        H->Client.OnAborted = [this](QObject*) { ++Aborted; };
-        ASSERT_TRUE(H->ConnectAndWait()) << Server.Failures();
+        StartLoggedIn([this](TSkiff& client) { client.OnAborted = [this](QObject*) { ++Aborted; }; });
         H->Errors.clear();
         H->Infos.clear();
-    }
-    TSkiff& Client() { return H->Client; }
-    QString Local(const char* name) const { return Dir.filePath(QString::fromUtf8(name)); }
-    bool Idle(int ms = 5000)
-    {
-        return WaitFor([this] { return !H->Client.Busy; }, ms);
     }
     // Stops the transfer from the message loop when the client first
     // reports `code`, as the window's stop button would.

@@ -19,34 +19,20 @@ std::string Pattern(size_t size, char salt = 0)
 }
 
 // A logged-in passive client on a fake server whose login is already known.
-struct TransferRig {
-    FakeFtpServer Server;
-    std::unique_ptr<SkiffHarness> H;
-    QTemporaryDir Dir;
+struct TransferRig : PassiveRig {
     std::vector<std::string> Order;
 
-    TransferRig() { AddPlainLogin(Server); }
     void Start(bool canResume = true)
     {
-        Server.Start();
-        H = std::make_unique<SkiffHarness>(Server.Port());
-        H->Client.ServerType = ftpstUNIX;
-        H->Client.Passive = true;
-        H->Client.Cache = false;
-        H->Client.OnFileReceived = [this](QObject*) { Order.push_back("received"); };
-        H->Client.OnFtpReady = [this](QObject*) { Order.push_back("ready"); };
-        H->Client.OnListingDone = [this](QObject*) { Order.push_back("listing"); };
-        H->Client.OnAborted = [this](QObject*) { Order.push_back("aborted"); };
-        ASSERT_TRUE(H->ConnectAndWait()) << Server.Failures();
+        StartLoggedIn([this](TSkiff& client) {
+            client.OnFileReceived = [this](QObject*) { Order.push_back("received"); };
+            client.OnFtpReady = [this](QObject*) { Order.push_back("ready"); };
+            client.OnListingDone = [this](QObject*) { Order.push_back("listing"); };
+            client.OnAborted = [this](QObject*) { Order.push_back("aborted"); };
+        });
         H->Client.CanResume = canResume; // the plain login's server could not resume
         Order.clear();
         H->Infos.clear();
-    }
-    TSkiff& Client() { return H->Client; }
-    QString Local(const char* name) const { return Dir.filePath(QString::fromUtf8(name)); }
-    bool Idle(int ms = 5000)
-    {
-        return WaitFor([this] { return !H->Client.Busy; }, ms);
     }
 };
 

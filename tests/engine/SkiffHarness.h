@@ -8,8 +8,11 @@
 
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,5 +101,36 @@ inline FakeFtpServer& AddPlainLogin(FakeFtpServer& server)
         .Expect("PWD")
         .Reply("257 \"/home\" is current");
 }
+
+// A passive client (no listing cache) logged in on a scripted server with
+// the plain login, and a temporary folder for its local files. Each test
+// adds the script after the login, then starts the rig.
+struct PassiveRig {
+    FakeFtpServer Server;
+    std::unique_ptr<SkiffHarness> H;
+    QTemporaryDir Dir;
+
+    PassiveRig() { AddPlainLogin(Server); }
+    TSkiff& Client() { return H->Client; }
+    QString Local(const char* name) const { return Dir.filePath(QString::fromUtf8(name)); }
+    bool Idle(int ms = 5000)
+    {
+        return WaitFor([this] { return !H->Client.Busy; }, ms);
+    }
+
+protected:
+    // Starts the server and logs the client in; `wire` sets the client's
+    // handlers up first.
+    void StartLoggedIn(const std::function<void(TSkiff&)>& wire)
+    {
+        Server.Start();
+        H = std::make_unique<SkiffHarness>(Server.Port());
+        H->Client.ServerType = ftpstUNIX;
+        H->Client.Passive = true;
+        H->Client.Cache = false;
+        wire(H->Client);
+        ASSERT_TRUE(H->ConnectAndWait()) << Server.Failures();
+    }
+};
 
 } // namespace lb::test
