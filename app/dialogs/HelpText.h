@@ -2,7 +2,7 @@
 // product's addresses behind their links. No widgets here.
 #pragma once
 
-#include "app/dialogs/ScriptText.h"
+#include "app/lang/ScriptText.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // close button) also skips: the existing file is kept.
 #pragma once
 
-#include "app/dialogs/ScriptText.h"
+#include "app/lang/ScriptText.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -1,7 +1,7 @@
 #include "app/dialogs/PropertyForm.h"
 
 #include "app/dialogs/PropertyPermissions.h"
-#include "app/dialogs/ScriptText.h"
+#include "app/lang/ScriptText.h"
 #include "platform/ExecModal.h"
 
 #include <QCheckBox>

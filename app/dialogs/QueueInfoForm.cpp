@@ -2,7 +2,7 @@
 
 #include "app/dialogs/DialogButtons.h"
 #include "app/dialogs/LocalDirForm.h"
-#include "app/dialogs/ScriptText.h"
+#include "app/lang/ScriptText.h"
 #include "localviews/ShellTree.h"
 #include "platform/ExecModal.h"
 
