@@ -1,5 +1,6 @@
 #include "app/dialogs/About.h"
 
+#include "app/dialogs/DialogButtons.h"
 #include "app/dialogs/HelpPictures.h"
 #include "app/dialogs/HelpText.h"
 #include "app/dialogs/LinkLabel.h"

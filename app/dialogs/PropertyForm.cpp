@@ -1,5 +1,6 @@
 #include "app/dialogs/PropertyForm.h"
 
+#include "app/dialogs/DialogButtons.h"
 #include "app/dialogs/PropertyPermissions.h"
 #include "app/lang/ScriptText.h"
 #include "platform/ExecModal.h"
@@ -60,7 +61,7 @@ TPropertyForm::TPropertyForm(QWidget* owner) : QDialog(owner)
     PropertyValue->setObjectName(QStringLiteral("PropertyValue"));
     PropertyValue->setMaxLength(3);
     PropertyValue->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), PropertyValue));
-    OKButton = new QPushButton(QStringLiteral("确  定"), this);
+    OKButton = new QPushButton(OkButtonText.In(true), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     CloseButton = new QPushButton(QStringLiteral("关  闭"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
@@ -146,7 +147,7 @@ void TPropertyForm::ApplyLanguage()
     Label1->setText(TScriptText{"属主权限：", "屬主權限："}.In(simple));
     Label6->setText(TScriptText{"组群权限：", "組群權限："}.In(simple));
     Label7->setText(TScriptText{"公共权限：", "公共權限："}.In(simple));
-    OKButton->setText(TScriptText{"确  定", "確  定"}.In(simple));
+    OKButton->setText(OkButtonText.In(simple));
     CloseButton->setText(TScriptText{"关  闭", "關  閉"}.In(simple));
     for (std::size_t i = 0; i < PermissionBoxes.size(); ++i)
         PermissionBoxes[i]->setText(BoxTexts[i % 3].In(simple));
