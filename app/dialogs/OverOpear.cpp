@@ -105,16 +105,13 @@ TOverDialog::TOverDialog(QWidget* owner) : QDialog(owner)
 void TOverDialog::Choose(TOverChoice choice)
 {
     Choice = choice;
-    Chosen = true;
     done(choice);
 }
 
 void TOverDialog::reject()
 {
-    // Closed without a button: skip. A window already answered keeps its
-    // answer.
-    if (!Chosen)
-        Choice = ocCancel;
+    // Closed without a button: skip. Choice needs no change: Ask starts it
+    // at ocCancel, and a window already answered keeps its answer.
     done(ocCancel);
 }
 
@@ -149,7 +146,6 @@ TOverChoice TOverDialog::Ask(const TOverQuestion& question, bool simpleLanguage)
 {
     Show(question, simpleLanguage);
     Choice = ocCancel;
-    Chosen = false;
     CancelButton->setFocus();
     ExecModal(*this);
     return Choice;

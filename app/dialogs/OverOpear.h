@@ -70,8 +70,6 @@ private:
     void ApplyLanguage(bool simpleLanguage);
     void Show(const TOverQuestion& question, bool simpleLanguage);
     void Choose(TOverChoice choice);
-
-    bool Chosen = false;
 };
 
 } // namespace lb
