@@ -44,12 +44,7 @@ TSkinCenterComboBox::TSkinCenterComboBox(QWidget* parent) : QComboBox(parent)
 
 void TSkinCenterComboBox::SetSkinData(TSkinData* skinData)
 {
-    if (FSkinData)
-        disconnect(FSkinData, nullptr, this, nullptr);
-    FSkinData = skinData;
-    if (FSkinData)
-        connect(FSkinData, &TSkinData::Changed, this, &TSkinCenterComboBox::UpdateLayout);
-    UpdateLayout();
+    FollowSkinData(FSkinData, skinData, this, &TSkinCenterComboBox::UpdateLayout);
 }
 
 QString TSkinCenterComboBox::Text() const { return currentIndex() < 0 ? QString() : itemText(currentIndex()); }

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <vector>
@@ -83,5 +84,18 @@ private:
     int FFace = 0;
     bool FWideScreen = false;
 };
+
+// Points a skinned control's `field` at `skinData` and has `update` follow
+// it: run now and at each Changed() of that skin, no longer at the old one's.
+template <typename Control>
+void FollowSkinData(QPointer<TSkinData>& field, TSkinData* skinData, Control* control, void (Control::*update)())
+{
+    if (field)
+        QObject::disconnect(field, nullptr, control, nullptr);
+    field = skinData;
+    if (field)
+        QObject::connect(field, &TSkinData::Changed, control, update);
+    (control->*update)();
+}
 
 } // namespace lb

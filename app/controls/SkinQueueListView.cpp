@@ -68,12 +68,7 @@ void TbsSkinQueueListView::ApplyColumnWidths()
 
 void TbsSkinQueueListView::SetSkinData(TSkinData* skinData)
 {
-    if (FSkinData)
-        disconnect(FSkinData, nullptr, this, nullptr);
-    FSkinData = skinData;
-    if (FSkinData)
-        connect(FSkinData, &TSkinData::Changed, this, &TbsSkinQueueListView::UpdateSkinPicture);
-    UpdateSkinPicture();
+    FollowSkinData(FSkinData, skinData, this, &TbsSkinQueueListView::UpdateSkinPicture);
 }
 
 void TbsSkinQueueListView::UpdateSkinPicture()

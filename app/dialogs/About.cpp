@@ -1,8 +1,10 @@
 #include "app/dialogs/About.h"
 
+#include "app/dialogs/DialogButtons.h"
 #include "app/dialogs/HelpPictures.h"
 #include "app/dialogs/HelpText.h"
 #include "app/dialogs/LinkLabel.h"
+#include "app/dialogs/PlainLabel.h"
 #include "platform/ExecModal.h"
 
 #include <QGridLayout>
@@ -20,17 +22,14 @@ TAboutOur::TAboutOur(QWidget* owner) : QDialog(owner)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(QPixmap::fromImage(ProgramIconPicture()));
     Image1->setFixedSize(48, 48);
-    Label4 = new QLabel(this);
-    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4 = MakePlainLabel(this, "Label4");
     Label2 = new TLinkLabel(QString::fromLatin1(ProductHomePage), QUrl(QString::fromLatin1(ProductHomePage)), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label3 = new TLinkLabel(QString::fromLatin1(ProductMailAddress),
                             QUrl(QStringLiteral("mailto:") + QString::fromLatin1(ProductMailAddress)), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    for (QLabel* label : {Label4, static_cast<QLabel*>(Label2), static_cast<QLabel*>(Label3)}) {
-        label->setTextFormat(Qt::PlainText);
+    for (QLabel* label : {Label4, static_cast<QLabel*>(Label2), static_cast<QLabel*>(Label3)})
         label->setStyleSheet(QStringLiteral("color: green;"));
-    }
     bsSkinButton1 = new QPushButton(this);
     bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));
     connect(bsSkinButton1, &QPushButton::clicked, this, &QDialog::accept);

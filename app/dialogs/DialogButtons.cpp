@@ -27,7 +27,7 @@ TDialogButtons MakeDialogButtons(QDialog& dialog, const QString& okText, const Q
 TDialogButtons LayOutPicker(QDialog& dialog, QWidget* tree)
 {
     dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    const TDialogButtons buttons = MakeDialogButtons(dialog, QStringLiteral("确  定"), QStringLiteral("取  消"));
+    const TDialogButtons buttons = MakeDialogButtons(dialog, OkButtonText.In(true), CancelButtonText.In(true));
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(tree);
     layout->addLayout(buttons.Row);

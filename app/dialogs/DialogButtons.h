@@ -1,6 +1,8 @@
 // The OK and Cancel buttons at the bottom right of the small dialogs.
 #pragma once
 
+#include "app/lang/ScriptText.h"
+
 #include <QString>
 
 class QBoxLayout;
@@ -9,6 +11,10 @@ class QPushButton;
 class QWidget;
 
 namespace lb {
+
+// The OK and Cancel buttons' texts.
+inline constexpr TScriptText OkButtonText{"确  定", "確  定"};
+inline constexpr TScriptText CancelButtonText{"取  消", "取  消"};
 
 struct TDialogButtons {
     QPushButton* Ok;

@@ -2,7 +2,7 @@
 // product's addresses behind their links. No widgets here.
 #pragma once
 
-#include "app/dialogs/ScriptText.h"
+#include "app/lang/ScriptText.h"
 
 #include <vector>
 
@@ -36,9 +36,8 @@ const std::vector<THelpLine>& HelpLines();
 constexpr const char* QuickConnectLine = "Label012";
 constexpr const char* DisconnectLine = "Label017";
 
-// The about box's description and OK button.
+// The about box's description.
 constexpr TScriptText AboutDescription{"Lanternbay是一个支持FTP协议的远程文件管理软件", "Lanternbay是一個支持FTP協議的遠程文件管理軟件"};
-constexpr TScriptText OkButtonText{"确  定", "確  定"};
 // The windows' captions.
 constexpr TScriptText HelpCaption{"使用帮助", "使用幫助"};
 constexpr TScriptText AboutCaption{"关于", "關于"};

@@ -1,5 +1,6 @@
 #include "app/dialogs/OverOpear.h"
 
+#include "app/dialogs/PlainLabel.h"
 #include "platform/ExecModal.h"
 
 #include <QCheckBox>
@@ -16,15 +17,6 @@ namespace {
 constexpr TScriptText DownloadMessage{"【 本地文件 %S 已存在,替换已存的文件吗 】", "【 本地文件 %S 已存在,替換已存的文件嗎 】"};
 constexpr TScriptText UploadMessage{"【 远程文件 %S 已存在,替换已存的文件吗 】", "【 遠程文件 %S 已存在,替換已存的文件嗎 】"};
 constexpr TScriptText SizeUnit{" 字节", " 字節"};
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    // File names and dates come from the disk and the server: plain text.
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QPushButton* MakeButton(QWidget* parent, const char* name)
 {
@@ -69,19 +61,19 @@ QString OverwriteAnswer(TOverChoice choice)
 TOverDialog::TOverDialog(QWidget* owner) : QDialog(owner)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    MsgText = MakeLabel(this, "MsgText");
+    MsgText = MakePlainLabel(this, "MsgText");
     MsgText->setAlignment(Qt::AlignCenter);
     MsgText->setWordWrap(true);
-    Label5 = MakeLabel(this, "Label5");
-    LocalIcon = MakeLabel(this, "LocalIcon");
+    Label5 = MakePlainLabel(this, "Label5");
+    LocalIcon = MakePlainLabel(this, "LocalIcon");
     LocalIcon->setFixedSize(32, 32);
-    LocalFileSize = MakeLabel(this, "LocalFileSize");
-    LocalFileDate = MakeLabel(this, "LocalFileDate");
-    Label6 = MakeLabel(this, "Label6");
-    RemoteIcon = MakeLabel(this, "RemoteIcon");
+    LocalFileSize = MakePlainLabel(this, "LocalFileSize");
+    LocalFileDate = MakePlainLabel(this, "LocalFileDate");
+    Label6 = MakePlainLabel(this, "Label6");
+    RemoteIcon = MakePlainLabel(this, "RemoteIcon");
     RemoteIcon->setFixedSize(32, 32);
-    RemoteFileSize = MakeLabel(this, "RemoteFileSize");
-    RemoteFileDate = MakeLabel(this, "RemoteFileDate");
+    RemoteFileSize = MakePlainLabel(this, "RemoteFileSize");
+    RemoteFileDate = MakePlainLabel(this, "RemoteFileDate");
     OverButton = MakeButton(this, "OverButton");
     ResumeButton = MakeButton(this, "ResumeButton");
     CancelButton = MakeButton(this, "CancelButton");
@@ -113,16 +105,13 @@ TOverDialog::TOverDialog(QWidget* owner) : QDialog(owner)
 void TOverDialog::Choose(TOverChoice choice)
 {
     Choice = choice;
-    Chosen = true;
     done(choice);
 }
 
 void TOverDialog::reject()
 {
-    // Closed without a button: skip. A window already answered keeps its
-    // answer.
-    if (!Chosen)
-        Choice = ocCancel;
+    // Closed without a button: skip. Choice needs no change: Ask starts it
+    // at ocCancel, and a window already answered keeps its answer.
     done(ocCancel);
 }
 
@@ -157,7 +146,6 @@ TOverChoice TOverDialog::Ask(const TOverQuestion& question, bool simpleLanguage)
 {
     Show(question, simpleLanguage);
     Choice = ocCancel;
-    Chosen = false;
     CancelButton->setFocus();
     ExecModal(*this);
     return Choice;

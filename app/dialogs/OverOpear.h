@@ -5,7 +5,7 @@
 // close button) also skips: the existing file is kept.
 #pragma once
 
-#include "app/dialogs/ScriptText.h"
+#include "app/lang/ScriptText.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -70,8 +70,6 @@ private:
     void ApplyLanguage(bool simpleLanguage);
     void Show(const TOverQuestion& question, bool simpleLanguage);
     void Choose(TOverChoice choice);
-
-    bool Chosen = false;
 };
 
 } // namespace lb

@@ -1,7 +1,9 @@
 #include "app/dialogs/PropertyForm.h"
 
+#include "app/dialogs/DialogButtons.h"
+#include "app/dialogs/PlainLabel.h"
 #include "app/dialogs/PropertyPermissions.h"
-#include "app/dialogs/ScriptText.h"
+#include "app/lang/ScriptText.h"
 #include "platform/ExecModal.h"
 
 #include <QCheckBox>
@@ -21,34 +23,25 @@ constexpr const char* BoxNames[9] = {"OwnerRead", "OwnerWrite", "OwnerExecute", 
                                      "GroupExecute", "PublicRead", "PublicWrite", "PublicExecute"};
 constexpr TScriptText BoxTexts[3] = {{"读取", "讀取"}, {"写入", "寫入"}, {"执行", "執行"}};
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    // Names and types come from the server: never read as markup.
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 } // namespace
 
 TPropertyForm::TPropertyForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle(QStringLiteral("属性"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    PropertyIcon = MakeLabel(this, "PropertyIcon", {});
+    PropertyIcon = MakePlainLabel(this, "PropertyIcon");
     PropertyIcon->setFixedSize(32, 32);
     PropertyFileName = new QLineEdit(this);
     PropertyFileName->setObjectName(QStringLiteral("PropertyFileName"));
     PropertyFileName->setReadOnly(true);
-    PropertyType = MakeLabel(this, "PropertyType", QStringLiteral("类型："));
-    PropertySize = MakeLabel(this, "PropertySize", QStringLiteral("大小："));
-    PropertyDate = MakeLabel(this, "PropertyDate", QStringLiteral("日期："));
-    PropertyPosition = MakeLabel(this, "PropertyPosition", QStringLiteral("位置："));
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("属主权限："));
-    Label6 = MakeLabel(this, "Label6", QStringLiteral("组群权限："));
-    Label7 = MakeLabel(this, "Label7", QStringLiteral("公共权限："));
-    Label8 = MakeLabel(this, "Label8", QStringLiteral("手动设置："));
+    PropertyType = MakePlainLabel(this, "PropertyType", QStringLiteral("类型："));
+    PropertySize = MakePlainLabel(this, "PropertySize", QStringLiteral("大小："));
+    PropertyDate = MakePlainLabel(this, "PropertyDate", QStringLiteral("日期："));
+    PropertyPosition = MakePlainLabel(this, "PropertyPosition", QStringLiteral("位置："));
+    Label1 = MakePlainLabel(this, "Label1", QStringLiteral("属主权限："));
+    Label6 = MakePlainLabel(this, "Label6", QStringLiteral("组群权限："));
+    Label7 = MakePlainLabel(this, "Label7", QStringLiteral("公共权限："));
+    Label8 = MakePlainLabel(this, "Label8", QStringLiteral("手动设置："));
     for (std::size_t i = 0; i < PermissionBoxes.size(); ++i) {
         auto* box = new QCheckBox(BoxTexts[i % 3].In(true), this);
         box->setObjectName(QString::fromLatin1(BoxNames[i]));
@@ -60,7 +53,7 @@ TPropertyForm::TPropertyForm(QWidget* owner) : QDialog(owner)
     PropertyValue->setObjectName(QStringLiteral("PropertyValue"));
     PropertyValue->setMaxLength(3);
     PropertyValue->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), PropertyValue));
-    OKButton = new QPushButton(QStringLiteral("确  定"), this);
+    OKButton = new QPushButton(OkButtonText.In(true), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     CloseButton = new QPushButton(QStringLiteral("关  闭"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
@@ -146,7 +139,7 @@ void TPropertyForm::ApplyLanguage()
     Label1->setText(TScriptText{"属主权限：", "屬主權限："}.In(simple));
     Label6->setText(TScriptText{"组群权限：", "組群權限："}.In(simple));
     Label7->setText(TScriptText{"公共权限：", "公共權限："}.In(simple));
-    OKButton->setText(TScriptText{"确  定", "確  定"}.In(simple));
+    OKButton->setText(OkButtonText.In(simple));
     CloseButton->setText(TScriptText{"关  闭", "關  閉"}.In(simple));
     for (std::size_t i = 0; i < PermissionBoxes.size(); ++i)
         PermissionBoxes[i]->setText(BoxTexts[i % 3].In(simple));

@@ -2,7 +2,7 @@
 
 #include "app/dialogs/DialogButtons.h"
 #include "app/dialogs/LocalDirForm.h"
-#include "app/dialogs/ScriptText.h"
+#include "app/lang/ScriptText.h"
 #include "localviews/ShellTree.h"
 #include "platform/ExecModal.h"
 
@@ -19,8 +19,6 @@
 namespace lb {
 
 namespace {
-
-constexpr TScriptText OkText{"确  定", "確  定"};
 
 bool ExistingFileOrFolder(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
 
@@ -41,7 +39,7 @@ TQueueInfoForm::TQueueInfoForm(TLocalDirForm* localDirForm, QWidget* owner) : QD
     Label2->setObjectName(QStringLiteral("Label2"));
     RemoteFilePath = new QLineEdit(this);
     RemoteFilePath->setObjectName(QStringLiteral("RemoteFilePath"));
-    const TDialogButtons buttons = MakeDialogButtons(*this, OkText.In(true), QStringLiteral("取  消"));
+    const TDialogButtons buttons = MakeDialogButtons(*this, OkButtonText.In(true), CancelButtonText.In(true));
     bsSkinButton1 = buttons.Ok;
     bsSkinButton2 = buttons.Cancel;
     bsSkinButton1->setDefault(true);
@@ -69,8 +67,8 @@ void TQueueInfoForm::ApplyLanguage()
     setWindowTitle(TScriptText{"修改队列", "修改隊列"}.In(SimpleLanguage));
     Label1->setText(QStringLiteral("本地文件："));
     Label2->setText(TScriptText{"远程文件：", "遠程文件："}.In(SimpleLanguage));
-    bsSkinButton1->setText(OkText.In(SimpleLanguage));
-    bsSkinButton2->setText(QStringLiteral("取  消"));
+    bsSkinButton1->setText(OkButtonText.In(SimpleLanguage));
+    bsSkinButton2->setText(CancelButtonText.In(SimpleLanguage));
 }
 
 void TQueueInfoForm::LocalFilePathButtonClick()
@@ -90,8 +88,8 @@ void TQueueInfoForm::LocalFilePathButtonClick()
         tree.Refresh();
     }
     picker.setWindowTitle(TScriptText{"浏览本地文件", "浏覽本地文件"}.In(SimpleLanguage));
-    picker.bsSkinButton1->setText(OkText.In(SimpleLanguage));
-    picker.bsSkinButton2->setText(QStringLiteral("取  消"));
+    picker.bsSkinButton1->setText(OkButtonText.In(SimpleLanguage));
+    picker.bsSkinButton2->setText(CancelButtonText.In(SimpleLanguage));
     if (picker.ShowModal() != QDialog::Accepted)
         return;
     // A virtual folder (Computer, the Desktop) has no path: the edit keeps

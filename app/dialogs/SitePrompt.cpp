@@ -10,19 +10,13 @@
 
 namespace lb {
 
-namespace {
-
-constexpr TScriptText OkText{"确  定", "確  定"};
-
-} // namespace
-
 TSitePrompt::TSitePrompt(QWidget* owner, const QString& caption, const QString& editName) : QDialog(owner)
 {
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     FEdit = new QLineEdit(this);
     FEdit->setObjectName(editName);
-    const TDialogButtons buttons = MakeDialogButtons(*this, OkText.In(true), QStringLiteral("取  消"), false);
+    const TDialogButtons buttons = MakeDialogButtons(*this, OkButtonText.In(true), CancelButtonText.In(true), false);
     bsSkinButton1 = buttons.Ok;
     bsSkinButton2 = buttons.Cancel;
     // Enter runs OK's check rather than closing the window as a default
@@ -57,7 +51,7 @@ bool AskThroughPrompt(TSitePrompt& prompt, bool simpleLanguage, const TScriptTex
 {
     prompt.resize(295, 75);
     prompt.setWindowTitle(caption.In(simpleLanguage));
-    prompt.bsSkinButton1->setText(OkText.In(simpleLanguage));
+    prompt.bsSkinButton1->setText(OkButtonText.In(simpleLanguage));
     prompt.ShowModal();
     if (!prompt.Accepted)
         return false;

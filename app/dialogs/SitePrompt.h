@@ -3,7 +3,7 @@
 // is not empty; the caller reads `Accepted` and, when it is set, the edit.
 #pragma once
 
-#include "app/dialogs/ScriptText.h"
+#include "app/lang/ScriptText.h"
 
 #include <QDialog>
 

@@ -6,11 +6,6 @@
 
 namespace lb {
 
-QString TScriptText::Text(bool simpleLanguage) const
-{
-    return QString::fromUtf8(simpleLanguage ? Simplified : Traditional);
-}
-
 std::span<const TMenuCaption> MenuCaptionTable()
 {
     return LanguageTables::MenuCaptions;
@@ -35,14 +30,14 @@ const Row* FindRow(std::span<const Row> rows, const char* name)
 void SetMenuCaptions(TLanguageTarget& target, bool simpleLanguage)
 {
     for (const TMenuCaption& row : LanguageTables::MenuCaptions)
-        target.SetCaption(row.Name, row.Caption.Text(simpleLanguage));
+        target.SetCaption(row.Name, row.Caption.In(simpleLanguage));
     target.RefreshMainMenuBar();
 }
 
 void SetToolHints(TLanguageTarget& target, bool simpleLanguage)
 {
     for (const TToolHint& row : LanguageTables::ToolHints)
-        target.SetHint(row.Name, row.Hint.Text(simpleLanguage));
+        target.SetHint(row.Name, row.Hint.In(simpleLanguage));
 }
 
 void SetLanguage(TLanguageTarget& target, bool simpleLanguage)
@@ -58,20 +53,20 @@ void SetLanguage(TLanguageTarget& target, bool simpleLanguage)
 QString MenuCaption(const char* itemName, bool simpleLanguage)
 {
     const TMenuCaption* row = FindRow(LanguageTables::MenuCaptions, itemName);
-    return row ? row->Caption.Text(simpleLanguage) : QString();
+    return row ? row->Caption.In(simpleLanguage) : QString();
 }
 
 QString ToolHint(const char* buttonName, bool simpleLanguage)
 {
     const TToolHint* row = FindRow(LanguageTables::ToolHints, buttonName);
-    return row ? row->Hint.Text(simpleLanguage) : QString();
+    return row ? row->Hint.In(simpleLanguage) : QString();
 }
 
 QString QueueColumnCaption(int column, bool simpleLanguage)
 {
     if (column < 0 || column >= QueueColumnCount)
         return QString();
-    return LanguageTables::QueueColumns[static_cast<size_t>(column)].Text(simpleLanguage);
+    return LanguageTables::QueueColumns[static_cast<size_t>(column)].In(simpleLanguage);
 }
 
 void SetSimplifiedLanguage(TLanguageTarget& target) { SetLanguage(target, true); }

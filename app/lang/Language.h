@@ -5,19 +5,13 @@
 // switches the script, so a switch can never leave a mixed interface.
 #pragma once
 
+#include "app/lang/ScriptText.h"
+
 #include <QString>
 
 #include <span>
 
 namespace lb {
-
-// One text in the simplified and the traditional script (UTF-8).
-struct TScriptText {
-    const char* Simplified;
-    const char* Traditional;
-
-    QString Text(bool simpleLanguage) const;
-};
 
 struct TMenuCaption {
     const char* Name; // the menu item's component name

@@ -7,7 +7,7 @@
 #include "app/dialogs/RemoteDirForm.h"
 #include "app/dialogs/SitePassword.h"
 #include "app/dialogs/SiteUser.h"
-#include "app/dialogs/ScriptText.h"
+#include "app/lang/ScriptText.h"
 #include "remoteviews/FtpTreeView.h"
 
 #include "DialogScript.h"

@@ -1,5 +1,5 @@
-// Texts of the windows come in simplified and traditional characters; the
-// window picks one by the interface language when it is shown.
+// One interface text in the simplified and the traditional script (UTF-8);
+// the window picks one by the interface language when it shows the text.
 #pragma once
 
 #include <QString>
