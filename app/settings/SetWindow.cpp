@@ -1,6 +1,6 @@
 #include "app/settings/SetWindow.h"
 
-#include "app/dialogs/ScriptText.h"
+#include "app/lang/ScriptText.h"
 #include "engine/Ftp.h"
 #include "platform/ExecModal.h"
 #include "platform/IniFile.h"

@@ -1,6 +1,6 @@
 #include "app/sites/SiteManageTexts.h"
 
-#include "app/dialogs/ScriptText.h"
+#include "app/lang/ScriptText.h"
 
 #include <array>
 

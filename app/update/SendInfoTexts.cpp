@@ -34,7 +34,7 @@ QString SendInfoMessageText(TSendInfoMessage message, bool simplified)
         {"   计算机连接服务器错误，请稍后再试。", "   計算機連接服務器錯誤，請稍後再試。"},
         {"   计算机连接服务器超时，请稍后再试。", "   計算機連接服務器超時，請稍後再試。"},
     };
-    return texts[static_cast<int>(message)].Text(simplified);
+    return texts[static_cast<int>(message)].In(simplified);
 }
 
 } // namespace lb

@@ -4,11 +4,11 @@
 
 namespace lb {
 
-QString UpdateCaption(bool simplified) { return TScriptText{"智能升级", "智能升級"}.Text(simplified); }
+QString UpdateCaption(bool simplified) { return TScriptText{"智能升级", "智能升級"}.In(simplified); }
 
-QString UpdateStartButton(bool simplified) { return TScriptText{"开  始", "開  始"}.Text(simplified); }
+QString UpdateStartButton(bool simplified) { return TScriptText{"开  始", "開  始"}.In(simplified); }
 
-QString UpdateCancelButton(bool simplified) { return TScriptText{"取  消", "取  消"}.Text(simplified); }
+QString UpdateCancelButton(bool simplified) { return TScriptText{"取  消", "取  消"}.In(simplified); }
 
 QString UpdateStepLabel(int step)
 {
@@ -31,7 +31,7 @@ QString UpdateStepText(TStepText text, bool simplified)
         {"启动升级程序", "啓動升級程序"},
         {"启动升级程序...", "啓動升級程序..."},
     };
-    return texts[static_cast<int>(text)].Text(simplified);
+    return texts[static_cast<int>(text)].In(simplified);
 }
 
 QString UpdateMessageText(TUpdateMessage message, bool simplified)
@@ -48,7 +48,7 @@ QString UpdateMessageText(TUpdateMessage message, bool simplified)
         {"   计算机连接服务器错误，请稍后再试。", "   計算機連接服務器錯誤，請稍後再試。"},
         {"   程序所在的文件夹不能写入，无法升级。", "   程序所在的文件夾不能寫入，無法升級。"},
     };
-    return texts[static_cast<int>(message)].Text(simplified);
+    return texts[static_cast<int>(message)].In(simplified);
 }
 
 } // namespace lb
