@@ -450,8 +450,7 @@ void TMainForm::RefreshRemoteList(bool force)
     if (!Skiff1->Connected)
         return;
     const bool cache = Skiff1->Cache;
-    constexpr uint8_t ListingOperation = 14;
-    if (force || Skiff1->Operation != ListingOperation) {
+    if (force || Skiff1->Operation != opList) {
         SkiffMessenger1->Logging = true;
         Skiff1->Cache = false;
         Skiff1->List();
