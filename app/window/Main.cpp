@@ -332,9 +332,7 @@ void TMainForm::ApplyLoadSettings(const TLoadSettings& s)
     // Another stored face leaves the design skin (the first one).
     FFace = s.Face == 2 ? 2 : 1;
     ShowSkin();
-    for (const char* name : {"mmiFace1", "mmiFace2"})
-        if (QAction* action = Action(QString::fromLatin1(name)))
-            action->setChecked(QLatin1String(name).endsWith(QString::number(FFace)));
+    TickItems({"mmiFace1", "mmiFace2"}, FFace - 1);
     SetInterfaceLanguage(s.SimpleLanguage);
     StatusPanel->setText(Text(WelcomeSimplified, WelcomeTraditional));
     if (!s.LocalPath.isEmpty() && QDir(s.LocalPath).exists())

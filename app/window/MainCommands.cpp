@@ -261,6 +261,16 @@ TFocus TMainForm::FocusedControl() const
     return TFocus::Other;
 }
 
+void TMainForm::TickItems(std::initializer_list<const char*> names, int checked)
+{
+    int index = 0;
+    for (const char* name : names) {
+        if (QAction* item = Action(QString::fromLatin1(name)))
+            item->setChecked(index == checked);
+        ++index;
+    }
+}
+
 void TMainForm::ShowPopup(TPopup popup, const QPoint& globalPos)
 {
     if (QMenu* menu = Popup(popup))
@@ -278,9 +288,7 @@ void TMainForm::ApplyLanguageTexts()
         SetTraditionalLanguage(texts);
     if (QueueModel != nullptr)
         QueueModel->SetSimpleLanguage(SimpleLanguage);
-    for (const char* name : {"mmiSimpleLanguage", "mmiMuiltLanguage"})
-        if (QAction* action = Action(QString::fromLatin1(name)))
-            action->setChecked((QLatin1String(name) == QLatin1String("mmiSimpleLanguage")) == SimpleLanguage);
+    TickItems({"mmiSimpleLanguage", "mmiMuiltLanguage"}, SimpleLanguage ? 0 : 1);
 }
 
 void TMainForm::LanguageMenuClick(bool simplified)

@@ -122,16 +122,6 @@ void TMainForm::RemoteFileDirectoryEnterKey(const QString& text)
 
 // ---- View, columns, sort, selection -------------------------------------
 
-void TMainForm::TickItems(std::initializer_list<const char*> names, int checked)
-{
-    int index = 0;
-    for (const char* name : names) {
-        if (QAction* item = Action(QString::fromLatin1(name)))
-            item->setChecked(index == checked);
-        ++index;
-    }
-}
-
 void TMainForm::ApplyRemotePopupTicks()
 {
     const int style = SkiffListView1->ViewStyle();
