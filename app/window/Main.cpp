@@ -320,15 +320,13 @@ void TMainForm::ApplyLoadSettings(const TLoadSettings& s)
     TJamShellShowOptions options = JamShellList1->ShowOptions();
     options = s.ShowLocalHideFile ? (options | soShowHidden) : (options & ~soShowHidden);
     JamShellList1->SetShowOptions(options);
-    JamShellList1->SetViewStyle(static_cast<TViewStyle>(s.LocalViewStyle));
-    SkiffListView1->SetViewStyle(static_cast<TViewStyle>(s.RemoteViewStyle));
+    SetLocalViewStyle(s.LocalViewStyle);
+    SetRemoteViewStyle(s.RemoteViewStyle);
     TFtpFileInfos set{ffName};
     for (const auto& [field, kind] : RemoteColumnSwitches)
         if (s.*field)
             set = set.With(kind);
     SkiffListView1->SetViewColumns(set);
-    LocalFileLine->setVisible(s.LocalViewStyle != vsReport);
-    RemoteFileLine->setVisible(s.RemoteViewStyle != vsReport);
     // Another stored face leaves the design skin (the first one).
     FFace = s.Face == 2 ? 2 : 1;
     ShowSkin();
