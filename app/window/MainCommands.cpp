@@ -125,7 +125,7 @@ QAction* TMainForm::BuildItem(const TMenuItemDef& item, QMenu* menu, std::vector
     if (!key.isEmpty()) {
         // Keys several items share are routed by focus (CreateRoutedKeys);
         // the others sit on their main-menu item. Popups only show them.
-        const std::vector<QKeySequence> routed = RoutedKeys();
+        const std::vector<QKeySequence>& routed = RoutedKeys();
         const bool shared = std::find(routed.begin(), routed.end(), key) != routed.end();
         if (!shared && menu->parent() == menuBar())
             action->setShortcut(key);
