@@ -1,17 +1,25 @@
 #include "app/window/CommandEnabling.h"
 
+#include "app/transfer/RunState.h"
+
 #include <initializer_list>
 
 namespace lb {
 namespace {
 
-// The run modes of the runs that the stop command ends. Renaming (1) and
-// moving (3) also hold a run mode but have nothing to stop.
-enum : uint8_t { RunRemoteDelete = 2, RunUpload = 4, RunDownload = 5, RunQueue = 6 };
-
+// The runs that the stop command ends. Renaming and moving also hold a run
+// mode but have nothing to stop.
 bool StoppableRun(uint8_t runMode)
 {
-    return runMode == RunRemoteDelete || runMode == RunUpload || runMode == RunDownload || runMode == RunQueue;
+    switch (static_cast<TRunMode>(runMode)) {
+    case TRunMode::RemoteDelete:
+    case TRunMode::Upload:
+    case TRunMode::Download:
+    case TRunMode::Queue:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -25,7 +33,7 @@ void TCommandEnabling::Set(TCommand command, bool enabled)
 TCommandEnabling CommandEnabling(const TCommandSnapshot& state)
 {
     using C = TCommand;
-    const bool idle = state.RunMode == 0;
+    const bool idle = static_cast<TRunMode>(state.RunMode) == TRunMode::Idle;
     const bool clientFree = !state.Busy && idle;
     const bool ready = state.Connected && clientFree;
     const bool localSelection = state.LocalHasPath && state.LocalSelected > 0;

@@ -17,7 +17,7 @@ struct TCommandSnapshot {
     bool Connected = false; // the client's control connection is up
     bool Operating = false; // the client is connecting or logging in
     bool Busy = false; // the client is running a command
-    uint8_t RunMode = 0; // the main window's run in progress; 0 idle
+    uint8_t RunMode = 0; // the main window's run in progress (a TRunMode); 0 idle
     bool LocalHasPath = false; // the local list shows a folder
     int LocalSelected = 0; // selected local rows
     bool LocalReadOnlyMedium = false; // the local folder is on a CD-ROM or read-only mount

@@ -368,7 +368,7 @@ TKeyTarget ItemForKey(const QKeySequence& key, TFocus focus)
     return {};
 }
 
-std::vector<QKeySequence> RoutedKeys()
+const std::vector<QKeySequence>& RoutedKeys()
 {
     // The tables never change, and the window asks once per keyed item while
     // it builds its menus: worked out once.

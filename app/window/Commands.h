@@ -179,6 +179,6 @@ TKeyTarget ItemForKey(const QKeySequence& key, TFocus focus);
 // Keys whose command depends on the focus. Qt refuses a key that two actions
 // of one window carry, so the window binds each of these once and routes it
 // through ItemForKey; every other key can sit on its action.
-std::vector<QKeySequence> RoutedKeys();
+const std::vector<QKeySequence>& RoutedKeys();
 
 } // namespace lb

@@ -320,21 +320,17 @@ void TMainForm::ApplyLoadSettings(const TLoadSettings& s)
     TJamShellShowOptions options = JamShellList1->ShowOptions();
     options = s.ShowLocalHideFile ? (options | soShowHidden) : (options & ~soShowHidden);
     JamShellList1->SetShowOptions(options);
-    JamShellList1->SetViewStyle(static_cast<TViewStyle>(s.LocalViewStyle));
-    SkiffListView1->SetViewStyle(static_cast<TViewStyle>(s.RemoteViewStyle));
+    SetLocalViewStyle(s.LocalViewStyle);
+    SetRemoteViewStyle(s.RemoteViewStyle);
     TFtpFileInfos set{ffName};
     for (const auto& [field, kind] : RemoteColumnSwitches)
         if (s.*field)
             set = set.With(kind);
     SkiffListView1->SetViewColumns(set);
-    LocalFileLine->setVisible(s.LocalViewStyle != vsReport);
-    RemoteFileLine->setVisible(s.RemoteViewStyle != vsReport);
     // Another stored face leaves the design skin (the first one).
     FFace = s.Face == 2 ? 2 : 1;
     ShowSkin();
-    for (const char* name : {"mmiFace1", "mmiFace2"})
-        if (QAction* action = Action(QString::fromLatin1(name)))
-            action->setChecked(QLatin1String(name).endsWith(QString::number(FFace)));
+    TickItems({"mmiFace1", "mmiFace2"}, FFace - 1);
     SetInterfaceLanguage(s.SimpleLanguage);
     StatusPanel->setText(Text(WelcomeSimplified, WelcomeTraditional));
     if (!s.LocalPath.isEmpty() && QDir(s.LocalPath).exists())
@@ -450,8 +446,7 @@ void TMainForm::RefreshRemoteList(bool force)
     if (!Skiff1->Connected)
         return;
     const bool cache = Skiff1->Cache;
-    constexpr uint8_t ListingOperation = 14;
-    if (force || Skiff1->Operation != ListingOperation) {
+    if (force || Skiff1->Operation != opList) {
         SkiffMessenger1->Logging = true;
         Skiff1->Cache = false;
         Skiff1->List();

@@ -23,7 +23,6 @@
 #include <vector>
 
 class QAction;
-class QComboBox;
 class QMenu;
 class QFrame;
 class QLabel;
@@ -37,14 +36,12 @@ class QSystemTrayIcon;
 class QTimer;
 class QToolBar;
 class QToolButton;
-class QTreeView;
 
 namespace lb {
 
 class TIniFile;
 class TLocalDirForm;
 class TOverDialog;
-struct TTransferContext;
 class TRemoteDirForm;
 class TSetForm;
 class TSiteForm;
@@ -58,9 +55,6 @@ class TJamShellList;
 class TSkiff;
 class TSkiffListView;
 class TSkiffMessenger;
-
-// The window's posted message that runs the update check after a login.
-inline constexpr int WM_CHECKUPDATE = 0x0400 + 102;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT

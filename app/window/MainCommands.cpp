@@ -34,10 +34,17 @@ namespace lb {
 namespace {
 
 constexpr const char* CommandProperty = "lbCommand";
-constexpr const char* TagProperty = "lbTag";
 constexpr const char* KeyTextProperty = "lbKeyText";
 
 TCommand CommandOf(const QAction* action) { return static_cast<TCommand>(action->property(CommandProperty).toInt()); }
+
+// The action runs the command when triggered; the enabling finds the command
+// on it.
+void BindCommand(TMainForm& form, QAction* action, TCommand command, int tag)
+{
+    action->setProperty(CommandProperty, static_cast<int>(command));
+    QObject::connect(action, &QAction::triggered, &form, [&form, command, tag] { form.RunCommand(command, tag); });
+}
 
 // Pictures for the tool buttons from the style's own set (no icon theme).
 QIcon ToolIcon(const QString& name)
@@ -110,8 +117,7 @@ QAction* TMainForm::BuildItem(const TMenuItemDef& item, QMenu* menu, std::vector
     }
     auto* action = new QAction(menu);
     action->setObjectName(name);
-    action->setProperty(CommandProperty, static_cast<int>(item.Command));
-    action->setProperty(TagProperty, item.Tag);
+    BindCommand(*this, action, item.Command, item.Tag);
     action->setCheckable(item.Check != TMenuCheck::None);
     action->setChecked(item.Check == TMenuCheck::CheckedAtStart);
     action->setVisible(!item.Hidden);
@@ -119,7 +125,7 @@ QAction* TMainForm::BuildItem(const TMenuItemDef& item, QMenu* menu, std::vector
     if (!key.isEmpty()) {
         // Keys several items share are routed by focus (CreateRoutedKeys);
         // the others sit on their main-menu item. Popups only show them.
-        const std::vector<QKeySequence> routed = RoutedKeys();
+        const std::vector<QKeySequence>& routed = RoutedKeys();
         const bool shared = std::find(routed.begin(), routed.end(), key) != routed.end();
         if (!shared && menu->parent() == menuBar())
             action->setShortcut(key);
@@ -135,9 +141,6 @@ QAction* TMainForm::BuildItem(const TMenuItemDef& item, QMenu* menu, std::vector
         }
         group->addAction(action);
     }
-    connect(action, &QAction::triggered, this, [this, action] {
-        RunCommand(CommandOf(action), action->property(TagProperty).toInt());
-    });
     menu->addAction(action);
     FActions.insert(name, action);
     if (items != nullptr)
@@ -197,20 +200,15 @@ void TMainForm::CreateToolBars()
             const QString name = QString::fromLatin1(button.Name);
             auto* action = new QAction(ToolIcon(name), QString(), bar);
             action->setObjectName(name);
-            action->setProperty(CommandProperty, static_cast<int>(button.Command));
-            action->setProperty(TagProperty, button.Tag);
+            BindCommand(*this, action, button.Command, button.Tag);
             const bool shown = button.Show == TToolShow::Always || (button.Show == TToolShow::WideScreen) == FWideScreen;
             action->setVisible(shown);
             if (button.DropDown != nullptr) {
                 const TPopup popup = pane == TPane::Local ? TPopup::LocalToolViewStyle : TPopup::RemoteFileToolViewStyle;
                 action->setMenu(Popup(popup));
-            } else {
-                connect(action, &QAction::triggered, this, [this, action] {
-                    RunCommand(CommandOf(action), action->property(TagProperty).toInt());
-                });
-                if (button.Command != TCommand::None && button.Command != TCommand::LocalFileViewStyle &&
-                    button.Command != TCommand::RemoteFileViewStyle)
-                    FBarActions.push_back(action);
+            } else if (button.Command != TCommand::None && button.Command != TCommand::LocalFileViewStyle &&
+                       button.Command != TCommand::RemoteFileViewStyle) {
+                FBarActions.push_back(action);
             }
             bar->addAction(action);
             if (auto* toolButton = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
@@ -224,7 +222,7 @@ void TMainForm::CreateToolBars()
         button->setObjectName(QString::fromLatin1(def.Name));
         auto* action = new QAction(QApplication::style()->standardIcon(QStyle::SP_FileDialogToParent), QString(), button);
         action->setObjectName(button->objectName());
-        connect(action, &QAction::triggered, this, [this, command = def.Command] { RunCommand(command); });
+        BindCommand(*this, action, def.Command, def.Tag);
         button->setDefaultAction(action);
         FActions.insert(action->objectName(), action);
     }
@@ -263,6 +261,16 @@ TFocus TMainForm::FocusedControl() const
     return TFocus::Other;
 }
 
+void TMainForm::TickItems(std::initializer_list<const char*> names, int checked)
+{
+    int index = 0;
+    for (const char* name : names) {
+        if (QAction* item = Action(QString::fromLatin1(name)))
+            item->setChecked(index == checked);
+        ++index;
+    }
+}
+
 void TMainForm::ShowPopup(TPopup popup, const QPoint& globalPos)
 {
     if (QMenu* menu = Popup(popup))
@@ -280,9 +288,7 @@ void TMainForm::ApplyLanguageTexts()
         SetTraditionalLanguage(texts);
     if (QueueModel != nullptr)
         QueueModel->SetSimpleLanguage(SimpleLanguage);
-    for (const char* name : {"mmiSimpleLanguage", "mmiMuiltLanguage"})
-        if (QAction* action = Action(QString::fromLatin1(name)))
-            action->setChecked((QLatin1String(name) == QLatin1String("mmiSimpleLanguage")) == SimpleLanguage);
+    TickItems({"mmiSimpleLanguage", "mmiMuiltLanguage"}, SimpleLanguage ? 0 : 1);
 }
 
 void TMainForm::LanguageMenuClick(bool simplified)
@@ -476,7 +482,6 @@ void TMainForm::RunCommand(TCommand command, int tag)
     case TCommand::LogClear:
         SkiffMessenger1->Clear();
         break;
-    // ---- Pane commands, queue window ----
     case TCommand::RemoteFileReName: RemoteFileReNameClick(); break;
     case TCommand::RemoteFileDelete: RemoteFileDeleteClick(); break;
     case TCommand::RemoteFileMove: RemoteFileMoveClick(); break;
@@ -508,9 +513,8 @@ void TMainForm::RunCommand(TCommand command, int tag)
     case TCommand::DeleteAllQueue: popClearAllQueueClick(); break;
     case TCommand::LoadQueue: popLoadQueueClick(); break;
     case TCommand::SaveQueue: popSaveQueueClick(); break;
-    // ---- end of pane commands ----
     default:
-        break; // commands whose features are not part of the window yet
+        break; // None: a submenu head or drop-down button runs nothing
     }
 }
 

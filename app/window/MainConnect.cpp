@@ -30,8 +30,6 @@ namespace {
 // FeedbackServer), not part of the program.
 const QString OptionSection = QStringLiteral("Option");
 
-
-
 } // namespace
 
 void TMainForm::SiteManageClick()

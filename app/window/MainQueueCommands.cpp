@@ -79,10 +79,6 @@ QString QueueFilter(bool simpleLanguage)
     return simpleLanguage ? QStringLiteral("队列文件 (*.TQU);;所有文件 (*)") : QStringLiteral("隊列文件 (*.TQU);;所有文件 (*)");
 }
 
-} // namespace
-
-namespace {
-
 // The handle of the first selected row (the upper one), or none.
 TQueueHandle FirstSelectedRow(const TbsSkinQueueListView& list, const TQueueModel& queue)
 {

@@ -63,6 +63,14 @@ std::vector<std::string> SelectedCaptions(const TSkiffListView& list)
     return names;
 }
 
+// Every cell of the list; empty when it has no rows.
+QItemSelection WholeList(const TSkiffListModel& model)
+{
+    if (model.rowCount() == 0)
+        return {};
+    return QItemSelection(model.index(0, 0), model.index(model.rowCount() - 1, model.columnCount() - 1));
+}
+
 } // namespace
 
 bool TMainForm::WaitClient()
@@ -122,16 +130,6 @@ void TMainForm::RemoteFileDirectoryEnterKey(const QString& text)
 
 // ---- View, columns, sort, selection -------------------------------------
 
-void TMainForm::TickItems(std::initializer_list<const char*> names, int checked)
-{
-    int index = 0;
-    for (const char* name : names) {
-        if (QAction* item = Action(QString::fromLatin1(name)))
-            item->setChecked(index == checked);
-        ++index;
-    }
-}
-
 void TMainForm::ApplyRemotePopupTicks()
 {
     const int style = SkiffListView1->ViewStyle();
@@ -173,19 +171,15 @@ void TMainForm::RemoteFileSortUpClick(int tag)
     SkiffListView1->RefreshList();
 }
 
-void TMainForm::mmiRemoteFileSelectAllClick() { SkiffListView1->SelectionModel()->select(
-    QItemSelection(SkiffListView1->Model()->index(0, 0),
-                   SkiffListView1->Model()->index(SkiffListView1->Model()->rowCount() - 1, SkiffListView1->Model()->columnCount() - 1)),
-    QItemSelectionModel::Select); }
+void TMainForm::mmiRemoteFileSelectAllClick()
+{
+    SkiffListView1->SelectionModel()->select(WholeList(*SkiffListView1->Model()), QItemSelectionModel::Select);
+}
 
 void TMainForm::mmiRemoteFileNotSelectClick()
 {
-    const TSkiffListModel* model = SkiffListView1->Model();
-    if (model->rowCount() == 0)
-        return;
-    SkiffListView1->SelectionModel()->select(
-        QItemSelection(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1)),
-        QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    SkiffListView1->SelectionModel()->select(WholeList(*SkiffListView1->Model()),
+                                             QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
 }
 
 // ---- Rename, delete, move, new folder -------------------------------------

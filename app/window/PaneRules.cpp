@@ -31,6 +31,31 @@ QString LastComponent(const QString& path)
     return name.mid(name.lastIndexOf(u'/') + 1);
 }
 
+struct TScriptTexts {
+    const char16_t* Simplified;
+    const char16_t* Traditional;
+};
+
+// The delete questions of both panes, in the order of TLocalKind: one folder
+// or one file by its name, anything else by the count.
+constexpr TScriptTexts DeleteTexts[] = {
+    {u"   您是否确定要删除“%1”目录？", u"   您是否確定要刪除“%1”目錄？"},
+    {u"   您是否确定要删除“%1”文件？", u"   您是否確定要刪除“%1”文件？"},
+    {u"   您是否确定要删除 %1 个选定的文件或目录？", u"   您是否確定要刪除 %1 個選定的文件或目錄？"},
+};
+constexpr TScriptTexts TrashTexts[] = {
+    {u"   您是否确定要发送“%1”目录到回收站？", u"   您是否確定要發送“%1”目錄到回收站？"},
+    {u"   您是否确定要发送“%1”文件到回收站？", u"   您是否確定要發送“%1”文件到回收站？"},
+    {u"   您是否确定要发送 %1 个选定的文件或目录到回收站？", u"   您是否確定要發送 %1 個選定的文件或目錄到回收站？"},
+};
+
+QString DeleteQuestion(TLocalKind kind, const QString& name, qsizetype count, bool toTrash, bool simpleLanguage)
+{
+    const TScriptTexts& texts = (toTrash ? TrashTexts : DeleteTexts)[static_cast<int>(kind)];
+    const QString question = Pick(simpleLanguage, texts.Simplified, texts.Traditional);
+    return kind == TLocalKind::Other ? question.arg(count) : question.arg(name);
+}
+
 } // namespace
 
 bool FileNameAllowed(const QString& name)
@@ -52,14 +77,11 @@ QString RemoteDeleteQuestion(const std::vector<std::string>& folders, const std:
                              bool simpleLanguage)
 {
     const size_t count = folders.size() + files.size();
-    if (count == 1 && !folders.empty())
-        return Pick(simpleLanguage, u"   您是否确定要删除“%1”目录？", u"   您是否確定要刪除“%1”目錄？")
-            .arg(QString::fromStdString(folders.front()));
-    if (count == 1)
-        return Pick(simpleLanguage, u"   您是否确定要删除“%1”文件？", u"   您是否確定要刪除“%1”文件？")
-            .arg(QString::fromStdString(files.front()));
-    return Pick(simpleLanguage, u"   您是否确定要删除 %1 个选定的文件或目录？", u"   您是否確定要刪除 %1 個選定的文件或目錄？")
-        .arg(count);
+    if (count != 1)
+        return DeleteQuestion(TLocalKind::Other, QString(), static_cast<qsizetype>(count), false, simpleLanguage);
+    const bool folder = !folders.empty();
+    const QString name = QString::fromStdString(folder ? folders.front() : files.front());
+    return DeleteQuestion(folder ? TLocalKind::Folder : TLocalKind::File, name, 1, false, simpleLanguage);
 }
 
 TLocalKind LocalKindOf(const QString& path)
@@ -77,21 +99,7 @@ QString LocalDeleteQuestion(const QStringList& paths, bool toTrash, bool simpleL
 {
     const TLocalKind kind = paths.size() == 1 ? LocalKindOf(paths.front()) : TLocalKind::Other;
     const QString name = paths.size() == 1 ? LastComponent(paths.front()) : QString();
-    if (toTrash) {
-        if (kind == TLocalKind::Folder)
-            return Pick(simpleLanguage, u"   您是否确定要发送“%1”目录到回收站？", u"   您是否確定要發送“%1”目錄到回收站？").arg(name);
-        if (kind == TLocalKind::File)
-            return Pick(simpleLanguage, u"   您是否确定要发送“%1”文件到回收站？", u"   您是否確定要發送“%1”文件到回收站？").arg(name);
-        return Pick(simpleLanguage, u"   您是否确定要发送 %1 个选定的文件或目录到回收站？",
-                    u"   您是否確定要發送 %1 個選定的文件或目錄到回收站？")
-            .arg(paths.size());
-    }
-    if (kind == TLocalKind::Folder)
-        return Pick(simpleLanguage, u"   您是否确定要删除“%1”目录？", u"   您是否確定要刪除“%1”目錄？").arg(name);
-    if (kind == TLocalKind::File)
-        return Pick(simpleLanguage, u"   您是否确定要删除“%1”文件？", u"   您是否確定要刪除“%1”文件？").arg(name);
-    return Pick(simpleLanguage, u"   您是否确定要删除 %1 个选定的文件或目录？", u"   您是否確定要刪除 %1 個選定的文件或目錄？")
-        .arg(paths.size());
+    return DeleteQuestion(kind, name, paths.size(), toTrash, simpleLanguage);
 }
 
 QString RemoteFolderExistsText(const QString& name, bool simpleLanguage)

@@ -9,7 +9,6 @@
 #include "app/settings/SetWindow.h"
 #include "app/sites/SiteManage.h"
 #include "platform/IniFile.h"
-#include "platform/InterfaceScript.h"
 #include "platform/ProgramFolders.h"
 
 #include <QLabel>
@@ -26,7 +25,6 @@ TStartupWindows CreateStartupWindows(QSize screenSize)
     TStartupWindows windows;
     windows.MainForm = std::make_unique<TMainForm>(nullptr, screenSize);
     TMainForm& form = *windows.MainForm;
-    SetInterfaceScript(form.SimpleLanguage);
     // The others in their order, owned by the main window. The site
     // manager loads the site store; the settings window reads [Option] and
     // applies it to the client before any connection.

@@ -18,6 +18,7 @@
 #include "support/Screenshots.h"
 #include "support/TestUtil.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,8 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace lb {
 namespace {
@@ -124,6 +127,33 @@ TEST_F(MainFormTest, ClosingWritesTheLoadSectionAndAStartRestoresIt)
     EXPECT_EQ(sizes.QueuePanelHeight, 110);
     EXPECT_EQ(sizes.LocalPanelWidth, 400);
     EXPECT_TRUE(f.LocalFileLine->isVisibleTo(&f));
+}
+
+TEST_F(MainFormTest, MenuItemsAndToolButtonsRunTheirCommandWithTheirTag)
+{
+    QTemporaryDir local;
+    ASSERT_TRUE(QDir(local.path()).mkdir(QStringLiteral("inner")));
+    TStartupWindows w = Start(QSize(1024, 768));
+    TMainForm& f = *w.MainForm;
+    f.JamShellList1->SetPath(local.path() + QStringLiteral("/inner"));
+    const struct {
+        const char* Name;
+        std::function<bool()> Done;
+    } cases[] = {
+        {"LocalFileToolListIcon", [&] { return f.JamShellList1->ViewStyle() == vsList; }},
+        {"LocalFileViewSmallIcon", [&] { return f.JamShellList1->ViewStyle() == vsSmallIcon; }},
+        {"RemoteFileToolReportIcon", [&] { return f.SkiffListView1->ViewStyle() == vsReport; }},
+        {"RemoteFileViewIcon", [&] { return f.SkiffListView1->ViewStyle() == vsIcon; }},
+        {"mmiFace1", [&] { return f.Face() == 1; }},
+        {"mmiMuiltLanguage", [&] { return !f.SimpleLanguage; }},
+        {"LocalFileToolGoUp", [&] { return QDir::cleanPath(f.JamShellList1->Path()) == local.path(); }},
+    };
+    for (const auto& c : cases) {
+        QAction* action = f.Action(QString::fromLatin1(c.Name));
+        ASSERT_NE(action, nullptr) << c.Name;
+        action->trigger();
+        EXPECT_TRUE(c.Done()) << c.Name;
+    }
 }
 
 TEST_F(MainFormTest, ConnectBrowseAndDisconnectAgainstVsftpd)

@@ -84,6 +84,26 @@ TEST_F(RemotePaneCommandsTest, KeysAndTheFolderComboMoveBetweenFolders)
     ASSERT_TRUE(WaitFor([&] { return Settled(f) && f.Skiff1->CurrentDirectory == "/d2"; }, kServerMs));
 }
 
+TEST_F(RemotePaneCommandsTest, SelectAllAndInvertSelectionCoverEveryRow)
+{
+    ASSERT_TRUE(Server->AddFolder("d1"));
+    ASSERT_TRUE(Server->AddFile("f.txt", "f"));
+    ASSERT_TRUE(Server->AddFile("g.txt", "g"));
+    TMainForm& f = Connect();
+    ASSERT_TRUE(WaitForRemote(f, "g.txt"));
+    const auto selected = [&] {
+        return std::make_pair(f.SkiffListView1->GetSelectedFolders(), f.SkiffListView1->GetSelectedFiles());
+    };
+    using TNames = std::vector<std::string>;
+    SelectRemote(f, {"f.txt"});
+    f.RunCommand(TCommand::RemoteFileNotSelect);
+    EXPECT_EQ(selected(), std::make_pair(TNames{"d1"}, TNames{"g.txt"}));
+    f.RunCommand(TCommand::RemoteFileSelectAll);
+    EXPECT_EQ(selected(), std::make_pair(TNames{"d1"}, TNames{"f.txt", "g.txt"}));
+    f.RunCommand(TCommand::RemoteFileNotSelect);
+    EXPECT_EQ(selected(), std::make_pair(TNames{}, TNames{}));
+}
+
 TEST_F(RemotePaneCommandsTest, RenameAsksForEachEntryInListOrderAndAgainAfterARefusedName)
 {
     for (const char* name : {"a.txt", "b.txt", "c.txt"})
