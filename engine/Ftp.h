@@ -108,6 +108,11 @@ public:
     TNotifyEvent OnFtpReady;
     TSkiffInfoNeededEvent OnFtpNeedInfo;
     bool EchoReplies = true;
+    // How this connection's server spells names: UTF-8 until a listing holds
+    // a name that is not UTF-8 but reads as GB18030. Names the user makes
+    // (new folders, rename targets, uploads) are sent in this encoding;
+    // names the server listed always go back as the bytes it sent.
+    TNameEncoding NameEncoding = TNameEncoding::Utf8;
     bool LoggedIn = false;
     bool Connected = false;
     bool NoError = false;

@@ -8,6 +8,9 @@ namespace lb {
 
 enum TSkiffTransferType : uint8_t { AsciiTransfer, BinaryTransfer };
 
+// The encoding a server uses for names (see TSkiff::NameEncoding).
+enum class TNameEncoding : uint8_t { Utf8, Gb18030 };
+
 enum TSkiffProxyType : uint8_t { proxyNone, proxyHost, proxyHostUser, proxyOpen, proxySite, proxyUserSite };
 
 enum TSkiffServerType : uint8_t {

@@ -1,0 +1,79 @@
+#include "platform/TextCodec.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace lb {
+
+bool IsUtf8(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) length = 2;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else
+            return false;
+        if (i + length > size) return false;
+        if (p[i + 1] < low || p[i + 1] > high) return false;
+        for (std::size_t k = 2; k < length; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
+        i += length;
+    }
+    return true;
+}
+
+namespace {
+
+QString DecodeGb18030(std::string_view bytes, bool* ok)
+{
+    QStringDecoder decoder("GB18030", QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (ok) *ok = decoder.isValid() && !decoder.hasError();
+    return text;
+}
+
+} // namespace
+
+bool IsGb18030Only(std::string_view bytes)
+{
+    if (IsUtf8(bytes)) return false;
+    bool ok = false;
+    DecodeGb18030(bytes, &ok);
+    return ok;
+}
+
+QString DecodeText(std::string_view bytes)
+{
+    if (IsUtf8(bytes)) return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    bool ok = false;
+    QString text = DecodeGb18030(bytes, &ok);
+    // Neither: every byte as its own character, so two different names
+    // never look alike (Latin-1 names from old disks read right, too).
+    if (!ok) return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    return text;
+}
+
+std::string EncodeGb18030(QStringView text)
+{
+    QStringEncoder encoder("GB18030", QStringEncoder::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(text);
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+} // namespace lb

@@ -1,0 +1,27 @@
+#pragma once
+// Text that comes from outside the program (server names and replies, local
+// file names, stored settings) is bytes. Most of it is UTF-8; older servers,
+// disks and files written by the Windows program are GBK. One rule decodes
+// both everywhere, so two places never show the same bytes differently.
+#include <QString>
+#include <QStringView>
+#include <string>
+#include <string_view>
+
+namespace lb {
+
+// True when `bytes` is well-formed UTF-8 (no over-long forms, no surrogates).
+bool IsUtf8(std::string_view bytes);
+
+// True when `bytes` is not UTF-8 but decodes as GB18030 without an error.
+bool IsGb18030Only(std::string_view bytes);
+
+// UTF-8 when the bytes are UTF-8, otherwise GB18030 (a superset of GBK),
+// otherwise Latin-1 (one character per byte). Never fails. Callers that must
+// reach the thing the bytes name keep the bytes beside the text.
+QString DecodeText(std::string_view bytes);
+
+// `text` in GB18030; every QString has a GB18030 form.
+std::string EncodeGb18030(QStringView text);
+
+} // namespace lb

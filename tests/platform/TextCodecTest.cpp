@@ -1,0 +1,46 @@
+#include "platform/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace lb {
+namespace {
+
+struct DecodeCase {
+    const char* bytes;
+    const char* utf8Text;
+    bool utf8;
+    bool gbOnly;
+};
+
+TEST(TextCodec, DecodesUtf8ThenGb18030ThenLatin1)
+{
+    const DecodeCase cases[] = {
+        {"plain.txt", "plain.txt", true, false},
+        {"\xE4\xB8\xAD\xE6\x96\x87.txt", "中文.txt", true, false},          // UTF-8
+        {"\xD6\xD0\xCE\xC4.txt", "中文.txt", false, true},                  // GBK
+        {"\xB2\xE2\xCA\xD4", "测试", false, true},                          // GBK
+        {"\x81\x30\x81\x30", "\xC2\x80", false, true},                      // GB18030 four-byte
+        {"caf\xE9", "caf\xC3\xA9", false, false},                           // Latin-1, not GBK
+        {"\xE0\x80\xAF", "\xC3\xA0\xC2\x80\xC2\xAF", false, false},         // over-long "/", not UTF-8
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80", false, false},         // surrogate, not UTF-8
+    };
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(IsUtf8(c.bytes), c.utf8);
+        EXPECT_EQ(IsGb18030Only(c.bytes), c.gbOnly);
+        EXPECT_EQ(DecodeText(c.bytes), QString::fromUtf8(c.utf8Text));
+    }
+}
+
+TEST(TextCodec, Gb18030RoundTrip)
+{
+    const QString names[] = {"中文文件.txt", "目录", "資料", "plain", "€"};
+    for (const QString& name : names) {
+        const std::string bytes = EncodeGb18030(name);
+        EXPECT_EQ(DecodeText(bytes), name);
+    }
+    EXPECT_EQ(EncodeGb18030(u"中文"), std::string("\xD6\xD0\xCE\xC4"));
+}
+
+} // namespace
+} // namespace lb
