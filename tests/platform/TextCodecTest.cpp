@@ -20,6 +20,7 @@ TEST(TextCodec, DecodesUtf8ThenGb18030ThenLatin1)
         {"\xD6\xD0\xCE\xC4.txt", "中文.txt", false, true},                  // GBK
         {"\xB2\xE2\xCA\xD4", "测试", false, true},                          // GBK
         {"\x81\x30\x81\x30", "\xC2\x80", false, true},                      // GB18030 four-byte
+        {"\xC4\xBF\xC2\xBC", "\xC4\xBF\xC2\xBC", true, false},              // GBK 目录, also UTF-8: read as UTF-8
         {"caf\xE9", "caf\xC3\xA9", false, false},                           // Latin-1, not GBK
         {"\xE0\x80\xAF", "\xC3\xA0\xC2\x80\xC2\xAF", false, false},         // over-long "/", not UTF-8
         {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80", false, false},         // surrogate, not UTF-8
@@ -34,7 +35,7 @@ TEST(TextCodec, DecodesUtf8ThenGb18030ThenLatin1)
 
 TEST(TextCodec, Gb18030RoundTrip)
 {
-    const QString names[] = {"中文文件.txt", "目录", "資料", "plain", "€"};
+    const QString names[] = {"中文文件.txt", "資料", "plain", "€"};
     for (const QString& name : names) {
         const std::string bytes = EncodeGb18030(name);
         EXPECT_EQ(DecodeText(bytes), name);
