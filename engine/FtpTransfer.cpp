@@ -973,7 +973,7 @@ void TSkiff::StorReply(const std::string& Line)
 
 void TSkiff::UploadDataWrite()
 {
-    if (!LocalFileOpen || !LocalStream || !Transfer.Accepted || !Transfer.Connected)
+    if (!LocalFileOpen || !LocalStream || !Transfer.Accepted || !Transfer.Connected || Transfer.Draining)
         return;
     const bool finish = Aborting;
     if (Aborting)
