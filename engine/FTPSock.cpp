@@ -178,6 +178,24 @@ void TSkiffSocket::Close()
     DoDisconnected();
 }
 
+void TSkiffSocket::CloseDiscarding()
+{
+    if (SocketHandle != INVALID_SOCKET)
+        WinSock::DiscardOnClose(SocketHandle);
+    Close();
+}
+
+void TSkiffSocket::ShutdownSend()
+{
+    if (SocketHandle != INVALID_SOCKET)
+        TakeCallError(WinSock::ShutdownSend(SocketHandle));
+}
+
+int TSkiffSocket::UnacknowledgedBytes() const
+{
+    return SocketHandle == INVALID_SOCKET ? -1 : WinSock::UnacknowledgedBytes(SocketHandle);
+}
+
 int TSkiffSocket::Send(const void* Buffer, int Length) { return Transfer(WinSock::Send(SocketHandle, Buffer, Length, 0)); }
 
 int TSkiffSocket::SendUrgent(const void* Buffer, int Length)

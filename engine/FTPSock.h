@@ -67,6 +67,13 @@ public:
     void Listen();
     void Accept(TSkiffSocket& Listener);
     void Close();
+    // Closes at once, dropping whatever the socket still holds to send.
+    void CloseDiscarding();
+    // Ends the sending direction after the data already taken; the socket
+    // stays open until it is closed.
+    void ShutdownSend();
+    // Bytes taken that the peer has not acknowledged yet; -1 when unknown.
+    int UnacknowledgedBytes() const;
     int Send(const void* Buffer, int Length);
     int SendUrgent(const void* Buffer, int Length);
     int Receive(void* Buffer, int Length);

@@ -69,6 +69,8 @@ TSkiff::TSkiff(QObject* Owner) : TSkiffSocket(Owner)
     KeepAliveTimer->start();
     ServerWait = new QTimer(this);
     ServerWait->setSingleShot(true);
+    DrainWatch = new QTimer(this);
+    DrainWatch->setInterval(200);
     Files = std::make_unique<TSkiffFileInfoList>();
     Directories = std::make_unique<TSkiffFileInfoList>();
     NewFiles = std::make_unique<TSkiffFileInfoList>();
@@ -107,6 +109,7 @@ void TSkiff::WireControlConnection()
     MessageHook = [this](TMessage& message) { WndMessage(message); };
     QObject::connect(KeepAliveTimer, &QTimer::timeout, this, [this] { NoopTimer(); });
     QObject::connect(ServerWait, &QTimer::timeout, this, [this] { ServerTimedOut(); });
+    QObject::connect(DrainWatch, &QTimer::timeout, this, [this] { WatchDrain(); });
 }
 
 TSkiff::TReplyHandler TSkiff::Step(void (TSkiff::*Method)(const std::string&))

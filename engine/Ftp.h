@@ -279,6 +279,7 @@ protected:
 
     // Login.
     void DoConnect();
+    void RestoreTarget();
     void ControlConnected();
     void RetryConnect();
     // Asks for a new login after a refused one; true when that ended the
@@ -344,11 +345,15 @@ protected:
     void UploadRestReply(const std::string& Line);
     void StorReply(const std::string& Line);
     void UploadDataWrite();
+    void DrainUpload();
+    void WatchDrain();
     void AbortTransfer();
     void AbortUpload();
     void EndConnectionAttempt();
     void AborReply(const std::string& Line);
     void EndAbort();
+    void ResyncReply(const std::string& Line);
+    void FinishAbort();
     bool SendRaw(const std::string& Bytes, bool Urgent);
     std::string CacheFileName(const std::string& Folder, bool Directories) const;
     void DeleteFolderCache(const std::string& Path);
@@ -396,6 +401,8 @@ private:
     bool StopRetry = false;
     int32_t AttemptsLeft = 0;
     std::string TargetServer;
+    // Server and Port hold the proxy's address, not the target's.
+    bool ProxyAddressHeld = false;
     // An ftp:// address being opened.
     int32_t UrlReconnect = 0;
     std::string UrlPath;
@@ -414,6 +421,9 @@ private:
     // Bounds every wait for the server (a reply, data, ABOR's answer) by
     // TimeOut seconds of silence; owned.
     QTimer* ServerWait = nullptr;
+    // Watches an upload's data connection while the server takes in what
+    // the socket still holds after the last block; owned.
+    QTimer* DrainWatch = nullptr;
     // Numbers each operation, so that a completion posted for an earlier one
     // can never end a later one.
     uint32_t OperationSerial = 0;
@@ -439,6 +449,10 @@ private:
         TLocalWrite PendingLocalWrite = TLocalWrite::None;
         // The next byte of the local file an upload sends.
         int64_t UploadPosition = 0;
+        // The whole upload is in the socket, whose sending direction has
+        // ended; what the server has not acknowledged yet (-1: unknown).
+        bool Draining = false;
+        int Unacknowledged = -1;
         // The upload's name was not in a fresh listing (no SIZE question).
         bool UploadTargetNew = false;
         // ABOR's replies still due, whether the abort cut the transfer short
@@ -446,6 +460,8 @@ private:
         int AborRepliesLeft = 0;
         bool AbortReported = false;
         bool AborEndsTransfer = false;
+        // After the abort, replies are read until NOOP's own answer.
+        bool Resyncing = false;
         // The server's preliminary (or final) reply to RETR or STOR came.
         bool Accepted = false;
         // The data connection is set up for the job (counters reset).

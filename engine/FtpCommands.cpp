@@ -290,6 +290,7 @@ void TSkiff::Disconnect()
 {
     Connected = false;
     Operating = false;
+    RestoreTarget();
     // The connection is ended here, once: the close handler would end it a
     // second time (or start a retry).
     const TNotifyEvent closed = OnDisconnected;

@@ -78,10 +78,14 @@ void TSkiff::Transmit(const std::string& Command, TReplyHandler Handler, bool Lo
     std::string data = Command + "\r\n";
     if (Logged)
         ReportInfo(infoCommand, Command);
+    const uint32_t generation = ControlGeneration;
     while (!data.empty()) {
         ProcessMessages();
-        if (SocketHandle == WinSock::INVALID_SOCKET)
-            return; // the connection went away meanwhile; its end is reported by the close
+        // The connection went away meanwhile (its end is reported by the
+        // close), perhaps replaced by a new attempt that this command is
+        // no part of.
+        if (generation != ControlGeneration || SocketHandle == WinSock::INVALID_SOCKET)
+            return;
         const int sent = Send(data.data(), static_cast<int>(data.size()));
         data.erase(0, static_cast<size_t>(sent));
         if (CheckSocketError())
@@ -322,6 +326,7 @@ void TSkiff::ListingCompleted()
 
 void TSkiff::ControlClosed()
 {
+    RestoreTarget();
     if (RetryPending)
         return;
     // Asking again only makes sense when somebody answers; without a handler
@@ -330,8 +335,19 @@ void TSkiff::ControlClosed()
     // only after the pause between attempts.
     if (ErrorCode == errLoginRefused && AskOnLoginFailure && OnFtpNeedInfo && AskForLogin())
         return;
+    if (Operating && !LoggedIn && ErrorCode == errNone) {
+        // The server (or a proxy that could not reach its target) hung up
+        // before the login completed, without a word: a failed attempt like
+        // a refused one, counted and retried like any other.
+        if (ErrorText.empty())
+            ErrorText = "Connection aborted due to timeout or other failure";
+        ReportError(errConnectionAborted);
+    }
+    const uint32_t generation = ControlGeneration;
     RetryConnect();
-    Operating = false;
+    // A new attempt started by the retry runs on: it is still operating.
+    if (generation == ControlGeneration)
+        Operating = false;
     if (StopRetry)
         ConnectionLost();
 }
@@ -383,6 +399,7 @@ bool TSkiff::CheckSocketError()
 
 void TSkiff::FatalError(FtpError Code)
 {
+    RestoreTarget();
     ErrorCode = Code;
     ReportError(Code);
     if (DataSocket->SocketConnected)
@@ -443,8 +460,11 @@ void TSkiff::ServerTimedOut()
 // its data connection says.
 void TSkiff::FailTransferOnLostControl()
 {
+    // An upload counts only once the server confirmed it, whatever became
+    // of its data connection.
+    const bool unconfirmedUpload = Operation == opUpload && !Transfer.ReplyDone;
     const bool transferring = (Operation == opDownload || Operation == opUpload) && Busy
-        && (LocalFileOpen || DataSocket->SocketHandle != WinSock::INVALID_SOCKET);
+        && (LocalFileOpen || DataSocket->SocketHandle != WinSock::INVALID_SOCKET || unconfirmedUpload);
     if (!transferring)
         return;
     if (Operation == opDownload)

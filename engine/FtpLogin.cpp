@@ -84,6 +84,7 @@ void TSkiff::DoConnect()
     else if (ProxyType != proxyNone) {
         SetServer(ProxyServer);
         Port = static_cast<uint16_t>(ProxyPort);
+        ProxyAddressHeld = true;
     }
     if (TrimText(Server).empty()) {
         ReportError(errNoServer);
@@ -128,22 +129,33 @@ void TSkiff::ControlConnected()
 
 // ---- Greeting and proxies ----
 
+// While an attempt through a proxy runs, Server and Port hold the proxy's
+// address. The target's come back once the proxy has greeted, and whenever
+// the attempt ends otherwise, so that what the caller reads (and connects to
+// again) is always the target.
+void TSkiff::RestoreTarget()
+{
+    if (!ProxyAddressHeld)
+        return;
+    ProxyAddressHeld = false;
+    SetServer(TargetServer);
+    Port = static_cast<uint16_t>(TargetPort);
+}
+
 void TSkiff::GreetingReply(const std::string& Line)
 {
     if (UrlReconnect != 0)
         UrlReconnect = 2;
     else
         Operation = opLogin;
+    RestoreTarget();
     if (!ReplyStarts(Line, "2")) {
         FatalError(errGreetingRefused);
         return;
     }
-    if (ProxyType != proxyNone) {
-        SetServer(TargetServer);
-        Port = static_cast<uint16_t>(TargetPort);
-    } else if (ServerType == ftpstAutoDetect && Line.find("NetTerm FTP server") != std::string::npos) {
+    if (ProxyType == proxyNone && ServerType == ftpstAutoDetect
+        && Line.find("NetTerm FTP server") != std::string::npos)
         ServerType = ftpstNetTerm;
-    }
     SendFirstLoginCommand();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <charconv>
 #include <cstddef>
@@ -253,6 +254,8 @@ void TSkiff::DataConnected(TDataJob Job)
 void TSkiff::CloseDataSockets()
 {
     Transfer.JobBound = false;
+    Transfer.Draining = false;
+    DrainWatch->stop();
     // Closing here must not run the job's close step a second time.
     DataSocket->OnDisconnected = nullptr;
     DataSocket->OnConnected = nullptr;
@@ -264,10 +267,10 @@ void TSkiff::CloseDataSockets()
 void TSkiff::EndOfData()
 {
     Transfer.DataClosed = true;
-    // While ABOR's replies are still on their way the last of them ends the
-    // transfer: ending it here would leave them to be taken for the replies
-    // of the next commands.
-    if (Transfer.ReplyDone && Transfer.AborRepliesLeft == 0)
+    // While ABOR's replies (or the NOOP that follows them) are still on their
+    // way the last of them ends the transfer: ending it here would leave them
+    // to be taken for the replies of the next commands.
+    if (Transfer.ReplyDone && Transfer.AborRepliesLeft == 0 && !Transfer.Resyncing)
         FinishTransfer();
 }
 
@@ -946,8 +949,13 @@ void TSkiff::StorReply(const std::string& Line)
     if (ReplyStarts(Line, "2")) {
         Transfer.Accepted = true;
         Transfer.ReplyDone = true;
-        if (Transfer.DataClosed)
+        if (Transfer.DataClosed) {
             FinishOperation();
+        } else if (Transfer.Draining) {
+            // The server has the whole file: the connection is of no more use.
+            Transfer.ClosingDataOurselves = true;
+            DataSocket->Close(); // runs TransferDataClosed, which ends the operation
+        }
         return;
     }
     if (Aborting) {
@@ -965,7 +973,7 @@ void TSkiff::StorReply(const std::string& Line)
 
 void TSkiff::UploadDataWrite()
 {
-    if (!LocalFileOpen || !LocalStream || !Transfer.Accepted || !Transfer.Connected)
+    if (!LocalFileOpen || !LocalStream || !Transfer.Accepted || !Transfer.Connected || Transfer.Draining)
         return;
     const bool finish = Aborting;
     if (Aborting)
@@ -1009,8 +1017,45 @@ void TSkiff::UploadDataWrite()
         return;
     if (!NoError)
         LastUploadOk = false;
+    if (!finish && NoError) {
+        DrainUpload();
+        return;
+    }
     Transfer.ClosingDataOurselves = true;
     DataSocket->Close(); // runs TransferDataClosed
+}
+
+// The whole file is in the socket, which on a slow link may still hold
+// megabytes for the server. The sending direction ends (the server sees the
+// end of the file once it has read the rest), and the connection stays open
+// until the server closes it or confirms the file: closing it now would
+// start the wait for the final reply while the data is still on its way.
+void TSkiff::DrainUpload()
+{
+    if (Transfer.Draining)
+        return;
+    DataSocket->ShutdownSend();
+    if (DataSocket->LastSocketError != 0) {
+        Transfer.ClosingDataOurselves = true;
+        DataSocket->Close(); // runs TransferDataClosed
+        return;
+    }
+    Transfer.Draining = true;
+    Transfer.Unacknowledged = DataSocket->UnacknowledgedBytes();
+    DrainWatch->start();
+}
+
+// Data still leaving the socket is progress: each fall of what the server
+// has not acknowledged restarts the silence bound, and once nothing is left
+// only the final reply is awaited.
+void TSkiff::WatchDrain()
+{
+    const int left = Transfer.Draining ? DataSocket->UnacknowledgedBytes() : -1;
+    if (left >= 0 && left < Transfer.Unacknowledged)
+        RestartServerWait();
+    Transfer.Unacknowledged = left;
+    if (left <= 0)
+        DrainWatch->stop();
 }
 
 // ---- Abort ----
@@ -1060,6 +1105,9 @@ void TSkiff::EndConnectionAttempt()
 {
     AttemptsLeft = -1;
     StopRetry = true;
+    // Ended on purpose: the close is no lost connection.
+    Operating = false;
+    RestoreTarget();
     Close();
     FireWithNotify(OnAborted, nfAborted);
 }
@@ -1122,8 +1170,10 @@ void TSkiff::AbortUpload()
     NoError = false;
     LastUploadOk = false;
     if (DataSocket->SocketHandle != WinSock::INVALID_SOCKET) {
+        // What the socket still holds is dropped too: on a slow link it
+        // would keep the server busy (and the stop waiting) for a long time.
         Transfer.ClosingDataOurselves = true;
-        DataSocket->Close(); // runs TransferDataClosed
+        DataSocket->CloseDiscarding(); // runs TransferDataClosed
     }
 }
 
@@ -1151,9 +1201,31 @@ void TSkiff::AborReply(const std::string& Line)
 
 void TSkiff::EndAbort()
 {
-    DisarmReply();
-    if (!Transfer.AborEndsTransfer)
+    if (!Transfer.AborEndsTransfer) {
+        DisarmReply();
         return; // the transfer had already ended by itself
+    }
+    // More replies of the aborted transfer may follow ABOR's own answer (a
+    // proxy answers ABOR itself and then passes on the server's late
+    // replies). A NOOP brings the control connection back in step: whatever
+    // comes before NOOP's own answer is only logged, never taken as the
+    // answer to the next command.
+    Transfer.Resyncing = true;
+    SendCommand("NOOP", Step(&TSkiff::ResyncReply));
+}
+
+void TSkiff::ResyncReply(const std::string& Line)
+{
+    // NOOP's answer is 200, or a refusal from a server that does not know it.
+    if (!ReplyStarts(Line, "200") && !ReplyStarts(Line, "50"))
+        return;
+    Transfer.Resyncing = false;
+    DisarmReply();
+    FinishAbort();
+}
+
+void TSkiff::FinishAbort()
+{
     if (!Transfer.AbortReported && Transfer.AbortCutData) {
         // We cut the data off ourselves: whatever the replies say, the
         // transfer stopped as asked.

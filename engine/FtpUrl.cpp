@@ -57,12 +57,18 @@ void TSkiff::OpenUrl(const std::string& Address)
         const std::string digits = a.substr(colon + 1);
         unsigned value = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value > 65535) {
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value < 1
+            || value > 65535) {
             ErrorText = "Unexpected error occured in paring URL";
             ReportError(errBadUrl);
             return;
         }
         portNo = static_cast<uint16_t>(value);
+    }
+    if (TrimText(host).empty()) {
+        ErrorText = "Invalid sytax";
+        ReportError(errBadUrl);
+        return;
     }
     if (userPart.empty()) {
         // The present login belongs to the present server: another server

@@ -9,8 +9,10 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <map>
 #include <memory>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -211,6 +213,20 @@ SOCKET Socket()
 {
     const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     return s < 0 ? Fail(errno) : Succeed(s);
+}
+
+int ShutdownSend(SOCKET s) { return ::shutdown(s, SHUT_WR) != 0 ? Fail(errno) : Succeed(0); }
+
+int DiscardOnClose(SOCKET s)
+{
+    const linger abortive{1, 0};
+    return ::setsockopt(s, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive) != 0 ? Fail(errno) : Succeed(0);
+}
+
+int UnacknowledgedBytes(SOCKET s)
+{
+    int queued = 0;
+    return ::ioctl(s, SIOCOUTQ, &queued) != 0 ? Fail(errno) : Succeed(queued);
 }
 
 int CloseSocket(SOCKET s)

@@ -119,6 +119,14 @@ int RecvBlocks(SOCKET s, char* data, int blockLength, int blocks, int* lengths);
 // block until one would block. Returns the bytes the socket took, or
 // SOCKET_ERROR (with WSAEWOULDBLOCK when it took none).
 int SendBlocks(SOCKET s, const char* data, int length, int blockLength);
+// Ends the sending direction after the data already taken (shutdown SD_SEND).
+int ShutdownSend(SOCKET s);
+// Makes the next CloseSocket drop whatever the socket still holds to send
+// and reset the connection (a zero linger time).
+int DiscardOnClose(SOCKET s);
+// Bytes taken by the socket that the peer has not yet acknowledged;
+// SOCKET_ERROR when the system cannot tell.
+int UnacknowledgedBytes(SOCKET s);
 int GetSockName(SOCKET s, sockaddr_in* address);
 int GetPeerName(SOCKET s, sockaddr_in* address);
 

@@ -231,6 +231,9 @@ TEST(SkiffUrl, UnusableAddressesSendNothing)
         {"ftp://justuser@127.0.0.1/", "Invalid sytax"},
         {"ftp://127.0.0.1:notaport/", "Unexpected error occured in paring URL"},
         {"ftp://127.0.0.1:99999/", "Unexpected error occured in paring URL"},
+        {"ftp://127.0.0.1:0/", "Unexpected error occured in paring URL"},
+        {"ftp:///pub/", "Invalid sytax"},
+        {"ftp://joe:pw@:2121/pub/", "Invalid sytax"},
         {"ftp://127.0.0.1/pub%0D%0ADELE%20x", "Invalid sytax"},
     };
     for (const auto& row : table) {

@@ -212,7 +212,7 @@ TEST(SkiffHostile, AbortCutsOffADownloadTheServerKeepsSending)
     rig.Server.Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
         .Expect("RETR big.bin").Reply("150 go").DataAccept().DataSendSlow(std::string(4'000'000, 'z'), 4096, 2)
         .Reply("426 Failure writing network stream.").ExpectPrefix("\xff").Reply("225 No transfer to ABOR.")
-        .Expect("CWD /pub").Reply("250 \"/pub\"");
+        .Expect("NOOP").Reply("200 NOOP ok").Expect("CWD /pub").Reply("250 \"/pub\"");
     rig.Start();
     rig.AbortAt(infoTransferStarted);
     rig.Client().Download("big.bin", rig.Local("big.bin").toStdString());
@@ -224,6 +224,60 @@ TEST(SkiffHostile, AbortCutsOffADownloadTheServerKeepsSending)
     ASSERT_TRUE(rig.Idle());
     EXPECT_TRUE(ServerDone(rig.Server, 3000)) << rig.Server.Failures();
     EXPECT_EQ(rig.Client().CurrentDirectory, "/pub") << "the control connection stayed in step";
+}
+
+// A proxy answers ABOR itself (426, 226) and then passes on the server's own
+// late replies (226, 225), before or after the client's next command: none
+// of them may be taken for the answer to a later command.
+TEST(SkiffHostile, LateRepliesToAnAbortedDownloadReachNoLaterCommand)
+{
+    const struct {
+        const char* Name;
+        std::vector<std::string> BeforeNoop;
+        std::vector<std::string> AfterNoop;
+    } table[] = {
+        {"all at once", {"426 Transfer aborted.", "226 Abort successful", "226 Transfer complete.", "225 ABOR ok"}, {}},
+        {"after the next command", {"426 Transfer aborted.", "226 Abort successful"},
+         {"226 Transfer complete.", "225 ABOR ok"}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.Name);
+        HostileRig rig;
+        rig.Server.Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
+            .Expect("RETR big.bin").Reply("150 go").DataAccept().DataSendSlow(std::string(4'000'000, 'z'), 4096, 2)
+            .ExpectPrefix("\xff");
+        for (const std::string& reply : row.BeforeNoop)
+            rig.Server.Reply(reply);
+        rig.Server.Expect("NOOP");
+        for (const std::string& reply : row.AfterNoop)
+            rig.Server.Reply(reply);
+        rig.Server.Reply("200 NOOP ok")
+            .Expect("CWD /pub").Reply("250 ok").Expect("PWD").Reply("257 \"/pub\" is the current directory")
+            .Expect("TYPE A").Reply("200 ascii").PassiveListen().Expect("PASV").ReplyPasv()
+            .Expect("LIST").Reply("150 here").DataAccept()
+            .DataSend("-rw-r--r-- 1 u g 5 Jan 01 2024 small.bin\r\n").DataClose().Reply("226 listed")
+            .Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
+            .Expect("RETR small.bin").Reply("150 go").DataAccept().DataSend("hello").DataClose().Reply("226 sent");
+        rig.Start();
+        rig.AbortAt(infoTransferStarted);
+        rig.Client().Download("big.bin", rig.Local("big.bin").toStdString());
+        ASSERT_TRUE(rig.Idle(8000));
+        EXPECT_EQ(rig.Aborted, 1);
+
+        rig.Client().ChangeDirectory("/pub");
+        ASSERT_TRUE(rig.Idle());
+        EXPECT_EQ(rig.Client().CurrentDirectory, "/pub");
+        rig.Client().List();
+        ASSERT_TRUE(rig.Idle());
+        EXPECT_EQ(rig.Client().Files->IndexOfName("small.bin"), 0);
+        rig.Client().Download("small.bin", rig.Local("small.bin").toStdString());
+        ASSERT_TRUE(rig.Idle());
+        EXPECT_TRUE(rig.Client().LastDownloadOk);
+        EXPECT_EQ(ReadFile(rig.Local("small.bin")), "hello");
+        EXPECT_TRUE(ServerDone(rig.Server, 3000)) << rig.Server.Failures();
+        EXPECT_TRUE(rig.H->Errors.empty());
+        EXPECT_TRUE(rig.Client().Connected);
+    }
 }
 
 // ---- Downloads that did not complete ----
@@ -336,6 +390,24 @@ TEST(SkiffHostile, AnUploadWhoseDataConnectionEndsEarlyFailsAtOnce)
     ASSERT_TRUE(rig.Idle(4000)) << "still waiting for a final reply";
     EXPECT_FALSE(rig.Client().LastUploadOk);
     EXPECT_FALSE(rig.Client().LocalFileOpen);
+}
+
+// The data went out whole, but the server never confirmed the file: it may
+// have been dropped, so the upload is a failure.
+TEST(SkiffHostile, AnUploadWithoutItsFinalReplyFails)
+{
+    HostileRig rig;
+    rig.Server.Expect("TYPE I").Reply("200 binary").PassiveListen()
+        .Expect("PASV").ReplyPasv().Expect("STOR up.bin").Reply("150 go").DataAccept().DataReceiveAll().DataClose()
+        .Pause(200).Close();
+    rig.Start();
+    const std::string content(300'000, 'u');
+    WriteFile(rig.Local("up.bin"), content);
+    rig.Client().Upload(rig.Local("up.bin").toStdString(), "up.bin");
+    ASSERT_TRUE(WaitFor([&] { return rig.H->Quits > 0 && !rig.Client().Busy; }));
+    EXPECT_TRUE(rig.Server.ReceivedData() == content);
+    EXPECT_FALSE(rig.Client().LastUploadOk);
+    EXPECT_TRUE(HasError(*rig.H, errConnectionAborted));
 }
 
 TEST(SkiffHostile, AbortStopsAnUploadAtOnce)

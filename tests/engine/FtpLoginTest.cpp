@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace lb::test {
 namespace {
 
@@ -101,6 +104,72 @@ TEST(SkiffLogin, ProxyKindsSendTheirCommands)
         EXPECT_EQ(h.Client.Port, row.TargetPort);
         EXPECT_EQ(h.CountInfo(2), 0) << "the target is never looked up";
     }
+}
+
+// However an attempt through a proxy ends, Server and Port hold the target
+// again, so that connecting again (as the main window's reconnect does, from
+// those two) aims at the target and not at the proxy itself.
+TEST(SkiffLogin, AFailedProxyAttemptLeavesTheTargetForTheReconnect)
+{
+    const struct {
+        const char* Name;
+        std::function<void(FakeFtpServer&)> FirstAttempt;
+        bool StopBeforeGreeting;
+    } table[] = {
+        {"greeting refused", [](FakeFtpServer& s) { s.Reply("421 Service not available"); }, false},
+        {"closed without a greeting", [](FakeFtpServer& s) { s.Close(); }, false},
+        {"stopped before the greeting", [](FakeFtpServer& s) { s.ExpectClosed(); }, true},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.Name);
+        FakeFtpServer proxy;
+        row.FirstAttempt(proxy);
+        proxy.Accept().Reply("220 proxy ready").Expect("USER joe@ftp.target.example:2121").Reply("230 in")
+            .Expect("REST 100").Reply("502 no").Expect("PWD").Reply("257 \"/\"");
+        proxy.Start();
+        SkiffHarness h(0);
+        h.Client.SetServer("ftp.target.example");
+        h.Client.Port = 2121;
+        h.Client.Username = "joe";
+        h.Client.ServerType = ftpstUNIX;
+        h.Client.Retries = 0;
+        h.Client.ProxyType = proxyUserSite;
+        h.Client.ProxyServer = "127.0.0.1";
+        h.Client.ProxyPort = proxy.Port();
+        h.Client.Connect();
+        if (row.StopBeforeGreeting) {
+            ASSERT_TRUE(WaitFor([&] { return h.Client.SocketConnected; }));
+            h.Client.Abort();
+        }
+        ASSERT_TRUE(WaitFor([&] { return h.Quits == 1; })) << proxy.Failures();
+        EXPECT_EQ(h.Client.Server, "ftp.target.example");
+        EXPECT_EQ(h.Client.Port, 2121);
+
+        h.Client.SetServer(h.Client.Server);
+        h.Client.Port = h.Client.Port;
+        ASSERT_TRUE(h.ConnectAndWait()) << proxy.Failures();
+        EXPECT_TRUE(ServerDone(proxy, 1000)) << proxy.Failures();
+        EXPECT_EQ(h.Client.Server, "ftp.target.example");
+    }
+}
+
+TEST(SkiffLogin, AProxyThatIsDownLeavesTheTarget)
+{
+    uint16_t closedPort;
+    {
+        FakeFtpServer probe; // a port that was free a moment ago
+        closedPort = probe.Port();
+    }
+    SkiffHarness h(2121);
+    h.Client.SetServer("ftp.target.example");
+    h.Client.ProxyType = proxyUserSite;
+    h.Client.ProxyServer = "127.0.0.1";
+    h.Client.ProxyPort = closedPort;
+    h.Client.Connect();
+    ASSERT_TRUE(WaitFor([&] { return !h.Errors.empty(); }));
+    EXPECT_EQ(h.Errors[0].first, errConnectionRefused);
+    EXPECT_EQ(h.Client.Server, "ftp.target.example");
+    EXPECT_EQ(h.Client.Port, 2121);
 }
 
 TEST(SkiffLogin, AProxyKindWithoutAProxyServerConnectsDirectly)
@@ -230,6 +299,54 @@ TEST(SkiffAttempts, ARefusedGreetingIsTriedRetriesPlusOneTimes)
     EXPECT_EQ(h.CountInfo(20), 1);
     EXPECT_EQ(std::count(h.Events.begin(), h.Events.end(), "error 25"), 4);
     EXPECT_FALSE(h.Client.Operating);
+}
+
+// A server, or a proxy that cannot reach its target, that hangs up during
+// the login without a reply: each attempt fails with error 5, the attempts
+// are spent, and the connection ends as every failed one does.
+TEST(SkiffAttempts, AConnectionClosedDuringTheLoginIsAFailedAttempt)
+{
+    const struct {
+        const char* Name;
+        std::function<void(FakeFtpServer&)> Until;
+    } stages[] = {
+        {"after the greeting", [](FakeFtpServer& s) { s.Reply("220 ready"); }},
+        {"after USER", [](FakeFtpServer& s) { s.Reply("220 ready").Expect("USER bob"); }},
+        {"after PASS", [](FakeFtpServer& s) { s.Reply("220 ready").Expect("USER bob").Reply("331 pw").Expect("PASS pw"); }},
+    };
+    for (const auto& stage : stages) {
+        for (const int retries : {0, 2}) {
+            SCOPED_TRACE(std::string(stage.Name) + ", retries " + std::to_string(retries));
+            FakeFtpServer server;
+            for (int attempt = 0; attempt <= retries; ++attempt) {
+                if (attempt > 0)
+                    server.Accept();
+                stage.Until(server);
+                server.Close();
+            }
+            server.Start();
+            SkiffHarness h(server.Port());
+            h.Client.ServerType = ftpstUNIX;
+            h.Client.Username = "bob";
+            h.Client.Password = "pw";
+            h.Client.Retries = retries;
+            h.Client.Connect();
+            ASSERT_TRUE(WaitFor([&] { return h.Quits == 1; }, 5000)) << server.Failures();
+            Pump(50);
+            EXPECT_TRUE(ServerDone(server, 1000)) << server.Failures();
+            EXPECT_EQ(std::count(h.Events.begin(), h.Events.end(), "error 5"), retries + 1);
+            ASSERT_FALSE(h.Errors.empty());
+            EXPECT_EQ(h.Errors.front().second, "Connection aborted due to timeout or other failure");
+            EXPECT_EQ(h.CountInfo(infoRetrying), retries);
+            EXPECT_EQ(h.CountInfo(infoRetryFinished), 1);
+            EXPECT_TRUE(h.HasInfo(infoNotConnected, "Disconnected"));
+            const auto quit = std::find(h.Events.begin(), h.Events.end(), "quit");
+            EXPECT_EQ(std::find(quit, h.Events.end(), "error 5"), h.Events.end()) << "the error comes first";
+            EXPECT_EQ(h.Quits, 1);
+            EXPECT_FALSE(h.Client.Operating);
+            EXPECT_FALSE(h.Client.Connected);
+        }
+    }
 }
 
 TEST(SkiffAttempts, ARefusedLoginWithoutAnAnswererFallsBackToTheRetries)

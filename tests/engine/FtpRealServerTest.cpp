@@ -417,6 +417,51 @@ TEST_P(FtpRealVsftpd, UploadsSmallAndLargeFilesByteIdentical)
     EXPECT_EQ(H->Count("stored"), 2);
 }
 
+// A slow link: after the last block the sockets still hold megabytes for
+// the server. That data leaving is progress, not silence: the upload ends
+// with the server's confirmation, and a stop ends it at once, both without a
+// time-out and with the connection kept.
+TEST_F(FtpRealServer, UploadsOverASlowLinkOutlastTheTimeOut)
+{
+    constexpr int64_t kRate = 1'000'000; // bytes per second
+    std::string why;
+    auto srv = VsftpdServer::Start(&why, kRate);
+    LB_REQUIRE_SERVER(srv, why);
+    const std::string bytes = RandomBytes(4 * 1024 * 1024);
+    ASSERT_TRUE(WriteBytes(Local("slow.bin"), bytes));
+    for (const bool passive : {true, false}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        auto h = LoggedIn(*srv, "anonymous", "tester@example.invalid", passive);
+        ASSERT_TRUE(h);
+        h->Client.TimeOut = 2;
+        // Whole: the server's confirmation comes long after the last block.
+        const std::string whole = std::string("/upload/whole-") + (passive ? "p" : "a") + ".bin";
+        ASSERT_TRUE(h->Run([&] { h->Client.Upload(Local("slow.bin"), whole); }, kTransferMs)) << h->Log();
+        EXPECT_TRUE(h->Client.LastUploadOk);
+        EXPECT_TRUE(SameBytes(bytes, ReadBytes(srv->Root() + whole)));
+        // Stopped halfway, with megabytes in the sockets: no time-out either.
+        h->Client.BytesTransferred = 0; // still the count of the upload before
+        QTimer watch;
+        bool asked = false;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!asked && h->Client.BytesTransferred >= static_cast<int64_t>(bytes.size() / 2)) {
+                asked = true;
+                h->Client.Abort();
+            }
+        });
+        watch.start(1);
+        ASSERT_TRUE(h->Run([&] { h->Client.Upload(Local("slow.bin"), "/upload/stopped.bin"); }, kTransferMs))
+            << h->Log();
+        watch.stop();
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(h->Client.LastUploadOk);
+        EXPECT_LT(QFileInfo(QString::fromStdString(srv->Root() + "/upload/stopped.bin")).size(),
+                  static_cast<qint64>(bytes.size()));
+        EXPECT_TRUE(h->Client.Connected) << h->Log();
+        EXPECT_EQ(h->Quits, 0);
+    }
+}
+
 TEST_P(FtpRealVsftpd, ResumesAHalfDownloadedFileWithRest)
 {
     const std::string whole = RandomBytes(1024 * 1024 + 3);

@@ -430,7 +430,7 @@ TEST(SkiffAbort, ADownloadAbortSendsTheTelnetSequenceAndAbor)
     rig.Server.SetStepTimeout(8000);
     rig.Server.Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
         .Expect("RETR big.bin").Reply("150 go").DataAccept().DataSendSlow(Pattern(2'000'000), 4096, 5)
-        .ExpectUrgent(1).ExpectPrefix("\xff").Reply("426 Transfer aborted").Reply("226 ABOR ok").Pause(200);
+        .ExpectUrgent(1).ExpectPrefix("\xff").Reply("426 Transfer aborted").Reply("226 ABOR ok").Expect("NOOP").Reply("200 NOOP ok").Pause(200);
     rig.Start();
     bool started = false;
     rig.Client().OnFtpInfo = [&](QObject*, FtpInfo code, const std::string&) {
@@ -464,7 +464,7 @@ TEST(SkiffAbort, ATransferThatEndedFirstStillWaitsForAborsReply)
         .Expect("RETR f.bin").Reply("150 go").DataAccept().DataSend(remote.substr(0, 100'000))
         .ExpectUrgent(1).ExpectPrefix("\xff").DataSend(remote.substr(100'000)).Reply("226 Transfer complete.")
         .Pause(100).DataClose().Pause(200).Reply("225 No transfer to ABOR.")
-        .Expect("CWD /pub").Reply("250 \"/pub\" is the current directory");
+        .Expect("NOOP").Reply("200 NOOP ok").Expect("CWD /pub").Reply("250 \"/pub\" is the current directory");
     rig.Start();
     rig.Client().TimeOut = 60; // an abort left waiting for ABOR's reply would outlast the test
     bool asked = false, returned = false;

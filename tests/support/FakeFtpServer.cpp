@@ -543,7 +543,9 @@ bool FakeFtpServer::DoDataReceiveAll()
             return Fail(stop_ ? "stopped" : "time-out; the data connection stays open");
         char buffer[16384];
         const ssize_t got = ::recv(dataFd_, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (got == 0)
+        // A reset (a client that stops an upload drops what it still held)
+        // ends the stream as well.
+        if (got == 0 || (got < 0 && errno == ECONNRESET))
             return true;
         if (got < 0 && (errno == EAGAIN || errno == EINTR))
             continue;

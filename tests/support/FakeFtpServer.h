@@ -71,7 +71,8 @@ public:
     // early ends the send without a failure (see DataBytesSent()).
     FakeFtpServer& DataSend(std::string bytes);
     FakeFtpServer& DataSendSlow(std::string bytes, std::size_t chunk, int delayMs);
-    // Reads the data connection until end of stream (see ReceivedData()).
+    // Reads the data connection until end of stream or a reset (see
+    // ReceivedData()).
     FakeFtpServer& DataReceiveAll();
     FakeFtpServer& DataClose();
 

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
@@ -214,7 +215,7 @@ void RealFtpServer::Stop()
 
 // ---------------------------------------------------------------- vsftpd
 
-std::unique_ptr<VsftpdServer> VsftpdServer::Start(std::string* whyNot)
+std::unique_ptr<VsftpdServer> VsftpdServer::Start(std::string* whyNot, int64_t maxRate)
 {
     if (!QFileInfo(kProgram).isExecutable()) {
         *whyNot = std::string(kProgram) + " is not installed (Debian package vsftpd)";
@@ -229,6 +230,7 @@ std::unique_ptr<VsftpdServer> VsftpdServer::Start(std::string* whyNot)
         return nullptr;
     }
     std::unique_ptr<VsftpdServer> server(new VsftpdServer);
+    server->maxRate_ = maxRate;
     if (!server->Prepare(whyNot) || !server->LaunchOnFreePort(whyNot))
         return nullptr;
     return server;
@@ -282,7 +284,8 @@ bool VsftpdServer::LaunchOnFreePort(std::string* whyNot)
                                    "vsftpd_log_file=" + TempPath("vsftpd.log") + "\n"
                                    "tcp_wrappers=NO\n"
                                    "ssl_enable=NO\n"
-                                   "ftpd_banner=Lanternbay test server\n";
+                                   "ftpd_banner=Lanternbay test server\n"
+                                   "anon_max_rate=" + std::to_string(std::max<int64_t>(maxRate_, 0)) + "\n";
         QFile file(Q(TempPath("vsftpd.conf")));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
             || file.write(config.data(), static_cast<qint64>(config.size())) != static_cast<qint64>(config.size())) {

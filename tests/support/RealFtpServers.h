@@ -75,7 +75,9 @@ public:
     static constexpr const char* kProgram = "/usr/sbin/vsftpd";
 
     // nullptr (with the reason) when vsftpd is missing or cannot run here.
-    static std::unique_ptr<VsftpdServer> Start(std::string* whyNot);
+    // A maxRate above 0 limits each session's transfers to that many bytes
+    // per second (a slow link).
+    static std::unique_ptr<VsftpdServer> Start(std::string* whyNot, int64_t maxRate = 0);
 
     // Local path of the writable folder the server shows as "/upload".
     std::string UploadDir() const;
@@ -84,6 +86,8 @@ private:
     VsftpdServer() = default;
     bool Prepare(std::string* whyNot);
     bool LaunchOnFreePort(std::string* whyNot);
+
+    int64_t maxRate_ = 0;
 };
 
 // pyftpdlib with one user (full rights, SITE CHMOD included) on Root(); no
