@@ -20,6 +20,8 @@ TSkinCenterComboBox::TSkinCenterComboBox(QWidget* parent) : QComboBox(parent)
     // A fixed list: the edit below carries the typed text, so the combo
     // itself never completes, inserts or matches typed text.
     setEditable(false);
+    // The visited folders drop down eight rows at a time.
+    setMaxVisibleItems(8);
     FPanel = new QWidget(this);
     FPanel->setObjectName(QStringLiteral("Panel"));
     FPanel->setGeometry(2, 2, 13, 13);

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramFolders.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace lb {
@@ -19,6 +20,8 @@ TStartupWindows::TStartupWindows() = default;
 TStartupWindows::~TStartupWindows() = default;
 TStartupWindows::TStartupWindows(TStartupWindows&&) noexcept = default;
 TStartupWindows& TStartupWindows::operator=(TStartupWindows&&) noexcept = default;
+
+void NameApplication() { QCoreApplication::setApplicationName(QStringLiteral("Lanternbay")); }
 
 TStartupWindows CreateStartupWindows(QSize screenSize)
 {
