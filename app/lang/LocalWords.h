@@ -1,0 +1,32 @@
+// The words of the local views and the local properties window, in both
+// scripts: virtual folders, type texts, column captions and labels.
+#pragma once
+
+#include "app/lang/ScriptText.h"
+
+namespace lb::LocalWords {
+
+inline constexpr TScriptText Desktop{"桌面", "桌面"};
+inline constexpr TScriptText Computer{"计算机", "計算機"};
+inline constexpr TScriptText Home{"主文件夹", "主文件夾"};
+inline constexpr TScriptText SystemFolder{"系统文件夹", "系統文件夾"};
+inline constexpr TScriptText Folder{"文件夹", "文件夾"};
+inline constexpr TScriptText LinkTo{"%1的链接", "%1的鏈接"};
+inline constexpr TScriptText LocalDisk{"本地磁盘", "本地磁盤"};
+inline constexpr TScriptText CdDrive{"光盘驱动器", "光盤驅動器"};
+inline constexpr TScriptText NameColumn{"名称", "名稱"};
+inline constexpr TScriptText SizeColumn{"大小", "大小"};
+inline constexpr TScriptText TypeColumn{"类型", "類型"};
+inline constexpr TScriptText ModifiedColumn{"修改时间", "修改時間"};
+inline constexpr TScriptText TotalSizeColumn{"总大小", "總大小"};
+inline constexpr TScriptText FreeSpaceColumn{"可用空间", "可用空間"};
+inline constexpr TScriptText Properties{"属性", "屬性"};
+inline constexpr TScriptText NameLabel{"名称：", "名稱："};
+inline constexpr TScriptText TypeLabel{"类型：", "類型："};
+inline constexpr TScriptText LocationLabel{"位置：", "位置："};
+inline constexpr TScriptText SizeLabel{"大小：", "大小："};
+inline constexpr TScriptText ModifiedLabel{"修改时间：", "修改時間："};
+inline constexpr TScriptText Items{"%1 个项目", "%1 個項目"};
+inline constexpr TScriptText Close{"关闭", "關閉"};
+
+} // namespace lb::LocalWords

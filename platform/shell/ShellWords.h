@@ -1,0 +1,48 @@
+// The words the shell layer shows itself: names of the virtual folders, type
+// texts that are not a file's, column captions of the virtual folders and the
+// properties window. They start in English; the program puts its interface
+// language's words here, and file type descriptions are read from the MIME
+// database in `Language` rather than in the process's locale.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+namespace lb {
+
+struct TShellWords {
+    QLocale Language = QLocale(QLocale::English, QLocale::UnitedStates);
+    // Virtual folders and the folders shown beside them.
+    QString Desktop = QStringLiteral("Desktop");
+    QString Computer = QStringLiteral("Computer");
+    QString Home = QStringLiteral("Home");
+    // Type texts.
+    QString SystemFolder = QStringLiteral("System Folder");
+    QString Folder = QStringLiteral("Folder");
+    QString LinkTo = QStringLiteral("Link to %1"); // %1: the target's type
+    QString LocalDisk = QStringLiteral("Local Disk");
+    QString CdDrive = QStringLiteral("CD Drive");
+    // Columns of the virtual folders.
+    QString NameColumn = QStringLiteral("Name");
+    QString SizeColumn = QStringLiteral("Size");
+    QString TypeColumn = QStringLiteral("Type");
+    QString ModifiedColumn = QStringLiteral("Date Modified");
+    QString TotalSizeColumn = QStringLiteral("Total Size");
+    QString FreeSpaceColumn = QStringLiteral("Free Space");
+    // The properties window.
+    QString Properties = QStringLiteral("Properties");
+    QString NameLabel = QStringLiteral("Name:");
+    QString TypeLabel = QStringLiteral("Type:");
+    QString LocationLabel = QStringLiteral("Location:");
+    QString SizeLabel = QStringLiteral("Size:");
+    QString ModifiedLabel = QStringLiteral("Modified:");
+    QString Items = QStringLiteral("%1 items"); // %1: how many
+    QString Close = QStringLiteral("Close");
+};
+
+// The words in use, and their replacement (views show them when they next
+// fill themselves).
+const TShellWords& ShellWords();
+void SetShellWords(const TShellWords& words);
+
+} // namespace lb
