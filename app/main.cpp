@@ -6,7 +6,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    lb::NameApplication();
+    lb::SetUpApplication();
     lb::TStartupWindows windows = lb::CreateStartupWindows();
     windows.MainForm->showMaximized();
     return QApplication::exec();

@@ -1,6 +1,7 @@
 #include "app/window/Startup.h"
 
 #include "app/window/Main.h"
+#include "app/window/ToolPictures.h"
 
 #include "app/crypto/MachineID.h"
 #include "app/dialogs/LocalDirForm.h"
@@ -12,6 +13,7 @@
 #include "platform/ProgramFolders.h"
 
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 
 namespace lb {
@@ -21,7 +23,11 @@ TStartupWindows::~TStartupWindows() = default;
 TStartupWindows::TStartupWindows(TStartupWindows&&) noexcept = default;
 TStartupWindows& TStartupWindows::operator=(TStartupWindows&&) noexcept = default;
 
-void NameApplication() { QCoreApplication::setApplicationName(QStringLiteral("Lanternbay")); }
+void SetUpApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Lanternbay"));
+    QIcon::setFallbackThemeName(QString::fromLatin1(FallbackIconTheme));
+}
 
 TStartupWindows CreateStartupWindows(QSize screenSize)
 {

@@ -19,10 +19,11 @@ struct TStartupWindows {
     TStartupWindows& operator=(TStartupWindows&&) noexcept;
 };
 
-// Names the application. It gets no display name: the platform would
+// Names the application and gives it the packaged icon theme for desktops
+// without one of their own. It gets no display name: the platform would
 // append one to every window title ("设置 — Lanternbay"), and a title is
 // exactly its window's caption.
-void NameApplication();
+void SetUpApplication();
 
 // Creates the start-up windows; screenSize as for TMainForm.
 TStartupWindows CreateStartupWindows(QSize screenSize = QSize());

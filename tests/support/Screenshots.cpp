@@ -26,6 +26,9 @@ namespace lb::test {
 
 namespace {
 
+// The width from which a screen counts as wide (the skins' own bound).
+constexpr int WideScreenFrom = 851;
+
 // Rows of an item view looked at per level; enough for any test window.
 constexpr int MaxRowsChecked = 200;
 
@@ -268,7 +271,9 @@ QString SaveScreenshot(QWidget& widget, const QString& name)
     // Layouts settle over more than one round of posted events.
     for (int round = 0; round < 3; ++round)
         QApplication::processEvents();
-    const QString path = ScreenshotFolder() + "/" + name + ".png";
+    // The runs on a wide screen keep their pictures apart from the others.
+    const bool wide = PrimaryScreenWidth() >= WideScreenFrom && !name.contains(QStringLiteral("wide"));
+    const QString path = ScreenshotFolder() + "/" + name + (wide ? "-wide" : "") + ".png";
     const QStringList clipped = ClippedTexts(widget);
     if (!clipped.isEmpty())
         ADD_FAILURE() << name.toStdString() << " shows clipped text:\n" << clipped.join(u'\n').toStdString();

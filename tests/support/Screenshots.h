@@ -14,7 +14,8 @@ namespace lb::test {
 // <build folder>/screenshots, created when missing.
 QString ScreenshotFolder();
 
-// Shows the widget when hidden, grabs it and writes <ScreenshotFolder>/<name>.png;
+// Shows the widget when hidden, grabs it and writes <ScreenshotFolder>/<name>.png
+// (<name>-wide.png on a wide screen unless the name says "wide");
 // returns the file's path, empty when it could not be written. A text the
 // picture shows clipped (ClippedTexts) fails the running test.
 QString SaveScreenshot(QWidget& widget, const QString& name);

@@ -123,8 +123,9 @@ TEST(HelpAboutTest, TheHelpNamesMenusThatExistAndNoLineOpensWithPunctuation)
             // Chinese typesetting never starts a line with these marks (a
             // piece that runs on behind the line above starts no line).
             const QString first = text.trimmed().left(1);
-            if (!HelpLines()[i].RunsOn && !first.isEmpty())
+            if (!HelpLines()[i].RunsOn && !first.isEmpty()) {
                 EXPECT_FALSE(QStringLiteral("，。、；：？！）”」』").contains(first)) << text.toStdString();
+            }
             for (auto match = menuPath.globalMatch(text); match.hasNext();) {
                 const auto found = match.next();
                 ++paths;

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <unistd.h>
 
@@ -105,6 +107,19 @@ TEST_F(LocalWordsTest, TypesAndVirtualFoldersAreInTheInterfacesScript)
         EXPECT_TRUE(shown.contains(QString::fromUtf8(words.Computer))) << shown.join(' ').toStdString();
         EXPECT_TRUE(shown.contains(QString::fromUtf8(words.Home))) << shown.join(' ').toStdString();
         EXPECT_TRUE(shown.contains(QString::fromUtf8(words.Desktop))) << shown.join(' ').toStdString();
+
+        // The folder picker's tree.
+        QStringList tree;
+        TDialogs dialogs;
+        dialogs.Other = [&](QDialog& dialog) {
+            if (auto* view = dialog.findChild<QTreeWidget*>())
+                for (QTreeWidgetItemIterator it(view); *it; ++it)
+                    tree << (*it)->text(0);
+            return int(QDialog::Rejected);
+        };
+        f.LocalFileViewDirectoryClick();
+        for (const char* name : {words.Desktop, words.Computer, words.Home})
+            EXPECT_TRUE(tree.contains(QString::fromUtf8(name))) << tree.join(' ').toStdString();
     }
 }
 

@@ -253,11 +253,11 @@ TEST_F(MainFormTest, ConnectingWhileConnectedAsksAndStartsAfresh)
 // (The offscreen platform draws no title bar: this looks at the wiring.)
 TEST_F(MainFormTest, TheApplicationAddsNothingToWindowTitles)
 {
-    NameApplication();
+    SetUpApplication();
     EXPECT_EQ(QGuiApplication::applicationName(), QStringLiteral("Lanternbay"));
     QGuiApplication::setApplicationName(QStringLiteral("probe"));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
-    NameApplication();
+    SetUpApplication();
     TStartupWindows w = CreateStartupWindows(QSize(1024, 768));
     EXPECT_EQ(w.MainForm->windowTitle(), QStringLiteral("Lanternbay"));
 }
