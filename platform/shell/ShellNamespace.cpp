@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QHash>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRegularExpression>
@@ -159,13 +160,20 @@ std::vector<TShellObject> FolderChildren(const QByteArray& folder, const QString
 }
 
 // A type's description in the interface's language: the database answers
-// in the default locale's, which is switched for the question alone.
+// in the default locale's, which is switched for the question alone. The
+// answers are kept per type and language (a folder shows few types).
 QString MimeComment(const QMimeType& type)
 {
+    thread_local QHash<QString, QString> known;
+    const QString key = ShellWords().Language.name() + u'|' + type.name();
+    const auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return *found;
     const QLocale saved;
     QLocale::setDefault(ShellWords().Language);
     const QString comment = type.comment();
     QLocale::setDefault(saved);
+    known.insert(key, comment);
     return comment;
 }
 
