@@ -28,5 +28,15 @@ inline constexpr TScriptText SizeLabel{"大小：", "大小："};
 inline constexpr TScriptText ModifiedLabel{"修改时间：", "修改時間："};
 inline constexpr TScriptText Items{"%1 个项目", "%1 個項目"};
 inline constexpr TScriptText Close{"关闭", "關閉"};
+inline constexpr TScriptText Confirm{"确认", "確認"};
+inline constexpr TScriptText Error{"错误", "錯誤"};
+inline constexpr TScriptText Cancel{"取消", "取消"};
+inline constexpr TScriptText FileExists{"文件“%1”已经存在。\n要替换它吗？", "文件“%1”已經存在。\n要替換它嗎？"};
+inline constexpr TScriptText FolderExists{"文件夹“%1”已经存在。\n要合并这两个文件夹吗？", "文件夾“%1”已經存在。\n要合併這兩個文件夾嗎？"};
+inline constexpr TScriptText TrashOne{"要把“%1”移到回收站吗？", "要把“%1”移到回收站嗎？"};
+inline constexpr TScriptText TrashMany{"要把这 %1 项移到回收站吗？", "要把這 %1 項移到回收站嗎？"};
+inline constexpr TScriptText Rename{"重命名", "重命名"};
+inline constexpr TScriptText CannotRename{"这一项不能重命名。", "這一項不能重命名。"};
+inline constexpr TScriptText UnnamableItem{"这一项的名称不是有效的文字，无法对它执行命令。", "這一項的名稱不是有效的文字，無法對它執行命令。"};
 
 } // namespace lb::LocalWords

@@ -33,6 +33,16 @@ TShellWords LocalShellWords(bool simpleLanguage)
     words.ModifiedLabel = in(W::ModifiedLabel);
     words.Items = in(W::Items);
     words.Close = in(W::Close);
+    words.Confirm = in(W::Confirm);
+    words.Error = in(W::Error);
+    words.Cancel = in(W::Cancel);
+    words.FileExists = in(W::FileExists);
+    words.FolderExists = in(W::FolderExists);
+    words.TrashOne = in(W::TrashOne);
+    words.TrashMany = in(W::TrashMany);
+    words.Rename = in(W::Rename);
+    words.CannotRename = in(W::CannotRename);
+    words.UnnamableItem = in(W::UnnamableItem);
     return words;
 }
 

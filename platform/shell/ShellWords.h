@@ -38,6 +38,17 @@ struct TShellWords {
     QString ModifiedLabel = QStringLiteral("Modified:");
     QString Items = QStringLiteral("%1 items"); // %1: how many
     QString Close = QStringLiteral("Close");
+    // Questions and messages of the file operations.
+    QString Confirm = QStringLiteral("Confirm");
+    QString Error = QStringLiteral("Error");
+    QString Cancel = QStringLiteral("Cancel");
+    QString FileExists = QStringLiteral("The file \"%1\" already exists.\nReplace it?");
+    QString FolderExists = QStringLiteral("The folder \"%1\" already exists.\nMerge the folders?");
+    QString TrashOne = QStringLiteral("Move \"%1\" to the trash?");
+    QString TrashMany = QStringLiteral("Move these %1 items to the trash?");
+    QString Rename = QStringLiteral("Rename");
+    QString CannotRename = QStringLiteral("This item cannot be renamed.");
+    QString UnnamableItem = QStringLiteral("This item cannot be named for the command; its name is not valid text.");
 };
 
 // The words in use, and their replacement (views show them when they next

@@ -4,6 +4,7 @@
 #include "PaneTestSupport.h"
 
 #include "localviews/ShellCombo.h"
+#include "platform/shell/ShellClipboard.h"
 #include "support/Screenshots.h"
 #include "support/ShellTestEnv.h"
 
@@ -34,13 +35,14 @@ struct TScriptWords {
     const char* Title;
     const char* Labels[5];
     const char* Close;
+    const char* FileExists;
 };
 
 const TScriptWords Scripts[] = {
     {true, "文件夹", "文件夹的链接", "JSON 文档", "未知", "桌面", "计算机", "主文件夹", "属性",
-     {"名称：", "类型：", "位置：", "大小：", "修改时间："}, "关闭"},
+     {"名称：", "类型：", "位置：", "大小：", "修改时间："}, "关闭", "文件“%1”已经存在。\n要替换它吗？"},
     {false, "文件夾", "文件夾的鏈接", "JSON 文件", "不明", "桌面", "計算機", "主文件夾", "屬性",
-     {"名稱：", "類型：", "位置：", "大小：", "修改時間："}, "關閉"},
+     {"名稱：", "類型：", "位置：", "大小：", "修改時間："}, "關閉", "文件“%1”已經存在。\n要替換它嗎？"},
 };
 
 class LocalWordsTest : public ::testing::Test {
@@ -167,6 +169,28 @@ TEST_F(LocalWordsTest, ThePropertiesWindowSpeaksTheScriptAndCountsAFoldersFiles)
         EXPECT_FALSE(SaveScreenshot(*window, QStringLiteral("local-properties-%1").arg(words.Simplified ? "simplified" : "traditional")).isEmpty());
         EXPECT_EQ(MissingGlyphs(*window), QStringList());
         delete window;
+    }
+}
+
+TEST_F(LocalWordsTest, PastingOntoAnExistingFileAsksInTheScript)
+{
+    TStartupWindows w = StartWindow();
+    TMainForm& f = *w.MainForm;
+    const QString source = TShellTestEnv::MakeFile(Env.Work() + "/from/same.txt", "new");
+    const QString target = TShellTestEnv::MakeFile(Env.Work() + "/to/same.txt", "old");
+    for (const TScriptWords& words : Scripts) {
+        SCOPED_TRACE(words.Simplified);
+        f.SetInterfaceLanguage(words.Simplified);
+        f.JamShellList1->SetPath(Env.Work() + "/to");
+        ASSERT_TRUE(WaitFor([&] { return f.JamShellList1->ItemCount() == 1; }));
+        SetClipboardFiles({source}, false);
+        Pump(10);
+        TBoxes boxes;
+        boxes.Answers = {IDNO};
+        f.RunCommand(TCommand::LocalFilePast);
+        ASSERT_EQ(boxes.Texts.size(), 1u);
+        EXPECT_EQ(boxes.Texts[0], QString::fromUtf8(words.FileExists).arg(target));
+        EXPECT_EQ(TShellTestEnv::Read(target), "old");
     }
 }
 
