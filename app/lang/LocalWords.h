@@ -36,6 +36,8 @@ inline constexpr TScriptText FolderExists{"文件夹“%1”已经存在。\n要
 inline constexpr TScriptText TrashOne{"要把“%1”移到回收站吗？", "要把“%1”移到回收站嗎？"};
 inline constexpr TScriptText TrashMany{"要把这 %1 项移到回收站吗？", "要把這 %1 項移到回收站嗎？"};
 inline constexpr TScriptText Rename{"重命名", "重命名"};
+inline constexpr TScriptText NameNotAllowed{"不能使用名称“%1”。", "不能使用名稱“%1”。"};
+inline constexpr TScriptText NameExists{"“%1”已经存在。", "“%1”已經存在。"};
 inline constexpr TScriptText CannotRename{"这一项不能重命名。", "這一項不能重命名。"};
 inline constexpr TScriptText UnnamableItem{"这一项的名称不是有效的文字，无法对它执行命令。", "這一項的名稱不是有效的文字，無法對它執行命令。"};
 

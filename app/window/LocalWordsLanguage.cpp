@@ -42,6 +42,8 @@ TShellWords LocalShellWords(bool simpleLanguage)
     words.TrashMany = in(W::TrashMany);
     words.Rename = in(W::Rename);
     words.CannotRename = in(W::CannotRename);
+    words.NameNotAllowed = in(W::NameNotAllowed);
+    words.NameExists = in(W::NameExists);
     words.UnnamableItem = in(W::UnnamableItem);
     return words;
 }

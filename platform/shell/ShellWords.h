@@ -48,6 +48,8 @@ struct TShellWords {
     QString TrashMany = QStringLiteral("Move these %1 items to the trash?");
     QString Rename = QStringLiteral("Rename");
     QString CannotRename = QStringLiteral("This item cannot be renamed.");
+    QString NameNotAllowed = QStringLiteral("The name \"%1\" is not allowed.");
+    QString NameExists = QStringLiteral("\"%1\" already exists.");
     QString UnnamableItem = QStringLiteral("This item cannot be named for the command; its name is not valid text.");
 };
 

@@ -36,13 +36,17 @@ struct TScriptWords {
     const char* Labels[5];
     const char* Close;
     const char* FileExists;
+    const char* NameNotAllowed;
+    const char* NameExists;
 };
 
 const TScriptWords Scripts[] = {
     {true, "文件夹", "文件夹的链接", "JSON 文档", "未知", "桌面", "计算机", "主文件夹", "属性",
-     {"名称：", "类型：", "位置：", "大小：", "修改时间："}, "关闭", "文件“%1”已经存在。\n要替换它吗？"},
+     {"名称：", "类型：", "位置：", "大小：", "修改时间："}, "关闭", "文件“%1”已经存在。\n要替换它吗？",
+     "不能使用名称“%1”。", "“%1”已经存在。"},
     {false, "文件夾", "文件夾的鏈接", "JSON 文件", "不明", "桌面", "計算機", "主文件夾", "屬性",
-     {"名稱：", "類型：", "位置：", "大小：", "修改時間："}, "關閉", "文件“%1”已經存在。\n要替換它嗎？"},
+     {"名稱：", "類型：", "位置：", "大小：", "修改時間："}, "關閉", "文件“%1”已經存在。\n要替換它嗎？",
+     "不能使用名稱“%1”。", "“%1”已經存在。"},
 };
 
 class LocalWordsTest : public ::testing::Test {
@@ -192,6 +196,31 @@ TEST_F(LocalWordsTest, PastingOntoAnExistingFileAsksInTheScript)
         EXPECT_EQ(boxes.Texts[0], QString::fromUtf8(words.FileExists).arg(target));
         EXPECT_EQ(TShellTestEnv::Read(target), "old");
     }
+}
+
+TEST_F(LocalWordsTest, RenamingInTheListReportsInTheScript)
+{
+    TStartupWindows w = StartWindow();
+    TMainForm& f = *w.MainForm;
+    f.JamShellList1->SetPath(Env.Work() + "/dir");
+    ASSERT_TRUE(WaitFor([&] { return f.JamShellList1->ItemCount() == 2; }));
+    for (const TScriptWords& words : Scripts) {
+        SCOPED_TRACE(words.Simplified);
+        f.SetInterfaceLanguage(words.Simplified);
+        ASSERT_TRUE(WaitFor([&] { return f.JamShellList1->ItemCount() == 2; }));
+        const struct {
+            const char* NewName;
+            const char* Text;
+        } cases[] = {{"a/b", words.NameNotAllowed}, {"sub", words.NameExists}};
+        for (const auto& c : cases) {
+            TBoxes boxes;
+            const QModelIndex item = f.JamShellList1->model()->index(f.JamShellList1->FindItem("data.json"), 0);
+            EXPECT_FALSE(f.JamShellList1->model()->setData(item, QString::fromUtf8(c.NewName), Qt::EditRole));
+            ASSERT_EQ(boxes.Texts.size(), 1u);
+            EXPECT_EQ(boxes.Texts[0], QString::fromUtf8(c.Text).arg(c.NewName));
+        }
+    }
+    EXPECT_EQ(TShellTestEnv::Read(Env.Work() + "/dir/data.json").size(), 100);
 }
 
 } // namespace
