@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace lb::test {
 
 namespace {
@@ -91,6 +93,15 @@ void CheckWidget(QStringList& missing, const QWidget& widget)
     }
 }
 
+// The widget and each child of it that shows when it does.
+void ForShownWidgets(const QWidget& widget, const std::function<void(const QWidget&)>& check)
+{
+    check(widget);
+    for (const QWidget* child : widget.findChildren<QWidget*>())
+        if (child->isVisibleTo(&widget))
+            check(*child);
+}
+
 // The text a button or a label with a buddy shows: "&&" is one "&", a
 // single "&" marks the next letter and takes no room.
 QString ShownMnemonicText(const QString& text)
@@ -147,7 +158,9 @@ void CheckLabel(QStringList& clipped, const QLabel& label)
         Report(clipped, label, text, need, room.size());
 }
 
-void CheckPushButton(QStringList& clipped, const QPushButton& button)
+// A button's caption against the room its style gives the contents.
+void CheckButton(QStringList& clipped, const QAbstractButton& button, QStyle::SubElement contents,
+                 QStyleOptionButton::ButtonFeatures features = {})
 {
     const QString text = ShownMnemonicText(button.text());
     if (text.isEmpty())
@@ -157,11 +170,8 @@ void CheckPushButton(QStringList& clipped, const QPushButton& button)
     option.text = button.text();
     option.icon = button.icon();
     option.iconSize = button.iconSize();
-    if (button.isDefault())
-        option.features |= QStyleOptionButton::DefaultButton;
-    if (button.isFlat())
-        option.features |= QStyleOptionButton::Flat;
-    const QRect room = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    option.features = features;
+    const QRect room = button.style()->subElementRect(contents, &option, &button);
     const QFontMetrics metrics(button.font());
     int need = metrics.horizontalAdvance(text);
     if (!button.icon().isNull())
@@ -170,19 +180,14 @@ void CheckPushButton(QStringList& clipped, const QPushButton& button)
         Report(clipped, button, text, QSize(need, metrics.height()), room.size());
 }
 
-void CheckIndicatorButton(QStringList& clipped, const QAbstractButton& button, QStyle::SubElement contents)
+QStyleOptionButton::ButtonFeatures PushButtonFeatures(const QPushButton& button)
 {
-    const QString text = ShownMnemonicText(button.text());
-    if (text.isEmpty())
-        return;
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = button.text();
-    const QRect room = button.style()->subElementRect(contents, &option, &button);
-    const QFontMetrics metrics(button.font());
-    const int need = metrics.horizontalAdvance(text);
-    if (need > room.width())
-        Report(clipped, button, text, QSize(need, metrics.height()), room.size());
+    QStyleOptionButton::ButtonFeatures features;
+    if (button.isDefault())
+        features |= QStyleOptionButton::DefaultButton;
+    if (button.isFlat())
+        features |= QStyleOptionButton::Flat;
+    return features;
 }
 
 void CheckToolButton(QStringList& clipped, const QToolButton& button)
@@ -226,11 +231,11 @@ void CheckClipping(QStringList& clipped, const QWidget& widget)
     if (const auto* label = qobject_cast<const QLabel*>(&widget))
         CheckLabel(clipped, *label);
     else if (const auto* push = qobject_cast<const QPushButton*>(&widget))
-        CheckPushButton(clipped, *push);
+        CheckButton(clipped, *push, QStyle::SE_PushButtonContents, PushButtonFeatures(*push));
     else if (const auto* check = qobject_cast<const QCheckBox*>(&widget))
-        CheckIndicatorButton(clipped, *check, QStyle::SE_CheckBoxContents);
+        CheckButton(clipped, *check, QStyle::SE_CheckBoxContents);
     else if (const auto* radio = qobject_cast<const QRadioButton*>(&widget))
-        CheckIndicatorButton(clipped, *radio, QStyle::SE_RadioButtonContents);
+        CheckButton(clipped, *radio, QStyle::SE_RadioButtonContents);
     else if (const auto* tool = qobject_cast<const QToolButton*>(&widget))
         CheckToolButton(clipped, *tool);
     else if (const auto* header = qobject_cast<const QHeaderView*>(&widget))
@@ -249,10 +254,7 @@ void CheckClipping(QStringList& clipped, const QWidget& widget)
 QStringList ClippedTexts(const QWidget& widget)
 {
     QStringList clipped;
-    CheckClipping(clipped, widget);
-    for (const QWidget* child : widget.findChildren<QWidget*>())
-        if (child->isVisibleTo(&widget))
-            CheckClipping(clipped, *child);
+    ForShownWidgets(widget, [&clipped](const QWidget& shown) { CheckClipping(clipped, shown); });
     return clipped;
 }
 
@@ -293,10 +295,7 @@ QString UncoveredCharacters(const QString& text, const QFont& font)
 QStringList MissingGlyphs(const QWidget& widget)
 {
     QStringList missing;
-    CheckWidget(missing, widget);
-    for (const QWidget* child : widget.findChildren<QWidget*>())
-        if (child->isVisibleTo(&widget))
-            CheckWidget(missing, *child);
+    ForShownWidgets(widget, [&missing](const QWidget& shown) { CheckWidget(missing, shown); });
     return missing;
 }
 

@@ -79,6 +79,14 @@ protected:
         return texts;
     }
 
+    // The window in the script, its list on the work folder.
+    void ShowWork(TMainForm& f, const TScriptWords& words) const
+    {
+        f.SetInterfaceLanguage(words.Simplified);
+        f.JamShellList1->SetPath(Env.Work());
+        EXPECT_TRUE(WaitFor([&] { return f.JamShellList1->ItemCount() == 3; }));
+    }
+
     TShellTestEnv Env;
     QLocale Saved;
 };
@@ -89,9 +97,7 @@ TEST_F(LocalWordsTest, TypesAndVirtualFoldersAreInTheInterfacesScript)
     TMainForm& f = *w.MainForm;
     for (const TScriptWords& words : Scripts) {
         SCOPED_TRACE(words.Simplified);
-        f.SetInterfaceLanguage(words.Simplified);
-        f.JamShellList1->SetPath(Env.Work());
-        ASSERT_TRUE(WaitFor([&] { return f.JamShellList1->ItemCount() == 3; }));
+        ShowWork(f, words);
         EXPECT_EQ(TypeText(f, "dir"), words.Folder);
         EXPECT_EQ(TypeText(f, "dirlink"), words.LinkToFolder);
         EXPECT_EQ(TypeText(f, "plain.zzqqx"), words.Unknown);
@@ -146,9 +152,7 @@ TEST_F(LocalWordsTest, ThePropertiesWindowSpeaksTheScriptAndCountsAFoldersFiles)
     TMainForm& f = *w.MainForm;
     for (const TScriptWords& words : Scripts) {
         SCOPED_TRACE(words.Simplified);
-        f.SetInterfaceLanguage(words.Simplified);
-        f.JamShellList1->SetPath(Env.Work());
-        ASSERT_TRUE(WaitFor([&] { return f.JamShellList1->ItemCount() == 3; }));
+        ShowWork(f, words);
         SelectLocal(f, {"dir"});
         ASSERT_TRUE(f.JamShellList1->InvokeItemCommand(QStringLiteral("properties")));
         Pump(10);
