@@ -6,8 +6,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lanternbay"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Lanternbay"));
+    lb::SetUpApplication();
     lb::TStartupWindows windows = lb::CreateStartupWindows();
     windows.MainForm->showMaximized();
     return QApplication::exec();

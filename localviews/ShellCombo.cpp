@@ -337,13 +337,9 @@ void TJamShellCombo::AddIDListParts(const TShellID& id)
     setCurrentIndex(at - 1);
 }
 
-void TJamShellCombo::SelectionChanged()
+void TJamShellCombo::ShowCurrentText()
 {
-    const int index = currentIndex();
-    if (index < 0)
-        return;
-    RemoveNonPermanent(index);
-    const TJamComboItem item = Item(index);
+    const TJamComboItem item = Item(currentIndex());
     if (ShowFullPath) {
         QString text = item.IDList && item.IDList->IsFileSystem() ? QString::fromUtf8(item.IDList->Path) : QString();
         if (text.isEmpty())
@@ -353,6 +349,41 @@ void TJamShellCombo::SelectionChanged()
         EditBox->setText(currentText());
     }
     EditBox->update();
+}
+
+void TJamShellCombo::Retitle()
+{
+    // The entries named by the shell rather than by a path: the Desktop and
+    // what it lists (Computer, Home, the desktop folder).
+    std::vector<TShellObject> named(1);
+    ReadShellObject(TShellID::Desktop(), named.front());
+    try {
+        Browser.OpenID(TShellID::Desktop());
+        for (TShellObject& object : Browser.Enumerate())
+            named.push_back(std::move(object));
+    } catch (const TShellError&) {
+    }
+    for (int index = 0; index < count(); ++index) {
+        const TJamComboItem item = Item(index);
+        if (!item.IDList || item.IsDriveRoot || item.Level > 1)
+            continue;
+        for (const TShellObject& object : named)
+            if (object.ID == *item.IDList) {
+                setItemText(index, object.DisplayName);
+                setItemData(index, object.DisplayName, RoleDisplayName);
+            }
+    }
+    ShowCurrentText();
+}
+
+void TJamShellCombo::SelectionChanged()
+{
+    const int index = currentIndex();
+    if (index < 0)
+        return;
+    RemoveNonPermanent(index);
+    const TJamComboItem item = Item(index);
+    ShowCurrentText();
     if (FShellLink && !Loading && item.IDList)
         FShellLink->SetFolder(MessageWindow, *item.IDList);
 }

@@ -78,6 +78,9 @@ public:
     // name takes the display name; with both empty nothing is added.
     void AddItem(int index, QString objectName, const QString& displayName, int imageIndex, int level,
                  const std::optional<TShellID>& id, bool permanent, bool isDriveRoot = false);
+    // Gives the Desktop and the folders it lists the shell's present names
+    // (after the interface language changed); the location stays.
+    void Retitle();
     // Removes every path part after entry `keep` (-1: all of them).
     void RemoveNonPermanent(int keep);
     // Shows a location: a file-system path goes below its volume, anything
@@ -105,6 +108,7 @@ private:
     void SelectDrivePath(const QString& path);
     void AddIDListParts(const TShellID& id);
     void SelectionChanged();
+    void ShowCurrentText();
     void TypedPath();
     void LayoutEdit();
     int DriveEntryOf(const QString& path) const;

@@ -3,11 +3,14 @@
 // in place.
 #include "localviews/ShellList.h"
 
+#include "platform/shell/ShellWords.h"
+
 #include "localviews/ShellLink.h"
 #include "platform/MessageBox.h"
 #include "platform/shell/ShellClipboard.h"
 #include "platform/shell/ShellOperationUi.h"
 #include "platform/shell/ShellVerbs.h"
+#include "platform/shell/ShellWords.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -179,8 +182,7 @@ bool TJamShellList::RunVerb(const QString& verb, const QList<int>& rows, QString
     bool allValid = true;
     const QStringList paths = SelectedPaths(&allValid);
     if (!allValid || paths.isEmpty()) {
-        MessageBox(this, QStringLiteral("This item cannot be named for the command; its name is not valid text."),
-                   QStringLiteral("Error"), mtError, mbOK);
+        MessageBox(this, ShellWords().UnnamableItem, ShellWords().Error, mtError, mbOK);
         return false;
     }
     if (Is(verb, "open")) {
@@ -203,9 +205,9 @@ bool TJamShellList::RunVerb(const QString& verb, const QList<int>& rows, QString
         return true;
     }
     if (Is(verb, "delete")) {
-        const QString question = paths.size() == 1 ? QStringLiteral("Move \"%1\" to the trash?").arg(paths.first())
-                                                   : QStringLiteral("Move these %1 items to the trash?").arg(paths.size());
-        if (MessageBox(this, question, QStringLiteral("Confirm"), mtConfirmation, mbYesNo) != IDYES)
+        const QString question = paths.size() == 1 ? ShellWords().TrashOne.arg(paths.first())
+                                                   : ShellWords().TrashMany.arg(paths.size());
+        if (MessageBox(this, question, ShellWords().Confirm, mtConfirmation, mbYesNo) != IDYES)
             return false;
         done = RunShellOperation(this, TShellOp::Trash, paths, QString()).Done;
         // Only what went to the trash leaves the list at once. The operation
@@ -337,9 +339,9 @@ bool TJamShellList::EditItem(int row, const QString& newName)
     const QString oldPath = item.Object.FilePath();
     if (newName == item.Object.DisplayName)
         return false;
-    const QString error = oldPath.isEmpty() ? QStringLiteral("This item cannot be renamed.") : ShellRename(oldPath, newName);
+    const QString error = oldPath.isEmpty() ? ShellWords().CannotRename : ShellRename(oldPath, newName);
     if (!error.isEmpty()) {
-        MessageBox(this, error, QStringLiteral("Rename"), mtError, mbOK);
+        MessageBox(this, error, ShellWords().Rename, mtError, mbOK);
         return false;
     }
     TShellObject renamed;

@@ -6,6 +6,7 @@
 #include "platform/shell/ShellClipboard.h"
 #include "platform/shell/ShellOperationUi.h"
 #include "platform/shell/ShellVerbs.h"
+#include "platform/shell/ShellWords.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
@@ -209,8 +210,7 @@ bool TJamShellTree::DeleteFolder(TJamShellTreeNode* node, const QString& path)
     // may rebuild nodes: from here on nodes are found again by identifier.
     const TShellID id = node->Data->Object.ID;
     const TShellID parentID = node->Data->ParentFolder;
-    if (MessageBox(this, QStringLiteral("Move \"%1\" to the trash?").arg(path), QStringLiteral("Confirm"), mtConfirmation,
-                   mbYesNo) != IDYES)
+    if (MessageBox(this, ShellWords().TrashOne.arg(path), ShellWords().Confirm, mtConfirmation, mbYesNo) != IDYES)
         return false;
     const TShellOpResult result = RunShellOperation(this, TShellOp::Trash, {path}, QString());
     TShellObject still;
@@ -269,7 +269,7 @@ bool TJamShellTree::EditNode(TJamShellTreeNode* node, const QString& newName)
     // existing name.
     const QString error = ShellRename(oldPath, newName);
     if (!error.isEmpty()) {
-        MessageBox(this, error, QStringLiteral("Rename"), mtError, mbOK);
+        MessageBox(this, error, ShellWords().Rename, mtError, mbOK);
         return false;
     }
     const QByteArray folder = node->Data->ParentFolder.Path;

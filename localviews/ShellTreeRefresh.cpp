@@ -244,6 +244,10 @@ void TJamShellTree::RefreshNode(TJamShellTreeNode* node, bool recurse)
             continue;
         }
         found->Data->Seen = true;
+        // Virtual folders are named in the interface's language, which may
+        // have changed since the node was made.
+        if (found->text(0) != object.DisplayName && state() != QAbstractItemView::EditingState)
+            found->setText(0, object.DisplayName);
         found->Data->Object = object;
         found->Data->IsFolder = object.IsFolder;
         found->Ghosted = object.IsGhosted;
@@ -275,6 +279,9 @@ void TJamShellTree::Refresh()
     if (root == nullptr)
         return;
     const TWaitCursor wait;
+    TShellObject fresh;
+    if (root->Data && ReadShellObject(root->Data->Object.ID, fresh) && root->text(0) != fresh.DisplayName)
+        root->setText(0, fresh.DisplayName);
     // A root whose folder was read refreshes even when it held nothing, so
     // the first folder made in it shows.
     if (root->ChildrenRead || root->childCount() > 0)

@@ -10,7 +10,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 
 BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libssl-dev"
-RUN_PACKAGES="fonts-noto-cjk qt6-translations-l10n"
+RUN_PACKAGES="fonts-noto-cjk qt6-translations-l10n adwaita-icon-theme"
 TEST_PACKAGES="libgtest-dev libgmock-dev vsftpd python3-pyftpdlib curl openssl $RUN_PACKAGES"
 
 install_missing() {

@@ -20,6 +20,10 @@ TSkinCenterComboBox::TSkinCenterComboBox(QWidget* parent) : QComboBox(parent)
     // A fixed list: the edit below carries the typed text, so the combo
     // itself never completes, inserts or matches typed text.
     setEditable(false);
+    // The visited folders drop down eight rows at a time; styles that open
+    // the list over the current item would show them all.
+    setMaxVisibleItems(8);
+    setStyleSheet(QStringLiteral("combobox-popup: 0;"));
     FPanel = new QWidget(this);
     FPanel->setObjectName(QStringLiteral("Panel"));
     FPanel->setGeometry(2, 2, 13, 13);

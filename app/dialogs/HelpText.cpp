@@ -77,11 +77,11 @@ const std::vector<THelpLine>& HelpLines()
           "文件瀏覽區域，Lanternbay會開始下載文件。在傳輸文件時隊列窗口將顯示傳輸文件列表，狀態"}},
         {"Label041", hlProse, {"栏将显示传输的时间、进度和速度。", "欄將顯示傳輸的時間、進度和速度。"}},
         {"Label042", hlHeading, {"【智能升级】", "【智能升級】"}, true},
-        {"Label043", hlProse, {"    选择菜单“设置”→“智能升级”打开升级窗口", "    選擇菜單“設置”→“智能升級”打開升級窗口"}},
+        {"Label043", hlProse, {"    选择菜单“选项”→“智能升级...”打开升级窗口", "    選擇菜單“選項”→“智能升級...”打開升級窗口"}},
         {"epLabel2", hlProse, {"，", "，"}, false, true},
-        {"epLabel1", hlProse, {"然后点击“开始”", "然後點擊“開始”"}, false, true},
+        {"epLabel1", hlProse, {"然后点击“开始”，", "然後點擊“開始”，"}, false, true},
         {"Label044", hlProse,
-         {"，Lanternbay就会检查是否有新的版本，并为您下载和安装。", "，Lanternbay就會檢查是否有新的版本，並為您下載和安裝。"}},
+         {"Lanternbay就会检查是否有新的版本，并为您下载和安装。", "Lanternbay就會檢查是否有新的版本，並為您下載和安裝。"}},
     };
     return lines;
 }

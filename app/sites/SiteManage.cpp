@@ -87,11 +87,10 @@ void TSiteForm::BuildWindow()
     CloseSiteManage = new QPushButton(this);
     ConnectSite->setDefault(true);
     auto* buttons = new QHBoxLayout;
-    // Six buttons share the row below the fields: narrower than the style's
-    // usual button, so the window keeps its size.
+    // Six buttons share the row below the fields; none is ever narrower than
+    // its caption (the window widens instead).
     for (QPushButton* button : {NewSite, NewGroup, RenameSite, DeleteSite, ConnectSite, CloseSiteManage}) {
-        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        button->setMinimumWidth(64);
+        button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         buttons->addWidget(button);
         if (button == DeleteSite)
             buttons->addStretch();

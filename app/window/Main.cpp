@@ -5,6 +5,7 @@
 #include "app/controls/SkinQueueListView.h"
 #include "app/queue/QueueModel.h"
 #include "app/sites/SiteManage.h"
+#include "app/window/LocalWordsLanguage.h"
 
 #include "engine/Ftp.h"
 #include "engine/FtpCache.h"
@@ -221,6 +222,8 @@ void TMainForm::CreateLocalPane()
     JamShellCombo1->setObjectName(QStringLiteral("JamShellCombo1"));
     JamShellCombo1->SetShellLink(JamShellLink1);
     JamShellCombo1->SetEditable(true);
+    // The field shows where the list is as a full path, which can be edited.
+    JamShellCombo1->ShowFullPath = true;
     LocalFileToolGoUp = GoUpButton(LocalFileSkinPanel, "LocalFileToolGoUp");
     LocalFileToolPanel = ToolPanel(LocalFileSkinPanel, "LocalFileToolPanel", JamShellCombo1, LocalFileToolGoUp);
     LocalFileLine = Line(LocalFileSkinPanel, "LocalFileLine");
@@ -550,6 +553,8 @@ void TMainForm::SetInterfaceLanguage(bool simplified)
     SimpleLanguage = simplified;
     SetInterfaceScript(simplified);
     ApplyLanguageTexts();
+    SetShellWords(LocalShellWords(simplified));
+    JamShellCombo1->Retitle();
     JamShellList1->SetLanguage(simplified ? SLChina : SLChinaGB);
     SkiffListView1->SetLanguage(simplified ? TLanguage::China : TLanguage::ChinaGB);
     SkiffMessenger1->Language = simplified ? MLChina : MLChinaGB;

@@ -6,6 +6,7 @@
 #include "app/controls/SkinQueueListView.h"
 #include "app/lang/Language.h"
 #include "app/queue/QueueModel.h"
+#include "app/window/ToolPictures.h"
 #include "engine/Ftp.h"
 #include "localviews/ShellList.h"
 #include "platform/shell/ShellNamespace.h"
@@ -44,27 +45,6 @@ void BindCommand(TMainForm& form, QAction* action, TCommand command, int tag)
 {
     action->setProperty(CommandProperty, static_cast<int>(command));
     QObject::connect(action, &QAction::triggered, &form, [&form, command, tag] { form.RunCommand(command, tag); });
-}
-
-// Pictures for the tool buttons from the style's own set (no icon theme).
-QIcon ToolIcon(const QString& name)
-{
-    static const QHash<QString, QStyle::StandardPixmap> pictures = {
-        {"Connect", QStyle::SP_DriveNetIcon},       {"ReConnect", QStyle::SP_BrowserReload},
-        {"DisConnect", QStyle::SP_DialogCloseButton}, {"DownLoad", QStyle::SP_ArrowDown},
-        {"Upload", QStyle::SP_ArrowUp},              {"Stop", QStyle::SP_BrowserStop},
-        {"Refresh", QStyle::SP_BrowserReload},       {"ReName", QStyle::SP_FileDialogDetailedView},
-        {"Delete", QStyle::SP_TrashIcon},            {"Move", QStyle::SP_FileDialogToParent},
-        {"CreateDirectory", QStyle::SP_FileDialogNewFolder}, {"ViewDirectory", QStyle::SP_DirOpenIcon},
-        {"Copy", QStyle::SP_FileIcon},               {"Cut", QStyle::SP_DialogDiscardButton},
-        {"Past", QStyle::SP_DialogSaveButton},       {"View", QStyle::SP_FileDialogListView},
-        {"LargeIcon", QStyle::SP_FileDialogContentsView}, {"SmallIcon", QStyle::SP_FileDialogInfoView},
-        {"ListIcon", QStyle::SP_FileDialogListView}, {"ReportIcon", QStyle::SP_FileDialogDetailedView},
-    };
-    for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
-        if (name.endsWith(QStringLiteral("Tool") + it.key()))
-            return QApplication::style()->standardIcon(it.value());
-    return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
 }
 
 bool Within(const QWidget* widget, const QWidget* container)
@@ -220,7 +200,7 @@ void TMainForm::CreateToolBars()
         const TToolButtonDef& def = GoUpButton(pane);
         QToolButton* button = pane == TPane::Local ? LocalFileToolGoUp : RemoteFileToolGoUp;
         button->setObjectName(QString::fromLatin1(def.Name));
-        auto* action = new QAction(QApplication::style()->standardIcon(QStyle::SP_FileDialogToParent), QString(), button);
+        auto* action = new QAction(ToolIcon(button->objectName()), QString(), button);
         action->setObjectName(button->objectName());
         BindCommand(*this, action, def.Command, def.Tag);
         button->setDefaultAction(action);

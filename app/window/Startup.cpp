@@ -1,6 +1,7 @@
 #include "app/window/Startup.h"
 
 #include "app/window/Main.h"
+#include "app/window/ToolPictures.h"
 
 #include "app/crypto/MachineID.h"
 #include "app/dialogs/LocalDirForm.h"
@@ -11,6 +12,8 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramFolders.h"
 
+#include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 
 namespace lb {
@@ -19,6 +22,12 @@ TStartupWindows::TStartupWindows() = default;
 TStartupWindows::~TStartupWindows() = default;
 TStartupWindows::TStartupWindows(TStartupWindows&&) noexcept = default;
 TStartupWindows& TStartupWindows::operator=(TStartupWindows&&) noexcept = default;
+
+void SetUpApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Lanternbay"));
+    QIcon::setFallbackThemeName(QString::fromLatin1(FallbackIconTheme));
+}
 
 TStartupWindows CreateStartupWindows(QSize screenSize)
 {

@@ -1,6 +1,7 @@
 #include "platform/shell/ShellFileOperation.h"
 
 #include "platform/shell/ShellNamespace.h"
+#include "platform/shell/ShellWords.h"
 
 #include <QDir>
 #include <QFile>
@@ -433,7 +434,7 @@ bool IsValidNewName(const QString& name)
 QString ShellRename(const QString& path, const QString& newName)
 {
     if (!IsValidNewName(newName))
-        return QStringLiteral("The name \"%1\" is not allowed.").arg(newName);
+        return ShellWords().NameNotAllowed.arg(newName);
     const QFileInfo info(path);
     if (!QDir::isAbsolutePath(path))
         return QStringLiteral("Not an absolute path: ") + path;
@@ -442,7 +443,7 @@ QString ShellRename(const QString& path, const QString& newName)
         return {};
     const int error = RenameNoReplace(Bytes(path), Bytes(target));
     if (error == EEXIST)
-        return QStringLiteral("\"%1\" already exists.").arg(newName);
+        return ShellWords().NameExists.arg(newName);
     return error == 0 ? QString() : ErrnoText(error);
 }
 

@@ -1,7 +1,12 @@
 #include "platform/shell/ShellNamespace.h"
 
+#include "platform/shell/ShellWords.h"
+
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QHash>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -69,18 +74,18 @@ std::vector<TShellObject> DesktopChildren(bool fileSystemOnly)
 {
     std::vector<TShellObject> children;
     if (!fileSystemOnly)
-        children.push_back(VirtualObject(TShellID::Drives(), QStringLiteral("Computer")));
+        children.push_back(VirtualObject(TShellID::Drives(), ShellWords().Computer));
     TShellObject object;
     const QString home = HomeFolderPath();
     if (ReadShellObject(TShellID::FromPath(home), object)) {
         object.Name = object.ID.Path;
-        object.DisplayName = QStringLiteral("Home");
+        object.DisplayName = ShellWords().Home;
         children.push_back(object);
     }
     const QString desktop = DesktopFolderPath();
     if (desktop != home && ReadShellObject(TShellID::FromPath(desktop), object)) {
         object.Name = object.ID.Path;
-        object.DisplayName = QStringLiteral("Desktop");
+        object.DisplayName = ShellWords().Desktop;
         children.push_back(object);
     }
     return children;
@@ -154,6 +159,24 @@ std::vector<TShellObject> FolderChildren(const QByteArray& folder, const QString
     return children;
 }
 
+// A type's description in the interface's language: the database answers
+// in the default locale's, which is switched for the question alone. The
+// answers are kept per type and language (a folder shows few types).
+QString MimeComment(const QMimeType& type)
+{
+    thread_local QHash<QString, QString> known;
+    const QString key = ShellWords().Language.name() + u'|' + type.name();
+    const auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return *found;
+    const QLocale saved;
+    QLocale::setDefault(ShellWords().Language);
+    const QString comment = type.comment();
+    QLocale::setDefault(saved);
+    known.insert(key, comment);
+    return comment;
+}
+
 int Sign(int64_t value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
 
 int CompareNames(const TShellObject& a, const TShellObject& b)
@@ -189,7 +212,7 @@ bool ReadShellObject(const TShellID& id, TShellObject& object)
 {
     object = TShellObject();
     if (id.Kind == SF_DESKTOP || id.Kind == SF_DRIVES) {
-        object = VirtualObject(id, id.Kind == SF_DESKTOP ? QStringLiteral("Desktop") : QStringLiteral("Computer"));
+        object = VirtualObject(id, id.Kind == SF_DESKTOP ? ShellWords().Desktop : ShellWords().Computer);
         return true;
     }
     if (!id.Path.startsWith('/'))
@@ -264,12 +287,11 @@ QMimeType MimeTypeOfName(const QString& name)
 
 QString ShellTypeName(const TShellObject& object)
 {
+    const TShellWords& words = ShellWords();
     if (!object.ID.IsFileSystem())
-        return QStringLiteral("System Folder");
-    if (object.IsFolder)
-        return object.IsLink ? QStringLiteral("Link to Folder") : QStringLiteral("Folder");
-    const QString comment = MimeTypeOfName(object.DisplayName).comment();
-    return object.IsLink ? QStringLiteral("Link to ") + comment : comment;
+        return words.SystemFolder;
+    const QString type = object.IsFolder ? words.Folder : MimeComment(MimeTypeOfName(object.DisplayName));
+    return object.IsLink ? words.LinkTo.arg(type) : type;
 }
 
 QString ShellSizeText(int64_t bytes)
@@ -281,6 +303,23 @@ QString ShellSizeText(int64_t bytes)
     for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
         digits.insert(at, u',');
     return digits + QStringLiteral(" KB");
+}
+
+int64_t ShellFolderSize(const QString& folder, int64_t maxEntries)
+{
+    int64_t bytes = 0;
+    int64_t entries = 0;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (++entries > maxEntries)
+            return -1;
+        const QFileInfo info = it.fileInfo();
+        if (info.isFile() && !info.isSymLink())
+            bytes += info.size();
+    }
+    return bytes;
 }
 
 QString ShellVolumeSizeText(int64_t bytes)
@@ -388,16 +427,16 @@ std::vector<TShellObject> TShellBrowser::Enumerate() const
 
 TShellColumn TShellBrowser::Column(int n) const
 {
-    static const TShellColumn files[] = {{QStringLiteral("Name"), false, 200},
-                                         {QStringLiteral("Size"), true, 80},
-                                         {QStringLiteral("Type"), false, 150},
-                                         {QStringLiteral("Date Modified"), false, 130}};
-    static const TShellColumn drives[] = {{QStringLiteral("Name"), false, 200},
-                                          {QStringLiteral("Type"), false, 120},
-                                          {QStringLiteral("Total Size"), true, 90},
-                                          {QStringLiteral("Free Space"), true, 90}};
-    static const TShellColumn desktop[] = {{QStringLiteral("Name"), false, 200},
-                                           {QStringLiteral("Type"), false, 150}};
+    const TShellWords& words = ShellWords();
+    const TShellColumn files[] = {{words.NameColumn, false, 200},
+                                  {words.SizeColumn, true, 80},
+                                  {words.TypeColumn, false, 150},
+                                  {words.ModifiedColumn, false, 130}};
+    const TShellColumn drives[] = {{words.NameColumn, false, 200},
+                                   {words.TypeColumn, false, 120},
+                                   {words.TotalSizeColumn, true, 90},
+                                   {words.FreeSpaceColumn, true, 90}};
+    const TShellColumn desktop[] = {{words.NameColumn, false, 200}, {words.TypeColumn, false, 150}};
     const TShellColumn* table = files;
     int count = 4;
     if (FolderID.Kind == SF_DRIVES)
@@ -417,8 +456,8 @@ QString TShellBrowser::ColumnText(const TShellObject& object, int n) const
         switch (n) {
         case 1:
             return object.ID.IsFileSystem() && IsOpticalType(QStorageInfo(object.FilePath()).fileSystemType())
-                       ? QStringLiteral("CD Drive")
-                       : QStringLiteral("Local Disk");
+                       ? ShellWords().CdDrive
+                       : ShellWords().LocalDisk;
         case 2:
             return ShellVolumeSizeText(object.Size);
         case 3:

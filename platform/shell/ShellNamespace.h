@@ -49,6 +49,10 @@ bool ShellHasSubFolders(const TShellID& folder, bool countHidden);
 QString ShellTypeName(const TShellObject& object);
 // The MIME type a file name's extension gives.
 QMimeType MimeTypeOfName(const QString& name);
+// The bytes of the regular files in a folder and below it (links are not
+// followed); -1 when the folder holds more than `maxEntries` entries, which
+// would take too long to count.
+int64_t ShellFolderSize(const QString& folder, int64_t maxEntries = 100000);
 QString ShellSizeText(int64_t bytes);        // "0 KB", "1 KB", "1,234 KB"
 QString ShellVolumeSizeText(int64_t bytes);  // "12.5 GB"
 

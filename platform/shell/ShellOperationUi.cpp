@@ -1,6 +1,7 @@
 #include "platform/shell/ShellOperationUi.h"
 
 #include "platform/MessageBox.h"
+#include "platform/shell/ShellWords.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,22 +13,21 @@ namespace {
 
 QString ConflictText(const QString& target, bool isFolder)
 {
-    return isFolder ? QStringLiteral("The folder \"%1\" already exists.\nMerge the folders?").arg(target)
-                    : QStringLiteral("The file \"%1\" already exists.\nReplace it?").arg(target);
+    return (isFolder ? ShellWords().FolderExists : ShellWords().FileExists).arg(target);
 }
 
 } // namespace
 
 TShellOpResult RunShellOperation(QWidget* parent, TShellOp op, const QStringList& sources, const QString& destination)
 {
-    QProgressDialog progress(QString(), QStringLiteral("Cancel"), 0, 1000, parent);
+    QProgressDialog progress(QString(), ShellWords().Cancel, 0, 1000, parent);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     TShellOpCallbacks callbacks;
     callbacks.AskConflict = [parent](const QString& target, bool isFolder) {
-        return MessageBox(parent, ConflictText(target, isFolder), QStringLiteral("Confirm"), mtConfirmation, mbYesNoCancel);
+        return MessageBox(parent, ConflictText(target, isFolder), ShellWords().Confirm, mtConfirmation, mbYesNoCancel);
     };
     callbacks.Progress = [&progress](int64_t done, int64_t total, const QString& current) {
         progress.setLabelText(QFileInfo(current).fileName());
@@ -38,7 +38,7 @@ TShellOpResult RunShellOperation(QWidget* parent, TShellOp op, const QStringList
     TShellOpResult result = ShellFileOperation(op, sources, destination, callbacks);
     progress.close();
     if (!result.Errors.isEmpty())
-        MessageBox(parent, result.Errors.join(u'\n'), QStringLiteral("Error"), mtError, mbOK);
+        MessageBox(parent, result.Errors.join(u'\n'), ShellWords().Error, mtError, mbOK);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/shell/ShellVerbs.h"
 
 #include "platform/shell/ShellNamespace.h"
+#include "platform/shell/ShellWords.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -42,11 +43,30 @@ bool FileManagerProperties(const QStringList& paths)
 #endif
 }
 
+// The size of what `paths` name: files by their size, folders by what they
+// hold; -1 when a folder is too large to count.
+int64_t TotalSize(const QStringList& paths)
+{
+    int64_t total = 0;
+    for (const QString& path : paths) {
+        TShellObject object;
+        if (!ReadShellObject(TShellID::FromPath(path), object))
+            continue;
+        const int64_t size = !object.IsFolder ? object.Size : object.IsLink ? 0 : ShellFolderSize(path);
+        if (size < 0)
+            return -1;
+        total += size;
+    }
+    return total;
+}
+
 QWidget* PropertiesWindow(QWidget* parent, const QStringList& paths)
 {
+    const TShellWords& words = ShellWords();
     auto* dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("ShellPropertiesWindow"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Properties"));
+    dialog->setWindowTitle(words.Properties);
     auto* form = new QFormLayout;
     // File names are shown as they are, never read as markup.
     const auto plain = [](const QString& text) {
@@ -54,22 +74,17 @@ QWidget* PropertiesWindow(QWidget* parent, const QStringList& paths)
         label->setTextFormat(Qt::PlainText);
         return label;
     };
-    int64_t total = 0;
-    for (const QString& path : paths) {
-        TShellObject object;
-        if (ReadShellObject(TShellID::FromPath(path), object) && !object.IsFolder)
-            total += object.Size;
-    }
     const QFileInfo first(paths.value(0));
     TShellObject object;
     ReadShellObject(TShellID::FromPath(paths.value(0)), object);
-    form->addRow(QStringLiteral("Name:"), plain(paths.size() == 1 ? first.fileName() : QStringLiteral("%1 items").arg(paths.size())));
-    form->addRow(QStringLiteral("Type:"), plain(paths.size() == 1 ? ShellTypeName(object) : QString()));
-    form->addRow(QStringLiteral("Location:"), plain(first.path()));
-    form->addRow(QStringLiteral("Size:"), plain(ShellSizeText(total)));
+    form->addRow(words.NameLabel, plain(paths.size() == 1 ? first.fileName() : words.Items.arg(paths.size())));
+    form->addRow(words.TypeLabel, plain(paths.size() == 1 ? ShellTypeName(object) : QString()));
+    form->addRow(words.LocationLabel, plain(first.path()));
+    form->addRow(words.SizeLabel, plain(ShellSizeText(TotalSize(paths))));
     if (paths.size() == 1)
-        form->addRow(QStringLiteral("Modified:"), plain(first.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm"))));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+        form->addRow(words.ModifiedLabel, plain(first.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm"))));
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(words.Close, QDialogButtonBox::RejectRole);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(dialog);
     layout->addLayout(form);

@@ -14,9 +14,19 @@ namespace lb::test {
 // <build folder>/screenshots, created when missing.
 QString ScreenshotFolder();
 
-// Shows the widget when hidden, grabs it and writes <ScreenshotFolder>/<name>.png;
-// returns the file's path, empty when it could not be written.
+// Shows the widget when hidden, grabs it and writes <ScreenshotFolder>/<name>.png
+// (<name>-wide.png on a wide screen unless the name says "wide");
+// returns the file's path, empty when it could not be written. A text the
+// picture shows clipped (ClippedTexts) fails the running test.
 QString SaveScreenshot(QWidget& widget, const QString& name);
+
+// One line per text of the widget or a visible child that does not fit the
+// space its widget gives it, naming the widget, the text and the pixels it
+// needs and has; empty when every text shows whole. Looked at: labels
+// (plain and rich text, each line), push buttons, check boxes and radio
+// buttons, tool buttons that show text, group-box titles and the captions of
+// header sections.
+QStringList ClippedTexts(const QWidget& widget);
 
 // One line per text of the widget or a visible child that its font cannot
 // show, naming the widget and the characters; empty when all is covered.

@@ -7,10 +7,17 @@
 #include "support/Screenshots.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace lb {
 namespace {
@@ -60,6 +67,49 @@ TEST(ControlsScreenshotTest, QueueListAndComboInBothSkins)
         EXPECT_EQ(test::MissingGlyphs(window), QStringList());
     }
     qApp->setStyleSheet({});
+}
+
+// The clipping check finds a caption cut by its widget, and nothing in the
+// same widget given the room its text asks for.
+TEST(ControlsScreenshotTest, TheClippingCheckFindsCutCaptionsOnly)
+{
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({"修改时间", "名称"});
+    struct Case {
+        const char* Name;
+        std::function<QWidget*(QWidget&)> Make;   // the widget, cut short
+        std::function<void(QWidget&)> GiveRoom;   // then at its ease
+    };
+    const Case cases[] = {
+        {"button", [](QWidget& parent) { auto* b = new QPushButton("新建站点", &parent); b->setGeometry(0, 0, 40, 24); return b; },
+         [](QWidget& w) { w.resize(w.sizeHint()); }},
+        {"label", [](QWidget& parent) { auto* l = new QLabel("站点名称(&N):", &parent); l->setGeometry(0, 0, 30, 20); return l; },
+         [](QWidget& w) { w.resize(w.sizeHint()); }},
+        {"check box", [](QWidget& parent) { auto* c = new QCheckBox("匿名登录", &parent); c->setGeometry(0, 0, 30, 20); return c; },
+         [](QWidget& w) { w.resize(w.sizeHint()); }},
+        {"short label", [](QWidget& parent) { auto* l = new QLabel("端口", &parent); l->setGeometry(0, 0, 60, 4); return l; },
+         [](QWidget& w) { w.resize(w.sizeHint()); }},
+        {"header", [&model](QWidget& parent) {
+             auto* view = new QTreeView(&parent);
+             view->setModel(&model);
+             view->setGeometry(0, 0, 300, 100);
+             view->header()->setStretchLastSection(false);
+             view->setColumnWidth(0, 20);
+             return view; },
+         [](QWidget& w) { static_cast<QTreeView&>(w).resizeColumnToContents(0); static_cast<QTreeView&>(w).setColumnWidth(0, 120); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QWidget window;
+        window.resize(400, 200);
+        QWidget* widget = c.Make(window);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(test::ClippedTexts(window).size(), 1) << test::ClippedTexts(window).join('\n').toStdString();
+        c.GiveRoom(*widget);
+        QApplication::processEvents();
+        EXPECT_EQ(test::ClippedTexts(window), QStringList());
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/controls/SkinCenterComboBox.h"
 #include "app/controls/SkinData.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QApplication>
 #include <QKeyEvent>
@@ -40,6 +41,19 @@ struct ComboFixture : testing::Test {
     std::vector<QObject*> Entered;
     QString Typed;
 };
+
+TEST_F(ComboFixture, TheListDropsDownEightRowsAndScrollsTheRest)
+{
+    for (int i = 0; i < 20; ++i)
+        Combo.addItem(QStringLiteral("/pub/folder%1").arg(i));
+    Combo.showPopup();
+    QAbstractItemView* view = Combo.view();
+    ASSERT_TRUE(view->isVisible());
+    const int row = view->visualRect(Combo.model()->index(0, 0)).height();
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(view->viewport()->height() / row, 8);
+    Combo.hidePopup();
+}
 
 TEST_F(ComboFixture, EnterFiresOnEnterKeyAndLeavesItemsAndTextAsTheyWere)
 {

@@ -4,6 +4,7 @@
 #include "app/dialogs/Help.h"
 #include "app/dialogs/HelpText.h"
 #include "app/dialogs/LinkLabel.h"
+#include "app/lang/Language.h"
 
 #include "DialogScript.h"
 #include "support/Screenshots.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -78,7 +80,7 @@ TEST(HelpAboutTest, TheHelpPageCarriesTheGuidesOwnWordsInEachScript)
         {"Label036", "文件浏览区域，Lanternbay会开始上传文件。在传输文件时队列窗口将显示传输文件列表，状态", "文件浏覽区域，Lanternbay會開始上傳文件。在傳输文件时隊列窗口將显示傳输文件列表，狀态"},
         {"Label038", "【下载文件】", "【下載文件】"},
         {"Label042", "【智能升级】", "【智能升級】"},
-        {"epLabel1", "然后点击“开始”", "然後點擊“開始”"},
+        {"epLabel1", "然后点击“开始”，", "然後點擊“開始”，"},
     };
     for (const bool simple : {true, false}) {
         THelpForm form(simple);
@@ -95,6 +97,49 @@ TEST(HelpAboutTest, TheHelpPageCarriesTheGuidesOwnWordsInEachScript)
             EXPECT_EQ(form.Lines[i]->Caption(), line.Text.In(simple));
             EXPECT_FALSE(form.Lines[i]->Caption().isEmpty()) << line.Name;
         }
+    }
+}
+
+// A menu as the menu bar shows it: the caption without its blanks and its
+// keyboard mark "(&X)".
+QString MenuWords(const char* itemName, bool simple)
+{
+    QString caption = MenuCaption(itemName, simple);
+    caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+    return caption.simplified();
+}
+
+TEST(HelpAboutTest, TheHelpNamesMenusThatExistAndNoLineOpensWithPunctuation)
+{
+    // Every “menu”→“item” the page names is a top-level menu of the window
+    // and a menu item, in the page's script.
+    const QRegularExpression menuPath(QStringLiteral("“([^”]+)”→“([^”]+)”"));
+    for (const bool simple : {true, false}) {
+        SCOPED_TRACE(simple);
+        THelpForm form(simple);
+        int paths = 0;
+        for (std::size_t i = 0; i < form.Lines.size(); ++i) {
+            const QString text = form.Lines[i]->Caption();
+            // Chinese typesetting never starts a line with these marks (a
+            // piece that runs on behind the line above starts no line).
+            const QString first = text.trimmed().left(1);
+            if (!HelpLines()[i].RunsOn && !first.isEmpty()) {
+                EXPECT_FALSE(QStringLiteral("，。、；：？！）”」』").contains(first)) << text.toStdString();
+            }
+            for (auto match = menuPath.globalMatch(text); match.hasNext();) {
+                const auto found = match.next();
+                ++paths;
+                // Top-level menus are the captions with a keyboard mark.
+                bool menu = false, item = false;
+                for (const TMenuCaption& row : MenuCaptionTable()) {
+                    const bool topLevel = row.Caption.In(simple).contains(QStringLiteral("(&"));
+                    menu = menu || (topLevel && MenuWords(row.Name, simple) == found.captured(1));
+                    item = item || (!topLevel && MenuWords(row.Name, simple) == found.captured(2));
+                }
+                EXPECT_TRUE(menu && item) << found.captured(0).toStdString();
+            }
+        }
+        EXPECT_GE(paths, 1);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ExecModal.h"
 #include "platform/MessageBox.h"
 #include "support/Screenshots.h"
+#include "support/SkinScope.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -103,6 +104,8 @@ TEST_F(PastURLTest, OkIsEnabledOnlyForAnFtpAddress)
 
 TEST_F(PastURLTest, Screenshots)
 {
+    // As the program shows it: with the skin of the screen class.
+    test::TSkinScope skin;
     for (const bool simple : {true, false}) {
         TPastFtpURL window(Client, simple);
         window.bsSkinEdit1->setText(QStringLiteral("ftp://user:pass@127.0.0.1:2121/目录"));

@@ -10,6 +10,7 @@
 #include "platform/ExecModal.h"
 #include "platform/IniFile.h"
 #include "support/Screenshots.h"
+#include "support/SkinScope.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +329,8 @@ TEST(SiteConnectTest, TheCommandGivesTheRequestOnlyAfterAConnect)
 
 TEST(SiteConnectTest, Screenshots)
 {
+    // As the program shows it: with the skin of the screen class.
+    test::TSkinScope skin;
     QuickConnectFixture fixture;
     fixture.Write({{"ID1", Rec("ftp.example.org『user『secret『21『0『")}});
     for (bool simple : {true, false}) {

@@ -5,6 +5,7 @@
 #include "platform/ExecModal.h"
 #include "platform/IniFile.h"
 #include "support/Screenshots.h"
+#include "support/SkinScope.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -157,6 +158,8 @@ TEST_F(SetWindowTest, HintsGoToTheStatusPanelNotToPopUps)
 
 TEST_F(SetWindowTest, ScreenshotsInBothScriptsWithEveryTextDrawable)
 {
+    // As the program shows it: with the skin of the screen class.
+    TSkinScope skin;
     Store("ConnectProxyServer=proxy.example.test\nConnectProxyUserName=user\nConnectProxyType=2\n"
           "ConnectProxyPassword=secret\n");
     TSetForm form(Ini_, Skiff_, Machine);

@@ -3,6 +3,7 @@
 #include "app/crypto/AES.h"
 #include "app/crypto/SiteKey.h"
 #include "app/dialogs/LocalDirForm.h"
+#include "app/controls/SkinData.h"
 #include "app/sites/SiteManage.h"
 #include "app/sites/SiteTreeView.h"
 #include "platform/ExecModal.h"
@@ -404,18 +405,25 @@ TEST_F(SiteManageTest, Screenshots)
             info.Memo = QStringLiteral("公司的文件服务器");
         }
     });
-    for (const bool simple : {true, false}) {
-        TSiteForm form(Dir.path());
-        Show(form, [&](TSiteForm& f) {
-            f.SiteTreeView->expandAll();
-            Select(f, "文件服务器");
-            f.SiteUserName->setText(QStringLiteral("user"));
-            f.show();
-            EXPECT_FALSE(SaveScreenshot(f, simple ? "site_manage_simplified" : "site_manage_traditional").isEmpty());
-            EXPECT_EQ(MissingGlyphs(f), QStringList());
-            f.hide();
-        }, simple);
-    }
+    // In both skins, as the program shows it (at its client size).
+    for (const int face : {1, 2})
+        for (const bool simple : {true, false}) {
+            TSkinData::Instance().Load(face, TSkinData::IsWideScreen(PrimaryScreenWidth()));
+            TSkinData::Instance().ApplySkin(*qApp);
+            TSiteForm form(Dir.path());
+            Show(form, [&](TSiteForm& f) {
+                f.SiteTreeView->expandAll();
+                Select(f, "文件服务器");
+                f.SiteUserName->setText(QStringLiteral("user"));
+                f.resize(625, 350);
+                f.show();
+                const QString name = QStringLiteral("site_manage_%1%2").arg(simple ? "simplified" : "traditional").arg(face == 1 ? "" : "-face2");
+                EXPECT_FALSE(SaveScreenshot(f, name).isEmpty());
+                EXPECT_EQ(MissingGlyphs(f), QStringList());
+                f.hide();
+            }, simple);
+        }
+    qApp->setStyleSheet({});
 }
 
 } // namespace

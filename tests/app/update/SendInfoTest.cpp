@@ -6,6 +6,7 @@
 #include "platform/ExecModal.h"
 #include "platform/MessageBox.h"
 #include "support/Screenshots.h"
+#include "support/SkinScope.h"
 #include "support/TestUtil.h"
 
 #include <QComboBox>
@@ -176,6 +177,8 @@ TEST_F(SendInfoServerTest, ClosingTheFormWhileItWaitsSendsNothing)
 
 TEST(SendInfoFormTest, TheFormShowsItsTextsInTheChosenScript)
 {
+    // As the program shows it: with the skin of the screen class.
+    test::TSkinScope skin;
     for (const bool simplified : {true, false}) {
         const TSendInfoTexts texts = SendInfoTexts(simplified);
         TSendUserInfo form(TTrust::BuiltIn(), "https://127.0.0.1:1", simplified);

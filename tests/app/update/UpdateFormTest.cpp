@@ -5,6 +5,7 @@
 #include "platform/ExecModal.h"
 #include "platform/MessageBox.h"
 #include "support/Screenshots.h"
+#include "support/SkinScope.h"
 #include "support/TestUtil.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,8 @@ TEST_F(UpdateFormTest, AForcedCheckOffersCancelOnlyWhileDownloadingAndEscapeStop
 
 TEST_F(UpdateFormTest, TheWindowShowsEachStepInTheChosenScript)
 {
+    // As the program shows it: with the skin of the screen class.
+    test::TSkinScope skin;
     SetMessageBoxScript([](const QString&, const QString&, TMsgType, TMsgButtons) { return IDYES; });
     for (const bool simplified : {true, false}) {
         TUpdateForm form(HttpsTestServer::Instance().Trust(), Install(simplified ? "texts-s" : "texts-t", {}), simplified);

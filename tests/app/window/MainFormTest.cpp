@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -244,6 +245,21 @@ TEST_F(MainFormTest, ConnectingWhileConnectedAsksAndStartsAfresh)
     ASSERT_TRUE(WaitFor([&] { return f.Skiff1->LoggedIn && !f.Skiff1->Busy && RemoteRows(f) >= 2; }, kLoginMs));
     EXPECT_EQ(asked, 2);
     SetMessageBoxScript(nullptr);
+}
+
+// A display name set on the application is appended by the platform to every
+// title bar ("设置 — Lanternbay"); the program sets none, so the display name
+// stays whatever the application's name is and titles are the captions alone.
+// (The offscreen platform draws no title bar: this looks at the wiring.)
+TEST_F(MainFormTest, TheApplicationAddsNothingToWindowTitles)
+{
+    SetUpApplication();
+    EXPECT_EQ(QGuiApplication::applicationName(), QStringLiteral("Lanternbay"));
+    QGuiApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    SetUpApplication();
+    TStartupWindows w = CreateStartupWindows(QSize(1024, 768));
+    EXPECT_EQ(w.MainForm->windowTitle(), QStringLiteral("Lanternbay"));
 }
 
 // The window in both scripts and both skins, for people to look at; every

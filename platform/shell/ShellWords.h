@@ -1,0 +1,61 @@
+// The words the shell layer shows itself: names of the virtual folders, type
+// texts that are not a file's, column captions of the virtual folders and the
+// properties window. They start in English; the program puts its interface
+// language's words here, and file type descriptions are read from the MIME
+// database in `Language` rather than in the process's locale.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+namespace lb {
+
+struct TShellWords {
+    QLocale Language = QLocale(QLocale::English, QLocale::UnitedStates);
+    // Virtual folders and the folders shown beside them.
+    QString Desktop = QStringLiteral("Desktop");
+    QString Computer = QStringLiteral("Computer");
+    QString Home = QStringLiteral("Home");
+    // Type texts.
+    QString SystemFolder = QStringLiteral("System Folder");
+    QString Folder = QStringLiteral("Folder");
+    QString LinkTo = QStringLiteral("Link to %1"); // %1: the target's type
+    QString LocalDisk = QStringLiteral("Local Disk");
+    QString CdDrive = QStringLiteral("CD Drive");
+    // Columns of the virtual folders.
+    QString NameColumn = QStringLiteral("Name");
+    QString SizeColumn = QStringLiteral("Size");
+    QString TypeColumn = QStringLiteral("Type");
+    QString ModifiedColumn = QStringLiteral("Date Modified");
+    QString TotalSizeColumn = QStringLiteral("Total Size");
+    QString FreeSpaceColumn = QStringLiteral("Free Space");
+    // The properties window.
+    QString Properties = QStringLiteral("Properties");
+    QString NameLabel = QStringLiteral("Name:");
+    QString TypeLabel = QStringLiteral("Type:");
+    QString LocationLabel = QStringLiteral("Location:");
+    QString SizeLabel = QStringLiteral("Size:");
+    QString ModifiedLabel = QStringLiteral("Modified:");
+    QString Items = QStringLiteral("%1 items"); // %1: how many
+    QString Close = QStringLiteral("Close");
+    // Questions and messages of the file operations.
+    QString Confirm = QStringLiteral("Confirm");
+    QString Error = QStringLiteral("Error");
+    QString Cancel = QStringLiteral("Cancel");
+    QString FileExists = QStringLiteral("The file \"%1\" already exists.\nReplace it?");
+    QString FolderExists = QStringLiteral("The folder \"%1\" already exists.\nMerge the folders?");
+    QString TrashOne = QStringLiteral("Move \"%1\" to the trash?");
+    QString TrashMany = QStringLiteral("Move these %1 items to the trash?");
+    QString Rename = QStringLiteral("Rename");
+    QString CannotRename = QStringLiteral("This item cannot be renamed.");
+    QString NameNotAllowed = QStringLiteral("The name \"%1\" is not allowed.");
+    QString NameExists = QStringLiteral("\"%1\" already exists.");
+    QString UnnamableItem = QStringLiteral("This item cannot be named for the command; its name is not valid text.");
+};
+
+// The words in use, and their replacement (views show them when they next
+// fill themselves).
+const TShellWords& ShellWords();
+void SetShellWords(const TShellWords& words);
+
+} // namespace lb
