@@ -139,6 +139,12 @@ TMainForm::TMainForm(QWidget* parent, QSize screenSize)
     resize(786, 500);
     FWideScreen = IsWideScreen(FScreenSize.width());
     IniFile = std::make_unique<TIniFile>(ProgramFolder() + QStringLiteral("/Config.ini"), true);
+    // The skin goes on before the first widget is made: applied to widgets
+    // that already exist, its font did not reach them until it was chosen
+    // again.
+    const TLoadSettings loadSettings = ReadLoadSettings(*IniFile, FScreenSize.width());
+    FFace = loadSettings.Face == 2 ? 2 : 1;
+    ShowSkin();
     CreateComponents();
     CreateMenus();
     CreateToolBars();
@@ -146,7 +152,7 @@ TMainForm::TMainForm(QWidget* parent, QSize screenSize)
     BindClient();
     CreatePaneCommands();
     OnCheckUpdate = [this] { AutomaticUpdateCheck(); };
-    ApplyLoadSettings(ReadLoadSettings(*IniFile, FScreenSize.width()));
+    ApplyLoadSettings(loadSettings);
 }
 
 TMainForm::~TMainForm()

@@ -5,6 +5,7 @@
 
 #include "app/controls/SkinCenterComboBox.h"
 #include "app/controls/SkinData.h"
+#include "app/controls/SkinQueueListView.h"
 #include "app/queue/QueueModel.h"
 
 #include "engine/Ftp.h"
@@ -14,6 +15,7 @@
 #include "platform/ProgramFolders.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"
+#include "remoteviews/FtpMsg.h"
 #include "support/RealFtpServers.h"
 #include "support/Screenshots.h"
 #include "support/TestUtil.h"
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -128,6 +131,36 @@ TEST_F(MainFormTest, ClosingWritesTheLoadSectionAndAStartRestoresIt)
     EXPECT_EQ(sizes.QueuePanelHeight, 110);
     EXPECT_EQ(sizes.LocalPanelWidth, 400);
     EXPECT_TRUE(f.LocalFileLine->isVisibleTo(&f));
+}
+
+// The skin stored at the last run is on the window whole from the start:
+// choosing that skin again changes nothing the user sees.
+TEST_F(MainFormTest, TheStoredSkinIsAppliedWholeAtStart)
+{
+    for (const int face : {1, 2}) {
+        {
+            TIniFile ini(ConfigPath());
+            ini.WriteInteger(QStringLiteral("Load"), QStringLiteral("Face"), face);
+        }
+        TStartupWindows w = Start(QSize(1024, 768));
+        TMainForm& f = *w.MainForm;
+        ASSERT_EQ(f.Face(), face);
+        const QString skinFamily = TSkinData::Instance().DefaultFont().family();
+        const std::vector<std::pair<const char*, QWidget*>> widgets = {{"local list", f.JamShellList1},
+            {"remote list", f.SkiffListView1}, {"queue", f.ListViewSend}, {"status", f.StatusPanel}};
+        std::vector<QFont> atStart;
+        for (const auto& [name, widget] : widgets) {
+            EXPECT_EQ(widget->font().family().toStdString(), skinFamily.toStdString()) << name << " face " << face;
+            atStart.push_back(widget->font());
+        }
+        const QFont logAtStart = f.SkiffMessenger1->font();
+        f.SetFace(face);
+        test::Pump(20);
+        for (std::size_t i = 0; i < widgets.size(); ++i)
+            EXPECT_EQ(widgets[i].second->font(), atStart[i]) << widgets[i].first << " face " << face;
+        EXPECT_EQ(f.SkiffMessenger1->font().family().toStdString(), logAtStart.family().toStdString()) << "face " << face;
+        f.close();
+    }
 }
 
 TEST_F(MainFormTest, MenuItemsAndToolButtonsRunTheirCommandWithTheirTag)
