@@ -10,6 +10,7 @@
 #include "app/session/SiteConnect.h"
 #include "app/sites/SiteManage.h"
 #include "app/sites/SiteTreeView.h"
+#include "app/settings/SetWindow.h"
 #include "engine/Ftp.h"
 #include "platform/ExecModal.h"
 #include "platform/IniFile.h"
@@ -200,6 +201,32 @@ TEST_F(ConnectCommandsTest, APastedAddressLogsInAndEntersItsFolder)
         << f.Skiff1->CurrentDirectory;
     EXPECT_EQ(f.Skiff1->Username, "tester");
     EXPECT_EQ(f.Skiff1->Port, srv->Port());
+}
+
+// A name typed into the settings and cancelled never reaches the server:
+// the anonymous login goes out with the stored name.
+TEST_F(ConnectCommandsTest, ACancelledSettingIsNotUsedByTheNextConnection)
+{
+    std::string why;
+    auto srv = test::VsftpdServer::Start(&why);
+    LB_REQUIRE_SERVER(srv, why);
+    TStartupWindows w = Start();
+    TMainForm& f = *w.MainForm;
+    SetExecModalScript([&](QDialog& dialog) {
+        if (&dialog != f.SetForm)
+            return int(QDialog::Rejected);
+        f.SetForm->SetConnectAnonymous->setText(QStringLiteral("cancelleduser"));
+        f.SetForm->bsSkinButton2->click();
+        return dialog.result();
+    });
+    f.RunCommand(TCommand::Setup);
+    TConnectRequest request;
+    request.Anonymous = true;
+    request.Host = QStringLiteral("127.0.0.1");
+    request.Port = srv->Port();
+    ASSERT_TRUE(f.ConnectToSite(request));
+    EXPECT_EQ(f.Skiff1->Username, "anonymous");
+    ASSERT_TRUE(WaitFor([&] { return LoggedInWithRows(f, 2); }, kLoginMs)) << Describe(f);
 }
 
 } // namespace

@@ -1,0 +1,147 @@
+// The main window during a session, on the screen class of the run (the
+// narrow and the wide screen runs repeat this test): connected with the
+// remote list and the folder field filled, and in the middle of a download
+// with the status bar split into status text, gauge and speed. Pictures in
+// both scripts, and the status bar's layout measured as the user sees it.
+#include "app/window/Main.h"
+#include "app/window/Startup.h"
+
+#include "app/controls/SkinCenterComboBox.h"
+#include "app/controls/SkinData.h"
+#include "engine/Ftp.h"
+#include "localviews/ShellList.h"
+#include "platform/MessageBox.h"
+#include "remoteviews/FtpListView.h"
+#include "remoteviews/FtpListViewModel.h"
+#include "support/RealFtpServers.h"
+#include "support/Screenshots.h"
+#include "support/TestUtil.h"
+
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace lb {
+namespace {
+
+using test::WaitFor;
+
+constexpr int kWaitMs = 30000;
+// Slow enough that a tick of the progress display comes well before the end.
+constexpr int64_t kRateBytesPerSecond = 200 * 1024;
+constexpr int kFileBytes = 900 * 1024;
+// What the status bar's own layout keeps between and around its panels.
+constexpr int kLayoutSlack = 12;
+
+const QString Folder = QStringLiteral("/下载区");
+
+struct TStatusBarLook {
+    QRect Status, Gauge, Speed;
+    int BarWidth = 0;
+    int SpeedTextWidth = 0;
+    bool GaugeShown = false, SpeedShown = false;
+};
+
+TStatusBarLook LookAtStatusBar(const TMainForm& f)
+{
+    TStatusBarLook look;
+    look.Status = f.StatusPanel->geometry();
+    look.Gauge = f.ProgressStatusPanel->geometry();
+    look.Speed = f.SpeedStatusPanel->geometry();
+    look.BarWidth = f.bsSkinStatusBar1->width();
+    look.SpeedTextWidth = f.SpeedStatusPanel->fontMetrics().horizontalAdvance(f.SpeedStatusPanel->text());
+    look.GaugeShown = f.ProgressStatusPanel->isVisible();
+    look.SpeedShown = f.SpeedStatusPanel->isVisible();
+    return look;
+}
+
+TEST(MainSessionScreenshotTest, ConnectedAndMidTransferInBothScripts)
+{
+    std::string why;
+    auto srv = test::VsftpdServer::Start(&why, kRateBytesPerSecond);
+    LB_REQUIRE_SERVER(srv, why);
+    ASSERT_TRUE(srv->AddFile((Folder + QStringLiteral("/大文件.bin")).mid(1).toStdString(), std::string(kFileBytes, 'b')));
+    ASSERT_TRUE(srv->AddFile((Folder + QStringLiteral("/说明.txt")).mid(1).toStdString(), "readme"));
+    ASSERT_TRUE(srv->AddFolder((Folder + QStringLiteral("/旧版本")).mid(1).toStdString()));
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    SetMessageBoxScript([](const QString&, const QString&, TMsgType, TMsgButtons) { return IDOK; });
+
+    for (const bool simplified : {true, false}) {
+        SCOPED_TRACE(simplified ? "simplified" : "traditional");
+        const QString script = simplified ? QStringLiteral("simplified") : QStringLiteral("traditional");
+        QTemporaryDir local;
+        TStartupWindows w = CreateStartupWindows(screen);
+        TMainForm& f = *w.MainForm;
+        f.resize(screen);
+        f.show();
+        f.SetInterfaceLanguage(simplified);
+        f.JamShellList1->SetPath(local.path());
+        TConnectRequest request;
+        request.Anonymous = true;
+        request.Host = QStringLiteral("127.0.0.1");
+        request.Port = srv->Port();
+        ASSERT_TRUE(f.ConnectToSite(request));
+        const auto idle = [&] { return f.Skiff1->LoggedIn && !f.Skiff1->Busy && !f.RunState.Running(); };
+        ASSERT_TRUE(WaitFor(idle, kWaitMs));
+        f.Skiff1->ChangeDirectory(Folder.toStdString());
+        ASSERT_TRUE(WaitFor([&] { return idle() && f.SkiffListView1->Model()->rowCount() == 3; }, kWaitMs));
+        test::Pump(50);
+        EXPECT_EQ(f.RemoteFileDirectory->Edit()->text(), Folder);
+        EXPECT_FALSE(test::SaveScreenshot(f, QStringLiteral("main-connected-%1").arg(script)).isEmpty());
+
+        // Mid-transfer: the first progress tick that shows the panels is
+        // looked at and photographed, then the transfer is stopped.
+        const int row = f.SkiffListView1->FindItem(QStringLiteral("大文件.bin"), 0, true);
+        ASSERT_GE(row, 0);
+        f.SkiffListView1->SelectionModel()->select(f.SkiffListView1->Model()->index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        TStatusBarLook during;
+        bool seen = false;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, &f, [&] {
+            if (seen || !f.SpeedStatusPanel->isVisible())
+                return;
+            seen = true;
+            test::Pump(10);
+            during = LookAtStatusBar(f);
+            EXPECT_FALSE(test::SaveScreenshot(f, QStringLiteral("main-transfer-%1").arg(script)).isEmpty());
+            f.RunCommand(TCommand::RemoteFileStop);
+        });
+        watch.start();
+        f.RunCommand(TCommand::RemoteFileDownLoad);
+        ASSERT_TRUE(WaitFor(idle, kWaitMs));
+        watch.stop();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(during.Status.width(), 173);
+        EXPECT_LE(during.Status.left(), kLayoutSlack);
+        EXPECT_TRUE(during.GaugeShown);
+        EXPECT_LE(during.Gauge.left() - during.Status.right(), kLayoutSlack);
+        EXPECT_LE(during.Speed.left() - during.Gauge.right(), kLayoutSlack);
+        EXPECT_GE(during.Speed.left(), during.Gauge.right());
+        EXPECT_LE(during.BarWidth - during.Speed.right(), kLayoutSlack);
+        EXPECT_GE(during.Speed.width(), during.SpeedTextWidth);
+
+        // At the end the status text has the bar again.
+        test::Pump(20);
+        const TStatusBarLook after = LookAtStatusBar(f);
+        EXPECT_FALSE(after.GaugeShown);
+        EXPECT_FALSE(after.SpeedShown);
+        EXPECT_GE(after.Status.width(), after.BarWidth - 2 * kLayoutSlack);
+        f.DisconnectClick();
+        ASSERT_TRUE(WaitFor([&] { return !f.Skiff1->Connected && !f.Skiff1->Operating; }, kWaitMs));
+        f.close();
+    }
+    SetMessageBoxScript(nullptr);
+}
+
+} // namespace
+} // namespace lb
