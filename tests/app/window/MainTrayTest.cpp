@@ -62,6 +62,7 @@ TEST(MainTrayTest, AClickOnTheTrayIconOrItsMenuBringsTheWindowBack)
     TMainForm& f = *w.MainForm;
     f.show();
     test::Pump(20);
+    ASSERT_NE(f.bsTrayIcon1, nullptr);
     QMenu* menu = f.bsTrayIcon1->contextMenu();
     ASSERT_NE(menu, nullptr);
     QAction* restore = menu->findChild<QAction*>(QStringLiteral("TrayRestore"));

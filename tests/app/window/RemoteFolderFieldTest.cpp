@@ -159,7 +159,7 @@ TEST_F(RemoteFolderFieldTest, TheEndOfTheConnectionEmptiesTheFieldAndThePickersT
     LB_REQUIRE_SERVER(Server, Why);
     Connect();
     F->Skiff1->ChangeDirectory("pub");
-    ASSERT_EQ(FieldIn("/pub"), "/pub");
+    EXPECT_EQ(FieldIn("/pub"), "/pub");
     QTreeWidget* tree = F->RemoteDirForm->SkiffTreeView1;
     ASSERT_GT(tree->topLevelItemCount(), 0);
     F->DisconnectClick();
