@@ -3,24 +3,12 @@
 // remote list and the folder field filled, and in the middle of a download
 // with the status bar split into status text, gauge and speed. Pictures in
 // both scripts, and the status bar's layout measured as the user sees it.
-#include "app/window/Main.h"
-#include "app/window/Startup.h"
+#include "PaneTestSupport.h"
 
-#include "app/controls/SkinCenterComboBox.h"
-#include "app/controls/SkinData.h"
-#include "engine/Ftp.h"
-#include "localviews/ShellList.h"
-#include "platform/MessageBox.h"
-#include "remoteviews/FtpListView.h"
-#include "remoteviews/FtpListViewModel.h"
-#include "support/RealFtpServers.h"
 #include "support/Screenshots.h"
-#include "support/TestUtil.h"
 
 #include <QGuiApplication>
-#include <QItemSelectionModel>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -72,7 +60,7 @@ TEST(MainSessionScreenshotTest, ConnectedAndMidTransferInBothScripts)
     ASSERT_TRUE(srv->AddFile((Folder + QStringLiteral("/说明.txt")).mid(1).toStdString(), "readme"));
     ASSERT_TRUE(srv->AddFolder((Folder + QStringLiteral("/旧版本")).mid(1).toStdString()));
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    SetMessageBoxScript([](const QString&, const QString&, TMsgType, TMsgButtons) { return IDOK; });
+    test::TBoxes boxes;
 
     for (const bool simplified : {true, false}) {
         SCOPED_TRACE(simplified ? "simplified" : "traditional");
@@ -84,25 +72,16 @@ TEST(MainSessionScreenshotTest, ConnectedAndMidTransferInBothScripts)
         f.show();
         f.SetInterfaceLanguage(simplified);
         f.JamShellList1->SetPath(local.path());
-        TConnectRequest request;
-        request.Anonymous = true;
-        request.Host = QStringLiteral("127.0.0.1");
-        request.Port = srv->Port();
-        ASSERT_TRUE(f.ConnectToSite(request));
-        const auto idle = [&] { return f.Skiff1->LoggedIn && !f.Skiff1->Busy && !f.RunState.Running(); };
-        ASSERT_TRUE(WaitFor(idle, kWaitMs));
+        ASSERT_TRUE(test::ConnectTo(f, srv->Port()));
         f.Skiff1->ChangeDirectory(Folder.toStdString());
-        ASSERT_TRUE(WaitFor([&] { return idle() && f.SkiffListView1->Model()->rowCount() == 3; }, kWaitMs));
+        ASSERT_TRUE(WaitFor([&] { return test::Settled(f) && f.SkiffListView1->Model()->rowCount() == 3; }, kWaitMs));
         test::Pump(50);
         EXPECT_EQ(f.RemoteFileDirectory->Edit()->text(), Folder);
         EXPECT_FALSE(test::SaveScreenshot(f, QStringLiteral("main-connected-%1").arg(script)).isEmpty());
 
         // Mid-transfer: the first progress tick that shows the panels is
         // looked at and photographed, then the transfer is stopped.
-        const int row = f.SkiffListView1->FindItem(QStringLiteral("大文件.bin"), 0, true);
-        ASSERT_GE(row, 0);
-        f.SkiffListView1->SelectionModel()->select(f.SkiffListView1->Model()->index(row, 0),
-                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        test::SelectRemote(f, {"大文件.bin"});
         TStatusBarLook during;
         bool seen = false;
         QTimer watch;
@@ -118,7 +97,7 @@ TEST(MainSessionScreenshotTest, ConnectedAndMidTransferInBothScripts)
         });
         watch.start();
         f.RunCommand(TCommand::RemoteFileDownLoad);
-        ASSERT_TRUE(WaitFor(idle, kWaitMs));
+        ASSERT_TRUE(WaitFor([&] { return test::Settled(f); }, kWaitMs));
         watch.stop();
         ASSERT_TRUE(seen);
         EXPECT_EQ(during.Status.width(), 173);
@@ -140,7 +119,6 @@ TEST(MainSessionScreenshotTest, ConnectedAndMidTransferInBothScripts)
         ASSERT_TRUE(WaitFor([&] { return !f.Skiff1->Connected && !f.Skiff1->Operating; }, kWaitMs));
         f.close();
     }
-    SetMessageBoxScript(nullptr);
 }
 
 } // namespace

@@ -2,27 +2,13 @@
 // field above the list follows every folder change (also during a folder
 // download), the folder picker's tree goes with the connection, and the
 // settings stay shut while a run walks the folders.
-#include "app/window/Main.h"
-#include "app/window/Startup.h"
+#include "PaneTestSupport.h"
 
-#include "app/controls/SkinCenterComboBox.h"
-#include "app/controls/SkinData.h"
 #include "app/dialogs/RemoteDirForm.h"
 #include "app/settings/SetWindow.h"
-#include "engine/Ftp.h"
-#include "localviews/ShellList.h"
-#include "platform/ExecModal.h"
-#include "platform/MessageBox.h"
-#include "remoteviews/FtpListView.h"
-#include "remoteviews/FtpListViewModel.h"
 #include "remoteviews/FtpTreeView.h"
-#include "support/RealFtpServers.h"
-#include "support/TestUtil.h"
 
-#include <QDialog>
 #include <QFile>
-#include <QItemSelectionModel>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -33,62 +19,37 @@ namespace {
 
 using test::WaitFor;
 
-constexpr int kWaitMs = 20000;
-
 class RemoteFolderFieldTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string why;
-        Server = test::VsftpdServer::Start(&why);
-        if (!Server) {
-            Why = why;
-            return;
+        Server = test::VsftpdServer::Start(&Why);
+        if (Server) {
+            ASSERT_TRUE(Server->AddFile("pub/inner/leaf.txt", "leaf"));
         }
-        ASSERT_TRUE(Server->AddFile("pub/inner/leaf.txt", "leaf"));
-        Windows = CreateStartupWindows(QSize(1024, 768));
+        Windows = test::StartWindow();
         F = Windows.MainForm.get();
-        F->show();
         F->JamShellList1->SetPath(Local.path());
-        SetMessageBoxScript([](const QString&, const QString&, TMsgType, TMsgButtons) { return IDOK; });
         // Counts every settings window that opens.
-        SetExecModalScript([this](QDialog& dialog) {
-            if (qobject_cast<TSetForm*>(&dialog) != nullptr)
-                ++SettingsOpened;
+        Dialogs.Other = [this](QDialog& dialog) {
+            SettingsOpened += qobject_cast<TSetForm*>(&dialog) != nullptr ? 1 : 0;
             return int(QDialog::Rejected);
-        });
-    }
-    void TearDown() override
-    {
-        SetMessageBoxScript(nullptr);
-        SetExecModalScript(nullptr);
+        };
     }
 
-    void Connect()
-    {
-        TConnectRequest request;
-        request.Anonymous = true;
-        request.Host = QStringLiteral("127.0.0.1");
-        request.Port = Server->Port();
-        ASSERT_TRUE(F->ConnectToSite(request));
-        ASSERT_TRUE(Idle());
-    }
-
-    bool Idle()
-    {
-        return WaitFor([this] { return F->Skiff1->LoggedIn && !F->Skiff1->Busy && !F->RunState.Running(); }, kWaitMs);
-    }
+    void Connect() { ASSERT_TRUE(test::ConnectTo(*F, Server->Port())); }
 
     // The folder the field shows, once the client has settled in `folder`.
     QString FieldIn(const std::string& folder)
     {
-        EXPECT_TRUE(WaitFor([&] { return F->Skiff1->CurrentDirectory == folder && !F->Skiff1->Busy; }, kWaitMs));
-        EXPECT_TRUE(Idle());
+        EXPECT_TRUE(WaitFor([&] { return F->Skiff1->CurrentDirectory == folder && test::Settled(*F); }, test::kServerMs));
         return F->RemoteFileDirectory->Edit()->text();
     }
 
     std::unique_ptr<test::VsftpdServer> Server;
     std::string Why;
+    test::TBoxes Boxes;
+    test::TDialogs Dialogs;
     TStartupWindows Windows;
     TMainForm* F = nullptr;
     QTemporaryDir Local;
@@ -132,12 +93,9 @@ TEST_F(RemoteFolderFieldTest, DuringAFolderDownloadTheFieldFollowsTheWalkAndTheS
         F->RunCommand(TCommand::Setup);
         cacheDuringWalk = cacheDuringWalk || F->Skiff1->Cache;
     });
-    const int row = F->SkiffListView1->FindItem(QStringLiteral("pub"), 0, true);
-    ASSERT_GE(row, 0);
-    F->SkiffListView1->SelectionModel()->select(F->SkiffListView1->Model()->index(row, 0),
-                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    test::SelectRemote(*F, {"pub"});
     F->RunCommand(TCommand::RemoteFileDownLoad);
-    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(WaitFor([&] { return test::Settled(*F); }, test::kServerMs));
     ASSERT_TRUE(QFile::exists(Local.filePath(QStringLiteral("pub/inner/leaf.txt"))));
     EXPECT_TRUE(shown.contains(QStringLiteral("/pub"))) << shown.join(' ').toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("/pub/inner"))) << shown.join(' ').toStdString();
@@ -149,7 +107,7 @@ TEST_F(RemoteFolderFieldTest, DuringAFolderDownloadTheFieldFollowsTheWalkAndTheS
     F->Skiff1->List();
     F->RunCommand(TCommand::Setup);
     EXPECT_EQ(SettingsOpened, 0);
-    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(WaitFor([&] { return test::Settled(*F); }, test::kServerMs));
     F->RunCommand(TCommand::Setup);
     EXPECT_EQ(SettingsOpened, 1);
 }
@@ -163,7 +121,7 @@ TEST_F(RemoteFolderFieldTest, TheEndOfTheConnectionEmptiesTheFieldAndThePickersT
     QTreeWidget* tree = F->RemoteDirForm->SkiffTreeView1;
     ASSERT_GT(tree->topLevelItemCount(), 0);
     F->DisconnectClick();
-    ASSERT_TRUE(WaitFor([&] { return !F->Skiff1->Connected && !F->Skiff1->Operating; }, kWaitMs));
+    ASSERT_TRUE(WaitFor([&] { return !F->Skiff1->Connected && !F->Skiff1->Operating; }, test::kServerMs));
     EXPECT_EQ(tree->topLevelItemCount(), 0);
     EXPECT_TRUE(F->RemoteFileDirectory->Edit()->text().isEmpty());
     // The next login starts the picker with that site alone.
