@@ -82,7 +82,7 @@ TEST(MainSessionScreenshotTest, ConnectedAndMidTransferInBothScripts)
         // Mid-transfer: the first progress tick that shows the panels is
         // looked at and photographed, then the transfer is stopped.
         test::SelectRemote(f, {"大文件.bin"});
-        TStatusBarLook during;
+        TStatusBarLook during, late;
         bool seen = false;
         QTimer watch;
         watch.setInterval(20);
@@ -93,6 +93,11 @@ TEST(MainSessionScreenshotTest, ConnectedAndMidTransferInBothScripts)
             test::Pump(10);
             during = LookAtStatusBar(f);
             EXPECT_FALSE(test::SaveScreenshot(f, QStringLiteral("main-transfer-%1").arg(script)).isEmpty());
+            // Late in a 200 MB download at a fast link the speed text is
+            // much longer; it still shows whole, beside a gauge.
+            f.SpeedStatusPanel->setText(QStringLiteral("209715200(12345.67 KB/秒)"));
+            test::Pump(10);
+            late = LookAtStatusBar(f);
             f.RunCommand(TCommand::RemoteFileStop);
         });
         watch.start();
@@ -108,6 +113,10 @@ TEST(MainSessionScreenshotTest, ConnectedAndMidTransferInBothScripts)
         EXPECT_GE(during.Speed.left(), during.Gauge.right());
         EXPECT_LE(during.BarWidth - during.Speed.right(), kLayoutSlack);
         EXPECT_GE(during.Speed.width(), during.SpeedTextWidth);
+        EXPECT_GE(late.Speed.width(), late.SpeedTextWidth);
+        EXPECT_LE(late.BarWidth - late.Speed.right(), kLayoutSlack);
+        EXPECT_GT(late.Gauge.width(), 0);
+        EXPECT_EQ(late.Status.width(), 173);
 
         // At the end the status text has the bar again.
         test::Pump(20);
