@@ -83,11 +83,13 @@ void TSkinCenterComboBox::UpdateLayout()
     FEdit->setGeometry(editLeft, (height() - editHeight) / 2, qMax(0, width() - outside - editLeft), editHeight);
 }
 
-void TSkinCenterComboBox::SelectionChanged()
+void TSkinCenterComboBox::SetEditText(const QString& text)
 {
-    FEdit->setText(Text());
+    FEdit->setText(text);
     FEdit->update();
 }
+
+void TSkinCenterComboBox::SelectionChanged() { SetEditText(Text()); }
 
 bool TSkinCenterComboBox::EditKeyPress(QKeyEvent* event)
 {

@@ -36,6 +36,10 @@ public:
     QWidget* Panel() const { return FPanel; }
     // The selected item's string (not the edit's text).
     QString Text() const;
+    // Shows a text in the edit without choosing an item. The combo's own
+    // edit text does not exist (the combo is not editable): this is the one
+    // way to write what the field shows.
+    void SetEditText(const QString& text);
     int ItemIndex() const { return currentIndex(); }
     void SetItemIndex(int index) { setCurrentIndex(index); }
 

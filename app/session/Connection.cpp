@@ -44,17 +44,17 @@ void TRemoteDirHistory::Add(const QString& folder)
 
 bool CurrentUrlHasLogin(const TSkiff& client) { return client.Connected && !client.AnonymousUrl; }
 
-QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const QString& selectedFolder)
+QString ConnectionAddress(const TAddressParts& parts)
 {
-    if (!client.Connected)
-        return QString();
-    const bool withLogin = includeLogin && !client.AnonymousUrl;
-    std::string url = BuildFtpUrl(client.Server, client.Port, withLogin ? client.Username : std::string(),
-                                  withLogin ? client.Password : std::string());
+    // The engine's builder leaves the login part out for the anonymous name;
+    // an empty user would give "ftp://:@host", which logs in with no name.
+    const bool withLogin = parts.WithLogin && !parts.User.empty();
+    std::string url = BuildFtpUrl(parts.Server, parts.Port, withLogin ? parts.User : std::string("anonymous"),
+                                  withLogin ? parts.Password : std::string());
     url += '/';
     // The folder is escaped like the other parts (its "/" kept), so that an
     // address copied here reads back as the same folder when pasted.
-    std::string folder = client.CurrentDirectory;
+    std::string folder = parts.Folder;
     if (!folder.empty() && folder != "/") {
         if (folder.front() == '/')
             folder.erase(0, 1);
@@ -62,9 +62,24 @@ QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const QString& 
         if (url.back() != '/')
             url += '/';
     }
-    if (!selectedFolder.isEmpty())
-        url += QUrl::toPercentEncoding(selectedFolder).toStdString() + '/';
+    if (!parts.SelectedFolder.isEmpty())
+        url += QUrl::toPercentEncoding(parts.SelectedFolder).toStdString() + '/';
     return QString::fromStdString(url);
+}
+
+QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const QString& selectedFolder)
+{
+    if (!client.Connected)
+        return QString();
+    TAddressParts parts;
+    parts.Server = client.Server;
+    parts.Port = client.Port;
+    parts.WithLogin = includeLogin && !client.AnonymousUrl;
+    parts.User = client.Username;
+    parts.Password = client.Password;
+    parts.Folder = client.CurrentDirectory;
+    parts.SelectedFolder = selectedFolder;
+    return ConnectionAddress(parts);
 }
 
 } // namespace lb

@@ -54,11 +54,27 @@ private:
     QStringList FItems;
 };
 
+// What the address of a connection is made of.
+struct TAddressParts {
+    std::string Server;
+    int Port = 21;
+    bool WithLogin = false; // user and password go into the address
+    std::string User;
+    std::string Password;
+    std::string Folder;     // the current folder
+    QString SelectedFolder; // one folder below it, or empty
+};
+
+// "ftp://[user:password@]host[:port]/[folder/][selected/]": built with the
+// engine's address builder, so every part is escaped and a port other than
+// 21 is kept. Without the login (or for an anonymous user name) the address
+// has no login part at all.
+QString ConnectionAddress(const TAddressParts& parts);
+
 // The ftp:// address of the current connection (empty when not connected):
-// built with the engine's address builder, so every part is escaped and a
-// port other than 21 is kept; the credentials only when includeLogin is true
-// and the login is not anonymous; then the current folder and, when given,
-// one selected folder below it, each ending in "/".
+// the credentials only when includeLogin is true and the login is not
+// anonymous; then the current folder and, when given, one selected folder
+// below it, each ending in "/".
 QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const QString& selectedFolder = QString());
 
 // Whether copying the address needs the question about the credentials.

@@ -334,7 +334,12 @@ int TSetForm::Execute(bool simpleLanguage)
 {
     FormShow(simpleLanguage);
     resize(417, 215);
-    return ExecModal(*this);
+    const int result = ExecModal(*this);
+    // The connect routine reads the controls: what was typed and cancelled
+    // must not reach the next connection.
+    if (result != QDialog::Accepted)
+        LoadSettings();
+    return result;
 }
 
 bool TSetForm::event(QEvent* event)

@@ -69,6 +69,7 @@ public:
 
     // The settings command: starts from what is stored, shows the general
     // page in the given script, 417 x 215, modally. Returns the modal result.
+    // Closed any other way than OK, the controls hold what is stored again.
     int Execute(bool simpleLanguage);
     void FormShow(bool simpleLanguage);
     void SetLanguage(bool simplified);

@@ -3,6 +3,7 @@
 #include "app/controls/SkinCenterComboBox.h"
 #include "app/controls/SkinData.h"
 #include "app/controls/SkinQueueListView.h"
+#include "app/dialogs/RemoteDirForm.h"
 #include "app/queue/QueueModel.h"
 #include "app/sites/SiteManage.h"
 #include "app/window/LocalWordsLanguage.h"
@@ -19,6 +20,7 @@
 #include "platform/ProgramFolders.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpMsg.h"
+#include "remoteviews/FtpTreeView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -57,6 +59,10 @@ const QString WelcomeTraditional = QStringLiteral("歡迎您使用Lanternbay");
 // The Part's delays after a login and before the update check.
 constexpr int LoginSettleMs = 3000;
 constexpr int UpdateCheckDelayMs = 3000;
+
+// The status bar's panels during a transfer.
+constexpr int MinimumGaugeWidth = 40;
+constexpr int MinimumSpeedPanelWidth = 138;
 
 // Which [Load] switch shows which remote column, in the order they apply.
 constexpr std::pair<bool TLoadSettings::*, TFtpFileInfo> RemoteColumnSwitches[] = {
@@ -212,10 +218,7 @@ void TMainForm::CreateComponents()
     bsSkinSplitter1->setStretchFactor(0, 0);
     bsSkinSplitter1->setStretchFactor(1, 1);
 
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        bsTrayIcon1 = new QSystemTrayIcon(windowIcon(), this);
-        bsTrayIcon1->setToolTip(ProgramTitle);
-    }
+    CreateTrayIcon();
 }
 
 void TMainForm::CreateLocalPane()
@@ -310,17 +313,22 @@ void TMainForm::CreateStatusBar()
     StatusPanel->setTextFormat(Qt::PlainText);
     ProgressStatusPanel = new QProgressBar(bsSkinStatusBar1);
     ProgressStatusPanel->setObjectName(QStringLiteral("ProgressStatusPanel"));
-    ProgressStatusPanel->setFixedWidth(98);
+    ProgressStatusPanel->setMinimumWidth(MinimumGaugeWidth);
     ProgressStatusPanel->setTextVisible(false);
     ProgressStatusPanel->hide();
+    // At least its design width, and never narrower than its text (a label
+    // that does not wrap asks the layout for its whole text).
     SpeedStatusPanel = new QLabel(bsSkinStatusBar1);
     SpeedStatusPanel->setObjectName(QStringLiteral("SpeedStatusPanel"));
-    SpeedStatusPanel->setFixedWidth(138);
+    SpeedStatusPanel->setMinimumWidth(MinimumSpeedPanelWidth);
     SpeedStatusPanel->setAlignment(Qt::AlignCenter);
     SpeedStatusPanel->setTextFormat(Qt::PlainText);
     SpeedStatusPanel->hide();
+    // The status panel and the gauge both stretch: while the gauge is hidden
+    // the status panel has the bar, during a transfer the status panel has a
+    // fixed width and the gauge takes the rest (ShowProgressPanels).
     bsSkinStatusBar1->addWidget(StatusPanel, 1);
-    bsSkinStatusBar1->addPermanentWidget(ProgressStatusPanel);
+    bsSkinStatusBar1->addPermanentWidget(ProgressStatusPanel, 1);
     bsSkinStatusBar1->addPermanentWidget(SpeedStatusPanel);
 }
 
@@ -477,13 +485,16 @@ void TMainForm::ShowRemoteHistory()
     RemoteFileDirectory->clear();
     RemoteFileDirectory->addItems(RemoteDirHistory.Items());
     RemoteFileDirectory->setCurrentIndex(RemoteDirHistory.Items().isEmpty() ? -1 : 0);
+    // With the signals blocked the combo does not copy the chosen item into
+    // its field: the field is set here, so it always shows the current
+    // folder (also over a path typed there earlier).
+    RemoteFileDirectory->SetEditText(RemoteFileDirectory->Text());
 }
 
 void TMainForm::UpdateCaption(const QString& caption)
 {
     setWindowTitle(caption);
-    if (bsTrayIcon1 != nullptr)
-        bsTrayIcon1->setToolTip(caption);
+    bsTrayIcon1->setToolTip(caption);
 }
 
 void TMainForm::Skiff1LoggedIn()
@@ -513,7 +524,9 @@ void TMainForm::Skiff1FtpQuit()
     SkiffListView1->ClearRows();
     RemoteDirHistory.Clear();
     ShowRemoteHistory();
-    RemoteFileDirectory->setEditText(QString());
+    // The picker's folders belong to the connection that ended.
+    if (RemoteDirForm != nullptr)
+        RemoteDirForm->SkiffTreeView1->SiteInfo().Clear();
     UpdateCaption(ProgramTitle);
     if (RunState.Running()) {
         // The run finds its connection gone at its next step; the queue is
@@ -537,7 +550,7 @@ void TMainForm::Skiff1DirectoryChanged()
     const QString folder = QString::fromStdString(Skiff1->CurrentDirectory);
     // A run lists the folders it walks itself.
     if (RunState.Running()) {
-        RemoteFileDirectory->setEditText(folder);
+        RemoteFileDirectory->SetEditText(folder);
         return;
     }
     Skiff1->List();
@@ -559,6 +572,7 @@ void TMainForm::SetInterfaceLanguage(bool simplified)
     SimpleLanguage = simplified;
     SetInterfaceScript(simplified);
     ApplyLanguageTexts();
+    ApplyTrayTexts();
     SetShellWords(LocalShellWords(simplified));
     JamShellCombo1->Retitle();
     JamShellList1->SetLanguage(simplified ? SLChina : SLChinaGB);

@@ -137,6 +137,10 @@ public:
     void ReconnectClick();
     void DisconnectClick();
     void CopyUrlClick();
+    // F9: hides the window behind the tray icon (minimises it where the
+    // desktop has no tray); a click on the icon or its menu brings it back.
+    void MinToTrayClick();
+    void RestoreFromTray();
     void RefreshRemoteList(bool force);
     void AddRemoteDirHistory(const QString& folder);
 
@@ -269,6 +273,8 @@ private:
     void CreateLocalPane();
     void CreateRemotePane();
     void CreateStatusBar();
+    void CreateTrayIcon();
+    void ApplyTrayTexts();
     void ApplyLoadSettings(const TLoadSettings& settings);
     // Loads the current face for this screen class and applies it.
     void ShowSkin();
@@ -279,6 +285,7 @@ private:
     void TransferStarted(const std::string& addInfo);
     void StartProgressTimer();
     void TransferFinished();
+    void ShowProgressPanels(bool shown);
     void Timer1Timer();
     bool AskConfirm(const std::string& question);
     void BindClient();
@@ -316,6 +323,9 @@ private:
     bool RemoteDragActive = false;
     TRemoteDragData RemoteDragPayload;
 
+    QMenu* FTrayMenu = nullptr;
+    QAction* FTrayRestore = nullptr;
+    QAction* FTrayExit = nullptr;
     QHash<QString, QAction*> FActions;
     std::vector<QAction*> FBarActions;
     QHash<int, QMenu*> FPopups;

@@ -25,7 +25,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
-#include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -409,12 +408,7 @@ void TMainForm::RunCommand(TCommand command, int tag)
         close();
         break;
     case TCommand::MinToTray:
-        if (bsTrayIcon1 != nullptr) {
-            bsTrayIcon1->show();
-            hide();
-        } else {
-            showMinimized();
-        }
+        MinToTrayClick();
         break;
     case TCommand::LocalFileViewStyle:
         SetLocalViewStyle(tag);

@@ -86,6 +86,10 @@ void TMainForm::PastUrlClick()
 
 void TMainForm::SetupClick()
 {
+    // Applying the settings under a run would change the client it walks
+    // with (the listing cache turned back on mid-walk).
+    if (!CanStartCommand())
+        return;
     if (SetForm != nullptr)
         SetForm->Execute(SimpleLanguage);
 }

@@ -35,6 +35,9 @@ namespace lb {
 
 namespace {
 
+// The status panel's width while a transfer is shown.
+constexpr int TransferStatusWidth = 173;
+
 // The dialog's question for what the transfer feature asks.
 TOverQuestion OverQuestionOf(const TFileExistsQuestion& question)
 {
@@ -193,8 +196,7 @@ void TMainForm::StartProgressTimer()
 void TMainForm::TransferFinished()
 {
     Timer1->stop();
-    ProgressStatusPanel->hide();
-    SpeedStatusPanel->hide();
+    ShowProgressPanels(false);
     StatusPanel->setText(Text(QStringLiteral("正在传送..."), QStringLiteral("正在傳送...")));
 }
 
@@ -212,8 +214,22 @@ void TMainForm::Timer1Timer()
     ProgressStatusPanel->setMaximum(tick.Gauge.Maximum);
     ProgressStatusPanel->setValue(tick.Gauge.Position);
     SpeedStatusPanel->setText(QString::fromStdString(tick.SpeedText));
-    ProgressStatusPanel->show();
-    SpeedStatusPanel->show();
+    ShowProgressPanels(true);
+}
+
+void TMainForm::ShowProgressPanels(bool shown)
+{
+    // During a transfer the status text keeps a fixed width on the left,
+    // the speed its whole text on the right, and the gauge fills between;
+    // afterwards the status text has the bar again.
+    if (shown) {
+        StatusPanel->setFixedWidth(TransferStatusWidth);
+    } else {
+        StatusPanel->setMinimumWidth(0);
+        StatusPanel->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    ProgressStatusPanel->setVisible(shown);
+    SpeedStatusPanel->setVisible(shown);
 }
 
 void TMainForm::Skiff1FtpNeedInfo(int need, std::string& value)

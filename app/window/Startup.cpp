@@ -1,6 +1,7 @@
 #include "app/window/Startup.h"
 
 #include "app/window/Main.h"
+#include "app/window/ProgramIcon.h"
 #include "app/window/ToolPictures.h"
 
 #include "app/crypto/MachineID.h"
@@ -13,6 +14,7 @@
 #include "platform/ProgramFolders.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 
@@ -26,6 +28,8 @@ TStartupWindows& TStartupWindows::operator=(TStartupWindows&&) noexcept = defaul
 void SetUpApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Lanternbay"));
+    // Every window without an icon of its own shows the application's.
+    QGuiApplication::setWindowIcon(ProgramIcon());
     QIcon::setFallbackThemeName(QString::fromLatin1(FallbackIconTheme));
 }
 

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace lb::test {
 namespace {
 
@@ -98,6 +100,44 @@ TEST_F(SetWindowTest, CancelChangesNothingAndTheNextOpeningShowsWhatIsStored)
     form.Execute(true);
     EXPECT_EQ(shownRetries, 4);
     EXPECT_EQ(shownPage, 0);
+}
+
+// The connect routine reads the controls: after any way of cancelling they
+// hold what is stored again, not what was typed.
+TEST_F(SetWindowTest, CancelPutsWhatIsStoredBackIntoTheControls)
+{
+    Store("ConnectRetries=4\nConnectAnonymous=stored-user\nConnectAnonymousPassword=stored@\n");
+    TSetForm form(Ini_, Skiff_, Machine);
+    const struct {
+        const char* Name;
+        std::function<int()> Close;
+    } ways[] = {
+        {"Cancel on the general page", [&] { form.bsSkinButton2->click(); return form.result(); }},
+        {"Cancel on the proxy page", [&] { form.bsSkinButton4->click(); return form.result(); }},
+        {"Escape", [] { return -1; }},
+        {"the window's close button", [] { return int(QDialog::Rejected); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Name);
+        SetExecModalScript([&](QDialog&) {
+            form.SetConnectAnonymous->clear();
+            TypeInto(form.SetConnectAnonymous, "cancelleduser");
+            TypeInto(form.SetConnectAnonymousPassword, "x");
+            TypeInto(form.SetConnectProxyServer, "proxy.test");
+            form.SetConnectProxyType->setCurrentIndex(proxyOpen);
+            form.SetConnectRetries->setValue(9);
+            return way.Close();
+        });
+        EXPECT_NE(form.Execute(true), QDialog::Accepted);
+        EXPECT_EQ(form.SetConnectAnonymous->text(), "stored-user");
+        EXPECT_EQ(form.SetConnectAnonymousPassword->text(), "stored@");
+        EXPECT_EQ(form.SetConnectProxyServer->text(), "");
+        EXPECT_EQ(form.SetConnectProxyType->currentIndex(), int(proxyNone));
+        EXPECT_EQ(form.SetConnectRetries->value(), 4);
+        const TOptionSettings read = form.Settings();
+        EXPECT_EQ(read.ConnectAnonymous, "stored-user");
+        EXPECT_EQ(read.ConnectProxyType, proxyNone);
+    }
 }
 
 TEST_F(SetWindowTest, OkOnEitherPageAppliesAndSaves)

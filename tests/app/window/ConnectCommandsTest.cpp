@@ -10,9 +10,11 @@
 #include "app/session/SiteConnect.h"
 #include "app/sites/SiteManage.h"
 #include "app/sites/SiteTreeView.h"
+#include "app/settings/SetWindow.h"
 #include "engine/Ftp.h"
 #include "platform/ExecModal.h"
 #include "platform/IniFile.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramFolders.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -54,6 +57,15 @@ protected:
         windows.MainForm->show();
         test::Pump(20);
         return windows;
+    }
+
+    static TConnectRequest AnonymousAt(uint16_t port)
+    {
+        TConnectRequest request;
+        request.Anonymous = true;
+        request.Host = QStringLiteral("127.0.0.1");
+        request.Port = port;
+        return request;
     }
 
     static bool LoggedInWithRows(const TMainForm& f, int rows)
@@ -200,6 +212,50 @@ TEST_F(ConnectCommandsTest, APastedAddressLogsInAndEntersItsFolder)
         << f.Skiff1->CurrentDirectory;
     EXPECT_EQ(f.Skiff1->Username, "tester");
     EXPECT_EQ(f.Skiff1->Port, srv->Port());
+}
+
+// A name typed into the settings and cancelled never reaches the server:
+// the anonymous login goes out with the stored name.
+TEST_F(ConnectCommandsTest, ACancelledSettingIsNotUsedByTheNextConnection)
+{
+    std::string why;
+    auto srv = test::VsftpdServer::Start(&why);
+    LB_REQUIRE_SERVER(srv, why);
+    TStartupWindows w = Start();
+    TMainForm& f = *w.MainForm;
+    SetExecModalScript([&](QDialog& dialog) {
+        if (&dialog != f.SetForm)
+            return int(QDialog::Rejected);
+        f.SetForm->SetConnectAnonymous->setText(QStringLiteral("cancelleduser"));
+        f.SetForm->bsSkinButton2->click();
+        return dialog.result();
+    });
+    f.RunCommand(TCommand::Setup);
+    ASSERT_TRUE(f.ConnectToSite(AnonymousAt(srv->Port())));
+    EXPECT_EQ(f.Skiff1->Username, "anonymous");
+    ASSERT_TRUE(WaitFor([&] { return LoggedInWithRows(f, 2); }, kLoginMs)) << Describe(f);
+}
+
+// Copy address of an anonymous login asks nothing and gives an address
+// without a login part, which pastes back as an anonymous login.
+TEST_F(ConnectCommandsTest, CopyAddressOfAnAnonymousConnectionHasNoLoginPart)
+{
+    std::string why;
+    auto srv = test::VsftpdServer::Start(&why);
+    LB_REQUIRE_SERVER(srv, why);
+    TStartupWindows w = Start();
+    TMainForm& f = *w.MainForm;
+    ASSERT_TRUE(f.ConnectToSite(AnonymousAt(srv->Port())));
+    ASSERT_TRUE(WaitFor([&] { return LoggedInWithRows(f, 2); }, kLoginMs)) << Describe(f);
+    f.Skiff1->ChangeDirectory("pub");
+    ASSERT_TRUE(WaitFor([&] { return f.Skiff1->CurrentDirectory == "/pub" && LoggedInWithRows(f, 1); }, kLoginMs));
+    int asked = 0;
+    SetMessageBoxScript([&](const QString&, const QString&, TMsgType, TMsgButtons) { return ++asked, IDYES; });
+    QGuiApplication::clipboard()->clear();
+    f.RunCommand(TCommand::CopyURL);
+    SetMessageBoxScript(nullptr);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ftp://127.0.0.1:%1/pub/").arg(srv->Port()));
 }
 
 } // namespace
