@@ -148,6 +148,9 @@ void TSkiffListView::ConfigureViews()
 void TSkiffListView::SetLanguage(TLanguage Value)
 {
     FLanguage = Value;
+    FModel->SetTypeLanguage(Value == TLanguage::China     ? QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China)
+                            : Value == TLanguage::ChinaGB ? QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan)
+                                                          : QLocale(QLocale::English, QLocale::UnitedStates));
     for (int Kind = 0; Kind < FtpColumnKinds; ++Kind)
         Columns[Kind].Caption = FtpColumnCaption(static_cast<TFtpFileInfo>(Kind), Value);
     RebuildColumns();

@@ -1,5 +1,7 @@
 #include "remoteviews/FtpListViewIcons.h"
 
+#include "platform/MimeComment.h"
+
 #include <QFileIconProvider>
 
 namespace lb {
@@ -47,7 +49,7 @@ TRemoteFileTypes::TEntry& TRemoteFileTypes::EntryFor(const std::string& Name)
                                                    : QString::fromUtf8(Name);
     TEntry Entry;
     Entry.Type = Database.mimeTypeForFile(Probe, QMimeDatabase::MatchExtension);
-    Entry.TypeName = Entry.Type.comment();
+    Entry.TypeName = MimeComment(Entry.Type, Language);
     return Entries.emplace(Key, std::move(Entry)).first->second;
 }
 
@@ -55,12 +57,23 @@ TRemoteFileTypes::TEntry& TRemoteFileTypes::FolderEntry()
 {
     if (!FolderKnown) {
         Folder.Type = Database.mimeTypeForName(QStringLiteral("inode/directory"));
-        Folder.TypeName = Folder.Type.comment();
+        Folder.TypeName = MimeComment(Folder.Type, Language);
         Folder.Icon = ThemeIcon(Folder.Type, QFileIconProvider().icon(QAbstractFileIconProvider::Folder));
         Folder.HasIcon = true;
         FolderKnown = true;
     }
     return Folder;
+}
+
+void TRemoteFileTypes::SetLanguage(const QLocale& Value)
+{
+    if (Value == Language)
+        return;
+    Language = Value;
+    for (auto& [Key, Entry] : Entries)
+        Entry.TypeName = MimeComment(Entry.Type, Language);
+    if (FolderKnown)
+        Folder.TypeName = MimeComment(Folder.Type, Language);
 }
 
 QIcon TRemoteFileTypes::ThemeIcon(const QMimeType& Type, const QIcon& Fallback)

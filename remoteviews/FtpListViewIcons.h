@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QString>
 
@@ -26,6 +27,10 @@ public:
     // the whole name when it has none ("Makefile").
     static std::string ExtensionKey(const std::string& Name);
 
+    // The language the type names are given in (the interface's, not the
+    // process's locale).
+    void SetLanguage(const QLocale& Value);
+
 private:
     struct TEntry {
         QMimeType Type;
@@ -38,6 +43,7 @@ private:
     TEntry& FolderEntry();
     static QIcon ThemeIcon(const QMimeType& Type, const QIcon& Fallback);
 
+    QLocale Language{QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China};
     QMimeDatabase Database;
     std::unordered_map<std::string, TEntry> Entries;
     TEntry Folder;

@@ -96,6 +96,13 @@ void TSkiffListModel::ColumnTableChanged()
         emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(Kinds.size()) - 1);
 }
 
+void TSkiffListModel::SetTypeLanguage(const QLocale& Value)
+{
+    Types.SetLanguage(Value);
+    if (rowCount() > 0 && !Kinds.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, static_cast<int>(Kinds.size()) - 1), {Qt::DisplayRole});
+}
+
 const std::string& TSkiffListModel::Name(int Row) const
 {
     return IsRow(Row) ? ListOf(Row).Field(EntryOf(Row), TSkiffFileInfoList::colName) : EmptyText();

@@ -49,6 +49,8 @@ public:
     TFtpFileInfo KindAt(int Column) const;
     // Headers read the table again (captions or alignments changed).
     void ColumnTableChanged();
+    // The type column speaks Value from now on.
+    void SetTypeLanguage(const QLocale& Value);
 
     // The row shown as a drop target (-1: none).
     int DropHighlightRow() const { return FDropHighlightRow; }

@@ -1,5 +1,6 @@
 #include "platform/shell/ShellNamespace.h"
 
+#include "platform/MimeComment.h"
 #include "platform/shell/ShellWords.h"
 
 #include <QDateTime>
@@ -159,24 +160,6 @@ std::vector<TShellObject> FolderChildren(const QByteArray& folder, const QString
     return children;
 }
 
-// A type's description in the interface's language: the database answers
-// in the default locale's, which is switched for the question alone. The
-// answers are kept per type and language (a folder shows few types).
-QString MimeComment(const QMimeType& type)
-{
-    thread_local QHash<QString, QString> known;
-    const QString key = ShellWords().Language.name() + u'|' + type.name();
-    const auto found = known.constFind(key);
-    if (found != known.constEnd())
-        return *found;
-    const QLocale saved;
-    QLocale::setDefault(ShellWords().Language);
-    const QString comment = type.comment();
-    QLocale::setDefault(saved);
-    known.insert(key, comment);
-    return comment;
-}
-
 int Sign(int64_t value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
 
 int CompareNames(const TShellObject& a, const TShellObject& b)
@@ -290,7 +273,7 @@ QString ShellTypeName(const TShellObject& object)
     const TShellWords& words = ShellWords();
     if (!object.ID.IsFileSystem())
         return words.SystemFolder;
-    const QString type = object.IsFolder ? words.Folder : MimeComment(MimeTypeOfName(object.DisplayName));
+    const QString type = object.IsFolder ? words.Folder : MimeComment(MimeTypeOfName(object.DisplayName), words.Language);
     return object.IsLink ? words.LinkTo.arg(type) : type;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/Ftp.h"
 #include "engine/FtpParse.h"
+#include "platform/MimeComment.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewDrag.h"
 #include "remoteviews/FtpListViewModel.h"
@@ -45,9 +46,12 @@ void Fill(TSkiffFileInfoList& List, const std::vector<Entry>& Entries)
         List.Add(E.Name, "-rw-r--r--", E.Date, E.Size, "", "owner", "group", "");
 }
 
+// The view speaks simplified Chinese until told otherwise.
+const QLocale Simplified(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+
 QString FolderTypeName()
 {
-    return QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")).comment();
+    return MimeComment(QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")), Simplified);
 }
 
 // A report view bound to a client, with the C locale's "," as the
@@ -151,7 +155,7 @@ TEST_F(ListViewTest, FoldersComeFirstAndKeepTheirKindWhateverTheirNames)
     EXPECT_EQ(Cell(3, ffAttributes), QStringLiteral("-rw-r--r--"));
     EXPECT_EQ(Cell(3, ffOwner), QStringLiteral("owner"));
     EXPECT_EQ(Cell(3, ffGroup), QStringLiteral("group"));
-    EXPECT_EQ(Cell(2, ffType), QMimeDatabase().mimeTypeForFile(QStringLiteral("x.txt"), QMimeDatabase::MatchExtension).comment());
+    EXPECT_EQ(Cell(2, ffType), MimeComment(QMimeDatabase().mimeTypeForFile(QStringLiteral("x.txt"), QMimeDatabase::MatchExtension), Simplified));
     EXPECT_EQ(Model().data(Model().index(4, 0), Qt::DecorationRole).userType(), QMetaType::QIcon);
 }
 
@@ -259,6 +263,34 @@ TEST_F(ListViewTest, CaptionsFollowTheLanguageAndDraggedWidthsSurvive)
     View->SetViewColumns({ffSize});
     View->SetViewColumns({ffName, ffSize});
     EXPECT_EQ(View->ReportView()->header()->sectionSize(0), 150);
+}
+
+// The type column speaks the interface's language, not the session's: a user
+// whose desktop is in English still reads Chinese types.
+TEST_F(ListViewTest, TypesFollowTheInterfaceLanguageNotTheSession)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    View->SetViewColumns({ffAll});
+    Listing({{"pub"}}, {{"data.json", "10"}, {"blob.zzqqx", "5"}});
+    const struct {
+        TLanguage Language;
+        const char* Folder;
+        const char* Json;
+        const char* Unknown;
+    } Cases[] = {
+        {TLanguage::China, "文件夹", "JSON 文档", "未知"},
+        {TLanguage::ChinaGB, "資料夾", "JSON 文件", "不明"},
+        {TLanguage::English, "folder", "JSON document", "unknown"},
+        {TLanguage::China, "文件夹", "JSON 文档", "未知"},
+    };
+    for (const auto& Case : Cases) {
+        View->SetLanguage(Case.Language);
+        EXPECT_EQ(Cell(0, ffType).toStdString(), Case.Folder);
+        EXPECT_EQ(Cell(1, ffType).toStdString(), Case.Unknown);
+        EXPECT_EQ(Cell(2, ffType).toStdString(), Case.Json);
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST_F(ListViewTest, PrefixSearchIgnoresCaseOfAsciiAndWraps)
