@@ -27,17 +27,6 @@ const char* AnswerText(TOverResult result)
     }
 }
 
-// The listing entry of a remote name: its size (-1 when unreadable) and date.
-void ListedEntry(const TSkiff& client, const std::string& name, int64_t& size, std::string& date)
-{
-    size = -1;
-    const int index = client.Files ? client.Files->IndexOfName(name) : -1;
-    if (index < 0)
-        return;
-    size = SizeTextValue(client.Files->Field(index, TSkiffFileInfoList::colSize)).value_or(-1);
-    date = client.Files->Field(index, TSkiffFileInfoList::colDate);
-}
-
 TFileExistsQuestion MakeQuestion(const TTransferContext& context, bool download, const std::string& localFile)
 {
     TFileExistsQuestion question;
@@ -50,6 +39,18 @@ TFileExistsQuestion MakeQuestion(const TTransferContext& context, bool download,
 }
 
 } // namespace
+
+TListedFile ListedRemoteFile(const TSkiff& client, const std::string& remoteFile)
+{
+    TListedFile listed;
+    const int index = client.Files ? client.Files->IndexOfName(ExtractRemoteName(remoteFile)) : -1;
+    if (index < 0)
+        return listed;
+    listed.Found = true;
+    listed.Size = SizeTextValue(client.Files->Field(index, TSkiffFileInfoList::colSize)).value_or(-1);
+    listed.Date = client.Files->Field(index, TSkiffFileInfoList::colDate);
+    return listed;
+}
 
 bool ResumeAllowed(bool download, bool canResume, int64_t localSize, int64_t remoteSize)
 {
@@ -84,11 +85,11 @@ TFileExistsQuestion CurrentFileExistsQuestion(const TTransferContext& context)
     const TSkiff& client = context.Client;
     const bool download = IsDownloadOperation(client.Operation);
     TFileExistsQuestion question = MakeQuestion(context, download, client.LocalFile);
-    int64_t listedSize = -1;
-    ListedEntry(client, ExtractRemoteName(client.RemoteFile), listedSize, question.RemoteDate);
+    const TListedFile listed = ListedRemoteFile(client, client.RemoteFile);
+    question.RemoteDate = listed.Date;
     // An upload asks after the server's SIZE answer, which a listing taken
     // earlier may not match.
-    question.RemoteSize = download ? listedSize : client.RemoteUploadSize;
+    question.RemoteSize = download ? listed.Size : client.RemoteUploadSize;
     question.ResumeEnabled = ResumeAllowed(download, client.CanResume, question.LocalSize, question.RemoteSize);
     return question;
 }
@@ -108,10 +109,12 @@ bool MayUploadOverListed(TTransferContext& context, const std::string& localFile
     const TSkiff& client = context.Client;
     if (client.CanResume && client.SizeSupported)
         return true; // the client asks itself, with the server's size
-    TFileExistsQuestion question = MakeQuestion(context, false, localFile);
-    ListedEntry(client, remoteName, question.RemoteSize, question.RemoteDate);
-    if (client.Files == nullptr || client.Files->IndexOfName(remoteName) < 0)
+    const TListedFile listed = ListedRemoteFile(client, remoteName);
+    if (!listed.Found)
         return true;
+    TFileExistsQuestion question = MakeQuestion(context, false, localFile);
+    question.RemoteSize = listed.Size;
+    question.RemoteDate = listed.Date;
     question.ResumeEnabled = false; // nothing to resume with
     const std::string answer = DecideFileExists(context.State, question, context.Hooks.AskFileExists,
                                                 [&context](const std::string& line) { context.Log(line); });

@@ -10,8 +10,21 @@
 
 namespace lb {
 
+class TSkiff;
 struct TRunState;
 struct TTransferContext;
+
+// What the client's listing of its current folder says of a file.
+struct TListedFile {
+    bool Found = false;
+    int64_t Size = -1; // -1: not listed, or no size we can read
+    std::string Date;
+};
+
+// The listed file a remote path (or a bare name) names, by its last
+// component: the entry of exactly that name, and only when there is none
+// the first whose name equals it ignoring case.
+TListedFile ListedRemoteFile(const TSkiff& client, const std::string& remoteFile);
 
 // The dialog's modal results.
 enum class TOverResult : int { None = 0, Overwrite = 1, Cancel = 2, Resume = 4 };

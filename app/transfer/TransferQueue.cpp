@@ -26,7 +26,12 @@ void RefreshAfterRow(TClientSteps& steps, bool upload)
 
 } // namespace
 
-bool TransferQueueItem(TClientSteps& steps, TQueueHandle handle)
+namespace {
+
+// `after` runs once the row's transfer is over and before its outcome is
+// marked.
+bool RunQueueItem(TClientSteps& steps, TQueueHandle handle, const TRowTransfer& transfer,
+                  const TRowTransfer& after)
 {
     TTransferContext& context = steps.Context();
     const TQueueRow* found = context.Queue.Find(handle);
@@ -35,9 +40,10 @@ bool TransferQueueItem(TClientSteps& steps, TQueueHandle handle)
     const TQueueRow row = *found; // the row may go while we wait
     context.State.QueueItem = handle;
     context.Queue.SetStatus(handle, TransferringStatus(context.SimpleLanguage));
-    const bool ok = row.IsUpload() ? UploadQueueItem(steps, row) : DownloadQueueItem(steps, row);
+    const bool ok = transfer(row);
     context.State.QueueItem = NoQueueRow;
-    RefreshAfterRow(steps, row.IsUpload());
+    if (after)
+        after(row);
     if (steps.Stopped())
         return true;
     if (ok)
@@ -45,6 +51,24 @@ bool TransferQueueItem(TClientSteps& steps, TQueueHandle handle)
     else
         context.Queue.SetStatus(handle, FailedStatus(context.SimpleLanguage));
     return ok;
+}
+
+} // namespace
+
+bool TransferQueueItem(TClientSteps& steps, TQueueHandle handle)
+{
+    return RunQueueItem(
+        steps, handle,
+        [&steps](const TQueueRow& row) { return row.IsUpload() ? UploadQueueItem(steps, row) : DownloadQueueItem(steps, row); },
+        [&steps](const TQueueRow& row) {
+            RefreshAfterRow(steps, row.IsUpload());
+            return true;
+        });
+}
+
+bool TransferQueueItemWith(TClientSteps& steps, TQueueHandle handle, const TRowTransfer& transfer)
+{
+    return RunQueueItem(steps, handle, transfer, {});
 }
 
 void TransferQueueRows(TClientSteps& steps, const std::vector<TQueueHandle>& rows)
