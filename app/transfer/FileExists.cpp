@@ -1,6 +1,7 @@
 #include "app/transfer/FileExists.h"
 
 #include "app/queue/IFunction.h"
+#include "app/transfer/ListedNames.h"
 #include "app/transfer/LocalWalk.h"
 #include "app/transfer/TransferContext.h"
 #include "app/transfer/TransferOperation.h"
@@ -104,17 +105,21 @@ std::string AnswerFileExists(TTransferContext& context)
                             [&context](const std::string& line) { context.Log(line); });
 }
 
-bool MayUploadOverListed(TTransferContext& context, const std::string& localFile, const std::string& remoteName)
+bool MayUploadOverListed(TTransferContext& context, const TListedNames& listed, const std::string& localFile,
+                         const std::string& remoteName)
 {
     const TSkiff& client = context.Client;
     if (client.CanResume && client.SizeSupported)
         return true; // the client asks itself, with the server's size
-    const TListedFile listed = ListedRemoteFile(client, remoteName);
-    if (!listed.Found)
+    TListedFile remote = ListedRemoteFile(client, remoteName);
+    // What this run sent is newer than the listing.
+    if (const std::optional<int64_t> sent = listed.SentSize(remoteName))
+        remote = TListedFile{true, *sent, std::string()};
+    if (!remote.Found)
         return true;
     TFileExistsQuestion question = MakeQuestion(context, false, localFile);
-    question.RemoteSize = listed.Size;
-    question.RemoteDate = listed.Date;
+    question.RemoteSize = remote.Size;
+    question.RemoteDate = remote.Date;
     question.ResumeEnabled = false; // nothing to resume with
     const std::string answer = DecideFileExists(context.State, question, context.Hooks.AskFileExists,
                                                 [&context](const std::string& line) { context.Log(line); });

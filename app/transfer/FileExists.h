@@ -10,6 +10,7 @@
 
 namespace lb {
 
+class TListedNames;
 class TSkiff;
 struct TRunState;
 struct TTransferContext;
@@ -70,8 +71,10 @@ TFileExistsQuestion CurrentFileExistsQuestion(const TTransferContext& context);
 std::string AnswerFileExists(TTransferContext& context);
 
 // For an upload the client cannot ask about (the server lacks SIZE or
-// REST): when the name is in the current (fresh) listing, the same question
-// is asked here. True when the upload may go ahead.
-bool MayUploadOverListed(TTransferContext& context, const std::string& localFile, const std::string& remoteName);
+// REST): when the name is in the current folder's listing, or this run has
+// sent a file by it since (`listed` tells), the same question is asked
+// here. True when the upload may go ahead.
+bool MayUploadOverListed(TTransferContext& context, const TListedNames& listed, const std::string& localFile,
+                         const std::string& remoteName);
 
 } // namespace lb

@@ -35,7 +35,7 @@ bool UploadFile(TClientSteps& steps, const TListedNames& listed, const std::stri
 {
     if (listed.SurelyNew(name))
         return steps.Upload(localFile, name, true);
-    if (!MayUploadOverListed(steps.Context(), localFile, name))
+    if (!MayUploadOverListed(steps.Context(), listed, localFile, name))
         return true; // kept the server's file, as answered
     return steps.Upload(localFile, name, false);
 }
@@ -86,8 +86,9 @@ private:
         for (const std::string& name : local.Files) {
             if (Steps.Stopped())
                 return ok;
-            ok = UploadFile(Steps, listed, IncludeTrailingBackslash(localDir) + name, name) && ok;
-            listed.Add(name);
+            const std::string localFile = IncludeTrailingBackslash(localDir) + name;
+            ok = UploadFile(Steps, listed, localFile, name) && ok;
+            listed.Add(name, GetFileSizeOf(localFile));
         }
         for (const std::string& name : local.Folders) {
             if (Steps.Stopped())
@@ -115,7 +116,7 @@ public:
             return false;
         const std::string name = GetShortFileName(row.Caption);
         const bool ok = UploadFile(Steps, *Listed, row.Caption, name);
-        Listed->Add(name);
+        Listed->Add(name, GetFileSizeOf(row.Caption));
         return ok;
     }
 

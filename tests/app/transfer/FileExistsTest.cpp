@@ -193,6 +193,26 @@ TEST_F(FileExistsOnServer, UploadWithoutSizeStillAsks)
     EXPECT_EQ(ReadFile(Rig.Remote("u/there.txt")), "local copy");
 }
 
+// Without SIZE the listing taken before the files went decides; a file sent
+// by this run under a name in another case is asked about as well, in a
+// selection and in a folder's walk, so that a server ignoring case does not
+// have one replaced by the other unasked.
+TEST_F(FileExistsOnServer, UploadWithoutSizeAsksAboutANameThisRunSentInAnotherCase)
+{
+    MakeTree(Local + "/pair", {{"x.txt", "lower"}, {"X.TXT", "UPPER!"}});
+    MakeTree(Rig.Remote("u"), {{"w/", ""}});
+    Rig.Client.SizeSupported = false;
+
+    UploadSelection(Rig.Context, {}, {Local + "/pair/x.txt", Local + "/pair/X.TXT"}, "/upload/u/w");
+    ASSERT_EQ(Rig.Questions.size(), 1u);
+    EXPECT_EQ(Rig.Questions[0].RemoteSize, 5);
+    EXPECT_EQ(TreeOf(Rig.Remote("u/w")), (std::map<std::string, std::string>{{"x.txt", "lower"}}));
+
+    UploadSelection(Rig.Context, {Local + "/pair"}, {}, "/upload/u");
+    ASSERT_EQ(Rig.Questions.size(), 2u);
+    EXPECT_EQ(TreeOf(Rig.Remote("u/pair")).size(), 1u);
+}
+
 // Two remote files whose names differ only in letter case: every question
 // about one of them reads that one's listing entry, never the other's.
 TEST_F(FileExistsOnServer, ListedSizesAreThoseOfTheExactName)
