@@ -174,12 +174,13 @@ void UploadSelection(TTransferContext& context, const std::vector<std::string>& 
         return;
     }
     TSelectionFiles selectionFiles(steps, remoteDir);
+    const auto sendFile = [&selectionFiles](const TQueueRow& file) { return selectionFiles.Send(file); };
     for (const TQueueHandle handle : rows) {
         if (steps.Stopped())
             break;
         const TQueueRow* row = context.Queue.Find(handle);
         if (row && row->IsUpload() && !row->IsFolder())
-            TransferQueueItemWith(steps, handle, [&selectionFiles](const TQueueRow& file) { return selectionFiles.Send(file); });
+            TransferQueueItemWith(steps, handle, sendFile);
         else
             TransferQueueItem(steps, handle);
     }

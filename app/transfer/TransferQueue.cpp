@@ -24,14 +24,8 @@ void RefreshAfterRow(TClientSteps& steps, bool upload)
     }
 }
 
-} // namespace
-
-namespace {
-
-// `after` runs once the row's transfer is over and before its outcome is
-// marked.
-bool RunQueueItem(TClientSteps& steps, TQueueHandle handle, const TRowTransfer& transfer,
-                  const TRowTransfer& after)
+// One row by `transfer`; `refresh`: the panes follow once it is over.
+bool RunQueueItem(TClientSteps& steps, TQueueHandle handle, const TRowTransfer& transfer, bool refresh)
 {
     TTransferContext& context = steps.Context();
     const TQueueRow* found = context.Queue.Find(handle);
@@ -42,8 +36,8 @@ bool RunQueueItem(TClientSteps& steps, TQueueHandle handle, const TRowTransfer& 
     context.Queue.SetStatus(handle, TransferringStatus(context.SimpleLanguage));
     const bool ok = transfer(row);
     context.State.QueueItem = NoQueueRow;
-    if (after)
-        after(row);
+    if (refresh)
+        RefreshAfterRow(steps, row.IsUpload());
     if (steps.Stopped())
         return true;
     if (ok)
@@ -57,18 +51,15 @@ bool RunQueueItem(TClientSteps& steps, TQueueHandle handle, const TRowTransfer& 
 
 bool TransferQueueItem(TClientSteps& steps, TQueueHandle handle)
 {
-    return RunQueueItem(
-        steps, handle,
-        [&steps](const TQueueRow& row) { return row.IsUpload() ? UploadQueueItem(steps, row) : DownloadQueueItem(steps, row); },
-        [&steps](const TQueueRow& row) {
-            RefreshAfterRow(steps, row.IsUpload());
-            return true;
-        });
+    const auto byDirection = [&steps](const TQueueRow& row) {
+        return row.IsUpload() ? UploadQueueItem(steps, row) : DownloadQueueItem(steps, row);
+    };
+    return RunQueueItem(steps, handle, byDirection, true);
 }
 
 bool TransferQueueItemWith(TClientSteps& steps, TQueueHandle handle, const TRowTransfer& transfer)
 {
-    return RunQueueItem(steps, handle, transfer, {});
+    return RunQueueItem(steps, handle, transfer, false);
 }
 
 void TransferQueueRows(TClientSteps& steps, const std::vector<TQueueHandle>& rows)
