@@ -9,7 +9,11 @@
 // the last lines are
 //   tree_down_floor_s=S tree_down_ceiling=R
 //   tree_down_ratio=R tree_up_ratio=R tree_peak_mb=N
-// where a ratio is lftp's median time over ours (above 1: we are faster).
+//   selection_up_s=S selection_up_commands=N selection_up_lists=N folder_up_s=S folder_up_commands=N folder_up_lists=N
+// where a ratio is lftp's median time over ours (above 1: we are faster),
+// and the last line compares 200 files of one folder uploaded as a
+// selection of files with the same folder uploaded whole (median time,
+// commands sent in one run, LIST among them).
 #include "app/queue/QueueModel.h"
 #include "app/transfer/FtpDownload.h"
 #include "app/transfer/FtpUpload.h"
@@ -45,6 +49,7 @@ using lb::bench::Median;
 
 constexpr int kFiles = 1000;
 constexpr int kRuns = 3;
+constexpr int kSelectionFiles = 200;
 
 // 61 folders: the top, 6 below it and 9 below each of those; the files are
 // dealt out over all of them.
@@ -92,6 +97,55 @@ bool WriteTree(const std::string& root)
     }
     return true;
 }
+
+// kSelectionFiles files in one folder; their full paths.
+std::vector<std::string> WriteFlatFolder(const std::string& root)
+{
+    std::mt19937 random(16);
+    std::uniform_int_distribution<int> size(100, 8192);
+    std::vector<std::string> paths;
+    if (!QDir().mkpath(QString::fromStdString(root)))
+        return {};
+    for (int n = 0; n < kSelectionFiles; ++n) {
+        const std::string path = root + "/s" + std::to_string(n) + ".dat";
+        QFile file(QString::fromStdString(path));
+        const QByteArray bytes(size(random), static_cast<char>('a' + n % 26));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return {};
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+// The commands the client sends, counted while a step runs.
+struct TCommandCount {
+    int All = 0;
+    int Lists = 0;
+};
+
+class TCommandCounter {
+public:
+    explicit TCommandCounter(lb::TSkiff& client)
+    {
+        client.AddInfoListener([this](QObject*, lb::FtpInfo info, const std::string& text) {
+            if (info != lb::infoCommand)
+                return;
+            ++Count.All;
+            if (text.rfind("LIST", 0) == 0)
+                ++Count.Lists;
+        });
+    }
+    template <class Step>
+    TCommandCount During(Step&& step)
+    {
+        Count = {};
+        step();
+        return Count;
+    }
+
+private:
+    TCommandCount Count;
+};
 
 // The tree's remote folders and files, as absolute paths under `top`.
 void RemoteTree(const std::string& top, std::vector<std::string>& folders, std::vector<std::string>& files)
@@ -158,7 +212,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string local = work.path().toStdString();
-    if (!WriteTree(server->UploadDir() + "/tree") || !WriteTree(local + "/source/tree")) {
+    const std::vector<std::string> selection = WriteFlatFolder(local + "/flat/picked");
+    if (!WriteTree(server->UploadDir() + "/tree") || !WriteTree(local + "/source/tree") || selection.empty()) {
         std::printf("cannot write the trees\n");
         return 1;
     }
@@ -184,7 +239,9 @@ int main(int argc, char** argv)
     context.Hooks.SetLocalPath = [&pane](const std::string& path) { pane.SetPath(QString::fromStdString(path)); };
     context.Hooks.PopulateLocal = [&pane] { pane.Populate(); };
 
-    std::vector<double> oursDown, oursUp, lftpDown, lftpUp, floorDown;
+    TCommandCounter counter(client);
+    std::vector<double> oursDown, oursUp, lftpDown, lftpUp, floorDown, selectionUp, folderUp;
+    TCommandCount selectionCount, folderCount;
     std::vector<std::string> remoteFolders, remoteFiles;
     RemoteTree("/upload/tree", remoteFolders, remoteFiles);
     for (int run = 0; run < kRuns; ++run) {
@@ -220,11 +277,41 @@ int main(int argc, char** argv)
                 std::printf("a copy is incomplete\n");
                 return 1;
             }
+
+        // The same 200 files as a selection of files and as their folder,
+        // each into a folder of its own.
+        const std::string selectionTarget = "/upload/sel" + r;
+        const std::string folderTarget = "/upload/fold" + r;
+        for (const std::string& folder : {selectionTarget, folderTarget}) {
+            QDir().mkpath(QString::fromStdString(server->Root() + folder));
+            ::chmod((server->Root() + folder).c_str(), 0777);
+        }
+        selectionCount = counter.During(
+            [&] { selectionUp.push_back(TimeSeconds([&] { lb::UploadSelection(context, {}, selection, selectionTarget); })); });
+        folderCount = counter.During([&] {
+            folderUp.push_back(TimeSeconds([&] { lb::UploadSelection(context, {local + "/flat/picked"}, {}, folderTarget); }));
+        });
+        const int sent[] = {
+            static_cast<int>(QDir(QString::fromStdString(server->Root() + selectionTarget)).entryList(QDir::Files).size()),
+            static_cast<int>(
+                QDir(QString::fromStdString(server->Root() + folderTarget + "/picked")).entryList(QDir::Files).size())};
+        std::printf("run %d: selection of %d files %.3f s (%d commands, %d LIST), as a folder %.3f s (%d commands, %d LIST), "
+                    "files %d %d\n",
+                    run, kSelectionFiles, selectionUp.back(), selectionCount.All, selectionCount.Lists, folderUp.back(),
+                    folderCount.All, folderCount.Lists, sent[0], sent[1]);
+        if (sent[0] != kSelectionFiles || sent[1] != kSelectionFiles) {
+            std::printf("a selection upload is incomplete\n");
+            return 1;
+        }
     }
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("tree_down_floor_s=%.3f tree_down_ceiling=%.2f\n", Median(floorDown), Median(lftpDown) / Median(floorDown));
     std::printf("tree_down_ratio=%.2f tree_up_ratio=%.2f tree_peak_mb=%ld\n", Median(lftpDown) / Median(oursDown),
                 Median(lftpUp) / Median(oursUp), usage.ru_maxrss / 1024);
+    std::printf("selection_up_s=%.3f selection_up_commands=%d selection_up_lists=%d folder_up_s=%.3f "
+                "folder_up_commands=%d folder_up_lists=%d\n",
+                Median(selectionUp), selectionCount.All, selectionCount.Lists, Median(folderUp), folderCount.All,
+                folderCount.Lists);
     return 0;
 }

@@ -201,12 +201,24 @@ SkiffFileInfo TSkiffFileInfoList::GetInfo(int Index) const
     return Info;
 }
 
+int TSkiffFileInfoList::IndexOfExactName(const std::string& Name) const
+{
+    const auto& Names = ColumnOf(colName);
+    const auto Found = std::find(Names.begin(), Names.end(), Name);
+    return Found == Names.end() ? -1 : static_cast<int>(Found - Names.begin());
+}
+
 int TSkiffFileInfoList::IndexOfName(const std::string& Name) const
 {
+    // On a server that tells "a" from "A" the first name equal ignoring
+    // case may be another entry altogether; the exact one is the one meant.
+    const int Exact = IndexOfExactName(Name);
+    if (Exact >= 0)
+        return Exact;
     const QString Wanted = QString::fromUtf8(Name);
     const auto& Names = ColumnOf(colName);
     for (std::size_t I = 0; I < Names.size(); ++I) {
-        if (Names[I] == Name || CompareTextIgnoreCase(QString::fromUtf8(Names[I]), Wanted) == 0)
+        if (CompareTextIgnoreCase(QString::fromUtf8(Names[I]), Wanted) == 0)
             return static_cast<int>(I);
     }
     return -1;

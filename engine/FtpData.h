@@ -56,8 +56,11 @@ public:
     void GetInfo(int Index, SkiffFileInfo& Info) const;
     SkiffFileInfo GetInfo(int Index) const;
 
-    // First entry whose name equals Name ignoring case; -1 when none does.
+    // The entry named exactly Name; when there is none, the first entry
+    // whose name equals Name ignoring case; -1 when none does.
     int IndexOfName(const std::string& Name) const;
+    // The first entry named exactly Name (letter case counts); -1 when none.
+    int IndexOfExactName(const std::string& Name) const;
 
     // One field (column -1..7). An index or column out of range is a caller's
     // error: it asserts in debug builds and reads an empty text otherwise.

@@ -17,10 +17,11 @@ class TSkiff;
 inline constexpr int64_t MaxIndexFileSize = 16 * 1024 * 1024;
 
 // Empties every description of both lists, then sets the description of each
-// entry the file names (names compared ignoring case). Control bytes in a
-// description become blanks, so that every entry stays storable as one line
-// of the listing cache. False, with every description left empty, when the
-// file cannot be read or is larger than MaxIndexFileSize.
+// entry the file names (the entry of exactly that name, else the first one
+// equal ignoring case). Control bytes in a description become blanks, so
+// that every entry stays storable as one line of the listing cache. False,
+// with every description left empty, when the file cannot be read or is
+// larger than MaxIndexFileSize.
 bool ReadIndexFile(const std::string& FileName, TSkiffFileInfoList& Directories, TSkiffFileInfoList& Files);
 
 // The end of an index-file transfer: reads the file into the client's lists,

@@ -501,6 +501,16 @@ std::vector<std::string> TSkiffListView::GetSelectedFiles() const
     return SelectedNames(false);
 }
 
+std::vector<SkiffFileInfo> TSkiffListView::GetSelectedEntries(bool Folders) const
+{
+    std::vector<SkiffFileInfo> Entries;
+    for (const int Row : SelectedRows()) {
+        if (FModel->IsRow(Row) && FModel->IsFolderRow(Row) == Folders)
+            Entries.push_back(FModel->Entry(Row));
+    }
+    return Entries;
+}
+
 bool TSkiffListView::IsFolderItem(int Row) const
 {
     return FModel->IsFolderRow(Row);

@@ -9,6 +9,7 @@
 // styles. Rows are virtual: a row's texts and icon are made when it is shown.
 #pragma once
 
+#include "engine/FtpData.h"
 #include "platform/ViewStyle.h"
 #include "remoteviews/FtpListViewColumns.h"
 
@@ -122,6 +123,9 @@ public:
     // Names (as received) of the selected folder / file rows, in row order.
     std::vector<std::string> GetSelectedFolders() const;
     std::vector<std::string> GetSelectedFiles() const;
+    // The listing entries of the selected folder / file rows, in row order:
+    // what a command on the selection acts on, with no name looked up again.
+    std::vector<SkiffFileInfo> GetSelectedEntries(bool Folders) const;
     // The row exists and is a folder.
     bool IsFolderItem(int Row) const;
     // Incremental search: the first row from StartRow on whose name begins

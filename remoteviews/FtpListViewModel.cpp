@@ -108,6 +108,11 @@ const std::string& TSkiffListModel::Name(int Row) const
     return IsRow(Row) ? ListOf(Row).Field(EntryOf(Row), TSkiffFileInfoList::colName) : EmptyText();
 }
 
+SkiffFileInfo TSkiffListModel::Entry(int Row) const
+{
+    return IsRow(Row) ? ListOf(Row).GetInfo(EntryOf(Row)) : SkiffFileInfo();
+}
+
 int TSkiffListModel::FindPrefix(const QString& Text, int StartRow, bool Wrap) const
 {
     BuildNameIndex();

@@ -61,6 +61,9 @@ public:
     bool IsRow(int Row) const { return Row >= 0 && Row < rowCount(); }
     // The name of a row as received; empty for a row that does not exist.
     const std::string& Name(int Row) const;
+    // The listing entry the row shows (its name, size, date, attributes and
+    // link text); an empty record for a row that does not exist.
+    SkiffFileInfo Entry(int Row) const;
 
     // The first row at or after StartRow whose name begins with Text (case of
     // a to z ignored), going on from row 0 when Wrap; -1 when none does.

@@ -1,6 +1,7 @@
 #include "app/transfer/FileExists.h"
 
 #include "app/queue/IFunction.h"
+#include "app/transfer/ListedNames.h"
 #include "app/transfer/LocalWalk.h"
 #include "app/transfer/TransferContext.h"
 #include "app/transfer/TransferOperation.h"
@@ -27,17 +28,6 @@ const char* AnswerText(TOverResult result)
     }
 }
 
-// The listing entry of a remote name: its size (-1 when unreadable) and date.
-void ListedEntry(const TSkiff& client, const std::string& name, int64_t& size, std::string& date)
-{
-    size = -1;
-    const int index = client.Files ? client.Files->IndexOfName(name) : -1;
-    if (index < 0)
-        return;
-    size = SizeTextValue(client.Files->Field(index, TSkiffFileInfoList::colSize)).value_or(-1);
-    date = client.Files->Field(index, TSkiffFileInfoList::colDate);
-}
-
 TFileExistsQuestion MakeQuestion(const TTransferContext& context, bool download, const std::string& localFile)
 {
     TFileExistsQuestion question;
@@ -50,6 +40,18 @@ TFileExistsQuestion MakeQuestion(const TTransferContext& context, bool download,
 }
 
 } // namespace
+
+TListedFile ListedRemoteFile(const TSkiff& client, const std::string& remoteFile)
+{
+    TListedFile listed;
+    const int index = client.Files ? client.Files->IndexOfName(ExtractRemoteName(remoteFile)) : -1;
+    if (index < 0)
+        return listed;
+    listed.Found = true;
+    listed.Size = SizeTextValue(client.Files->Field(index, TSkiffFileInfoList::colSize)).value_or(-1);
+    listed.Date = client.Files->Field(index, TSkiffFileInfoList::colDate);
+    return listed;
+}
 
 bool ResumeAllowed(bool download, bool canResume, int64_t localSize, int64_t remoteSize)
 {
@@ -84,11 +86,11 @@ TFileExistsQuestion CurrentFileExistsQuestion(const TTransferContext& context)
     const TSkiff& client = context.Client;
     const bool download = IsDownloadOperation(client.Operation);
     TFileExistsQuestion question = MakeQuestion(context, download, client.LocalFile);
-    int64_t listedSize = -1;
-    ListedEntry(client, ExtractRemoteName(client.RemoteFile), listedSize, question.RemoteDate);
+    const TListedFile listed = ListedRemoteFile(client, client.RemoteFile);
+    question.RemoteDate = listed.Date;
     // An upload asks after the server's SIZE answer, which a listing taken
     // earlier may not match.
-    question.RemoteSize = download ? listedSize : client.RemoteUploadSize;
+    question.RemoteSize = download ? listed.Size : client.RemoteUploadSize;
     question.ResumeEnabled = ResumeAllowed(download, client.CanResume, question.LocalSize, question.RemoteSize);
     return question;
 }
@@ -103,15 +105,21 @@ std::string AnswerFileExists(TTransferContext& context)
                             [&context](const std::string& line) { context.Log(line); });
 }
 
-bool MayUploadOverListed(TTransferContext& context, const std::string& localFile, const std::string& remoteName)
+bool MayUploadOverListed(TTransferContext& context, const TListedNames& listed, const std::string& localFile,
+                         const std::string& remoteName)
 {
     const TSkiff& client = context.Client;
     if (client.CanResume && client.SizeSupported)
         return true; // the client asks itself, with the server's size
-    TFileExistsQuestion question = MakeQuestion(context, false, localFile);
-    ListedEntry(client, remoteName, question.RemoteSize, question.RemoteDate);
-    if (client.Files == nullptr || client.Files->IndexOfName(remoteName) < 0)
+    TListedFile remote = ListedRemoteFile(client, remoteName);
+    // What this run sent is newer than the listing.
+    if (const std::optional<int64_t> sent = listed.SentSize(remoteName))
+        remote = TListedFile{true, *sent, std::string()};
+    if (!remote.Found)
         return true;
+    TFileExistsQuestion question = MakeQuestion(context, false, localFile);
+    question.RemoteSize = remote.Size;
+    question.RemoteDate = remote.Date;
     question.ResumeEnabled = false; // nothing to resume with
     const std::string answer = DecideFileExists(context.State, question, context.Hooks.AskFileExists,
                                                 [&context](const std::string& line) { context.Log(line); });

@@ -10,8 +10,22 @@
 
 namespace lb {
 
+class TListedNames;
+class TSkiff;
 struct TRunState;
 struct TTransferContext;
+
+// What the client's listing of its current folder says of a file.
+struct TListedFile {
+    bool Found = false;
+    int64_t Size = -1; // -1: not listed, or no size we can read
+    std::string Date;
+};
+
+// The listed file a remote path (or a bare name) names, by its last
+// component: the entry of exactly that name, and only when there is none
+// the first whose name equals it ignoring case.
+TListedFile ListedRemoteFile(const TSkiff& client, const std::string& remoteFile);
 
 // The dialog's modal results.
 enum class TOverResult : int { None = 0, Overwrite = 1, Cancel = 2, Resume = 4 };
@@ -57,8 +71,10 @@ TFileExistsQuestion CurrentFileExistsQuestion(const TTransferContext& context);
 std::string AnswerFileExists(TTransferContext& context);
 
 // For an upload the client cannot ask about (the server lacks SIZE or
-// REST): when the name is in the current (fresh) listing, the same question
-// is asked here. True when the upload may go ahead.
-bool MayUploadOverListed(TTransferContext& context, const std::string& localFile, const std::string& remoteName);
+// REST): when the name is in the current folder's listing, or this run has
+// sent a file by it since (`listed` tells), the same question is asked
+// here. True when the upload may go ahead.
+bool MayUploadOverListed(TTransferContext& context, const TListedNames& listed, const std::string& localFile,
+                         const std::string& remoteName);
 
 } // namespace lb

@@ -11,15 +11,20 @@
 #include "app/transfer/TransferQueue.h"
 #include "engine/Ftp.h"
 
+#include <optional>
 #include <set>
 
 namespace lb {
 
 namespace {
 
+// Only a folder of exactly that name counts as there: beside "Docs" a
+// server that tells case apart needs "docs" made. Where the server ignores
+// case, the MKD of a folder it already has fails and the checked CWD goes
+// into it all the same.
 bool IsListedFolder(const TSkiff& client, const std::string& name)
 {
-    return client.Directories && client.Directories->IndexOfName(name) >= 0;
+    return client.Directories && client.Directories->IndexOfExactName(name) >= 0;
 }
 
 // One local file into the client's current folder, whose names are
@@ -30,7 +35,7 @@ bool UploadFile(TClientSteps& steps, const TListedNames& listed, const std::stri
 {
     if (listed.SurelyNew(name))
         return steps.Upload(localFile, name, true);
-    if (!MayUploadOverListed(steps.Context(), localFile, name))
+    if (!MayUploadOverListed(steps.Context(), listed, localFile, name))
         return true; // kept the server's file, as answered
     return steps.Upload(localFile, name, false);
 }
@@ -81,8 +86,9 @@ private:
         for (const std::string& name : local.Files) {
             if (Steps.Stopped())
                 return ok;
-            ok = UploadFile(Steps, listed, IncludeTrailingBackslash(localDir) + name, name) && ok;
-            listed.Add(name);
+            const std::string localFile = IncludeTrailingBackslash(localDir) + name;
+            ok = UploadFile(Steps, listed, localFile, name) && ok;
+            listed.Add(name, GetFileSizeOf(localFile));
         }
         for (const std::string& name : local.Folders) {
             if (Steps.Stopped())
@@ -94,6 +100,43 @@ private:
 
     TClientSteps& Steps;
     std::set<TLocalId> Visited;
+};
+
+// The files of a selection all go into one remote folder. One listing of it
+// answers for every file, with the names sent since added, as a folder's
+// walk does: listing the folder again after each file would cost a LIST
+// (and a data connection) per file.
+class TSelectionFiles {
+public:
+    TSelectionFiles(TClientSteps& steps, std::string remoteDir) : Steps(steps), RemoteDir(std::move(remoteDir)) {}
+
+    bool Send(const TQueueRow& row)
+    {
+        if (!IsRegularLocalFile(row.Caption, true) || !EnsureListed())
+            return false;
+        const std::string name = GetShortFileName(row.Caption);
+        const bool ok = UploadFile(Steps, *Listed, row.Caption, name);
+        Listed->Add(name, GetFileSizeOf(row.Caption));
+        return ok;
+    }
+
+private:
+    // In the folder, with what its listing holds; listed again only after
+    // the run has been elsewhere (a folder of the selection was walked).
+    bool EnsureListed()
+    {
+        if (Listed && Steps.Context().Client.CurrentDirectory == RemoteDir)
+            return true;
+        Listed.reset();
+        if (!Steps.EnterListed(RemoteDir) || Steps.Stopped())
+            return false;
+        Listed.emplace(Steps.Context().Client);
+        return true;
+    }
+
+    TClientSteps& Steps;
+    std::string RemoteDir;
+    std::optional<TListedNames> Listed;
 };
 
 } // namespace
@@ -130,7 +173,17 @@ void UploadSelection(TTransferContext& context, const std::vector<std::string>& 
         MarkRowsFailed(context, rows);
         return;
     }
-    TransferQueueRows(steps, rows);
+    TSelectionFiles selectionFiles(steps, remoteDir);
+    const auto sendFile = [&selectionFiles](const TQueueRow& file) { return selectionFiles.Send(file); };
+    for (const TQueueHandle handle : rows) {
+        if (steps.Stopped())
+            break;
+        const TQueueRow* row = context.Queue.Find(handle);
+        if (row && row->IsUpload() && !row->IsFolder())
+            TransferQueueItemWith(steps, handle, sendFile);
+        else
+            TransferQueueItem(steps, handle);
+    }
     // Back in the folder the user was in, listed with what arrived.
     if (!steps.Stopped())
         steps.EnterListed(savedRemote);

@@ -30,6 +30,17 @@ TListedNames TListedNames::None()
 
 bool TListedNames::SurelyNew(const std::string& name) const { return Known && Names.count(Folded(name)) == 0; }
 
-void TListedNames::Add(const std::string& name) { Names.insert(Folded(name)); }
+void TListedNames::Add(const std::string& name, int64_t size)
+{
+    const std::string folded = Folded(name);
+    Names.insert(folded);
+    Sent[folded] = size;
+}
+
+std::optional<int64_t> TListedNames::SentSize(const std::string& name) const
+{
+    const auto found = Sent.find(Folded(name));
+    return found == Sent.end() ? std::nullopt : std::optional<int64_t>(found->second);
+}
 
 } // namespace lb

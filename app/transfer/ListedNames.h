@@ -5,7 +5,10 @@
 // without being asked.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace lb {
@@ -19,14 +22,20 @@ public:
     static TListedNames None();
     // True only when the listing shows that nothing by this name is there.
     bool SurelyNew(const std::string& name) const;
-    // A name this run sent is there now.
-    void Add(const std::string& name);
+    // A name this run sent is there now, holding `size` bytes (-1: not
+    // known).
+    void Add(const std::string& name, int64_t size = -1);
+    // What this run sent by that name (letter case folded): its size;
+    // nothing when it sent nothing by it. The listing, taken before, does
+    // not show it.
+    std::optional<int64_t> SentSize(const std::string& name) const;
 
 private:
     TListedNames() = default;
 
     bool Known = false;
     std::unordered_set<std::string> Names;
+    std::unordered_map<std::string, int64_t> Sent;
 };
 
 } // namespace lb

@@ -52,26 +52,21 @@ bool DeleteRemoteFolder(TClientSteps& steps, const std::string& absolutePath)
     return TRemoteWalk(steps, visitor).Walk(absolutePath);
 }
 
-void DeleteRemoteItems(TTransferContext& context, const std::vector<std::string>& folders,
+void DeleteRemoteItems(TTransferContext& context, const std::vector<SkiffFileInfo>& folders,
                        const std::vector<std::string>& files)
 {
     TRunGuard guard(context, TRunMode::RemoteDelete);
     TClientSteps steps(context);
     const std::string base = context.Client.CurrentDirectory;
-    // The names are judged by the listing the user chose them from.
-    TSkiffFileInfoList directories;
-    if (context.Client.Directories)
-        directories.Assign(*context.Client.Directories);
-    for (const std::string& name : folders) {
-        const int index = directories.IndexOfName(name);
+    for (const SkiffFileInfo& folder : folders) {
         if (steps.Stopped())
             break;
-        if (index < 0 || !IsSafeRemoteName(name))
+        if (!IsSafeRemoteName(folder.Name))
             continue;
-        if (!directories.Field(index, TSkiffFileInfoList::colLink).empty())
-            steps.DeleteFile(RemoteChild(base, name));
+        if (!folder.Link.empty())
+            steps.DeleteFile(RemoteChild(base, folder.Name));
         else
-            DeleteRemoteFolder(steps, RemoteChild(base, name));
+            DeleteRemoteFolder(steps, RemoteChild(base, folder.Name));
     }
     for (const std::string& name : files) {
         if (steps.Stopped())

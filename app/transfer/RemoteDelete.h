@@ -10,11 +10,14 @@
 namespace lb {
 
 class TClientSteps;
+struct SkiffFileInfo;
 struct TTransferContext;
 
-// Folders and files are names in the client's current folder. At the end
-// that folder is listed again.
-void DeleteRemoteItems(TTransferContext& context, const std::vector<std::string>& folders,
+// Folders are the listing entries of the rows the user chose in the client's
+// current folder: an entry with a link text is a link and goes itself,
+// whatever else in the folder has a like name. Files are names in that
+// folder. At the end the folder is listed again.
+void DeleteRemoteItems(TTransferContext& context, const std::vector<SkiffFileInfo>& folders,
                        const std::vector<std::string>& files);
 
 // The folder at absolutePath and its tree; true when all of it went.

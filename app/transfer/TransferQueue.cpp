@@ -24,9 +24,8 @@ void RefreshAfterRow(TClientSteps& steps, bool upload)
     }
 }
 
-} // namespace
-
-bool TransferQueueItem(TClientSteps& steps, TQueueHandle handle)
+// One row by `transfer`; `refresh`: the panes follow once it is over.
+bool RunQueueItem(TClientSteps& steps, TQueueHandle handle, const TRowTransfer& transfer, bool refresh)
 {
     TTransferContext& context = steps.Context();
     const TQueueRow* found = context.Queue.Find(handle);
@@ -35,9 +34,10 @@ bool TransferQueueItem(TClientSteps& steps, TQueueHandle handle)
     const TQueueRow row = *found; // the row may go while we wait
     context.State.QueueItem = handle;
     context.Queue.SetStatus(handle, TransferringStatus(context.SimpleLanguage));
-    const bool ok = row.IsUpload() ? UploadQueueItem(steps, row) : DownloadQueueItem(steps, row);
+    const bool ok = transfer(row);
     context.State.QueueItem = NoQueueRow;
-    RefreshAfterRow(steps, row.IsUpload());
+    if (refresh)
+        RefreshAfterRow(steps, row.IsUpload());
     if (steps.Stopped())
         return true;
     if (ok)
@@ -45,6 +45,21 @@ bool TransferQueueItem(TClientSteps& steps, TQueueHandle handle)
     else
         context.Queue.SetStatus(handle, FailedStatus(context.SimpleLanguage));
     return ok;
+}
+
+} // namespace
+
+bool TransferQueueItem(TClientSteps& steps, TQueueHandle handle)
+{
+    const auto byDirection = [&steps](const TQueueRow& row) {
+        return row.IsUpload() ? UploadQueueItem(steps, row) : DownloadQueueItem(steps, row);
+    };
+    return RunQueueItem(steps, handle, byDirection, true);
+}
+
+bool TransferQueueItemWith(TClientSteps& steps, TQueueHandle handle, const TRowTransfer& transfer)
+{
+    return RunQueueItem(steps, handle, transfer, false);
 }
 
 void TransferQueueRows(TClientSteps& steps, const std::vector<TQueueHandle>& rows)

@@ -6,6 +6,7 @@
 
 #include "app/queue/QueueModel.h"
 
+#include <functional>
 #include <vector>
 
 namespace lb {
@@ -16,6 +17,12 @@ struct TTransferContext;
 // True when the row was done (or a stop was asked for); a row of unknown
 // direction is left alone.
 bool TransferQueueItem(TClientSteps& steps, TQueueHandle handle);
+
+// One row sent by `transfer` (true when it went) instead of by its
+// direction: the row's status, removal and failed mark as above, but no
+// pane is read or listed again after it.
+using TRowTransfer = std::function<bool(const TQueueRow&)>;
+bool TransferQueueItemWith(TClientSteps& steps, TQueueHandle handle, const TRowTransfer& transfer);
 // The rows in order until a stop; rows already gone are passed over.
 void TransferQueueRows(TClientSteps& steps, const std::vector<TQueueHandle>& rows);
 void MarkRowsFailed(TTransferContext& context, const std::vector<TQueueHandle>& rows);

@@ -229,13 +229,16 @@ void TMainForm::RemoteFileDeleteClick()
     const std::vector<std::string> files = SkiffListView1->GetSelectedFiles();
     if (folders.empty() && files.empty())
         return;
+    // Taken before the question: what was selected is what goes, link or
+    // folder as its own row says.
+    const std::vector<SkiffFileInfo> folderEntries = SkiffListView1->GetSelectedEntries(true);
     if (MessageBox(this, RemoteDeleteQuestion(folders, files, SimpleLanguage), windowTitle(), mtConfirmation, mbOKCancel) != IDOK)
         return;
     if (!ClientReady())
         return;
     TTransferContext context = TransferContext();
     try {
-        DeleteRemoteItems(context, folders, files);
+        DeleteRemoteItems(context, folderEntries, files);
     } catch (...) {
         // The run has put the window back; nothing more to tell.
     }
@@ -291,15 +294,9 @@ void TMainForm::RemoteFileCreateDirectoryClick()
 std::vector<std::string> TMainForm::GetSelectedEntryInfos() const
 {
     std::vector<std::string> infos;
-    const TSkiffListModel* model = SkiffListView1->Model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (!SkiffListView1->SelectionModel()->isRowSelected(row, {}))
-            continue;
-        const TSkiffFileInfoList& list = SkiffListView1->IsFolderItem(row) ? *Skiff1->Directories : *Skiff1->Files;
-        const int index = list.IndexOfName(model->Name(row));
-        if (index >= 0)
-            infos.push_back(list.Field(index, TSkiffFileInfoList::colAttributes));
-    }
+    for (const bool folders : {true, false})
+        for (const SkiffFileInfo& entry : SkiffListView1->GetSelectedEntries(folders))
+            infos.push_back(entry.Attributes);
     return infos;
 }
 
@@ -331,22 +328,20 @@ void TMainForm::RemoteFilePropertyClick()
         const bool folder = !folders.empty();
         form.PropertyFileName->setText(QString::fromStdString(name));
         form.PropertyIcon->setPixmap(QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon).pixmap(32, 32));
-        const TSkiffFileInfoList& list = folder ? *Skiff1->Directories : *Skiff1->Files;
-        const int index = list.IndexOfName(name);
+        // The row's own entry: another with a name differing only in case
+        // may stand beside it.
+        const SkiffFileInfo entry = SkiffListView1->GetSelectedEntries(folder).front();
         if (folder) {
             form.PropertyType->setText(typeLabel + Text(QStringLiteral("文件夹"), QStringLiteral("文件夾")));
         } else {
             // The type by the name alone: the file is not read.
             const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(name), QMimeDatabase::MatchExtension);
             form.PropertyType->setText(typeLabel + type.comment());
-            if (index >= 0)
-                form.PropertySize->setText(sizeLabel + QString::fromStdString(list.Field(index, TSkiffFileInfoList::colSize)) +
-                                           Text(QStringLiteral(" 字节"), QStringLiteral(" 字節")));
+            form.PropertySize->setText(sizeLabel + QString::fromStdString(entry.Size) +
+                                       Text(QStringLiteral(" 字节"), QStringLiteral(" 字節")));
         }
-        if (index >= 0) {
-            form.PropertyDate->setText(dateLabel + QString::fromStdString(list.Field(index, TSkiffFileInfoList::colDate)));
-            form.PermissionText = QString::fromStdString(list.Field(index, TSkiffFileInfoList::colAttributes));
-        }
+        form.PropertyDate->setText(dateLabel + QString::fromStdString(entry.Date));
+        form.PermissionText = QString::fromStdString(entry.Attributes);
     }
     form.PropertyPosition->setText(QStringLiteral("位置：") + QString::fromStdString(Skiff1->CurrentDirectory));
     if (form.ShowModal() != QDialog::Accepted || !form.PermissionChanged)
@@ -376,9 +371,7 @@ void TMainForm::RemoteFileExecuteClick()
     if (!folders.empty() || files.size() != 1)
         return;
     const std::string name = files.front();
-    const int index = Skiff1->Files->IndexOfName(name);
-    const std::optional<int64_t> size =
-        index >= 0 ? SizeTextValue(Skiff1->Files->Field(index, TSkiffFileInfoList::colSize)) : std::optional<int64_t>();
+    const std::optional<int64_t> size = SizeTextValue(SkiffListView1->GetSelectedEntries(false).front().Size);
     const QString folder = JamShellList1->Path();
     // An answer given for all files of an earlier run does not decide this one.
     RunState.OverwriteForAll = false;

@@ -174,11 +174,12 @@ void TMainForm::Skiff1FtpInfo(int info, const std::string& addInfo)
 void TMainForm::TransferStarted(const std::string& addInfo)
 {
     FTransferTotal = SizeFromInfo(addInfo);
-    if (Skiff1->Operation == opDownload && Skiff1->Files) {
-        const int index = Skiff1->Files->IndexOfName(Skiff1->RemoteFile);
-        if (index >= 0)
-            if (const std::optional<int64_t> size = SizeFromInfo(Skiff1->Files->GetInfo(index).Size))
-                FTransferTotal = size;
+    // A download's total is what the listing the file was chosen from says
+    // (the server's start reply need not carry a size).
+    if (Skiff1->Operation == opDownload) {
+        const TListedFile listed = ListedRemoteFile(*Skiff1, Skiff1->RemoteFile);
+        if (listed.Size >= 0)
+            FTransferTotal = listed.Size;
     }
     ProgressStatusPanel->setValue(0);
     if (Skiff1->Operation == opDownload)

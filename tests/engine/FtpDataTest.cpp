@@ -263,21 +263,28 @@ TEST(FtpDataStoreDeathTest, OutOfRangeIsCaughtOrHarmless)
 
 // ---------------------------------------------------------------- names
 
-TEST(FtpDataNames, IndexOfNameIgnoresCaseAndFindsTheFirst)
+// An exact name wins wherever it stands; only without one does the first
+// name equal ignoring case answer.
+TEST(FtpDataNames, IndexOfNamePrefersTheExactNameThenIgnoresCase)
 {
     List L;
-    for (const char* Name : {"a.txt", "Readme", "README", "", "ÄRGER.txt"})
+    for (const char* Name : {"a.txt", "Readme", "README", "", "ÄRGER.txt", "A", "a"})
         L.AddInfo(Entry(Name));
     struct Case {
         const char* Wanted;
-        int Index;
+        int Index; // IndexOfName
+        int Exact; // IndexOfExactName
     } const Cases[] = {
-        {"readme", 1}, {"README", 1}, {"A.TXT", 0},     {"ärger.TXT", 4},
-        {"", 3},       {"readm", -1}, {"readme ", -1}, {"b.txt", -1},
+        {"readme", 1, -1}, {"README", 2, 2},  {"Readme", 1, 1},   {"A.TXT", 0, -1},  {"ärger.TXT", 4, -1},
+        {"", 3, 3},        {"readm", -1, -1}, {"readme ", -1, -1}, {"b.txt", -1, -1}, {"a", 6, 6},
+        {"A", 5, 5},
     };
-    for (const auto& C : Cases)
+    for (const auto& C : Cases) {
         EXPECT_EQ(L.IndexOfName(C.Wanted), C.Index) << C.Wanted;
+        EXPECT_EQ(L.IndexOfExactName(C.Wanted), C.Exact) << C.Wanted;
+    }
     EXPECT_EQ(List().IndexOfName(""), -1);
+    EXPECT_EQ(List().IndexOfExactName(""), -1);
 }
 
 // ---------------------------------------------------------------- date keys

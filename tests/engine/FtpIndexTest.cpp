@@ -149,6 +149,17 @@ TEST_F(FtpIndexTest, EveryLayoutDescribesTheEntriesItNames)
     }
 }
 
+// Beside "readme" a "README" is another file: each line describes the entry
+// of exactly its name; a name listed in no case at all still finds its
+// entry ignoring case.
+TEST_F(FtpIndexTest, ANameDescribesTheEntryOfExactlyThatName)
+{
+    Files.Add("README", "-rw-r--r--", "2026-01-02 03:04", "1", "", "o", "g", "old");
+    EXPECT_TRUE(ReadIndexFile(Write("README Upper\r\nreadme Lower\r\nfile.zip Folded\r\n"), Directories, Files));
+    EXPECT_EQ(Described(Directories, Files),
+              (Descriptions{{"f:README", "Upper"}, {"f:readme", "Lower"}, {"f:FILE.ZIP", "Folded"}}));
+}
+
 TEST_F(FtpIndexTest, ControlBytesBecomeBlanksAndLinesMayEndAnyWay)
 {
     const char bytes[] = "readme Tab\there\x01 and\x7f"

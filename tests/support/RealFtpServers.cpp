@@ -307,7 +307,7 @@ bool VsftpdServer::LaunchOnFreePort(std::string* whyNot)
 // ---------------------------------------------------------------- pyftpdlib
 
 std::unique_ptr<PyFtpdServer> PyFtpdServer::Start(const std::string& user, const std::string& password,
-                                                  std::string* whyNot)
+                                                  std::string* whyNot, int64_t maxRate)
 {
     if (!QFileInfo(kPython).isExecutable()) {
         *whyNot = std::string(kPython) + " is not installed";
@@ -315,10 +315,11 @@ std::unique_ptr<PyFtpdServer> PyFtpdServer::Start(const std::string& user, const
     }
     std::unique_ptr<PyFtpdServer> server(new PyFtpdServer);
     const std::string script = std::string(LB_SOURCE_DIR) + "/tests/support/pyftpd_fixture.py";
+    std::vector<std::string> arguments = {"-u", script, "--root", server->Root(), "--user", user};
+    if (maxRate > 0)
+        arguments.insert(arguments.end(), {"--max-rate", std::to_string(maxRate)});
     // The password travels in the environment, out of the process list.
-    if (!server->dir_.isValid()
-        || !server->Launch(kPython, {"-u", script, "--root", server->Root(), "--user", user},
-                           {{"LB_FTP_PASSWORD", password}})) {
+    if (!server->dir_.isValid() || !server->Launch(kPython, arguments, {{"LB_FTP_PASSWORD", password}})) {
         *whyNot = "cannot start " + std::string(kPython) + " " + script;
         return nullptr;
     }

@@ -96,8 +96,10 @@ class PyFtpdServer : public RealFtpServer {
 public:
     static constexpr const char* kPython = "/usr/bin/python3";
 
+    // A maxRate above 0 limits each data connection to that many bytes per
+    // second both ways (a slow link).
     static std::unique_ptr<PyFtpdServer> Start(const std::string& user, const std::string& password,
-                                               std::string* whyNot);
+                                               std::string* whyNot, int64_t maxRate = 0);
 
 private:
     PyFtpdServer() = default;

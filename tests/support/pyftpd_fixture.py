@@ -3,13 +3,14 @@ full rights (SITE CHMOD included); anonymous login is off.
 
 Binds a port chosen by the system and prints "PORT <number>" as its first
 line of output. The password comes from the environment (LB_FTP_PASSWORD).
+--max-rate limits every data connection to that many bytes per second.
 """
 import argparse
 import logging
 import os
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -17,6 +18,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
     parser.add_argument("--user", required=True)
+    parser.add_argument("--max-rate", type=int, default=0,
+                        help="bytes per second on each data connection, both ways (0: no limit)")
     args = parser.parse_args()
     logging.basicConfig(level=logging.WARNING)
 
@@ -30,6 +33,12 @@ def main():
     Handler.banner = "Lanternbay test server ready."
     # Refused logins are answered at once: the tests need no brute-force delay.
     Handler.auth_failed_timeout = 0
+    if args.max_rate > 0:
+        class SlowData(ThrottledDTPHandler):
+            read_limit = args.max_rate
+            write_limit = args.max_rate
+
+        Handler.dtp_handler = SlowData
     server = FTPServer(("127.0.0.1", 0), Handler)
     print("PORT %d" % server.address[1], flush=True)
     server.serve_forever()

@@ -2,6 +2,8 @@
 // means, when resume is offered, and the same against a real server.
 #include "TransferRig.h"
 
+#include "app/queue/QueueRows.h"
+#include "app/queue/IFunction.h"
 #include "app/transfer/FtpDownload.h"
 #include "app/transfer/FtpUpload.h"
 #include "support/TestUtil.h"
@@ -189,6 +191,65 @@ TEST_F(FileExistsOnServer, UploadWithoutSizeStillAsks)
     Rig.Answers = {{TOverResult::Overwrite, false}};
     UploadSelection(Rig.Context, {}, {LocalFile("there.txt")}, "/upload/u");
     EXPECT_EQ(ReadFile(Rig.Remote("u/there.txt")), "local copy");
+}
+
+// Without SIZE the listing taken before the files went decides; a file sent
+// by this run under a name in another case is asked about as well, in a
+// selection and in a folder's walk, so that a server ignoring case does not
+// have one replaced by the other unasked.
+TEST_F(FileExistsOnServer, UploadWithoutSizeAsksAboutANameThisRunSentInAnotherCase)
+{
+    MakeTree(Local + "/pair", {{"x.txt", "lower"}, {"X.TXT", "UPPER!"}});
+    MakeTree(Rig.Remote("u"), {{"w/", ""}});
+    Rig.Client.SizeSupported = false;
+
+    UploadSelection(Rig.Context, {}, {Local + "/pair/x.txt", Local + "/pair/X.TXT"}, "/upload/u/w");
+    ASSERT_EQ(Rig.Questions.size(), 1u);
+    EXPECT_EQ(Rig.Questions[0].RemoteSize, 5);
+    EXPECT_EQ(TreeOf(Rig.Remote("u/w")), (std::map<std::string, std::string>{{"x.txt", "lower"}}));
+
+    UploadSelection(Rig.Context, {Local + "/pair"}, {}, "/upload/u");
+    ASSERT_EQ(Rig.Questions.size(), 2u);
+    EXPECT_EQ(TreeOf(Rig.Remote("u/pair")).size(), 1u);
+}
+
+// Two remote files whose names differ only in letter case: every question
+// about one of them reads that one's listing entry, never the other's.
+TEST_F(FileExistsOnServer, ListedSizesAreThoseOfTheExactName)
+{
+    MakeTree(Rig.Remote("d"), {{"README", std::string(5000, 'U')}, {"readme", std::string(1500, 'l')}});
+    MakeTree(Local, {{"README", "L"}, {"readme", "L"}});
+    ShowRemote("/upload/d");
+    struct Case {
+        const char* Name;
+        int64_t RemoteSize;
+    } const cases[] = {{"readme", 1500}, {"README", 5000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // The size a download row shows in the queue.
+        TQueueModel queue;
+        AddDownloadToQueue(queue, true, {}, {c.Name}, Local, Rig.Client);
+        ASSERT_EQ(queue.Count(), 1);
+        EXPECT_EQ(queue.Rows()[0].SubItems[TQueueRow::Size], SizeText(c.RemoteSize));
+
+        // The download's question and its resume rule (the local copy is
+        // shorter than the remote file).
+        Rig.Questions.clear();
+        DownloadSelection(Rig.Context, {}, {std::string("/upload/d/") + c.Name}, Local);
+        ASSERT_EQ(Rig.Questions.size(), 1u);
+        EXPECT_EQ(Rig.Questions[0].RemoteSize, c.RemoteSize);
+        EXPECT_TRUE(Rig.Questions[0].ResumeEnabled);
+
+        // An upload to a server the client cannot ask for a size.
+        Rig.Questions.clear();
+        Rig.Client.SizeSupported = false;
+        UploadSelection(Rig.Context, {}, {LocalFile(c.Name)}, "/upload/d");
+        Rig.Client.SizeSupported = true;
+        ASSERT_EQ(Rig.Questions.size(), 1u);
+        EXPECT_EQ(Rig.Questions[0].RemoteSize, c.RemoteSize);
+    }
+    EXPECT_EQ(TreeOf(Rig.Remote("d")),
+              (std::map<std::string, std::string>{{"README", std::string(5000, 'U')}, {"readme", std::string(1500, 'l')}}));
 }
 
 } // namespace

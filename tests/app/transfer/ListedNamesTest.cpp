@@ -25,8 +25,12 @@ TEST(ListedNames, OnlyANameAbsentInAnyCaseIsSurelyNew)
     };
     for (const auto& c : cases)
         EXPECT_EQ(names.SurelyNew(c.name), c.surelyNew) << c.name;
-    names.Add("Fresh.txt");
+    names.Add("Fresh.txt", 12);
     EXPECT_FALSE(names.SurelyNew("FRESH.TXT"));
+    EXPECT_EQ(names.SentSize("FRESH.TXT"), 12);
+    EXPECT_EQ(names.SentSize("Keep.txt"), std::nullopt); // listed, not sent
+    names.Add("fresh.txt", 3); // the later file replaced it
+    EXPECT_EQ(names.SentSize("Fresh.txt"), 3);
 }
 
 TEST(ListedNames, WithoutAListingNothingIsSurelyNew)

@@ -13,7 +13,22 @@
 namespace lb::test {
 namespace {
 
-using RemoteDelete = RigTest;
+class RemoteDelete : public RigTest {
+protected:
+    // The listed folder entries of these exact names, as the remote list's
+    // rows hold them.
+    std::vector<SkiffFileInfo> Folders(const std::vector<std::string>& names)
+    {
+        std::vector<SkiffFileInfo> entries;
+        for (const std::string& name : names) {
+            const int index = Rig.Client.Directories->IndexOfExactName(name);
+            EXPECT_GE(index, 0) << name;
+            if (index >= 0)
+                entries.push_back(Rig.Client.Directories->GetInfo(index));
+        }
+        return entries;
+    }
+};
 
 TEST_F(RemoteDelete, RemovesAWholeTreeAndTheChosenFiles)
 {
@@ -27,7 +42,7 @@ TEST_F(RemoteDelete, RemovesAWholeTreeAndTheChosenFiles)
                                {"keep.txt", "k"}});
     ShowRemote("/upload/p");
 
-    DeleteRemoteItems(Rig.Context, {"t"}, {"f.txt"});
+    DeleteRemoteItems(Rig.Context, Folders({"t"}), {"f.txt"});
 
     EXPECT_EQ(TreeOf(Rig.Remote("p")), (std::map<std::string, std::string>{{"keep.txt", "k"}}));
     EXPECT_EQ(Rig.Client.CurrentDirectory, "/upload/p");
@@ -48,7 +63,7 @@ TEST_F(RemoteDelete, RefusedFolderDeletesNothing)
     ASSERT_EQ(::chmod(Rig.Remote("p/locked").c_str(), 0700), 0); // root's own: user ftp may not enter
     ShowRemote("/upload/p");
 
-    DeleteRemoteItems(Rig.Context, {"locked"}, {});
+    DeleteRemoteItems(Rig.Context, Folders({"locked"}), {});
 
     EXPECT_EQ(TreeOf(Rig.Remote("p")), tree);
     EXPECT_FALSE(Rig.Sent("DELE"));
@@ -68,10 +83,41 @@ TEST_F(RemoteDelete, LinksAreDeletedThemselvesNeverEntered)
                                {"q.txt", "q"}});
     ShowRemote("/upload/q");
 
-    DeleteRemoteItems(Rig.Context, {"T", "linkB"}, {});
+    DeleteRemoteItems(Rig.Context, Folders({"T", "linkB"}), {});
 
     EXPECT_EQ(TreeOf(Rig.Remote("q")),
               (std::map<std::string, std::string>{{"B/", ""}, {"B/b.txt", "b"}, {"q.txt", "q"}}));
+}
+
+// A link and a folder whose names differ only in letter case: the chosen
+// row goes, link or folder as its own entry says, and nothing the link
+// points at is touched. Both ways round.
+TEST_F(RemoteDelete, TheChosenEntryGoesNotOneWithTheSameNameInAnotherCase)
+{
+    struct Case {
+        const char* Folder; // a real folder holding in.txt
+        const char* Link;   // a link to the sibling folder B
+        const char* Chosen;
+    } const cases[] = {{"A", "a", "a"}, {"a", "A", "a"}, {"A", "a", "A"}};
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Chosen);
+        const std::string folder = c.Folder;
+        const std::string link = c.Link;
+        const std::string top = "k" + std::to_string(round++);
+        const std::map<std::string, std::string> sibling = {{"b1.txt", "1"}, {"b2.txt", "2"}};
+        MakeTree(Rig.Remote(top + "/B"), sibling);
+        MakeTree(Rig.Remote(top + "/c"), {{folder + "/", ""}, {folder + "/in.txt", "i"}, {link, "-> ../B"}});
+        ShowRemote("/upload/" + top + "/c");
+
+        DeleteRemoteItems(Rig.Context, Folders({c.Chosen}), {});
+
+        const std::map<std::string, std::string> left = c.Chosen == folder
+            ? std::map<std::string, std::string>{{link, "-> ../B"}}
+            : std::map<std::string, std::string>{{folder + "/", ""}, {folder + "/in.txt", "i"}};
+        EXPECT_EQ(TreeOf(Rig.Remote(top + "/c")), left);
+        EXPECT_EQ(TreeOf(Rig.Remote(top + "/B")), sibling);
+    }
 }
 
 } // namespace

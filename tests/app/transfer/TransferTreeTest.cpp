@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace lb::test {
@@ -122,6 +124,54 @@ TEST_F(TransferTree, UploadFollowsAPickedLinkOnceAndComesBackDownIdentical)
 
     DownloadSelection(Rig.Context, {"/upload/picked"}, {}, Local + "/back");
     EXPECT_EQ(TreeOf(Local + "/back/picked"), TreeOf(Local + "/real"));
+}
+
+// Beside "Docs" on a server that tells case apart, "docs" is a folder of
+// its own: made and filled, and "Docs" left as it was.
+TEST_F(TransferTree, AFolderBesideOneNamedInAnotherCaseIsMadeAndFilled)
+{
+    MakeTree(Rig.Remote("u"), {{"Docs/", ""}, {"Docs/old.txt", "old"}});
+    MakeTree(Local, {{"docs/", ""}, {"docs/new.txt", "new"}, {"docs/in/", ""}, {"docs/in/deep.txt", "deep"}});
+
+    UploadSelection(Rig.Context, {Local + "/docs"}, {}, "/upload/u");
+
+    EXPECT_EQ(TreeOf(Rig.Remote("u")), (std::map<std::string, std::string>{{"Docs/", ""},
+                                                                          {"Docs/old.txt", "old"},
+                                                                          {"docs/", ""},
+                                                                          {"docs/in/", ""},
+                                                                          {"docs/in/deep.txt", "deep"},
+                                                                          {"docs/new.txt", "new"}}));
+    EXPECT_EQ(Rig.Queue.Count(), 0);
+}
+
+// A selection of files into one folder is listed once for all of them, and
+// once more at the end to show what arrived; a name sent meanwhile counts
+// as there.
+TEST_F(TransferTree, ASelectionOfFilesListsTheFolderOnce)
+{
+    std::map<std::string, std::string> files;
+    std::vector<std::string> picked;
+    for (int n = 1; n <= 6; ++n) {
+        const std::string name = "f" + std::to_string(n) + ".txt";
+        files[name] = "file " + std::to_string(n);
+        picked.push_back(Local + "/" + name);
+    }
+    MakeTree(Local, files);
+    MakeTree(Rig.Remote("s"), {{"f2.txt", "server copy"}});
+    ShowRemote("/upload/s");
+    Rig.Commands.clear();
+    Rig.Answers = {{TOverResult::Overwrite, false}};
+
+    UploadSelection(Rig.Context, {}, picked, "/upload/s");
+
+    EXPECT_EQ(TreeOf(Rig.Remote("s")), files);
+    EXPECT_EQ(Rig.Queue.Count(), 0);
+    EXPECT_EQ(std::count(Rig.Commands.begin(), Rig.Commands.end(), "LIST"), 2) << ::testing::PrintToString(Rig.Commands);
+    EXPECT_EQ(std::count(Rig.Commands.begin(), Rig.Commands.end(), "PASV"), 6 + 2);
+    ASSERT_EQ(Rig.Questions.size(), 1u); // only the listed name is asked about
+    EXPECT_EQ(Rig.Questions[0].RemoteSize, 11);
+    EXPECT_EQ(Rig.Client.CurrentDirectory, "/upload/s");
+    EXPECT_EQ(Rig.Client.Files->Count(), 6); // the pane shows what arrived
 }
 
 TEST_F(TransferTree, RefusedTargetSendsNothing)

@@ -9,10 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <iterator>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lb {
 namespace {
@@ -247,6 +251,79 @@ TEST_F(RemotePaneCommandsTest, OpeningDownloadsButHandsOnlyDocumentsToTheOpener)
     // The user learns where the file is.
     ASSERT_EQ(boxes.Texts.size(), 1u);
     EXPECT_TRUE(boxes.Texts[0].contains(local.filePath("run.sh")));
+}
+
+// Rows whose names differ only in letter case: a link and a folder, two
+// files. Every command acts on the row chosen, never on the other.
+TEST_F(RemotePaneCommandsTest, DeleteActsOnTheChosenRowBesideANameInAnotherCase)
+{
+    struct Case {
+        const char* Folder; // a real folder holding in.txt
+        const char* Link;   // a link to the sibling folder B
+        const char* Chosen;
+    } const cases[] = {{"A", "a", "a"}, {"A", "a", "A"}, {"a", "A", "a"}, {"a", "A", "A"}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string top = "k" + std::to_string(i);
+        ASSERT_TRUE(Server->AddFile(top + "/B/b1.txt", "1"));
+        ASSERT_TRUE(Server->AddFile(top + "/B/b2.txt", "2"));
+        ASSERT_TRUE(Server->AddFile(top + "/c/" + cases[i].Folder + "/in.txt", "i"));
+        const QString link = OnServer(QString::fromStdString(top + "/c/" + cases[i].Link));
+        ASSERT_EQ(::symlink("../B", QFile::encodeName(link).constData()), 0);
+    }
+    TMainForm& f = Connect();
+    TBoxes boxes;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.Folder) + " " + c.Link + " chosen " + c.Chosen);
+        const QString top = QStringLiteral("k%1").arg(i);
+        f.Skiff1->ChangeDirectory("/" + top.toStdString() + "/c");
+        ASSERT_TRUE(WaitForRemote(f, c.Link));
+        ASSERT_TRUE(WaitForRemote(f, c.Folder));
+        SelectRemote(f, {c.Chosen});
+        f.RunCommand(TCommand::RemoteFileDelete);
+        EXPECT_TRUE(WaitForRemote(f, c.Chosen, false)) << LogText(f).toStdString();
+
+        const bool folderChosen = std::string(c.Chosen) == c.Folder;
+        const QString folder = OnServer(top + QStringLiteral("/c/") + QLatin1String(c.Folder));
+        const QFileInfo linkInfo(OnServer(top + QStringLiteral("/c/") + QLatin1String(c.Link)));
+        EXPECT_EQ(QFileInfo::exists(folder + QStringLiteral("/in.txt")), !folderChosen);
+        EXPECT_EQ(linkInfo.isSymLink(), folderChosen);
+        EXPECT_TRUE(QFile::exists(OnServer(top + QStringLiteral("/B/b1.txt"))));
+        EXPECT_TRUE(QFile::exists(OnServer(top + QStringLiteral("/B/b2.txt"))));
+        EXPECT_EQ(RemoteNames(f), std::set<std::string>{folderChosen ? c.Link : c.Folder});
+    }
+}
+
+TEST_F(RemotePaneCommandsTest, PropertiesShowTheChosenRowBesideANameInAnotherCase)
+{
+    ASSERT_TRUE(Server->AddFile("a.txt", "1234567"));
+    ASSERT_TRUE(Server->AddFile("A.TXT", "1"));
+    ASSERT_EQ(::chmod(QFile::encodeName(OnServer("a.txt")).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(OnServer("A.TXT")).constData(), 0644), 0);
+    TMainForm& f = Connect();
+    ASSERT_TRUE(WaitForRemote(f, "a.txt"));
+    ASSERT_TRUE(WaitForRemote(f, "A.TXT"));
+    TDialogs dialogs;
+    QString size;
+    QString permissions;
+    dialogs.Other = [&](QDialog& dialog) {
+        if (auto* form = qobject_cast<TPropertyForm*>(&dialog)) {
+            size = form->PropertySize->text();
+            permissions = form->PermissionText;
+        }
+        return int(QDialog::Rejected);
+    };
+    struct Case {
+        const char* Row;
+        const char* Size;
+        const char* Permissions;
+    } const cases[] = {{"a.txt", "大小：7 字节", "-rw-------"}, {"A.TXT", "大小：1 字节", "-rw-r--r--"}};
+    for (const Case& c : cases) {
+        SelectRemote(f, {c.Row});
+        f.RunCommand(TCommand::RemoteFileProperty);
+        EXPECT_EQ(size, QString::fromUtf8(c.Size)) << c.Row;
+        EXPECT_EQ(permissions, QLatin1String(c.Permissions)) << c.Row;
+    }
 }
 
 TEST_F(RemotePaneCommandsTest, DeleteQuestionShowsTheNameAsItIsAndIsRefusedWhileBusy)
