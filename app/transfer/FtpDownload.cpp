@@ -132,8 +132,8 @@ void DownloadSelection(TTransferContext& context, const std::vector<std::string>
         MarkRowsFailed(context, rows);
     }
     // Back where the user was, with that folder listed again.
-    if (!steps.Stopped() && context.Client.CurrentDirectory != savedRemote)
-        steps.EnterListed(savedRemote);
+    if (!steps.Stopped() && context.Client.CurrentDirectory != savedRemote && !steps.EnterListed(savedRemote))
+        context.State.Broken = true;
     if (!savedLocal.empty())
         context.ShowLocal(savedLocal);
     else if (context.Hooks.PopulateLocal)

@@ -1,5 +1,6 @@
 #include "app/transfer/FtpUpload.h"
 
+#include "app/lang/RunWords.h"
 #include "app/queue/IFunction.h"
 #include "app/queue/QueueRows.h"
 #include "app/transfer/ClientSteps.h"
@@ -16,6 +17,12 @@
 namespace lb {
 
 namespace {
+
+// A log line about a local path that was not sent.
+void LogAbout(const TTransferContext& context, const TScriptText& text, const std::string& path)
+{
+    context.Log(text.In(context.SimpleLanguage).arg(QString::fromStdString(path)).toStdString());
+}
 
 bool IsListedFolder(const TSkiff& client, const std::string& name)
 {
@@ -47,26 +54,32 @@ public:
             return true;
         // The folder the user picked may be a link (their choice); below it
         // nothing is followed.
-        const std::optional<TLocalId> id = LocalFolderId(localDir, depth == 0);
-        if (!id || depth > WalkDepthLimit)
+        if (depth > WalkDepthLimit) {
+            LogAbout(Steps.Context(), RunWords::FolderTooDeep, localDir);
             return false;
-        if (!Visited.insert(*id).second)
+        }
+        const std::optional<TLocalId> id = LocalFolderId(localDir, depth == 0);
+        if (id && !Visited.insert(*id).second)
             return true;
+        // Read before anything is made on the server for it.
+        TLocalFolder local;
+        if (!id || !ReadLocalFolder(localDir, local)) {
+            LogAbout(Steps.Context(), RunWords::LocalFolderUnreadable, localDir);
+            return false;
+        }
         const std::string remote = RemoteChild(remoteParent, ExtractLocalFolderName(localDir));
         // Whether MKD failed or not, the checked CWD decides; a folder made
         // just now is empty and needs no listing.
         const bool made = !listed && Steps.MakeDirectory(remote);
         if (Steps.Stopped() || !(made ? Steps.ChangeDirectory(remote) : Steps.EnterListed(remote)))
             return false;
-        return WalkContents(localDir, remote, made, depth);
+        return WalkContents(local, remote, made, depth);
     }
 
 private:
-    bool WalkContents(const std::string& localDir, const std::string& remote, bool madeNow, int depth)
+    bool WalkContents(const TLocalFolder& local, const std::string& remote, bool madeNow, int depth)
     {
-        TLocalFolder local;
-        if (!ReadLocalFolder(localDir, local))
-            return false;
+        const std::string& localDir = local.Path;
         Steps.Context().ShowLocal(localDir);
         bool ok = true;
         for (const std::string& name : local.Refused) {
@@ -111,7 +124,11 @@ bool UploadQueueItem(TClientSteps& steps, const TQueueRow& row)
     const std::string& remoteDir = row.SubItems[TQueueRow::Remote];
     if (row.IsFolder())
         return UploadFolderTo(steps, row.Caption, remoteDir);
-    if (!IsRegularLocalFile(row.Caption, true) || !steps.EnterListed(remoteDir) || steps.Stopped())
+    if (!IsRegularLocalFile(row.Caption, true)) {
+        LogAbout(steps.Context(), RunWords::LocalFileUnreadable, row.Caption);
+        return false;
+    }
+    if (!steps.EnterListed(remoteDir) || steps.Stopped())
         return false;
     return UploadFile(steps, TListedNames(steps.Context().Client), row.Caption, GetShortFileName(row.Caption));
 }
@@ -132,8 +149,8 @@ void UploadSelection(TTransferContext& context, const std::vector<std::string>& 
     }
     TransferQueueRows(steps, rows);
     // Back in the folder the user was in, listed with what arrived.
-    if (!steps.Stopped())
-        steps.EnterListed(savedRemote);
+    if (!steps.Stopped() && !steps.EnterListed(savedRemote))
+        context.State.Broken = true;
     if (!savedLocal.empty())
         context.ShowLocal(savedLocal);
 }

@@ -11,6 +11,15 @@ namespace lb {
 
 namespace {
 
+// An entry that stayed on the server is counted for the end of the run; one
+// a stop left there is not.
+bool CountRemoval(TClientSteps& steps, bool removed)
+{
+    if (!removed && !steps.Stopped())
+        ++steps.Context().State.EntriesLeft;
+    return removed;
+}
+
 class TDeleteVisitor : public TRemoteVisitor {
 public:
     explicit TDeleteVisitor(TClientSteps& steps) : Steps(steps) {}
@@ -27,19 +36,22 @@ public:
     // An emptied folder goes from its parent, by absolute path.
     bool FolderDone(const std::string& path, bool ok) override
     {
-        if (!ok || Steps.Stopped())
+        if (Steps.Stopped())
             return false;
-        Steps.ChangeDirectory(ExtractRemoteDir(path));
-        return !Steps.Stopped() && Steps.RemoveDirectory(path);
+        if (ok) {
+            Steps.ChangeDirectory(ExtractRemoteDir(path));
+            ok = !Steps.Stopped() && Steps.RemoveDirectory(path);
+        }
+        return Counted(ok);
     }
+    void FolderSkipped(const std::string&) override { Counted(false); }
 
 private:
     bool DeleteEntry(const TRemoteFolder& folder, const TRemoteEntry& entry)
     {
-        if (!IsSafeRemoteName(entry.Name))
-            return false;
-        return Steps.DeleteFile(RemoteChild(folder.Path, entry.Name));
+        return Counted(IsSafeRemoteName(entry.Name) && Steps.DeleteFile(RemoteChild(folder.Path, entry.Name)));
     }
+    bool Counted(bool removed) { return CountRemoval(Steps, removed); }
 
     TClientSteps& Steps;
 };
@@ -66,18 +78,19 @@ void DeleteRemoteItems(TTransferContext& context, const std::vector<std::string>
         const int index = directories.IndexOfName(name);
         if (steps.Stopped())
             break;
-        if (index < 0 || !IsSafeRemoteName(name))
+        if (index < 0)
             continue;
-        if (!directories.Field(index, TSkiffFileInfoList::colLink).empty())
-            steps.DeleteFile(RemoteChild(base, name));
+        if (!IsSafeRemoteName(name))
+            CountRemoval(steps, false);
+        else if (!directories.Field(index, TSkiffFileInfoList::colLink).empty())
+            CountRemoval(steps, steps.DeleteFile(RemoteChild(base, name)));
         else
             DeleteRemoteFolder(steps, RemoteChild(base, name));
     }
     for (const std::string& name : files) {
         if (steps.Stopped())
             break;
-        if (IsSafeRemoteName(name))
-            steps.DeleteFile(RemoteChild(base, name));
+        CountRemoval(steps, IsSafeRemoteName(name) && steps.DeleteFile(RemoteChild(base, name)));
     }
     if (!steps.Stopped())
         steps.EnterListed(base);

@@ -42,13 +42,18 @@ bool TRemoteWalk::WalkFolder(const std::string& path, int depth)
 {
     if (Steps.Stopped())
         return true;
-    if (depth > WalkDepthLimit)
+    if (depth > WalkDepthLimit) {
+        Visitor.FolderSkipped(path);
         return false;
+    }
     if (!Visited.insert(path).second)
         return true;
     TRemoteFolder folder;
-    if (!EnterRemoteFolder(Steps, path, folder))
+    if (!EnterRemoteFolder(Steps, path, folder)) {
+        if (!Steps.Stopped())
+            Visitor.FolderSkipped(path);
         return false;
+    }
     const bool entered = Visitor.FolderEntered(folder);
     const bool ok = entered && WalkContents(folder, depth);
     return Visitor.FolderDone(path, ok);

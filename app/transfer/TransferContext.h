@@ -28,6 +28,8 @@ struct TTransferHooks {
     std::function<void()> PopulateLocal;
     // The file-exists question, answered by the window's dialog.
     TFileExistsAsk AskFileExists;
+    // A failure the user must see at the end of a run (a message box).
+    std::function<void(const std::string&)> TellFailure;
 };
 
 struct TTransferContext {
@@ -42,11 +44,9 @@ struct TTransferContext {
         if (Hooks.AddLogLine)
             Hooks.AddLogLine(line);
     }
-    void ShowLocal(const std::string& path) const
-    {
-        if (Hooks.SetLocalPath && (!Hooks.LocalPath || Hooks.LocalPath() != path))
-            Hooks.SetLocalPath(path);
-    }
+    // The local pane follows the run only to show where it is: a folder
+    // the pane cannot show is no reason to end the run.
+    void ShowLocal(const std::string& path) const;
 };
 
 } // namespace lb

@@ -1,0 +1,20 @@
+#include "app/transfer/TransferContext.h"
+
+#include <exception>
+
+namespace lb {
+
+void TTransferContext::ShowLocal(const std::string& path) const
+{
+    if (!Hooks.SetLocalPath)
+        return;
+    try {
+        if (!Hooks.LocalPath || Hooks.LocalPath() != path)
+            Hooks.SetLocalPath(path);
+    } catch (const std::exception&) {
+        // The pane keeps what it showed; the run reads and reports the
+        // folder itself.
+    }
+}
+
+} // namespace lb
