@@ -107,7 +107,7 @@ TEST_F(TransferTree, UploadSendsRegularFilesOnly)
     EXPECT_EQ(TreeOf(Rig.Remote("L")), sent);
     EXPECT_EQ(Statuses(), std::vector<std::string>{"upload:错误"});
     EXPECT_EQ(Rig.Queue.Rows()[0].Caption, tree);
-    EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{"完成"});
+    EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{"1 个项目传送失败"}); // the folder: its fifo and LF name stayed
 }
 
 // The folder the user picked may itself be a link; it is followed once.
