@@ -13,6 +13,7 @@ inline constexpr TScriptText ConnectionLost{"连接已断开，传送未完成",
 inline constexpr TScriptText RunBroken{"传送出错，未能完成", "傳送出錯，未能完成"};
 inline constexpr TScriptText LocalFileUnreadable{"无法读取本地文件 %1，未传送", "無法讀取本地文件 %1，未傳送"};
 inline constexpr TScriptText LocalFolderUnreadable{"无法读取本地文件夹 %1，未传送", "無法讀取本地文件夾 %1，未傳送"};
+inline constexpr TScriptText LocalFolderNotMade{"无法创建本地文件夹 %1，未下载", "無法創建本地文件夾 %1，未下載"};
 inline constexpr TScriptText FolderTooDeep{"文件夹超过 64 层，未传送：%1", "文件夾超過 64 層，未傳送：%1"};
 inline constexpr TScriptText EntriesLeft{"删除未完成，还有 %1 个项目未删除", "刪除未完成，還有 %1 個項目未刪除"};
 

@@ -1,5 +1,6 @@
 #include "app/transfer/FtpDownload.h"
 
+#include "app/lang/RunWords.h"
 #include "app/queue/IFunction.h"
 #include "app/queue/QueueRows.h"
 #include "app/queue/QueueTexts.h"
@@ -30,6 +31,11 @@ bool EnsureLocalFolder(const std::string& path)
     return QDir().mkpath(QString::fromStdString(path)) && LocalFolderId(path, false).has_value();
 }
 
+void LogNotMade(const TTransferContext& context, const std::string& folder)
+{
+    context.Log(RunWords::LocalFolderNotMade.In(context.SimpleLanguage).arg(QString::fromStdString(folder)).toStdString());
+}
+
 // One remote file into a local folder; a planted symlink in the target's
 // place is skipped (nothing is written through it).
 bool DownloadFile(TClientSteps& steps, const std::string& remotePath, const std::string& localDir)
@@ -56,8 +62,12 @@ public:
         std::optional<std::string> local =
             Locals.empty() ? LocalRoot : JoinLocalName(Locals.back(), ExtractRemoteName(folder.Path));
         Locals.push_back(local.value_or(std::string()));
-        if (!local || !EnsureLocalFolder(*local))
+        if (!local)
             return false;
+        if (!EnsureLocalFolder(*local)) {
+            LogNotMade(Steps.Context(), *local);
+            return false;
+        }
         Steps.Context().ShowLocal(*local);
         return true;
     }
@@ -129,6 +139,7 @@ void DownloadSelection(TTransferContext& context, const std::vector<std::string>
         context.ShowLocal(localDir);
         TransferQueueRows(steps, rows);
     } else {
+        LogNotMade(context, localDir);
         MarkRowsFailed(context, rows);
     }
     // Back where the user was, with that folder listed again.

@@ -105,6 +105,38 @@ TEST_F(RunReport, DownloadOntoAFullDiskFailsAndKeepsThePartForResume)
     EXPECT_EQ(Rig.Client.CurrentDirectory, "/upload");
 }
 
+// A regular file where a local folder must be made: nothing can be
+// written below it (root included), and the log says which folder.
+TEST_F(RunReport, ALocalFolderThatCannotBeMadeIsTold)
+{
+    MakeTree(Rig.Remote("r"), {{"t/", ""}, {"t/a.txt", "a"}, {"f.txt", "f"}});
+    MakeTree(Local, {{"t", "a file, not a folder"}, {"plain", "p"}});
+    ShowRemote("/upload/r");
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Folders;
+        std::vector<std::string> Files;
+        std::string Target;
+        std::string Folder;
+        std::string Status;
+    };
+    const Case cases[] = {
+        {"below a file", {}, {"f.txt"}, Local + "/plain/sub", Local + "/plain/sub", "1 个项目传送失败"},
+        {"folder in a file's place", {"t"}, {"f.txt"}, Local, Local + "/t", "1 个项目传送失败"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Rig.LogLines.clear();
+        Rig.StatusTexts.clear();
+
+        DownloadSelection(Rig.Context, c.Folders, c.Files, c.Target);
+
+        EXPECT_TRUE(Logged("无法创建本地文件夹 " + c.Folder + "，未下载"));
+        EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{c.Status});
+        EXPECT_EQ(ReadFile(Local + "/t"), "a file, not a folder");
+    }
+}
+
 // The local file changes once its bytes have gone out, before the upload
 // ends: the server's copy is not the file, so the upload fails.
 TEST_F(RunReport, AFileThatChangesWhileSentIsAFailedUpload)
