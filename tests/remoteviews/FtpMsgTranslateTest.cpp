@@ -124,7 +124,7 @@ const std::vector<TranslationCase>& Cases()
         {"error", Error, "【错误】Cannot read local file /d/x\r\n", MLChina, "【错误】无法读取本地文件 /d/x\r\n"},
         {"error", Error, "【错误】Local file changed while sending /d/x\r\n", MLChina,
          "【错误】本地文件在传送中被改动或删除,上传失败: /d/x\r\n"},
-        {"error", Error, "【错误】The name holds CR, LF or NUL and cannot be sent\r\n", MLChinaGB,
+        {"error", Error, "【錯誤】The name holds CR, LF or NUL and cannot be sent\r\n", MLChinaGB,
          "【錯誤】名稱含有回車、換行或空字符,無法發送\n"},
 
         // Replies: whole-line codes.
