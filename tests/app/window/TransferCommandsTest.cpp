@@ -16,6 +16,7 @@
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"
 #include "support/RealFtpServers.h"
+#include "support/Screenshots.h"
 #include "support/TestUtil.h"
 
 #include <QDialog>
@@ -194,6 +195,8 @@ TEST_F(TransferCommandsTest, ALocalFileThatCannotBeWrittenIsToldAndTheRunNotDone
     ASSERT_EQ(F->QueueModel->Count(), 1);
     const QString log = test::LogText(*F);
     EXPECT_TRUE(log.contains(QString::fromUtf8("无法打开本地文件 ") + Local.filePath("a.txt"))) << log.toStdString();
+    EXPECT_TRUE(test::MissingGlyphs(*F->StatusPanel).isEmpty());
+    EXPECT_FALSE(test::SaveScreenshot(*F, QStringLiteral("main-run-failed")).isEmpty());
 }
 
 // Files in a folder of root's that user ftp may not change stay: the delete
