@@ -31,11 +31,6 @@ bool EnsureLocalFolder(const std::string& path)
     return QDir().mkpath(QString::fromStdString(path)) && LocalFolderId(path, false).has_value();
 }
 
-void LogNotMade(const TTransferContext& context, const std::string& folder)
-{
-    context.Log(RunWords::LocalFolderNotMade.In(context.SimpleLanguage).arg(QString::fromStdString(folder)).toStdString());
-}
-
 // One remote file into a local folder; a planted symlink in the target's
 // place is skipped (nothing is written through it).
 bool DownloadFile(TClientSteps& steps, const std::string& remotePath, const std::string& localDir)
@@ -43,11 +38,11 @@ bool DownloadFile(TClientSteps& steps, const std::string& remotePath, const std:
     const std::string name = ExtractRemoteName(remotePath);
     const std::optional<std::string> target = JoinLocalName(localDir, name);
     if (!target) {
-        steps.Context().Log("refused local name: " + name);
+        steps.Context().Log(RunWords::RefusedLocalName, name);
         return false;
     }
     if (IsLocalSymlink(*target)) {
-        steps.Context().Log("skipped, the local name is a symbolic link: " + *target);
+        steps.Context().Log(RunWords::LocalNameIsLink, *target);
         return true;
     }
     return steps.Download(remotePath, *target);
@@ -65,7 +60,7 @@ public:
         if (!local)
             return false;
         if (!EnsureLocalFolder(*local)) {
-            LogNotMade(Steps.Context(), *local);
+            Steps.Context().Log(RunWords::LocalFolderNotMade, *local);
             return false;
         }
         Steps.Context().ShowLocal(*local);
@@ -77,7 +72,7 @@ public:
     }
     bool LinkFound(const TRemoteFolder&, const TRemoteEntry& link) override
     {
-        Steps.Context().Log("not followed: " + link.Name + " " + link.Link);
+        Steps.Context().Log(RunWords::LinkNotFollowed, link.Name + " -> " + link.Link);
         return true;
     }
     bool FolderDone(const std::string&, bool ok) override
@@ -139,7 +134,7 @@ void DownloadSelection(TTransferContext& context, const std::vector<std::string>
         context.ShowLocal(localDir);
         TransferQueueRows(steps, rows);
     } else {
-        LogNotMade(context, localDir);
+        context.Log(RunWords::LocalFolderNotMade, localDir);
         MarkRowsFailed(context, rows);
     }
     // Back where the user was, with that folder listed again.

@@ -18,12 +18,6 @@ namespace lb {
 
 namespace {
 
-// A log line about a local path that was not sent.
-void LogAbout(const TTransferContext& context, const TScriptText& text, const std::string& path)
-{
-    context.Log(text.In(context.SimpleLanguage).arg(QString::fromStdString(path)).toStdString());
-}
-
 bool IsListedFolder(const TSkiff& client, const std::string& name)
 {
     return client.Directories && client.Directories->IndexOfName(name) >= 0;
@@ -55,7 +49,7 @@ public:
         // The folder the user picked may be a link (their choice); below it
         // nothing is followed.
         if (depth > WalkDepthLimit) {
-            LogAbout(Steps.Context(), RunWords::FolderTooDeep, localDir);
+            Steps.Context().Log(RunWords::FolderTooDeep, localDir);
             return false;
         }
         const std::optional<TLocalId> id = LocalFolderId(localDir, depth == 0);
@@ -64,7 +58,7 @@ public:
         // Read before anything is made on the server for it.
         TLocalFolder local;
         if (!id || !ReadLocalFolder(localDir, local)) {
-            LogAbout(Steps.Context(), RunWords::LocalFolderUnreadable, localDir);
+            Steps.Context().Log(RunWords::LocalFolderUnreadable, localDir);
             return false;
         }
         const std::string remote = RemoteChild(remoteParent, ExtractLocalFolderName(localDir));
@@ -83,7 +77,7 @@ private:
         Steps.Context().ShowLocal(localDir);
         bool ok = true;
         for (const std::string& name : local.Refused) {
-            Steps.Context().Log("not sent (not a regular file or folder): " + IncludeTrailingBackslash(localDir) + name);
+            Steps.Context().Log(RunWords::NotRegular, IncludeTrailingBackslash(localDir) + name);
             ok = false;
         }
         std::set<std::string> listedFolders;
@@ -125,7 +119,7 @@ bool UploadQueueItem(TClientSteps& steps, const TQueueRow& row)
     if (row.IsFolder())
         return UploadFolderTo(steps, row.Caption, remoteDir);
     if (!IsRegularLocalFile(row.Caption, true)) {
-        LogAbout(steps.Context(), RunWords::LocalFileUnreadable, row.Caption);
+        steps.Context().Log(RunWords::LocalFileUnreadable, row.Caption);
         return false;
     }
     if (!steps.EnterListed(remoteDir) || steps.Stopped())

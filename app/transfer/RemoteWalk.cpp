@@ -1,5 +1,6 @@
 #include "app/transfer/RemoteWalk.h"
 
+#include "app/lang/RunWords.h"
 #include "app/queue/IFunction.h"
 #include "app/transfer/ClientSteps.h"
 #include "app/transfer/TransferContext.h"
@@ -73,7 +74,7 @@ bool TRemoteWalk::WalkContents(const TRemoteFolder& folder, int depth)
         if (IsDotEntry(sub.Name))
             continue;
         if (!IsSafeRemoteName(sub.Name)) {
-            Steps.Context().Log("refused remote folder name: " + sub.Name);
+            Steps.Context().Log(RunWords::RefusedRemoteFolderName, sub.Name);
             ok = false;
         } else if (!sub.Link.empty()) {
             ok = Visitor.LinkFound(folder, sub) && ok;

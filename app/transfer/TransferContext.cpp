@@ -4,6 +4,11 @@
 
 namespace lb {
 
+void TTransferContext::Log(const TScriptText& text, const std::string& about) const
+{
+    Log(text.In(SimpleLanguage).arg(QString::fromStdString(about)).toStdString());
+}
+
 void TTransferContext::ShowLocal(const std::string& path) const
 {
     if (!Hooks.SetLocalPath)

@@ -2,6 +2,7 @@
 // queue, and the window's side as callbacks (each may be left empty).
 #pragma once
 
+#include "app/lang/ScriptText.h"
 #include "app/queue/QueueModel.h"
 #include "app/transfer/FileExists.h"
 #include "app/transfer/RunState.h"
@@ -44,6 +45,8 @@ struct TTransferContext {
         if (Hooks.AddLogLine)
             Hooks.AddLogLine(line);
     }
+    // A log line in the interface's script about one path or name.
+    void Log(const TScriptText& text, const std::string& about) const;
     // The local pane follows the run only to show where it is: a folder
     // the pane cannot show is no reason to end the run.
     void ShowLocal(const std::string& path) const;
