@@ -176,6 +176,10 @@ void TSkiff::ReportError(FtpError Code)
 {
     NoError = false;
     ErrorCode = Code;
+    if (CommandUnsendable) {
+        CommandUnsendable = false;
+        ErrorText = UnsendableNameText;
+    }
     const std::string text = ErrorText;
     if (OnFtpError)
         OnFtpError(this, Code, text);

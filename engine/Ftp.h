@@ -185,6 +185,10 @@ public:
     static TSkiffServerType ServerTypeFromSyst(const std::string& Line);
     // The refusal handed to a step whose command could not be sent.
     static constexpr const char* RefusedCommandReply = "550 Command not sent: its text holds CR, LF or NUL";
+    // The error text of an operation whose command could not be sent.
+    static constexpr const char* UnsendableNameText = "The name holds CR, LF or NUL and cannot be sent";
+    // Error 22 of an upload whose file changed size or went away meanwhile.
+    static constexpr const char* ChangedUploadText = "Local file changed while sending";
 
     // ---- Data connections and transfers ----
     // Lists the current folder into Files and Directories (cache first).
@@ -338,6 +342,13 @@ protected:
     bool TakeDownloadBlock(const char* Block, int Length);
     void TransferDataClosed();
     void FailUpload(FtpError Code, const std::string& Text);
+    // Errors 20, 21 and 22 name the local file they are about.
+    std::string LocalErrorText(FtpError Code) const;
+    void ReportLocalError(FtpError Code);
+    // The file being sent is still the one whose size went out: not
+    // removed, neither shrunk nor grown.
+    bool UploadSourceUnchanged() const;
+    void StopUploadOnLocalError(const std::string& Text);
     void UploadSizeStep();
     void UploadSizeReply(const std::string& Line);
     void UploadRestStep(const std::string& Line);
@@ -412,6 +423,9 @@ private:
     std::string RemovedFolder;
     std::unique_ptr<QFile> LocalStream;
     int64_t UploadSize = 0;
+    // A command of the running operation was not sent because its text
+    // holds CR, LF or NUL: the operation's error says so.
+    bool CommandUnsendable = false;
 
     // Binds the control connection's socket callbacks and the keep-alive tick.
     void WireControlConnection();

@@ -69,7 +69,9 @@ void TSkiff::Transmit(const std::string& Command, TReplyHandler Handler, bool Lo
     EchoReplies = Logged;
     if (HoldsLineBreakOrNul(Command)) {
         // A name holding a line break would smuggle a second command to the
-        // server; the step sees a refusal and ends with its own error.
+        // server; the step sees a refusal and ends with its own error,
+        // told as a name that cannot be sent.
+        CommandUnsendable = true;
         DisarmReply();
         if (Handler)
             Handler(RefusedCommandReply);
@@ -217,6 +219,7 @@ bool TSkiff::BeginOperation()
     NoError = true;
     KeepAliveTimer->stop();
     ErrorCode = errNone;
+    CommandUnsendable = false;
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cstddef>
 #include <cstring>
@@ -516,7 +518,7 @@ bool TSkiff::Download(const std::string& Remote, const std::string& Local)
     }
     LastDownloadOk = true;
     if (LocalFile.empty()) {
-        FailDownload(errLocalFile, "");
+        FailDownload(errLocalFile, LocalErrorText(errLocalFile));
         return true;
     }
     const bool exists = QFileInfo::exists(QString::fromUtf8(LocalFile.c_str()));
@@ -526,7 +528,7 @@ bool TSkiff::Download(const std::string& Remote, const std::string& Local)
     LocalBufferUsed = 0;
     if (!LocalStream->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         LocalStream.reset();
-        FailDownload(errLocalFile, "");
+        FailDownload(errLocalFile, LocalErrorText(errLocalFile));
         return true;
     }
     Transfer.CreatedLocalFile = !exists;
@@ -774,7 +776,7 @@ bool TSkiff::TakeDownloadBlock(const char* Block, int Length)
         PrepareLocalWrite();
     if (Transfer.LocalWriteFailed) {
         LastDownloadOk = false;
-        ReportError(errLocalWrite);
+        ReportLocalError(errLocalWrite);
         CloseLocalFile();
         ReportInfo(infoTransferEnded, "");
         return true;
@@ -811,7 +813,7 @@ void TSkiff::TransferDataClosed()
     if (Operation == opDownload && Transfer.LocalWriteFailed) {
         LastDownloadOk = false;
         if (!failedBefore)
-            ReportError(errLocalWrite); // the last buffered bytes could not be written
+            ReportLocalError(errLocalWrite); // the last buffered bytes could not be written
     }
     ReportInfo(infoDataClosed, "");
     ReportInfo(infoTransferEnded, "");
@@ -839,7 +841,7 @@ bool TSkiff::Upload(const std::string& Local, const std::string& Remote, TUpload
         return true;
     }
     if (LocalFile.empty()) {
-        ReportError(errLocalFile);
+        ReportLocalError(errLocalFile);
         FinishOperation();
         return true;
     }
@@ -847,7 +849,7 @@ bool TSkiff::Upload(const std::string& Local, const std::string& Remote, TUpload
     LocalBufferUsed = 0;
     if (!QFileInfo(LocalStream->fileName()).isFile() || !LocalStream->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         LocalStream.reset();
-        ReportError(errLocalFile);
+        ReportLocalError(errLocalFile);
         FinishOperation();
         return true;
     }
@@ -983,13 +985,7 @@ void TSkiff::UploadDataWrite()
         const int64_t length = std::min<int64_t>(BlocksPerSend * DataBlock, UploadSize - Transfer.UploadPosition);
         const char* data = UploadBytes(Transfer.UploadPosition, length);
         if (!data) {
-            LastUploadOk = false;
-            ReportError(errLocalRead);
-            CloseDataSockets();
-            NoError = false;
-            CloseLocalFile();
-            ReportInfo(infoTransferEnded, "");
-            EndOfData();
+            StopUploadOnLocalError(LocalErrorText(errLocalRead));
             return;
         }
         DataSocket->ReportWouldBlock = true;
@@ -1017,12 +1013,53 @@ void TSkiff::UploadDataWrite()
         return;
     if (!NoError)
         LastUploadOk = false;
+    if (!finish && NoError && !UploadSourceUnchanged()) {
+        // What went out is not the file as it is now: the server's copy
+        // must not pass for a finished upload.
+        StopUploadOnLocalError(ChangedUploadText + std::string(" ") + LocalFile);
+        return;
+    }
     if (!finish && NoError) {
         DrainUpload();
         return;
     }
     Transfer.ClosingDataOurselves = true;
     DataSocket->Close(); // runs TransferDataClosed
+}
+
+// A local failure in the middle of an upload: nothing more is sent, the
+// data connection goes, and the final reply still ends the operation.
+void TSkiff::StopUploadOnLocalError(const std::string& Text)
+{
+    LastUploadOk = false;
+    ErrorText = Text;
+    ReportError(errLocalRead);
+    CloseDataSockets();
+    NoError = false;
+    CloseLocalFile();
+    ReportInfo(infoTransferEnded, "");
+    EndOfData();
+}
+
+bool TSkiff::UploadSourceUnchanged() const
+{
+    struct stat info {};
+    if (!LocalStream || ::fstat(LocalStream->handle(), &info) != 0)
+        return false;
+    return info.st_nlink > 0 && info.st_size == UploadSize;
+}
+
+std::string TSkiff::LocalErrorText(FtpError Code) const
+{
+    const char* what = Code == errLocalWrite ? "Cannot write local file" : Code == errLocalRead ? "Cannot read local file"
+                                                                                                 : "Cannot open local file";
+    return std::string(what) + " " + LocalFile;
+}
+
+void TSkiff::ReportLocalError(FtpError Code)
+{
+    ErrorText = LocalErrorText(Code);
+    ReportError(Code);
 }
 
 // The whole file is in the socket, which on a slow link may still hold

@@ -168,7 +168,7 @@ void TSkiff::UrlFileFolderReply(const std::string& Line)
             if (LocalFile.front() != '/') {
                 const std::optional<std::string> joined = JoinLocalName(LocalDirectory, LocalFile);
                 if (!joined) {
-                    ReportError(errLocalFile);
+                    ReportLocalError(errLocalFile);
                     Operation = opNone;
                     FinishOperation();
                     return;

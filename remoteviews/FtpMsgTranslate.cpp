@@ -107,6 +107,12 @@ constexpr TPhraseRow kErrorRows[] = {
     {"General Winsock Error", {}, {"常规 Winsock 错误", "常規 Winsock 錯誤"}},
     {"Connection aborted due to timeout or other failure", {}, {"连接超时或其它故障而中止", "連接超時或其它故障而中止"}},
     {"Address resolution error", {}, {"地址解析错误", "地址解析錯誤"}},
+    // The local file's path follows the phrase and its blank.
+    {"Cannot open local file", {}, {"无法打开本地文件 ", "無法打開本地文件 "}},
+    {"Cannot write local file", {}, {"无法写入本地文件 ", "無法寫入本地文件 "}},
+    {"Cannot read local file", {}, {"无法读取本地文件 ", "無法讀取本地文件 "}},
+    {"Local file changed while sending", {}, {"本地文件在传送中被改动或删除,上传失败: ", "本地文件在傳送中被改動或刪除,上傳失敗: "}},
+    {"The name holds CR, LF or NUL and cannot be sent", {}, {"名称含有回车、换行或空字符,无法发送", "名稱含有回車、換行或空字符,無法發送"}},
 };
 
 // Replies whose whole line is replaced, prefix and code included.

@@ -1,5 +1,6 @@
 #include "app/transfer/FtpDownload.h"
 
+#include "app/lang/RunWords.h"
 #include "app/queue/IFunction.h"
 #include "app/queue/QueueRows.h"
 #include "app/queue/QueueTexts.h"
@@ -37,11 +38,11 @@ bool DownloadFile(TClientSteps& steps, const std::string& remotePath, const std:
     const std::string name = ExtractRemoteName(remotePath);
     const std::optional<std::string> target = JoinLocalName(localDir, name);
     if (!target) {
-        steps.Context().Log("refused local name: " + name);
+        steps.Context().Log(RunWords::RefusedLocalName, name);
         return false;
     }
     if (IsLocalSymlink(*target)) {
-        steps.Context().Log("skipped, the local name is a symbolic link: " + *target);
+        steps.Context().Log(RunWords::LocalNameIsLink, *target);
         return true;
     }
     return steps.Download(remotePath, *target);
@@ -56,8 +57,12 @@ public:
         std::optional<std::string> local =
             Locals.empty() ? LocalRoot : JoinLocalName(Locals.back(), ExtractRemoteName(folder.Path));
         Locals.push_back(local.value_or(std::string()));
-        if (!local || !EnsureLocalFolder(*local))
+        if (!local)
             return false;
+        if (!EnsureLocalFolder(*local)) {
+            Steps.Context().Log(RunWords::LocalFolderNotMade, *local);
+            return false;
+        }
         Steps.Context().ShowLocal(*local);
         return true;
     }
@@ -67,7 +72,7 @@ public:
     }
     bool LinkFound(const TRemoteFolder&, const TRemoteEntry& link) override
     {
-        Steps.Context().Log("not followed: " + link.Name + " " + link.Link);
+        Steps.Context().Log(RunWords::LinkNotFollowed, link.Name + " -> " + link.Link);
         return true;
     }
     bool FolderDone(const std::string&, bool ok) override
@@ -129,11 +134,12 @@ void DownloadSelection(TTransferContext& context, const std::vector<std::string>
         context.ShowLocal(localDir);
         TransferQueueRows(steps, rows);
     } else {
+        context.Log(RunWords::LocalFolderNotMade, localDir);
         MarkRowsFailed(context, rows);
     }
     // Back where the user was, with that folder listed again.
-    if (!steps.Stopped() && context.Client.CurrentDirectory != savedRemote)
-        steps.EnterListed(savedRemote);
+    if (!steps.Stopped() && context.Client.CurrentDirectory != savedRemote && !steps.EnterListed(savedRemote))
+        context.State.Broken = true;
     if (!savedLocal.empty())
         context.ShowLocal(savedLocal);
     else if (context.Hooks.PopulateLocal)

@@ -1,5 +1,6 @@
 #include "app/transfer/FtpUpload.h"
 
+#include "app/lang/RunWords.h"
 #include "app/queue/IFunction.h"
 #include "app/queue/QueueRows.h"
 #include "app/transfer/ClientSteps.h"
@@ -52,30 +53,36 @@ public:
             return true;
         // The folder the user picked may be a link (their choice); below it
         // nothing is followed.
-        const std::optional<TLocalId> id = LocalFolderId(localDir, depth == 0);
-        if (!id || depth > WalkDepthLimit)
+        if (depth > WalkDepthLimit) {
+            Steps.Context().Log(RunWords::FolderTooDeep, localDir);
             return false;
-        if (!Visited.insert(*id).second)
+        }
+        const std::optional<TLocalId> id = LocalFolderId(localDir, depth == 0);
+        if (id && !Visited.insert(*id).second)
             return true;
+        // Read before anything is made on the server for it.
+        TLocalFolder local;
+        if (!id || !ReadLocalFolder(localDir, local)) {
+            Steps.Context().Log(RunWords::LocalFolderUnreadable, localDir);
+            return false;
+        }
         const std::string remote = RemoteChild(remoteParent, ExtractLocalFolderName(localDir));
         // Whether MKD failed or not, the checked CWD decides; a folder made
         // just now is empty and needs no listing.
         const bool made = !listed && Steps.MakeDirectory(remote);
         if (Steps.Stopped() || !(made ? Steps.ChangeDirectory(remote) : Steps.EnterListed(remote)))
             return false;
-        return WalkContents(localDir, remote, made, depth);
+        return WalkContents(local, remote, made, depth);
     }
 
 private:
-    bool WalkContents(const std::string& localDir, const std::string& remote, bool madeNow, int depth)
+    bool WalkContents(const TLocalFolder& local, const std::string& remote, bool madeNow, int depth)
     {
-        TLocalFolder local;
-        if (!ReadLocalFolder(localDir, local))
-            return false;
+        const std::string& localDir = local.Path;
         Steps.Context().ShowLocal(localDir);
         bool ok = true;
         for (const std::string& name : local.Refused) {
-            Steps.Context().Log("not sent (not a regular file or folder): " + IncludeTrailingBackslash(localDir) + name);
+            Steps.Context().Log(RunWords::NotRegular, IncludeTrailingBackslash(localDir) + name);
             ok = false;
         }
         std::set<std::string> listedFolders;
@@ -102,6 +109,15 @@ private:
     std::set<TLocalId> Visited;
 };
 
+// A file row that is not a readable regular file is told, not sent.
+bool SendableLocalFile(TClientSteps& steps, const std::string& path)
+{
+    if (IsRegularLocalFile(path, true))
+        return true;
+    steps.Context().Log(RunWords::LocalFileUnreadable, path);
+    return false;
+}
+
 // The files of a selection all go into one remote folder. One listing of it
 // answers for every file, with the names sent since added, as a folder's
 // walk does: listing the folder again after each file would cost a LIST
@@ -112,7 +128,7 @@ public:
 
     bool Send(const TQueueRow& row)
     {
-        if (!IsRegularLocalFile(row.Caption, true) || !EnsureListed())
+        if (!SendableLocalFile(Steps, row.Caption) || !EnsureListed())
             return false;
         const std::string name = GetShortFileName(row.Caption);
         const bool ok = UploadFile(Steps, *Listed, row.Caption, name);
@@ -154,7 +170,9 @@ bool UploadQueueItem(TClientSteps& steps, const TQueueRow& row)
     const std::string& remoteDir = row.SubItems[TQueueRow::Remote];
     if (row.IsFolder())
         return UploadFolderTo(steps, row.Caption, remoteDir);
-    if (!IsRegularLocalFile(row.Caption, true) || !steps.EnterListed(remoteDir) || steps.Stopped())
+    if (!SendableLocalFile(steps, row.Caption))
+        return false;
+    if (!steps.EnterListed(remoteDir) || steps.Stopped())
         return false;
     return UploadFile(steps, TListedNames(steps.Context().Client), row.Caption, GetShortFileName(row.Caption));
 }
@@ -185,8 +203,8 @@ void UploadSelection(TTransferContext& context, const std::vector<std::string>& 
             TransferQueueItem(steps, handle);
     }
     // Back in the folder the user was in, listed with what arrived.
-    if (!steps.Stopped())
-        steps.EnterListed(savedRemote);
+    if (!steps.Stopped() && !steps.EnterListed(savedRemote))
+        context.State.Broken = true;
     if (!savedLocal.empty())
         context.ShowLocal(savedLocal);
 }

@@ -11,6 +11,15 @@ namespace lb {
 
 namespace {
 
+// An entry that stayed on the server is counted for the end of the run; one
+// a stop left there is not.
+bool CountRemoval(TClientSteps& steps, bool removed)
+{
+    if (!removed && !steps.Stopped())
+        ++steps.Context().State.EntriesLeft;
+    return removed;
+}
+
 class TDeleteVisitor : public TRemoteVisitor {
 public:
     explicit TDeleteVisitor(TClientSteps& steps) : Steps(steps) {}
@@ -27,19 +36,22 @@ public:
     // An emptied folder goes from its parent, by absolute path.
     bool FolderDone(const std::string& path, bool ok) override
     {
-        if (!ok || Steps.Stopped())
+        if (Steps.Stopped())
             return false;
-        Steps.ChangeDirectory(ExtractRemoteDir(path));
-        return !Steps.Stopped() && Steps.RemoveDirectory(path);
+        if (ok) {
+            Steps.ChangeDirectory(ExtractRemoteDir(path));
+            ok = !Steps.Stopped() && Steps.RemoveDirectory(path);
+        }
+        return Counted(ok);
     }
+    void FolderSkipped(const std::string&) override { Counted(false); }
 
 private:
     bool DeleteEntry(const TRemoteFolder& folder, const TRemoteEntry& entry)
     {
-        if (!IsSafeRemoteName(entry.Name))
-            return false;
-        return Steps.DeleteFile(RemoteChild(folder.Path, entry.Name));
+        return Counted(IsSafeRemoteName(entry.Name) && Steps.DeleteFile(RemoteChild(folder.Path, entry.Name)));
     }
+    bool Counted(bool removed) { return CountRemoval(Steps, removed); }
 
     TClientSteps& Steps;
 };
@@ -62,17 +74,16 @@ void DeleteRemoteItems(TTransferContext& context, const std::vector<SkiffFileInf
         if (steps.Stopped())
             break;
         if (!IsSafeRemoteName(folder.Name))
-            continue;
-        if (!folder.Link.empty())
-            steps.DeleteFile(RemoteChild(base, folder.Name));
+            CountRemoval(steps, false);
+        else if (!folder.Link.empty())
+            CountRemoval(steps, steps.DeleteFile(RemoteChild(base, folder.Name)));
         else
             DeleteRemoteFolder(steps, RemoteChild(base, folder.Name));
     }
     for (const std::string& name : files) {
         if (steps.Stopped())
             break;
-        if (IsSafeRemoteName(name))
-            steps.DeleteFile(RemoteChild(base, name));
+        CountRemoval(steps, IsSafeRemoteName(name) && steps.DeleteFile(RemoteChild(base, name)));
     }
     if (!steps.Stopped())
         steps.EnterListed(base);

@@ -1,5 +1,6 @@
 #include "app/transfer/RemoteWalk.h"
 
+#include "app/lang/RunWords.h"
 #include "app/queue/IFunction.h"
 #include "app/transfer/ClientSteps.h"
 #include "app/transfer/TransferContext.h"
@@ -42,13 +43,18 @@ bool TRemoteWalk::WalkFolder(const std::string& path, int depth)
 {
     if (Steps.Stopped())
         return true;
-    if (depth > WalkDepthLimit)
+    if (depth > WalkDepthLimit) {
+        Visitor.FolderSkipped(path);
         return false;
+    }
     if (!Visited.insert(path).second)
         return true;
     TRemoteFolder folder;
-    if (!EnterRemoteFolder(Steps, path, folder))
+    if (!EnterRemoteFolder(Steps, path, folder)) {
+        if (!Steps.Stopped())
+            Visitor.FolderSkipped(path);
         return false;
+    }
     const bool entered = Visitor.FolderEntered(folder);
     const bool ok = entered && WalkContents(folder, depth);
     return Visitor.FolderDone(path, ok);
@@ -68,7 +74,7 @@ bool TRemoteWalk::WalkContents(const TRemoteFolder& folder, int depth)
         if (IsDotEntry(sub.Name))
             continue;
         if (!IsSafeRemoteName(sub.Name)) {
-            Steps.Context().Log("refused remote folder name: " + sub.Name);
+            Steps.Context().Log(RunWords::RefusedRemoteFolderName, sub.Name);
             ok = false;
         } else if (!sub.Link.empty()) {
             ok = Visitor.LinkFound(folder, sub) && ok;

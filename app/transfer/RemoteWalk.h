@@ -48,6 +48,9 @@ public:
     // After the folder's files and sub-folders (always paired with
     // FolderEntered); `ok` tells whether all of them went well.
     virtual bool FolderDone(const std::string& path, bool ok) = 0;
+    // A folder that was not walked: the server refused to enter or list
+    // it, or it lies deeper than the walk goes.
+    virtual void FolderSkipped(const std::string& path) { (void)path; }
 };
 
 class TRemoteWalk {

@@ -1,27 +1,51 @@
 #include "app/transfer/RunState.h"
 
+#include "app/lang/RunWords.h"
 #include "app/transfer/TransferContext.h"
 #include "engine/Ftp.h"
 #include "platform/Application.h"
 
+#include <exception>
+
 namespace lb {
 
 namespace {
-
-constexpr const char* DoneText = "完成";
 
 bool IsTransferRun(TRunMode mode)
 {
     return mode == TRunMode::Upload || mode == TRunMode::Download || mode == TRunMode::Queue;
 }
 
+std::string In(const TScriptText& text, bool simple) { return text.In(simple).toStdString(); }
+
+std::string WithCount(const TScriptText& text, int count, bool simple)
+{
+    return text.In(simple).arg(count).toStdString();
+}
+
+// The status text at the end of a transfer run: the worst that happened.
+std::string TransferEndText(const TRunState& state, bool connectionLost, bool threw, bool simple)
+{
+    if (connectionLost)
+        return In(RunWords::ConnectionLost, simple);
+    if (threw || state.Broken)
+        return In(RunWords::RunBroken, simple);
+    if (state.FailedRows > 0)
+        return WithCount(RunWords::ItemsFailed, state.FailedRows, simple);
+    return In(RunWords::Done, simple);
+}
+
 } // namespace
 
 TRunGuard::TRunGuard(TTransferContext& context, TRunMode mode)
-    : Context(context), Mode(mode), SavedCache(context.Client.Cache)
+    : Context(context), Mode(mode), SavedCache(context.Client.Cache),
+      ConnectedAtStart(context.Client.Connected), ExceptionsAtStart(std::uncaught_exceptions())
 {
     Context.State.RunMode = mode;
     ClearAnswers();
+    Context.State.FailedRows = 0;
+    Context.State.EntriesLeft = 0;
+    Context.State.Broken = false;
     Context.Client.Cache = false;
     if (Context.Hooks.SetLogging)
         Context.Hooks.SetLogging(true);
@@ -30,6 +54,7 @@ TRunGuard::TRunGuard(TTransferContext& context, TRunMode mode)
 
 TRunGuard::~TRunGuard()
 {
+    const bool threw = std::uncaught_exceptions() > ExceptionsAtStart;
     Context.Client.Cache = SavedCache;
     ClearAnswers();
     Context.State.RunMode = TRunMode::Idle;
@@ -41,11 +66,27 @@ TRunGuard::~TRunGuard()
             hooks.SetLogging(true);
         if (IsTransferRun(Mode) && hooks.EndProgress)
             hooks.EndProgress();
-        if (IsTransferRun(Mode) && hooks.SetStatusText)
-            hooks.SetStatusText(DoneText);
+        TellOutcome(threw);
     } catch (...) {
         HandleException();
     }
+}
+
+void TRunGuard::TellOutcome(bool threw) const
+{
+    const TTransferHooks& hooks = Context.Hooks;
+    const bool simple = Context.SimpleLanguage;
+    if (IsTransferRun(Mode)) {
+        if (hooks.SetStatusText)
+            hooks.SetStatusText(TransferEndText(Context.State, ConnectedAtStart && !Context.Client.Connected, threw, simple));
+        return;
+    }
+    if (Mode != TRunMode::RemoteDelete || Context.State.EntriesLeft == 0)
+        return;
+    const std::string text = WithCount(RunWords::EntriesLeft, Context.State.EntriesLeft, simple);
+    Context.Log(text);
+    if (hooks.TellFailure)
+        hooks.TellFailure(text);
 }
 
 void TRunGuard::ClearAnswers()

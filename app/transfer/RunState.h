@@ -31,6 +31,10 @@ struct TRunState {
     std::string OverwriteAnswer;
     // The queue row being transferred, for the stop command to mark.
     TQueueHandle QueueItem = NoQueueRow;
+    // What went wrong in the run so far, for the text its end shows.
+    int FailedRows = 0;
+    int EntriesLeft = 0; // remote entries a delete run could not remove
+    bool Broken = false; // a step failed unexpectedly, or the run could not go back
 
     bool Running() const { return RunMode != TRunMode::Idle; }
     bool StopRequested() const { return RunMode == TRunMode::RemoteDelete ? StopDelete : StopTransfer; }
@@ -39,7 +43,9 @@ struct TRunState {
 // Starts a run: its mode, cleared stop flags and answer-for-all, the
 // client's listing cache off (walks decide on fresh listings), the log on,
 // the queue held still. Its end restores all of that on every path, an
-// exception included, and a transfer run shows "完成".
+// exception included. A transfer run shows "完成" only when nothing in it
+// failed, otherwise what went wrong; a delete run that left entries behind
+// tells how many.
 class TRunGuard {
 public:
     TRunGuard(TTransferContext& context, TRunMode mode);
@@ -49,10 +55,13 @@ public:
 
 private:
     void ClearAnswers();
+    void TellOutcome(bool threw) const;
 
     TTransferContext& Context;
     TRunMode Mode;
     bool SavedCache;
+    bool ConnectedAtStart;
+    int ExceptionsAtStart;
 };
 
 } // namespace lb

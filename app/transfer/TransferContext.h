@@ -2,6 +2,7 @@
 // queue, and the window's side as callbacks (each may be left empty).
 #pragma once
 
+#include "app/lang/ScriptText.h"
 #include "app/queue/QueueModel.h"
 #include "app/transfer/FileExists.h"
 #include "app/transfer/RunState.h"
@@ -28,6 +29,8 @@ struct TTransferHooks {
     std::function<void()> PopulateLocal;
     // The file-exists question, answered by the window's dialog.
     TFileExistsAsk AskFileExists;
+    // A failure the user must see at the end of a run (a message box).
+    std::function<void(const std::string&)> TellFailure;
 };
 
 struct TTransferContext {
@@ -42,11 +45,11 @@ struct TTransferContext {
         if (Hooks.AddLogLine)
             Hooks.AddLogLine(line);
     }
-    void ShowLocal(const std::string& path) const
-    {
-        if (Hooks.SetLocalPath && (!Hooks.LocalPath || Hooks.LocalPath() != path))
-            Hooks.SetLocalPath(path);
-    }
+    // A log line in the interface's script about one path or name.
+    void Log(const TScriptText& text, const std::string& about) const;
+    // The local pane follows the run only to show where it is: a folder
+    // the pane cannot show is no reason to end the run.
+    void ShowLocal(const std::string& path) const;
 };
 
 } // namespace lb

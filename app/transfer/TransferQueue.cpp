@@ -7,6 +7,8 @@
 #include "app/transfer/TransferContext.h"
 #include "engine/Ftp.h"
 
+#include <exception>
+
 namespace lb {
 
 namespace {
@@ -43,7 +45,7 @@ bool RunQueueItem(TClientSteps& steps, TQueueHandle handle, const TRowTransfer& 
     if (ok)
         context.Queue.Remove(handle);
     else
-        context.Queue.SetStatus(handle, FailedStatus(context.SimpleLanguage));
+        MarkRowsFailed(context, {handle});
     return ok;
 }
 
@@ -64,17 +66,30 @@ bool TransferQueueItemWith(TClientSteps& steps, TQueueHandle handle, const TRowT
 
 void TransferQueueRows(TClientSteps& steps, const std::vector<TQueueHandle>& rows)
 {
-    for (const TQueueHandle handle : rows) {
-        if (steps.Stopped())
-            return;
-        TransferQueueItem(steps, handle);
+    TTransferContext& context = steps.Context();
+    try {
+        for (const TQueueHandle handle : rows) {
+            if (steps.Stopped())
+                return;
+            TransferQueueItem(steps, handle);
+        }
+    } catch (const std::exception& error) {
+        // The run still goes back to where the user was; what broke it is
+        // told, not swallowed.
+        context.State.Broken = true;
+        context.Log(error.what());
+        if (context.State.QueueItem != NoQueueRow)
+            MarkRowsFailed(context, {context.State.QueueItem});
+        context.State.QueueItem = NoQueueRow;
     }
 }
 
 void MarkRowsFailed(TTransferContext& context, const std::vector<TQueueHandle>& rows)
 {
-    for (const TQueueHandle handle : rows)
+    for (const TQueueHandle handle : rows) {
         context.Queue.SetStatus(handle, FailedStatus(context.SimpleLanguage));
+        ++context.State.FailedRows;
+    }
 }
 
 void TransferQueue(TTransferContext& context)

@@ -8,6 +8,7 @@
 #include "app/dialogs/RemoteDirForm.h"
 #include "app/queue/IFunction.h"
 #include "app/transfer/FtpDownload.h"
+#include "app/transfer/LocalStamp.h"
 #include "app/transfer/RemoteDelete.h"
 #include "app/window/PaneRules.h"
 #include "engine/Ftp.h"
@@ -373,6 +374,9 @@ void TMainForm::RemoteFileExecuteClick()
     const std::string name = files.front();
     const std::optional<int64_t> size = SizeTextValue(SkiffListView1->GetSelectedEntries(false).front().Size);
     const QString folder = JamShellList1->Path();
+    // A name that is no single component is never downloaded under it.
+    const std::optional<std::string> joined = JoinLocalName(folder.toStdString(), name);
+    const TLocalStamp before = LocalStampOf(joined.value_or(std::string()));
     // An answer given for all files of an earlier run does not decide this one.
     RunState.OverwriteForAll = false;
     TTransferContext context = TransferContext();
@@ -381,8 +385,6 @@ void TMainForm::RemoteFileExecuteClick()
     } catch (...) {
     }
     RunEnded();
-    // A name that is no single component was never downloaded under it.
-    const std::optional<std::string> joined = JoinLocalName(folder.toStdString(), name);
     if (!joined)
         return;
     const QString local = QString::fromStdString(*joined);
@@ -392,9 +394,14 @@ void TMainForm::RemoteFileExecuteClick()
     if (expected < 1 || !info.isFile() || info.isSymLink() || info.size() != expected)
         return;
     // The file is handed over as a document only: no exec bit, and never
-    // a program, desktop entry or script.
-    QFile::setPermissions(local, info.permissions() & ~(QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther));
-    if (!OpenableDocument(local)) {
+    // a program, desktop entry or script. The mode changes only on a file
+    // written just now; a file the user kept keeps its mode, and is not
+    // opened when it may be run.
+    constexpr QFile::Permissions runnable = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+    const bool written = WrittenSince(before, *joined);
+    if (written)
+        QFile::setPermissions(local, info.permissions() & ~runnable);
+    if ((!written && (info.permissions() & runnable)) || !OpenableDocument(local)) {
         MessageBox(this,
                    Text(QStringLiteral("   此文件是程序或脚本，未打开。文件已保存在：\r%1"),
                         QStringLiteral("   此文件是程序或腳本，未打開。文件已保存在：\r%1"))

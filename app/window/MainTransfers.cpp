@@ -66,6 +66,9 @@ TTransferContext TMainForm::TransferContext()
     hooks.LocalPath = [this] { return JamShellList1->Path().toStdString(); };
     hooks.SetLocalPath = [this](const std::string& path) { JamShellList1->SetPath(QString::fromStdString(path)); };
     hooks.PopulateLocal = [this] { JamShellList1->RefreshItems(); };
+    hooks.TellFailure = [this](const std::string& text) {
+        MessageBox(this, QString::fromStdString(text), QStringLiteral("Lanternbay"), mtError, mbOK);
+    };
     hooks.AskFileExists = [this](const TFileExistsQuestion& question) {
         TFileExistsAnswer answer;
         if (OverDialog == nullptr)

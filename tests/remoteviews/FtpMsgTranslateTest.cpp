@@ -118,6 +118,14 @@ const std::vector<TranslationCase>& Cases()
         {"error", Error, "【錯誤】Unexpected internal error in component (WinSock Error Code: 10061)", MLChinaGB,
          "【錯誤】未知錯誤(錯誤碼: 10061)"},
         {"error", Error, "ERROR:>     Connection Refused", MLEnglish, "ERROR:>     Connection Refused"},
+        // Local file errors keep the path they name.
+        {"error", Error, "【错误】Cannot open local file /tmp/a b.txt\r\n", MLChina, "【错误】无法打开本地文件 /tmp/a b.txt\r\n"},
+        {"error", Error, "【錯誤】Cannot write local file /d/big.bin\r\n", MLChinaGB, "【錯誤】無法寫入本地文件 /d/big.bin\r\n"},
+        {"error", Error, "【错误】Cannot read local file /d/x\r\n", MLChina, "【错误】无法读取本地文件 /d/x\r\n"},
+        {"error", Error, "【错误】Local file changed while sending /d/x\r\n", MLChina,
+         "【错误】本地文件在传送中被改动或删除,上传失败: /d/x\r\n"},
+        {"error", Error, "【錯誤】The name holds CR, LF or NUL and cannot be sent\r\n", MLChinaGB,
+         "【錯誤】名稱含有回車、換行或空字符,無法發送\n"},
 
         // Replies: whole-line codes.
         {"reply", Reply, "【回复】550 /x: No such file or directory", MLChina, "【回复】550 未执行请求的操作"},

@@ -127,6 +127,9 @@ TEST_F(FileExistsOnServer, DownloadNeverWritesThroughALocalLink)
     EXPECT_TRUE(Rig.Questions.empty());
     EXPECT_EQ(ReadFile(LocalFile("victim.txt")), "precious");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(LocalFile("missing.txt"))));
+    const std::vector<std::string> told = {"本地同名项目是符号链接，跳过：" + LocalFile("a.txt"),
+                                           "本地同名项目是符号链接，跳过：" + LocalFile("b.txt")};
+    EXPECT_EQ(Rig.LogLines, told);
 
     // A link in the place of the folder a remote folder comes into.
     MakeTree(Local, {{"elsewhere/", ""}, {"d", "-> elsewhere"}});

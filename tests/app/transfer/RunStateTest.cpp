@@ -53,8 +53,71 @@ TEST(RunGuard, RestoresEverythingWhenTheRunThrows)
     EXPECT_FALSE(w.State.OverwriteForAll);
     EXPECT_TRUE(w.State.OverwriteAnswer.empty());
     EXPECT_FALSE(w.Queue.Running());
-    EXPECT_EQ(w.Status, std::vector<std::string>{"完成"});
+    EXPECT_EQ(w.Status, std::vector<std::string>{"传送出错，未能完成"}); // never "完成"
     EXPECT_EQ(w.Logging.back(), true);
+}
+
+// The end of a transfer run says "完成" only when nothing in it failed; the
+// worst of what happened is told, in the interface's script.
+TEST(RunGuard, EndTextTellsTheWorstThatHappened)
+{
+    struct Case {
+        const char* Name;
+        int FailedRows;
+        bool Broken;
+        bool LoseConnection;
+        bool Simple;
+        std::string Status;
+    };
+    const Case cases[] = {
+        {"clean", 0, false, false, true, "完成"},
+        {"clean traditional", 0, false, false, false, "完成"},
+        {"rows failed", 3, false, false, true, "3 个项目传送失败"},
+        {"rows failed traditional", 1, false, false, false, "1 個項目傳送失敗"},
+        {"could not go back", 0, true, false, true, "传送出错，未能完成"},
+        {"connection lost", 2, true, true, true, "连接已断开，传送未完成"},
+        {"connection lost traditional", 0, false, true, false, "連接已斷開，傳送未完成"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const TRunMode mode : {TRunMode::Upload, TRunMode::Download, TRunMode::Queue}) {
+            Window w;
+            w.Context.SimpleLanguage = c.Simple;
+            w.Client.Connected = true;
+            w.State.FailedRows = 9; // an earlier run's failures do not count
+            {
+                TRunGuard guard(w.Context, mode);
+                w.State.FailedRows += c.FailedRows;
+                w.State.Broken = c.Broken;
+                w.Client.Connected = !c.LoseConnection;
+            }
+            EXPECT_EQ(w.Status, std::vector<std::string>{c.Status});
+            w.Client.Connected = false;
+        }
+    }
+}
+
+// A delete run tells how many entries it left, in the log and to the user;
+// one that removed everything tells nothing.
+TEST(RunGuard, DeleteRunTellsEntriesLeft)
+{
+    for (const int left : {0, 5}) {
+        Window w;
+        std::vector<std::string> lines;
+        std::vector<std::string> told;
+        w.Context.Hooks.AddLogLine = [&lines](const std::string& line) { lines.push_back(line); };
+        w.Context.Hooks.TellFailure = [&told](const std::string& text) { told.push_back(text); };
+        w.Context.SimpleLanguage = false;
+        {
+            TRunGuard guard(w.Context, TRunMode::RemoteDelete);
+            w.State.EntriesLeft = left;
+        }
+        const std::vector<std::string> expected =
+            left == 0 ? std::vector<std::string>{} : std::vector<std::string>{"刪除未完成，還有 5 個項目未刪除"};
+        EXPECT_EQ(told, expected);
+        EXPECT_EQ(lines, expected);
+        EXPECT_TRUE(w.Status.empty());
+    }
 }
 
 // A stop during a rename or move run sets the flag those runs do not read;

@@ -17,6 +17,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace lb::test {
 namespace {
 
@@ -95,6 +97,11 @@ TEST_F(TransferTree, RemoteLinksAreNotFollowed)
     for (const auto& [path, bytes] : tree)
         EXPECT_TRUE(path.rfind("r/s/up/", 0) != 0 && path.find("secret") == std::string::npos) << path;
     EXPECT_EQ(Rig.State.RunMode, TRunMode::Idle);
+    // Each link is named in the log, in the interface's script.
+    const auto notFollowed = std::count_if(Rig.LogLines.begin(), Rig.LogLines.end(), [](const std::string& line) {
+        return line.rfind("链接不跟随：", 0) == 0 && line.find(" -> ") != std::string::npos;
+    });
+    EXPECT_EQ(notFollowed, 3);
 }
 
 TEST_F(TransferTree, UploadSendsRegularFilesOnly)
@@ -109,7 +116,10 @@ TEST_F(TransferTree, UploadSendsRegularFilesOnly)
     EXPECT_EQ(TreeOf(Rig.Remote("L")), sent);
     EXPECT_EQ(Statuses(), std::vector<std::string>{"upload:错误"});
     EXPECT_EQ(Rig.Queue.Rows()[0].Caption, tree);
-    EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{"完成"});
+    EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{"1 个项目传送失败"}); // the folder: its fifo and LF name stayed
+    const std::vector<std::string> told = {"未传送（不是普通文件或文件夹）：" + tree + "/fifo",
+                                           "未传送（不是普通文件或文件夹）：" + tree + "/sub/loop"};
+    EXPECT_EQ(Rig.LogLines, told);
 }
 
 // The folder the user picked may itself be a link; it is followed once.

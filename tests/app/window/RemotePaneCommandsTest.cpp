@@ -2,6 +2,7 @@
 // named login: what reaches the server's disk, what the user is asked.
 #include "PaneTestSupport.h"
 
+#include "app/dialogs/OverOpear.h"
 #include "app/dialogs/PropertyForm.h"
 #include "app/window/PaneRules.h"
 
@@ -13,8 +14,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <iterator>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -323,6 +324,57 @@ TEST_F(RemotePaneCommandsTest, PropertiesShowTheChosenRowBesideANameInAnotherCas
         f.RunCommand(TCommand::RemoteFileProperty);
         EXPECT_EQ(size, QString::fromUtf8(c.Size)) << c.Row;
         EXPECT_EQ(permissions, QLatin1String(c.Permissions)) << c.Row;
+    }
+}
+
+// Opening a file that is already in the local folder asks first: a file
+// the user keeps keeps its mode (and, being runnable, is not opened); only
+// a file written just now loses its exec bits.
+TEST_F(RemotePaneCommandsTest, OpeningChangesTheModeOnlyOfAFileItWrote)
+{
+    const std::string body = "#!/bin/sh\necho tool\n";
+    ASSERT_TRUE(Server->AddFile("tool.sh", body));
+    QTemporaryDir local;
+    TMainForm& f = Connect();
+    ASSERT_TRUE(WaitForRemote(f, "tool.sh"));
+    f.JamShellList1->SetPath(local.path());
+    f.OpenDocument = [](const QString&) { return true; };
+    const QByteArray path = QFile::encodeName(local.filePath("tool.sh"));
+    struct Case {
+        const char* Name;
+        bool Overwrite;
+        mode_t Mode;
+    };
+    for (const Case& c : {Case{"kept", false, 0755}, Case{"overwritten", true, 0644}}) {
+        SCOPED_TRACE(c.Name);
+        QFile existing(QString::fromUtf8(path));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        existing.write(body.data(), static_cast<qint64>(body.size()));
+        existing.close();
+        ASSERT_EQ(::chmod(path.constData(), 0755), 0);
+        const timespec past[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), past, 0), 0);
+        int asked = 0;
+        SetExecModalScript([&](QDialog& dialog) {
+            if (auto* over = qobject_cast<TOverDialog*>(&dialog)) {
+                ++asked;
+                (c.Overwrite ? over->OverButton : over->CancelButton)->click();
+            }
+            return dialog.result();
+        });
+        TBoxes boxes;
+        SelectRemote(f, {"tool.sh"});
+        f.RunCommand(TCommand::RemoteFileExecute);
+        EXPECT_TRUE(WaitFor([&] { return Settled(f); }, kServerMs));
+        SetExecModalScript(nullptr);
+
+        EXPECT_EQ(asked, 1);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.Mode);
+        EXPECT_EQ(info.st_mtime != 1'000'000'000, c.Overwrite);
+        // Neither is opened: a script, or a runnable file of the user's.
+        EXPECT_EQ(boxes.Texts.size(), 1u);
     }
 }
 

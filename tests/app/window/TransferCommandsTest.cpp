@@ -1,5 +1,7 @@
 // Transfers from the program's own window against vsftpd: a folder down and
 // back up, a stopped run, and the rest of the queue run afterwards.
+#include "PaneTestSupport.h"
+
 #include "app/window/Main.h"
 #include "app/window/Startup.h"
 
@@ -14,6 +16,7 @@
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"
 #include "support/RealFtpServers.h"
+#include "support/Screenshots.h"
 #include "support/TestUtil.h"
 
 #include <QDialog>
@@ -28,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include <sys/stat.h>
 
 namespace lb {
 namespace {
@@ -168,6 +173,57 @@ TEST_F(TransferCommandsTest, AStoppedRunKeepsTheRestQueuedAndTheQueueRunFinishes
     EXPECT_EQ(asked, 1);
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(ReadAll(Local.filePath(QStringLiteral("f%1.bin").arg(i))), QByteArray(300000 + i, char('0' + i))) << i;
+}
+
+// A file that cannot be written locally (a folder holds its name): the
+// log names the file, its row stays failed, and the status bar says so
+// instead of "完成".
+TEST_F(TransferCommandsTest, ALocalFileThatCannotBeWrittenIsToldAndTheRunNotDone)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    ASSERT_TRUE(Server->AddFile("two/a.txt", "a"));
+    ASSERT_TRUE(Server->AddFile("two/b.txt", "b"));
+    ASSERT_TRUE(QDir(Local.path()).mkdir(QStringLiteral("a.txt")));
+    EnterRemote("/two");
+    F->SkiffListView1->SelectionModel()->select(
+        QItemSelection(F->SkiffListView1->Model()->index(0, 0), F->SkiffListView1->Model()->index(1, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    F->RunCommand(TCommand::RemoteFileDownLoad);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(ReadAll(Local.filePath("b.txt")), "b");
+    EXPECT_EQ(F->StatusPanel->text(), QString::fromUtf8("1 个项目传送失败"));
+    ASSERT_EQ(F->QueueModel->Count(), 1);
+    const QString log = test::LogText(*F);
+    EXPECT_TRUE(log.contains(QString::fromUtf8("无法打开本地文件 ") + Local.filePath("a.txt"))) << log.toStdString();
+    EXPECT_TRUE(test::MissingGlyphs(*F->StatusPanel).isEmpty());
+    EXPECT_FALSE(test::SaveScreenshot(*F, QStringLiteral("main-run-failed")).isEmpty());
+}
+
+// Files in a folder of root's that user ftp may not change stay: the delete
+// ends with a message that says how many entries remain.
+TEST_F(TransferCommandsTest, ADeleteThatLeavesEntriesSaysHowMany)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    const std::string up = Server->UploadDir();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(up + "/t/ro")));
+    ASSERT_EQ(::chmod((up + "/t").c_str(), 0777), 0);
+    for (const char* name : {"/t/gone.txt", "/t/ro/stays.txt"}) {
+        QFile file(QString::fromStdString(up + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EnterRemote("/upload");
+    test::SelectRemote(*F, {"t"});
+    std::vector<QString> boxes;
+    SetMessageBoxScript([&boxes](const QString& text, const QString&, TMsgType, TMsgButtons) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    F->RunCommand(TCommand::RemoteFileDelete);
+    ASSERT_TRUE(Idle());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(up + "/t/gone.txt")));
+    // stays.txt, ro and t
+    ASSERT_EQ(boxes.size(), 2u); // the question, then what remains
+    EXPECT_EQ(boxes[1], QString::fromUtf8("删除未完成，还有 3 个项目未删除"));
 }
 
 } // namespace

@@ -1,0 +1,25 @@
+#include "app/transfer/TransferContext.h"
+
+#include <exception>
+
+namespace lb {
+
+void TTransferContext::Log(const TScriptText& text, const std::string& about) const
+{
+    Log(text.In(SimpleLanguage).arg(QString::fromStdString(about)).toStdString());
+}
+
+void TTransferContext::ShowLocal(const std::string& path) const
+{
+    if (!Hooks.SetLocalPath)
+        return;
+    try {
+        if (!Hooks.LocalPath || Hooks.LocalPath() != path)
+            Hooks.SetLocalPath(path);
+    } catch (const std::exception&) {
+        // The pane keeps what it showed; the run reads and reports the
+        // folder itself.
+    }
+}
+
+} // namespace lb
