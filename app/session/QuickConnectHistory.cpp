@@ -59,13 +59,13 @@ void TQuickConnectHistory::LoadHistory()
 {
     Keys.clear();
     Records.clear();
-    const QString section = QLatin1String(kQuickConnectSection);
-    for (const QString& key : IniFile.ReadSection(section)) {
-        const std::optional<QByteArray> plain = DecryptChecked(IniFile.ReadString(section, key, {}).toLatin1(), MachineKey);
+    // One reading of the file for the whole section, however many records.
+    for (const TIniValue& stored : IniFile.ReadSectionValues(QLatin1String(kQuickConnectSection))) {
+        const std::optional<QByteArray> plain = DecryptChecked(stored.Value.toLatin1(), MachineKey);
         const std::optional<TQuickConnectRecord> record = plain ? ParseRecord(*plain) : std::nullopt;
         if (!record)
             continue;
-        Keys.append(key);
+        Keys.append(stored.Key);
         Records.append(*record);
     }
 }

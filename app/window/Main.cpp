@@ -4,6 +4,7 @@
 #include "app/controls/SkinData.h"
 #include "app/controls/SkinQueueListView.h"
 #include "app/queue/QueueModel.h"
+#include "app/settings/DamagedConfig.h"
 #include "app/sites/SiteManage.h"
 #include "app/window/LocalWordsLanguage.h"
 
@@ -139,6 +140,9 @@ TMainForm::TMainForm(QWidget* parent, QSize screenSize)
     resize(786, 500);
     FWideScreen = IsWideScreen(FScreenSize.width());
     IniFile = std::make_unique<TIniFile>(ProgramFolder() + QStringLiteral("/Config.ini"), true);
+    // Before anything reads or writes a setting: a damaged file goes aside
+    // and every setting starts from its default.
+    FDamagedConfig = IniFile->SetAsideIfDamaged();
     CreateComponents();
     CreateMenus();
     CreateToolBars();
@@ -632,7 +636,16 @@ void TMainForm::showEvent(QShowEvent* event)
         // carry the message.
         if (SiteForm != nullptr)
             SiteForm->ReportDamagedStore(this);
+        ReportDamagedConfig();
     });
+}
+
+void TMainForm::ReportDamagedConfig()
+{
+    if (FDamagedConfig.isEmpty())
+        return;
+    MessageBox(this, DamagedConfigText(FDamagedConfig, SimpleLanguage), QStringLiteral("Lanternbay"), mtError, mbOK);
+    FDamagedConfig.clear();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -253,6 +253,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void ReportDamagedConfig();
     void CreateMenus();
     void CreateToolBars();
     void CreateRoutedKeys();
@@ -327,6 +328,7 @@ private:
     bool FWideScreen = true;
     int FFace = 2;
     bool FShown = false;
+    QString FDamagedConfig; // where a damaged Config.ini was put, until the user is told
     bool FCloseWhenIdle = false;
     bool FCanPasteLocal = false;
     bool FClearQueueWhenIdle = false;
