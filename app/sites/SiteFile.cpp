@@ -2,12 +2,14 @@
 
 #include "engine/FtpMisc.h"
 #include "platform/ComponentStream.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace lb {
 
@@ -90,6 +92,9 @@ void WriteRecord(TComponentWriter& writer, const TSiteInfo& info, int index)
 
 // --- Reading -------------------------------------------------------------
 
+// UTF-8, or GB18030 for a file written in GBK; the next save stores UTF-8.
+QString TextOf(const QByteArray& bytes) { return DecodeText(std::string_view(bytes.constData(), std::size_t(bytes.size()))); }
+
 // Reads a node list into `nodes`; every count is checked against the bytes
 // that could still hold that many node records.
 class TNodeListReader {
@@ -125,7 +130,7 @@ private:
             const QByteArray text = Reader.ReadName();
             if (size != NodeRecordFixedSize - 4 + text.size())
                 Reader.Fail();
-            node->Text = QString::fromUtf8(text);
+            node->Text = TextOf(text);
             ReadNodes(node.get(), node->Children, childCount, depth + 1);
             nodes.push_back(std::move(node));
         }
@@ -170,7 +175,7 @@ void ReadRecordProperties(TComponentReader& reader, TSiteInfo& info)
         }
         seen |= 1u << index;
         if (QString TSiteInfo::*text = RecordProperties[index].Text)
-            info.*text = QString::fromUtf8(reader.ReadText());
+            info.*text = TextOf(reader.ReadText());
         else
             info.AnonymityLogon = reader.ReadBool();
     }
