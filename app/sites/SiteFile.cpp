@@ -279,21 +279,33 @@ QString TSiteFile::DamagedFileName() const
 
 bool TSiteFile::SaveSites(TSiteStore& store)
 {
+    SaveError.clear();
     store.Sort();
     if (store.Empty())
         return false;
     if (FoundDamaged && QFile::exists(FileName)) {
-        if (!QFile::rename(FileName, DamagedFileName()))
+        QFile damaged(FileName);
+        if (!damaged.rename(DamagedFileName())) {
+            SaveError = damaged.errorString();
             return false;
+        }
     }
     FoundDamaged = false;
+    return WriteFile(store);
+}
+
+bool TSiteFile::WriteFile(const TSiteStore& store)
+{
     QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     // The file holds credentials: private before it takes the old one's place.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(WriteSiteFile(store));
-    return file.commit();
+    const bool written = file.open(QIODevice::WriteOnly)
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && file.write(WriteSiteFile(store)) >= 0
+        && file.commit();
+    if (!written) {
+        SaveError = file.errorString();
+        file.cancelWriting();
+    }
+    return written;
 }
 
 } // namespace lb
