@@ -221,6 +221,9 @@ TEST_F(SiteManageTest, ALoginThatCouldNotBeReadBackIsRefusedAsItIsEntered)
                 EXPECT_EQ(f.CredentialNotice->text(), refused) << c.Name;
             }
         }
+        f.show();
+        SaveScreenshot(f, "site_manage_refused");
+        f.hide();
         // The notice goes with the next accepted edit.
         f.SitePassword->selectAll();
         f.SitePassword->insert(QStringLiteral("new 密码"));
