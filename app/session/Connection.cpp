@@ -3,7 +3,7 @@
 #include "engine/Ftp.h"
 #include "engine/FtpMisc.h"
 
-#include <QUrl>
+#include <QByteArray>
 
 namespace lb {
 
@@ -44,7 +44,7 @@ void TRemoteDirHistory::Add(const QString& folder)
 
 bool CurrentUrlHasLogin(const TSkiff& client) { return client.Connected && !client.AnonymousUrl; }
 
-QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const QString& selectedFolder)
+QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const std::string& selectedFolder)
 {
     if (!client.Connected)
         return QString();
@@ -52,18 +52,18 @@ QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const QString& 
     std::string url = BuildFtpUrl(client.Server, client.Port, withLogin ? client.Username : std::string(),
                                   withLogin ? client.Password : std::string());
     url += '/';
-    // The folder is escaped like the other parts (its "/" kept), so that an
-    // address copied here reads back as the same folder when pasted.
+    // The folder's own bytes are escaped (its "/" kept), UTF-8 or not, so
+    // that an address copied here reads back as the same folder when pasted.
     std::string folder = client.CurrentDirectory;
     if (!folder.empty() && folder != "/") {
         if (folder.front() == '/')
             folder.erase(0, 1);
-        url += QUrl::toPercentEncoding(QString::fromStdString(folder), "/").toStdString();
+        url += QByteArray::fromStdString(folder).toPercentEncoding("/").toStdString();
         if (url.back() != '/')
             url += '/';
     }
-    if (!selectedFolder.isEmpty())
-        url += QUrl::toPercentEncoding(selectedFolder).toStdString() + '/';
+    if (!selectedFolder.empty())
+        url += QByteArray::fromStdString(selectedFolder).toPercentEncoding().toStdString() + '/';
     return QString::fromStdString(url);
 }
 

@@ -58,8 +58,8 @@ private:
 // built with the engine's address builder, so every part is escaped and a
 // port other than 21 is kept; the credentials only when includeLogin is true
 // and the login is not anonymous; then the current folder and, when given,
-// one selected folder below it, each ending in "/".
-QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const QString& selectedFolder = QString());
+// one selected folder below it (its name's bytes), each ending in "/".
+QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const std::string& selectedFolder = {});
 
 // Whether copying the address needs the question about the credentials.
 bool CurrentUrlHasLogin(const TSkiff& client);

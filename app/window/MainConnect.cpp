@@ -72,7 +72,7 @@ void TMainForm::PastUrlClick()
     if (!dialog.Accepted)
         return;
     DropConnection();
-    Skiff1->InitialDirectory = dialog.RemotePath.toStdString();
+    Skiff1->InitialDirectory = dialog.RemotePath;
     TConnectRequest request;
     // Without a user part the address logs in with the anonymous login of
     // the settings.
