@@ -1,6 +1,7 @@
 #include "app/session/QuickConnectHistory.h"
 
 #include "app/crypto/AES.h"
+#include "app/crypto/MachineID.h"
 #include "app/session/Connection.h"
 #include "platform/IniFile.h"
 
@@ -48,6 +49,19 @@ bool IsStorableField(const QString& field)
 {
     return !field.contains(Separator())
         && std::none_of(field.begin(), field.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+TQuickConnectRecord QuickConnectRecord(const TConnectRequest& request)
+{
+    return {request.Host, request.User, request.Password, QString::number(request.Port), request.Anonymous};
+}
+
+bool StoreSucceededLogin(const QString& configFileName, const TQuickConnectRecord& record)
+{
+    TIniFile iniFile(configFileName, true);
+    TQuickConnectHistory history(iniFile, TMachineID().GetMachineID());
+    history.LoadHistory();
+    return history.Store(record);
 }
 
 TQuickConnectHistory::TQuickConnectHistory(TIniFile& iniFile, const QByteArray& machineKey)

@@ -486,6 +486,7 @@ void TMainForm::UpdateCaption(const QString& caption)
 
 void TMainForm::Skiff1LoggedIn()
 {
+    StoreQuickConnectLogin();
     ClearCacheFolder();
     RemoteDirHistory.Clear();
     Skiff1->List();

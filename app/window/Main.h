@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/session/Connection.h"
+#include "app/session/QuickConnectHistory.h"
 #include "app/transfer/RunState.h"
 #include "app/transfer/TransferContext.h"
 #include "remoteviews/FtpListViewDrag.h"
@@ -254,6 +255,7 @@ protected:
 
 private:
     void ReportDamagedConfig();
+    void StoreQuickConnectLogin();
     void CreateMenus();
     void CreateToolBars();
     void CreateRoutedKeys();
@@ -329,6 +331,8 @@ private:
     int FFace = 2;
     bool FShown = false;
     QString FDamagedConfig; // where a damaged Config.ini was put, until the user is told
+    std::optional<TQuickConnectRecord> FQuickConnectLogin; // stored when this connection logs in
+    uint64_t FQuickConnectSerial = 0;
     bool FCloseWhenIdle = false;
     bool FCanPasteLocal = false;
     bool FClearQueueWhenIdle = false;
