@@ -4,28 +4,19 @@
 
 namespace lb {
 
-namespace {
-
-// A limit that no real folder reaches, so a failing rename cannot loop.
-constexpr int kMaxDamagedCopies = 10000;
-
-QString DamagedName(const QString& fileName, int copy)
+QString FreeDamagedName(const QString& fileName)
 {
-    return fileName + QStringLiteral(".damaged") + (copy == 0 ? QString() : QLatin1Char('.') + QString::number(copy));
+    QString name = fileName + QStringLiteral(".damaged");
+    for (int copy = 1; QFile::exists(name); ++copy)
+        name = fileName + QStringLiteral(".damaged.") + QString::number(copy);
+    return name;
 }
-
-} // namespace
 
 QString MoveDamagedAside(const QString& fileName)
 {
-    for (int copy = 0; copy < kMaxDamagedCopies; ++copy) {
-        const QString name = DamagedName(fileName, copy);
-        if (QFile::exists(name))
-            continue;
-        // QFile::rename never replaces an existing file.
-        return QFile::rename(fileName, name) ? name : QString();
-    }
-    return {};
+    const QString name = FreeDamagedName(fileName);
+    // QFile::rename never replaces an existing file.
+    return QFile::rename(fileName, name) ? name : QString();
 }
 
 } // namespace lb

@@ -7,9 +7,12 @@
 
 namespace lb {
 
-// Renames `fileName` to "<fileName>.damaged", or ".damaged.1", ".damaged.2"
-// and so on when those are taken. The name it now has, or an empty text when
-// it could not be renamed (it is then where it was).
+// The first of "<fileName>.damaged", ".damaged.1", ".damaged.2" and so on
+// that no file holds.
+QString FreeDamagedName(const QString& fileName);
+
+// Renames `fileName` to its free damaged name. The name it now has, or an
+// empty text when it could not be renamed (it is then where it was).
 QString MoveDamagedAside(const QString& fileName);
 
 } // namespace lb

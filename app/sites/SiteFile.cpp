@@ -2,6 +2,7 @@
 
 #include "engine/FtpMisc.h"
 #include "platform/ComponentStream.h"
+#include "platform/DamagedFile.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -269,13 +270,7 @@ TSiteLoad TSiteFile::LoadSites(TSiteStore& store)
     return TSiteLoad::slLoaded;
 }
 
-QString TSiteFile::DamagedFileName() const
-{
-    QString name = FileName + QStringLiteral(".damaged");
-    for (int n = 1; QFile::exists(name); ++n)
-        name = FileName + QStringLiteral(".damaged.") + QString::number(n);
-    return name;
-}
+QString TSiteFile::DamagedFileName() const { return FreeDamagedName(FileName); }
 
 bool TSiteFile::SaveSites(TSiteStore& store)
 {
