@@ -1,12 +1,19 @@
-// How long the site store takes with 5,000 sites in 100 groups: loading
-// "ftp.dat" with the site tree built, and saving (sort, record names, write).
-// Run by hand; prints the median of 5 runs as "sites_load_ms=N sites_save_ms=N".
+// How long the stored settings take: the site store with 5,000 sites in 100
+// groups (loading "ftp.dat" with the site tree built, and saving: sort,
+// record names, write), opening a quick-connect history of 5,000 records,
+// and reading the keys of a Config.ini section of 32,000 keys.
+// Run by hand; prints the median of 5 runs as "sites_load_ms=N
+// sites_save_ms=N history_open_ms=N ini_section_32k_ms=N".
+#include "app/crypto/AES.h"
+#include "app/session/QuickConnectHistory.h"
 #include "app/sites/SiteFile.h"
 #include "app/sites/SiteTreeView.h"
 #include "bench/BenchStats.h"
+#include "platform/IniFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -20,6 +27,8 @@ using lb::bench::Median;
 constexpr int Groups = 100;
 constexpr int SitesPerGroup = 50;
 constexpr int Runs = 5;
+constexpr int HistoryRecords = 5000;
+constexpr int SectionKeys = 32000;
 
 // Groups and sites added in reverse name order, so saving has sorting to do.
 lb::TSiteStore MakeSites()
@@ -43,6 +52,53 @@ lb::TSiteStore MakeSites()
         }
     }
     return store;
+}
+
+bool WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// A Config.ini whose [Connect] section holds `HistoryRecords` records, each
+// enciphered under `machineKey` as the quick-connect window stores them.
+QByteArray HistoryFile(const QByteArray& machineKey)
+{
+    QByteArray data("[Load]\nFace=1\n[Connect]\n");
+    for (int n = 1; n <= HistoryRecords; ++n) {
+        const lb::TQuickConnectRecord record{QStringLiteral("ftp%1.example.com").arg(n), QStringLiteral("用户%1").arg(n),
+            QStringLiteral("password%1").arg(n), QStringLiteral("21"), false};
+        data += "ID" + QByteArray::number(n) + "=" + lb::AesEncryptString(lb::BuildRecord(record), machineKey) + "\n";
+    }
+    return data + "[Option]\nConnectPassive=1\n";
+}
+
+QByteArray BigSectionFile()
+{
+    QByteArray data("[Big]\n");
+    for (int n = 0; n < SectionKeys; ++n)
+        data += "Key" + QByteArray::number(n) + "=value " + QByteArray::number(n) + "\n";
+    return data + "[After]\nK=1\n";
+}
+
+double HistoryOpenMs(const QString& path, const QByteArray& machineKey)
+{
+    QElapsedTimer timer;
+    timer.start();
+    lb::TIniFile ini(path, true);
+    lb::TQuickConnectHistory history(ini, machineKey);
+    history.LoadHistory();
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    return history.Count() == HistoryRecords ? elapsed : -1;
+}
+
+double SectionMs(const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList keys = lb::TIniFile(path).ReadSection(QStringLiteral("big"));
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    return keys.size() == SectionKeys ? elapsed : -1;
 }
 
 } // namespace
@@ -73,6 +129,20 @@ int main(int argc, char** argv)
         if (loaded.Count() != 1 + Groups * (1 + SitesPerGroup))
             return 1;
     }
-    std::printf("sites_load_ms=%.0f sites_save_ms=%.0f\n", Median(loads), Median(saves));
+
+    const QByteArray machineKey("0123456789ABCDEF");
+    const QString historyPath = dir.filePath(QStringLiteral("history.ini"));
+    const QString sectionPath = dir.filePath(QStringLiteral("section.ini"));
+    if (!WriteFile(historyPath, HistoryFile(machineKey)) || !WriteFile(sectionPath, BigSectionFile()))
+        return 1;
+    std::vector<double> historyOpens, sections;
+    for (int run = 0; run < Runs; ++run) {
+        historyOpens.push_back(HistoryOpenMs(historyPath, machineKey));
+        sections.push_back(SectionMs(sectionPath));
+        if (historyOpens.back() < 0 || sections.back() < 0)
+            return 1;
+    }
+    std::printf("sites_load_ms=%.0f sites_save_ms=%.0f history_open_ms=%.0f ini_section_32k_ms=%.0f\n", Median(loads),
+        Median(saves), Median(historyOpens), Median(sections));
     return 0;
 }

@@ -25,7 +25,8 @@ std::optional<TLines> LoadLines(const std::string& FileName)
     QFile file(QString::fromStdString(FileName));
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxIndexFileSize)
         return std::nullopt;
-    const QByteArray bytes = file.read(MaxIndexFileSize + 1);
+    // Read for the file's size, not into a buffer of the largest size allowed.
+    const QByteArray bytes = file.readAll();
     if (bytes.size() > MaxIndexFileSize || file.error() != QFileDevice::NoError)
         return std::nullopt;
     // A line ends at CR, at LF or at CR LF.

@@ -181,6 +181,27 @@ std::string UrlDecode(const std::string& Text)
     }
 }
 
+std::optional<std::string> UrlDecodeStrict(const std::string& Text)
+{
+    std::string Result;
+    Result.reserve(Text.size());
+    for (std::size_t Pos = 0; Pos < Text.size(); ++Pos) {
+        if (Text[Pos] != '%') {
+            Result += Text[Pos];
+            continue;
+        }
+        if (Pos + 2 >= Text.size())
+            return std::nullopt;
+        const int High = HexValue(Text[Pos + 1]);
+        const int Low = HexValue(Text[Pos + 2]);
+        if (High < 0 || Low < 0)
+            return std::nullopt;
+        Result += static_cast<char>(High * 16 + Low);
+        Pos += 2;
+    }
+    return Result;
+}
+
 std::string BuildFtpUrl(const std::string& Host, int Port, const std::string& User, const std::string& Password)
 {
     std::string Url = "ftp://";

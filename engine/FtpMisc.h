@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ struct TCalendarDate {
 // Decodes percent escapes ("+" stays "+"). A "%" that is not followed by two
 // hexadecimal digits is dropped, except a "%" that ends the text, which stays.
 std::string UrlDecode(const std::string& Text);
+
+// Decodes percent escapes to the bytes they stand for (UTF-8 or not), or
+// gives nothing when a "%" is not followed by two hexadecimal digits.
+std::optional<std::string> UrlDecodeStrict(const std::string& Text);
 
 // "ftp://[user:password@]host[:port]". The user part is left out for the
 // anonymous users "anonymous" and "ftp" (any case), the port when it is 21.

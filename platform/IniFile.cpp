@@ -1,11 +1,15 @@
 #include "platform/IniFile.h"
 
+#include "platform/DamagedFile.h"
 #include "platform/ProgramFolders.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
+#include <QSet>
+
+#include <string_view>
 
 namespace lb {
 
@@ -38,6 +42,14 @@ bool HasLineBreak(const QString& text)
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// True the first time a name is met, letter case not counting.
+bool FirstTime(QSet<QString>& seen, const QString& name)
+{
+    const qsizetype before = seen.size();
+    seen.insert(name.toCaseFolded());
+    return seen.size() != before;
+}
+
 bool ParseSection(const QString& line, QString* name)
 {
     const QString text = line.trimmed();
@@ -68,7 +80,40 @@ TIniText DamagedText()
     return text;
 }
 
-TIniText DecodeText(QByteArray data)
+// Splits at CR LF, LF and a lone CR alike; the first break found is the
+// one a rewrite uses (a lone CR is written back as LF). False when a line
+// is far longer than any setting.
+bool SplitLines(const QString& decoded, TIniText& text)
+{
+    bool eolKnown = false;
+    qsizetype start = 0;
+    const qsizetype size = decoded.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = decoded.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        if (i - start > kMaxLineChars)
+            return false;
+        text.Lines.append(decoded.mid(start, i - start));
+        const bool crLf = c == u'\r' && i + 1 < size && decoded.at(i + 1) == u'\n';
+        if (!eolKnown) {
+            text.Eol = crLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+            eolKnown = true;
+        }
+        if (crLf)
+            ++i;
+        start = i + 1;
+    }
+    if (size - start > kMaxLineChars)
+        return false;
+    if (start < size)
+        text.Lines.append(decoded.mid(start));
+    return true;
+}
+
+// UTF-8, or else GB18030 (files written in GBK by older versions); either
+// way a rewrite stores UTF-8.
+TIniText ParseText(QByteArray data)
 {
     TIniText text;
     if (data.startsWith(kBom)) {
@@ -77,36 +122,28 @@ TIniText DecodeText(QByteArray data)
     }
     if (data.contains('\0'))
         return DamagedText();
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder.decode(data);
-    if (decoder.hasError())
+    const std::string_view bytes(data.constData(), std::size_t(data.size()));
+    if (!IsUtf8(bytes) && !IsGb18030Only(bytes))
         return DamagedText();
-    const qsizetype firstBreak = decoded.indexOf('\n');
-    if (firstBreak > 0 && decoded.at(firstBreak - 1) == '\r')
-        text.Eol = "\r\n";
-    text.Lines = decoded.split('\n');
-    if (!text.Lines.isEmpty() && text.Lines.last().isEmpty())
-        text.Lines.removeLast();
-    for (QString& line : text.Lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.size() > kMaxLineChars)
-            return DamagedText();
-    }
+    if (!SplitLines(DecodeText(bytes), text))
+        return DamagedText();
     return text;
 }
 
 // Read afresh on every call, so that a write through another object on the
-// same file is always seen.
+// same file is always seen. The file is read for its size: no buffer of the
+// largest size allowed is taken for a small file.
 TIniText LoadText(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray data = file.read(kMaxFileBytes + 1);
+    if (file.size() > kMaxFileBytes)
+        return DamagedText();
+    const QByteArray data = file.readAll();
     if (data.size() > kMaxFileBytes)
         return DamagedText();
-    return DecodeText(data);
+    return ParseText(data);
 }
 
 TSectionRange FindSection(const QStringList& lines, const QString& section, int from = 0)
@@ -193,6 +230,14 @@ TIniFile::TIniFile(const QString& fileName, bool holdsCredentials)
 
 bool TIniFile::Damaged() const { return LoadText(FileName_).Damaged; }
 
+QString TIniFile::SetAsideIfDamaged()
+{
+    if (!Damaged())
+        return {};
+    const QString keptAs = MoveDamagedAside(FileName_);
+    return keptAs.isEmpty() ? FileName_ : keptAs;
+}
+
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
     const TIniText text = LoadText(FileName_);
@@ -225,33 +270,45 @@ bool TIniFile::WriteBool(const QString& section, const QString& key, bool value)
     return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-QStringList TIniFile::ReadSection(const QString& section) const
+QList<TIniValue> TIniFile::ReadSectionValues(const QString& section) const
 {
     const TIniText text = LoadText(FileName_);
     const TSectionRange range = FindSection(text.Lines, section.trimmed());
-    QStringList keys;
+    QList<TIniValue> values;
+    QSet<QString> seen;
     QString key, value;
     for (int i = range.Header + 1; range.Found() && i < range.End; ++i)
-        if (ParseKey(text.Lines[i], &key, &value) && !keys.contains(key, Qt::CaseInsensitive))
-            keys.append(key);
+        if (ParseKey(text.Lines[i], &key, &value) && FirstTime(seen, key))
+            values.append({key, value});
+    return values;
+}
+
+QStringList TIniFile::ReadSection(const QString& section) const
+{
+    QStringList keys;
+    for (const TIniValue& value : ReadSectionValues(section))
+        keys.append(value.Key);
     return keys;
 }
 
 QStringList TIniFile::ReadSections() const
 {
     QStringList sections;
+    QSet<QString> seen;
     QString name;
     for (const QString& line : LoadText(FileName_).Lines)
-        if (ParseSection(line, &name) && !sections.contains(name, Qt::CaseInsensitive))
+        if (ParseSection(line, &name) && FirstTime(seen, name))
             sections.append(name);
     return sections;
 }
 
-bool TIniFile::SectionExists(const QString& section) const { return !ReadSection(section).isEmpty(); }
+bool TIniFile::SectionExists(const QString& section) const { return !ReadSectionValues(section).isEmpty(); }
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const
 {
-    return ReadSection(section).contains(key.trimmed(), Qt::CaseInsensitive);
+    const TIniText text = LoadText(FileName_);
+    const TSectionRange range = FindSection(text.Lines, section.trimmed());
+    return range.Found() && FindKey(text.Lines, range, key.trimmed()) >= 0;
 }
 
 bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
@@ -261,8 +318,12 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     if (!ValidSection(sectionName) || !ValidKey(keyName) || HasLineBreak(value))
         return false;
     TIniText text = LoadText(FileName_);
-    if (text.Damaged)
+    if (text.Damaged) {
+        // Whatever the file still holds stays with the user.
+        if (MoveDamagedAside(FileName_).isEmpty())
+            return false;
         text = TIniText();
+    }
     const TSectionRange range = FindSection(text.Lines, sectionName);
     if (!range.Found()) {
         text.Lines << "[" + sectionName + "]" << keyName + "=" + value;

@@ -9,15 +9,25 @@
 // and a section holding "]". A refused or failed write returns false and
 // leaves the file as it was.
 //
-// A damaged file (not UTF-8 text, a NUL byte, a line or a file far larger
-// than any setting) reads as empty, so every read gives its default; it is
-// left on disk untouched until a value is written, which starts it afresh.
+// Lines end in CR LF, LF or a lone CR. Text that is not UTF-8 is read as
+// GB18030 (files written in GBK) and a rewrite stores it as UTF-8.
+//
+// A damaged file (a NUL byte, text neither UTF-8 nor GB18030, a line or a
+// file far larger than any setting) reads as empty, so every read gives its
+// default. It is never written over: the first write moves it aside (see
+// MoveDamagedAside) and starts afresh; a write that cannot move it fails.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace lb {
+
+struct TIniValue {
+    QString Key;
+    QString Value;
+};
 
 class TIniFile {
 public:
@@ -40,6 +50,8 @@ public:
 
     // The keys of the (first) section, in file order, each once.
     QStringList ReadSection(const QString& section) const;
+    // The same keys with the value each reads as, from one reading of the file.
+    QList<TIniValue> ReadSectionValues(const QString& section) const;
     // The names of all sections, in file order, each once.
     QStringList ReadSections() const;
 
@@ -53,6 +65,9 @@ public:
 
     // True when the file on disk is damaged and therefore reads as empty.
     bool Damaged() const;
+    // Moves a damaged file aside now. Where it is kept: its new name, or its
+    // own name when it could not be moved; empty when it is not damaged.
+    QString SetAsideIfDamaged();
 
 private:
     QString FileName_;

@@ -3,7 +3,7 @@
 #include "engine/Ftp.h"
 #include "engine/FtpMisc.h"
 
-#include <QUrl>
+#include <QByteArray>
 
 namespace lb {
 
@@ -52,22 +52,22 @@ QString ConnectionAddress(const TAddressParts& parts)
     std::string url = BuildFtpUrl(parts.Server, parts.Port, withLogin ? parts.User : std::string("anonymous"),
                                   withLogin ? parts.Password : std::string());
     url += '/';
-    // The folder is escaped like the other parts (its "/" kept), so that an
-    // address copied here reads back as the same folder when pasted.
+    // The folder's own bytes are escaped (its "/" kept), UTF-8 or not, so
+    // that an address copied here reads back as the same folder when pasted.
     std::string folder = parts.Folder;
     if (!folder.empty() && folder != "/") {
         if (folder.front() == '/')
             folder.erase(0, 1);
-        url += QUrl::toPercentEncoding(QString::fromStdString(folder), "/").toStdString();
+        url += QByteArray::fromStdString(folder).toPercentEncoding("/").toStdString();
         if (url.back() != '/')
             url += '/';
     }
-    if (!parts.SelectedFolder.isEmpty())
-        url += QUrl::toPercentEncoding(parts.SelectedFolder).toStdString() + '/';
+    if (!parts.SelectedFolder.empty())
+        url += QByteArray::fromStdString(parts.SelectedFolder).toPercentEncoding().toStdString() + '/';
     return QString::fromStdString(url);
 }
 
-QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const QString& selectedFolder)
+QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const std::string& selectedFolder)
 {
     if (!client.Connected)
         return QString();

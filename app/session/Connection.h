@@ -62,7 +62,7 @@ struct TAddressParts {
     std::string User;
     std::string Password;
     std::string Folder;     // the current folder
-    QString SelectedFolder; // one folder below it, or empty
+    std::string SelectedFolder; // one folder below it (its name's bytes), or empty
 };
 
 // "ftp://[user:password@]host[:port]/[folder/][selected/]": built with the
@@ -74,8 +74,8 @@ QString ConnectionAddress(const TAddressParts& parts);
 // The ftp:// address of the current connection (empty when not connected):
 // the credentials only when includeLogin is true and the login is not
 // anonymous; then the current folder and, when given, one selected folder
-// below it, each ending in "/".
-QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const QString& selectedFolder = QString());
+// below it (its name's bytes), each ending in "/".
+QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const std::string& selectedFolder = {});
 
 // Whether copying the address needs the question about the credentials.
 bool CurrentUrlHasLogin(const TSkiff& client);

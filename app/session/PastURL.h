@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <string>
+
 class QLineEdit;
 class QPushButton;
 
@@ -23,7 +25,7 @@ public:
     QString ServerName;
     QString UserName;
     QString Password;
-    QString RemotePath;
+    std::string RemotePath; // the folder's bytes
     int Port = 21;
 
     QLineEdit* bsSkinEdit1 = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/FtpMisc.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 
 namespace lb {
@@ -11,13 +12,23 @@ namespace {
 
 bool HoldsLineBreakOrNul(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
 
-// A decoded part that fits its limit and cannot end a command early.
+// The bytes of a part: well-formed escapes only, within its limit once
+// decoded, and nothing that could end a command early.
+bool TakeBytes(const std::string& encoded, std::size_t limit, std::string& part)
+{
+    const std::optional<std::string> decoded = UrlDecodeStrict(encoded);
+    if (!decoded || decoded->size() > limit || HoldsLineBreakOrNul(*decoded))
+        return false;
+    part = *decoded;
+    return true;
+}
+
 bool TakePart(const std::string& encoded, std::size_t limit, QString& part)
 {
-    const std::string decoded = UrlDecode(encoded);
-    if (decoded.size() > limit || HoldsLineBreakOrNul(decoded))
+    std::string bytes;
+    if (!TakeBytes(encoded, limit, bytes))
         return false;
-    part = QString::fromStdString(decoded);
+    part = QString::fromStdString(bytes);
     return true;
 }
 
@@ -68,7 +79,7 @@ TPasteResult ParseFtpURL(const QString& address, TPastedAddress& result)
         rest.erase(slash);
     }
     TPastedAddress parsed;
-    if (!TakePart(path, MaxPastedPart, parsed.RemotePath))
+    if (!TakeBytes(path, MaxPastedPart, parsed.RemotePath))
         return TPasteResult::prAddressError;
     if (userPart.empty()) {
         parsed.UserName = QStringLiteral("anonymous");

@@ -2,10 +2,13 @@
 // "ftp://[user:password@]host[:port][/path]". The address is split at its
 // delimiters first and each part percent-decoded afterwards, so an encoded
 // "@", ":" or "/" stays in the part that holds it and an address made by
-// copy address pastes back to the same site.
+// copy address pastes back to the same site. A "%" that is not followed by
+// two hexadecimal digits makes the address wrong.
 #pragma once
 
 #include <QString>
+
+#include <string>
 
 namespace lb {
 
@@ -13,7 +16,8 @@ struct TPastedAddress {
     QString ServerName;
     QString UserName;       // "anonymous" when the address has no user part
     QString Password;       // "visit@" when the address has no user part
-    QString RemotePath;     // from the first "/" on, or empty
+    std::string RemotePath; // from the first "/" on, or empty: the bytes the
+                            // escapes stand for, as the server names the folder
     int Port = 21;
     bool AnonymousUrl = true; // the address has no user part
 };
@@ -24,7 +28,7 @@ enum class TPasteResult {
     prNoPort,       // the port is not a number: refused without a message
 };
 
-// The longest password, path and port text taken, in bytes.
+// The longest password, path (decoded) and port text taken, in bytes.
 inline constexpr int MaxPastedPart = 999;
 
 TPasteResult ParseFtpURL(const QString& address, TPastedAddress& result);

@@ -1,6 +1,7 @@
 #include "app/session/QuickConnectHistory.h"
 
 #include "app/crypto/AES.h"
+#include "app/crypto/MachineID.h"
 #include "app/session/Connection.h"
 #include "platform/IniFile.h"
 
@@ -50,6 +51,19 @@ bool IsStorableField(const QString& field)
         && std::none_of(field.begin(), field.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
+TQuickConnectRecord QuickConnectRecord(const TConnectRequest& request)
+{
+    return {request.Host, request.User, request.Password, QString::number(request.Port), request.Anonymous};
+}
+
+bool StoreSucceededLogin(const QString& configFileName, const TQuickConnectRecord& record)
+{
+    TIniFile iniFile(configFileName, true);
+    TQuickConnectHistory history(iniFile, TMachineID().GetMachineID());
+    history.LoadHistory();
+    return history.Store(record);
+}
+
 TQuickConnectHistory::TQuickConnectHistory(TIniFile& iniFile, const QByteArray& machineKey)
     : IniFile(iniFile), MachineKey(machineKey)
 {
@@ -59,13 +73,13 @@ void TQuickConnectHistory::LoadHistory()
 {
     Keys.clear();
     Records.clear();
-    const QString section = QLatin1String(kQuickConnectSection);
-    for (const QString& key : IniFile.ReadSection(section)) {
-        const std::optional<QByteArray> plain = DecryptChecked(IniFile.ReadString(section, key, {}).toLatin1(), MachineKey);
+    // One reading of the file for the whole section, however many records.
+    for (const TIniValue& stored : IniFile.ReadSectionValues(QLatin1String(kQuickConnectSection))) {
+        const std::optional<QByteArray> plain = DecryptChecked(stored.Value.toLatin1(), MachineKey);
         const std::optional<TQuickConnectRecord> record = plain ? ParseRecord(*plain) : std::nullopt;
         if (!record)
             continue;
-        Keys.append(key);
+        Keys.append(stored.Key);
         Records.append(*record);
     }
 }

@@ -8,7 +8,9 @@
 //
 // Every record keeps the key it was read from: a changed record is written
 // back to that key, a new server takes the lowest free "ID<n>", and a delete
-// removes only its own key. Values that cannot be read under this machine's
+// removes only its own key. A record is stored only for a login that has
+// succeeded, so a mistyped port or password never replaces a working one.
+// Values that cannot be read under this machine's
 // identity (another machine's file, a damaged value) or that are not a
 // well-formed record are skipped and left exactly as they are; no readable
 // record can ever be written over them.
@@ -23,6 +25,7 @@
 namespace lb {
 
 class TIniFile;
+struct TConnectRequest;
 
 inline constexpr char kQuickConnectSection[] = "Connect";
 inline constexpr char kRecordSeparator[] = "\u300E"; // 『
@@ -52,6 +55,14 @@ QString NormalisePort(const QString& portText);
 // True when the field can be stored and read back: no separator and no
 // control character (CR, LF, NUL and the like).
 bool IsStorableField(const QString& field);
+
+// The record of a quick connect's request, as the history keeps it.
+TQuickConnectRecord QuickConnectRecord(const TConnectRequest& request);
+
+// Stores the record of a login that has succeeded in the history of
+// `configFileName`, under this machine's identity. False when the file was
+// not written (the connection goes on all the same).
+bool StoreSucceededLogin(const QString& configFileName, const TQuickConnectRecord& record);
 
 class TQuickConnectHistory {
 public:

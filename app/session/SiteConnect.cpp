@@ -302,8 +302,7 @@ void TFastConnForm::ConnectedButtonExecute()
     if (!ConnectAllowed())
         return;
     SitePort->setText(NormalisePort(SitePort->text()));
-    // A history that cannot be written does not stop the connect.
-    History.Store({ServerText(), SiteUserName->text(), SitePassword->text(), SitePort->text(), SiteAnonymous->isChecked()});
+    // The record is stored by whoever connects, once the login succeeds.
     ConnectRequested = true;
     accept();
 }

@@ -2,12 +2,15 @@
 
 #include "engine/FtpMisc.h"
 #include "platform/ComponentStream.h"
+#include "platform/DamagedFile.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace lb {
 
@@ -90,6 +93,9 @@ void WriteRecord(TComponentWriter& writer, const TSiteInfo& info, int index)
 
 // --- Reading -------------------------------------------------------------
 
+// UTF-8, or GB18030 for a file written in GBK; the next save stores UTF-8.
+QString TextOf(const QByteArray& bytes) { return DecodeText(std::string_view(bytes.constData(), std::size_t(bytes.size()))); }
+
 // Reads a node list into `nodes`; every count is checked against the bytes
 // that could still hold that many node records.
 class TNodeListReader {
@@ -125,7 +131,7 @@ private:
             const QByteArray text = Reader.ReadName();
             if (size != NodeRecordFixedSize - 4 + text.size())
                 Reader.Fail();
-            node->Text = QString::fromUtf8(text);
+            node->Text = TextOf(text);
             ReadNodes(node.get(), node->Children, childCount, depth + 1);
             nodes.push_back(std::move(node));
         }
@@ -170,7 +176,7 @@ void ReadRecordProperties(TComponentReader& reader, TSiteInfo& info)
         }
         seen |= 1u << index;
         if (QString TSiteInfo::*text = RecordProperties[index].Text)
-            info.*text = QString::fromUtf8(reader.ReadText());
+            info.*text = TextOf(reader.ReadText());
         else
             info.AnonymityLogon = reader.ReadBool();
     }
@@ -264,31 +270,37 @@ TSiteLoad TSiteFile::LoadSites(TSiteStore& store)
     return TSiteLoad::slLoaded;
 }
 
-QString TSiteFile::DamagedFileName() const
-{
-    QString name = FileName + QStringLiteral(".damaged");
-    for (int n = 1; QFile::exists(name); ++n)
-        name = FileName + QStringLiteral(".damaged.") + QString::number(n);
-    return name;
-}
+QString TSiteFile::DamagedFileName() const { return FreeDamagedName(FileName); }
 
 bool TSiteFile::SaveSites(TSiteStore& store)
 {
+    SaveError.clear();
     store.Sort();
     if (store.Empty())
         return false;
     if (FoundDamaged && QFile::exists(FileName)) {
-        if (!QFile::rename(FileName, DamagedFileName()))
+        QFile damaged(FileName);
+        if (!damaged.rename(DamagedFileName())) {
+            SaveError = damaged.errorString();
             return false;
+        }
     }
     FoundDamaged = false;
+    return WriteFile(store);
+}
+
+bool TSiteFile::WriteFile(const TSiteStore& store)
+{
     QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     // The file holds credentials: private before it takes the old one's place.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(WriteSiteFile(store));
-    return file.commit();
+    const bool written = file.open(QIODevice::WriteOnly)
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && file.write(WriteSiteFile(store)) >= 0
+        && file.commit();
+    if (!written) {
+        SaveError = file.errorString();
+        file.cancelWriting();
+    }
+    return written;
 }
 
 } // namespace lb

@@ -35,9 +35,14 @@ public:
     // Where a damaged file is moved at the next save.
     QString DamagedFileName() const;
     const QString& Name() const { return FileName; }
+    // Why the last save failed, in the system's words.
+    const QString& ErrorString() const { return SaveError; }
 
 private:
+    bool WriteFile(const TSiteStore& store);
+
     QString FileName;
+    QString SaveError;
     bool FoundDamaged = false;
 };
 

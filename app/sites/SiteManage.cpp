@@ -1,5 +1,6 @@
 #include "app/sites/SiteManage.h"
 
+#include "app/crypto/AES.h"
 #include "app/crypto/SiteKey.h"
 #include "app/dialogs/LocalDirForm.h"
 #include "app/sites/SiteTreeView.h"
@@ -24,6 +25,7 @@
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace lb {
 
@@ -46,6 +48,15 @@ void ShowGroupOpen(QTreeWidgetItem* item, bool open)
     node->ImageIndex = open ? siGroupExpanded : siGroupCollapsed;
     item->setIcon(0, SiteImage(node->ImageIndex));
 }
+
+// A user name or password is stored enciphered and must read back as it was
+// typed; text that would not (control characters such as a pasted TAB) is
+// refused as it is typed, pasted or dropped, so it is never stored.
+class TReadableTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override { return IsReadableText(input.toUtf8()) ? Acceptable : Invalid; }
+};
 
 bool AnyCredentialStored(const TSiteStore& sites)
 {
@@ -234,6 +245,13 @@ void TSiteForm::WireFields()
     // Every change the user makes (typing, pasting from the menu or the
     // middle button, dropping text, an input method) is stored; a refill
     // from the record is not, so an unreadable value stays as it was.
+    for (QLineEdit* field : {SiteUserName, SitePassword}) {
+        field->setValidator(new TReadableTextValidator(field));
+        connect(field, &QLineEdit::inputRejected, this, [this] {
+            EntryRefused = true;
+            ShowCredentialNotice();
+        });
+    }
     connect(SiteUserName, &QLineEdit::textEdited, this,
         [this](const QString& text) { StoreCredential(&TSiteInfo::UserName, text, UserNameUnreadable); });
     connect(SitePassword, &QLineEdit::textEdited, this,
@@ -312,8 +330,11 @@ void TSiteForm::FormShow(bool simpleLanguage)
 
 void TSiteForm::done(int result)
 {
-    // Every closing saves, whichever way the window closes.
-    Store.SaveSites(Sites);
+    // Every closing saves, whichever way the window closes. A failed save
+    // leaves the old file as it was; the user must know the changes are lost.
+    if (!Store.SaveSites(Sites))
+        MessageBox(this, SiteText(TSiteText::SaveFailed, SimpleLanguage).arg(Store.Name(), Store.ErrorString()),
+            QStringLiteral("Lanternbay"), mtError, mbOK);
     ShowSites(SelectedNode());
     QDialog::done(result);
 }
@@ -349,7 +370,7 @@ void TSiteForm::SetTexts()
     Label7->setText(text(TSiteText::Label7));
     Label8->setText(text(TSiteText::Label8));
     AnonymityLogon->setText(text(TSiteText::AnonymityLogon));
-    CredentialNotice->setText(text(TSiteText::UnreadableCredentials));
+    ShowCredentialNotice();
     SiteServerName->setToolTip(text(TSiteText::HintServerName));
     SiteUserName->setToolTip(text(TSiteText::HintUserName));
     SitePassword->setToolTip(text(TSiteText::HintPassword));
@@ -406,7 +427,8 @@ void TSiteForm::FillFields(const TSiteInfo& info)
     LocalPath->setText(info.LocalPath);
     SiteMemo->setPlainText(info.Memo);
     Filling = false;
-    CredentialNotice->setVisible(UserNameUnreadable || PasswordUnreadable);
+    EntryRefused = false;
+    ShowCredentialNotice();
 }
 
 QString TSiteForm::ReadCredential(const QString& stored, bool& unreadable) const
@@ -426,7 +448,15 @@ void TSiteForm::StoreCredential(QString TSiteInfo::*field, const QString& text, 
         return;
     node->Info.*field = Credentials->Encipher(text);
     unreadable = false;
-    CredentialNotice->setVisible(UserNameUnreadable || PasswordUnreadable);
+    EntryRefused = false;
+    ShowCredentialNotice();
+}
+
+void TSiteForm::ShowCredentialNotice()
+{
+    CredentialNotice->setText(
+        SiteText(EntryRefused ? TSiteText::RefusedCredential : TSiteText::UnreadableCredentials, SimpleLanguage));
+    CredentialNotice->setVisible(EntryRefused || UserNameUnreadable || PasswordUnreadable);
 }
 
 TSiteFields TSiteForm::Fields() const

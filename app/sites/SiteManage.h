@@ -129,6 +129,7 @@ private:
     void FillFields(const TSiteInfo& info);
     QString ReadCredential(const QString& stored, bool& unreadable) const;
     void StoreCredential(QString TSiteInfo::*field, const QString& text, bool& unreadable);
+    void ShowCredentialNotice();
     void UpdateCommands();
     TSiteFields Fields() const;
     bool CanConnect() const;
@@ -143,6 +144,7 @@ private:
     bool Filling = false;
     bool UserNameUnreadable = false;
     bool PasswordUnreadable = false;
+    bool EntryRefused = false; // the last edit of a login field was refused
     bool DamageReported = false;
 };
 

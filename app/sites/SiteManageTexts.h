@@ -57,6 +57,8 @@ enum class TSiteText {
     UnreadableCredentials,
     DamagedStore,       // "%1" is where the damaged file is kept
     SiteKeyUnavailable, // "%1" is the key file
+    RefusedCredential,
+    SaveFailed, // "%1" is the site store, "%2" the system's reason
     Count
 };
 

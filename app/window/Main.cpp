@@ -5,6 +5,7 @@
 #include "app/controls/SkinQueueListView.h"
 #include "app/dialogs/RemoteDirForm.h"
 #include "app/queue/QueueModel.h"
+#include "app/settings/DamagedConfig.h"
 #include "app/sites/SiteManage.h"
 #include "app/window/LocalWordsLanguage.h"
 
@@ -145,6 +146,9 @@ TMainForm::TMainForm(QWidget* parent, QSize screenSize)
     resize(786, 500);
     FWideScreen = IsWideScreen(FScreenSize.width());
     IniFile = std::make_unique<TIniFile>(ProgramFolder() + QStringLiteral("/Config.ini"), true);
+    // Before anything reads or writes a setting: a damaged file goes aside
+    // and every setting starts from its default.
+    FDamagedConfig = IniFile->SetAsideIfDamaged();
     // The skin goes on before the first widget is made: applied to widgets
     // that already exist, its font did not reach them until it was chosen
     // again.
@@ -452,7 +456,7 @@ void TMainForm::CopyUrlClick()
                                 QStringLiteral("   您是否需要複制站點的用戶名和密碼？"), mtConfirmation, mbYesNo) == IDYES;
     const std::vector<std::string> folders = SkiffListView1->GetSelectedFolders();
     const std::vector<std::string> files = SkiffListView1->GetSelectedFiles();
-    const QString selected = folders.size() == 1 && files.empty() ? QString::fromStdString(folders.front()) : QString();
+    const std::string selected = folders.size() == 1 && files.empty() ? folders.front() : std::string();
     const QString url = BuildCurrentUrl(*Skiff1, withLogin, selected);
     if (!url.isEmpty())
         QGuiApplication::clipboard()->setText(url);
@@ -499,6 +503,7 @@ void TMainForm::UpdateCaption(const QString& caption)
 
 void TMainForm::Skiff1LoggedIn()
 {
+    StoreQuickConnectLogin();
     ClearCacheFolder();
     RemoteDirHistory.Clear();
     Skiff1->List();
@@ -652,7 +657,16 @@ void TMainForm::showEvent(QShowEvent* event)
         // carry the message.
         if (SiteForm != nullptr)
             SiteForm->ReportDamagedStore(this);
+        ReportDamagedConfig();
     });
+}
+
+void TMainForm::ReportDamagedConfig()
+{
+    if (FDamagedConfig.isEmpty())
+        return;
+    MessageBox(this, DamagedConfigText(FDamagedConfig, SimpleLanguage), QStringLiteral("Lanternbay"), mtError, mbOK);
+    FDamagedConfig.clear();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/session/Connection.h"
+#include "app/session/QuickConnectHistory.h"
 #include "app/transfer/RunState.h"
 #include "app/transfer/TransferContext.h"
 #include "remoteviews/FtpListViewDrag.h"
@@ -257,6 +258,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void ReportDamagedConfig();
+    void StoreQuickConnectLogin();
     void CreateMenus();
     void CreateToolBars();
     void CreateRoutedKeys();
@@ -337,6 +340,9 @@ private:
     bool FWideScreen = true;
     int FFace = 2;
     bool FShown = false;
+    QString FDamagedConfig; // where a damaged Config.ini was put, until the user is told
+    std::optional<TQuickConnectRecord> FQuickConnectLogin; // stored when this connection logs in
+    uint64_t FQuickConnectSerial = 0;
     bool FCloseWhenIdle = false;
     bool FCanPasteLocal = false;
     bool FClearQueueWhenIdle = false;

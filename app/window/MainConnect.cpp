@@ -57,8 +57,19 @@ void TMainForm::QuickConnectClick()
     // A run walks the current connection: no new one may pull it away.
     if (!CanStartCommand())
         return;
-    if (const std::optional<TConnectRequest> request = RunQuickConnect(this, IniFile->FileName(), SimpleLanguage))
-        ConnectToSite(*request);
+    const std::optional<TConnectRequest> request = RunQuickConnect(this, IniFile->FileName(), SimpleLanguage);
+    if (!request || !ConnectToSite(*request))
+        return;
+    // Kept in the history once this connection's login succeeds.
+    FQuickConnectLogin = QuickConnectRecord(*request);
+    FQuickConnectSerial = FConnectionSerial;
+}
+
+void TMainForm::StoreQuickConnectLogin()
+{
+    if (FQuickConnectLogin && FQuickConnectSerial == FConnectionSerial)
+        StoreSucceededLogin(IniFile->FileName(), *FQuickConnectLogin);
+    FQuickConnectLogin.reset();
 }
 
 void TMainForm::PastUrlClick()
@@ -72,7 +83,7 @@ void TMainForm::PastUrlClick()
     if (!dialog.Accepted)
         return;
     DropConnection();
-    Skiff1->InitialDirectory = dialog.RemotePath.toStdString();
+    Skiff1->InitialDirectory = dialog.RemotePath;
     TConnectRequest request;
     // Without a user part the address logs in with the anonymous login of
     // the settings.

@@ -36,6 +36,32 @@ TEST(FtpMiscUrlDecode, DecodesEscapesAndSurvivesMalformedPercent)
         EXPECT_EQ(UrlDecode(Case.Input), Case.Expected) << "input: " << Case.Input;
 }
 
+TEST(FtpMiscUrlDecodeStrict, DecodesWellFormedEscapesToBytesAndRefusesTheRest)
+{
+    struct StrictCase {
+        std::string Input;
+        std::optional<std::string> Expected;
+    };
+    const StrictCase Cases[] = {
+        {"a%20b", "a b"},
+        {"%41%4a", "AJ"},
+        {"a+b", "a+b"},
+        {"", ""},
+        {"%CF%C2%D4%D8", "\xCF\xC2\xD4\xD8"},
+        {"%FF%00", std::string("\xFF\0", 2)},
+        {"%2525", "%25"},
+        {"100%", std::nullopt},
+        {"%", std::nullopt},
+        {"%zz", std::nullopt},
+        {"%4z", std::nullopt},
+        {"ab%4", std::nullopt},
+        {"%%41", std::nullopt},
+        {"p%zzq", std::nullopt},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(UrlDecodeStrict(Case.Input), Case.Expected) << "input: " << Case.Input;
+}
+
 TEST(FtpMiscBuildFtpUrl, LeavesOutAnonymousUsersAndPort21)
 {
     struct Case {

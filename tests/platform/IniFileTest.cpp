@@ -181,7 +181,10 @@ TEST_F(IniFileTest, DamagedFileReadsAsEmptyAndIsRewrittenOnlyByAWrite)
         "[Option]\nPath=" + QByteArray(1024 * 1024, 'x') + "\nPort=21\n",
         "[Option]\nPort=21\n" + QByteArray(5 * 1024 * 1024, ';'),
     };
-    for (const QByteArray& damaged : cases) {
+    // Each damaged file is kept beside the new one; none replaces another.
+    const QString keptAs[] = {Path() + ".damaged", Path() + ".damaged.1", Path() + ".damaged.2", Path() + ".damaged.3"};
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray& damaged = cases[i];
         WriteRaw(damaged);
         TIniFile ini(Path(), true);
         EXPECT_TRUE(ini.Damaged());
@@ -195,7 +198,100 @@ TEST_F(IniFileTest, DamagedFileReadsAsEmptyAndIsRewrittenOnlyByAWrite)
         ASSERT_TRUE(ini.WriteInteger("Option", "Port", 2121));
         EXPECT_EQ(ReadRaw(), QByteArray("[Option]\nPort=2121\n"));
         EXPECT_FALSE(ini.Damaged());
+        QFile kept(keptAs[i]);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << keptAs[i].toStdString();
+        EXPECT_TRUE(kept.readAll() == damaged) << keptAs[i].toStdString();
     }
+}
+
+TEST_F(IniFileTest, ADamagedFileIsSetAsideOnceOrStaysWhenItCannotBeMoved)
+{
+    const QByteArray damaged("[Option]\nPort=21\n\0", 18);
+    WriteRaw("[Option]\n");
+    TIniFile ini(Path(), true);
+    EXPECT_EQ(ini.SetAsideIfDamaged(), QString());
+    EXPECT_EQ(ReadRaw(), QByteArray("[Option]\n"));
+
+    WriteRaw(damaged);
+    EXPECT_EQ(ini.SetAsideIfDamaged(), Path() + ".damaged");
+    EXPECT_EQ(ReadRaw(), QByteArray("<missing>"));
+    EXPECT_EQ(ini.SetAsideIfDamaged(), QString());
+    EXPECT_EQ(ini.ReadInteger("Option", "Port", 7), 7);
+
+    // A name so long that no longer name fits beside it: the file cannot be
+    // renamed (not even by root), so it stays and no write replaces it.
+    const QString longName = Temp_.path() + "/" + QString(250, u'c');
+    {
+        QFile file(longName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    TIniFile stuck(longName, true);
+    EXPECT_EQ(stuck.SetAsideIfDamaged(), longName);
+    EXPECT_FALSE(stuck.WriteInteger("Option", "Port", 2121));
+    QFile file(longName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == damaged);
+}
+
+TEST_F(IniFileTest, LinesEndInCrLfLfOrALoneCr)
+{
+    struct Case {
+        const char* Name;
+        QByteArray Stored;
+        QByteArray Rewritten; // after Port is set to 2121
+    };
+    const Case cases[] = {
+        {"LF", "[Option]\nHost=h\nPort=21\n[Load]\nFace=2", "[Option]\nHost=h\nPort=2121\n[Load]\nFace=2\n"},
+        {"CR LF", "[Option]\r\nHost=h\r\nPort=21\r\n[Load]\r\nFace=2\r\n",
+            "[Option]\r\nHost=h\r\nPort=2121\r\n[Load]\r\nFace=2\r\n"},
+        {"lone CR", "[Option]\rHost=h\rPort=21\r[Load]\rFace=2\r", "[Option]\nHost=h\nPort=2121\n[Load]\nFace=2\n"},
+        {"mixed", "[Option]\r\nHost=h\rPort=21\n[Load]\r\rFace=2", "[Option]\r\nHost=h\r\nPort=2121\r\n[Load]\r\n\r\nFace=2\r\n"},
+    };
+    for (const Case& c : cases) {
+        WriteRaw(c.Stored);
+        TIniFile ini(Path());
+        EXPECT_FALSE(ini.Damaged()) << c.Name;
+        EXPECT_EQ(ini.ReadString("Option", "Host", "<def>"), "h") << c.Name;
+        EXPECT_EQ(ini.ReadInteger("Option", "Port", 7), 21) << c.Name;
+        EXPECT_EQ(ini.ReadInteger("Load", "Face", 7), 2) << c.Name;
+        EXPECT_EQ(ini.ReadSections(), QStringList({"Option", "Load"})) << c.Name;
+        ASSERT_TRUE(ini.WriteInteger("Option", "Port", 2121)) << c.Name;
+        EXPECT_EQ(ReadRaw(), c.Rewritten) << c.Name;
+    }
+}
+
+TEST_F(IniFileTest, TextInGbkReadsAsItsCharactersAndIsRewrittenAsUtf8)
+{
+    // "; 设置" as a comment, a site name "中文站点" and a folder "下载", in GBK.
+    const QByteArray comment("; \xC9\xE8\xD6\xC3");
+    const QByteArray stored = comment + "\r\n[Option]\r\nName=\xD6\xD0\xCE\xC4\xD5\xBE\xB5\xE3\r\n"
+                                        "[Load]\r\nLocalPath=/home/\xCF\xC2\xD4\xD8\r\n";
+    WriteRaw(stored);
+    TIniFile ini(Path());
+    EXPECT_FALSE(ini.Damaged());
+    EXPECT_EQ(ini.ReadString("Option", "Name", "<def>"), QString::fromUtf8("中文站点"));
+    EXPECT_EQ(ini.ReadString("Load", "LocalPath", "<def>"), QString::fromUtf8("/home/下载"));
+    EXPECT_EQ(ini.ReadSectionValues("load").size(), 1);
+
+    ASSERT_TRUE(ini.WriteString("Option", "Port", "21"));
+    EXPECT_EQ(ReadRaw(), QString::fromUtf8("; 设置\r\n[Option]\r\nName=中文站点\r\nPort=21\r\n"
+                                          "[Load]\r\nLocalPath=/home/下载\r\n")
+                             .toUtf8());
+    EXPECT_EQ(ini.ReadString("Option", "Name", "<def>"), QString::fromUtf8("中文站点"));
+}
+
+TEST_F(IniFileTest, SectionValuesComeFromOneReadingInFileOrder)
+{
+    WriteRaw("[A]\nK=1\nk=2\nL = two words \n;M=3\n[B]\nX=1\n[a]\nN=4\n");
+    const TIniFile ini(Path());
+    const QList<TIniValue> values = ini.ReadSectionValues("a");
+    ASSERT_EQ(values.size(), 2);
+    EXPECT_EQ(values[0].Key, "K");
+    EXPECT_EQ(values[0].Value, "1");
+    EXPECT_EQ(values[1].Key, "L");
+    EXPECT_EQ(values[1].Value, "two words");
+    EXPECT_TRUE(ini.ReadSectionValues("Missing").isEmpty());
 }
 
 TEST_F(IniFileTest, NumbersAndBooleans)

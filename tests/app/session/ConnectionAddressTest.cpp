@@ -28,9 +28,9 @@ TEST(ConnectionAddressTest, TheCopiedAddressHasALoginOnlyWhenOneIsWantedAndPaste
         {"named login, the login not wanted", {"ftp.test", 2121, false, "bob", "s3cret", "/data", {}},
          "ftp://ftp.test:2121/data/", "anonymous", "/data/"},
         {"no user name at all", {"ftp.test", 21, true, "", "", "/", {}}, "ftp://ftp.test/", "anonymous", "/"},
-        {"blanks and Chinese characters in the folders", {"ftp.test", 21, false, "", "", "/my docs/中文", QStringLiteral("新 建")},
+        {"blanks and Chinese characters in the folders", {"ftp.test", 21, false, "", "", "/my docs/中文", "新 建"},
          "ftp://ftp.test/my%20docs/%E4%B8%AD%E6%96%87/%E6%96%B0%20%E5%BB%BA/", "anonymous", "/my docs/中文/新 建/"},
-        {"a selected folder below the root", {"ftp.test", 21, false, "", "", "/", QStringLiteral("pub")}, "ftp://ftp.test/pub/",
+        {"a selected folder below the root", {"ftp.test", 21, false, "", "", "/", "pub"}, "ftp://ftp.test/pub/",
          "anonymous", "/pub/"},
     };
     for (const auto& row : table) {
@@ -45,7 +45,7 @@ TEST(ConnectionAddressTest, TheCopiedAddressHasALoginOnlyWhenOneIsWantedAndPaste
         if (!pasted.AnonymousUrl) {
             EXPECT_EQ(pasted.Password.toStdString(), row.Parts.Password);
         }
-        EXPECT_EQ(pasted.RemotePath.toStdString(), row.PastedPath);
+        EXPECT_EQ(pasted.RemotePath, row.PastedPath);
     }
 }
 
@@ -68,7 +68,7 @@ TEST(ConnectionAddressTest, TheCurrentConnectionsAddressFollowsItsAnonymousFlag)
     client.Username = "bob";
     client.Password = "pw";
     EXPECT_TRUE(CurrentUrlHasLogin(client));
-    EXPECT_EQ(BuildCurrentUrl(client, true, QStringLiteral("src")), "ftp://bob:pw@127.0.0.1:34959/pub/src/");
+    EXPECT_EQ(BuildCurrentUrl(client, true, "src"), "ftp://bob:pw@127.0.0.1:34959/pub/src/");
     EXPECT_EQ(BuildCurrentUrl(client, false), "ftp://127.0.0.1:34959/pub/");
     client.Connected = false;
 }

@@ -1,4 +1,6 @@
+#include "app/session/Connection.h"
 #include "app/session/PastedAddress.h"
+#include "engine/Ftp.h"
 #include "engine/FtpMisc.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +15,12 @@ struct Case {
     TPastedAddress Expected = {};
 };
 
-TPastedAddress Anonymous(const QString& host, int port = 21, const QString& path = {})
+TPastedAddress Anonymous(const QString& host, int port = 21, const std::string& path = {})
 {
     return {host, QStringLiteral("anonymous"), QStringLiteral("visit@"), path, port, true};
 }
 
-TPastedAddress Named(const QString& user, const QString& password, const QString& host, int port = 21, const QString& path = {})
+TPastedAddress Named(const QString& user, const QString& password, const QString& host, int port = 21, const std::string& path = {})
 {
     return {host, user, password, path, port, false};
 }
@@ -27,6 +29,8 @@ TEST(PastedAddressTest, AddressesAreTakenApartOrRefused)
 {
     const QString longPath = QStringLiteral("ftp://h/") + QString(998, u'a');
     const QString longPassword = QStringLiteral("ftp://u:") + QString(1000, u'p') + QStringLiteral("@h");
+    // 998 GBK bytes after the "/": 999 once decoded, in 2,995 characters.
+    const QString longEncodedPath = QStringLiteral("ftp://h/") + QStringLiteral("%D6").repeated(998);
     const Case cases[] = {
         {"capital scheme, host only", QStringLiteral("FTP://Host"), TPasteResult::prAccepted, Anonymous("Host")},
         {"every part", "ftp://u:p@h:2121/pub/x", TPasteResult::prAccepted, Named("u", "p", "h", 2121, "/pub/x")},
@@ -35,7 +39,12 @@ TEST(PastedAddressTest, AddressesAreTakenApartOrRefused)
         {"blanks stay", "ftp://h /a b", TPasteResult::prAccepted, Anonymous("h ", 21, "/a b")},
         {"encoded @ and : stay in their part", "ftp://u%40x%3Ay:p%40w@h%2Ex/%40", TPasteResult::prAccepted,
             Named("u@x:y", "p@w", "h.x", 21, "/@")},
-        {"path of 999 bytes", longPath, TPasteResult::prAccepted, Anonymous("h", 21, longPath.mid(7))},
+        {"path of 999 bytes", longPath, TPasteResult::prAccepted, Anonymous("h", 21, longPath.mid(7).toStdString())},
+        {"encoded path of 999 bytes", longEncodedPath, TPasteResult::prAccepted,
+            Anonymous("h", 21, "/" + std::string(998, '\xD6'))},
+        {"folder in GBK keeps its bytes", "ftp://h/pub/%CF%C2%D4%D8/", TPasteResult::prAccepted,
+            Anonymous("h", 21, "/pub/\xCF\xC2\xD4\xD8/")},
+        {"folder in UTF-8", "ftp://h/%E4%B8%8B%E8%BD%BD", TPasteResult::prAccepted, Anonymous("h", 21, "/下载")},
         {"port 65535", "ftp://h:65535", TPasteResult::prAccepted, Anonymous("h", 65535)},
         {"port 1", "ftp://h:1/x", TPasteResult::prAccepted, Anonymous("h", 1, "/x")},
         {"other scheme", "http://h", TPasteResult::prAddressError},
@@ -54,6 +63,13 @@ TEST(PastedAddressTest, AddressesAreTakenApartOrRefused)
         {"encoded NUL in the user", "ftp://u%00:p@h", TPasteResult::prAddressError},
         {"line break in the host", "ftp://h\n", TPasteResult::prAddressError},
         {"path over 999 bytes", longPath + u'a', TPasteResult::prAddressError},
+        {"encoded path over 999 bytes", longEncodedPath + QStringLiteral("%D6"), TPasteResult::prAddressError},
+        {"escape of letters in the path", "ftp://h/p%zz", TPasteResult::prAddressError},
+        {"escape cut short in the path", "ftp://h/p%4", TPasteResult::prAddressError},
+        {"\"%\" ending the path", "ftp://h/100%", TPasteResult::prAddressError},
+        {"bad escape in the user", "ftp://u%g1:p@h", TPasteResult::prAddressError},
+        {"bad escape in the password", "ftp://u:p%@h", TPasteResult::prAddressError},
+        {"bad escape in the host", "ftp://h%2/x", TPasteResult::prAddressError},
         {"password over 999 bytes", longPassword, TPasteResult::prAddressError},
     };
     for (const Case& c : cases) {
@@ -83,6 +99,36 @@ TEST(PastedAddressTest, ACopiedAddressPastesBackToTheSameSite)
     EXPECT_EQ(result.Password.toStdString(), password);
     EXPECT_EQ(result.ServerName.toStdString(), host);
     EXPECT_EQ(result.Port, 2121);
+}
+
+TEST(PastedAddressTest, ACopiedFolderPastesBackToItsOwnBytes)
+{
+    TSkiff client;
+    client.Connected = true;
+    client.Server = "127.0.0.1";
+    client.Port = 2121;
+    client.Username = "anonymous";
+    struct FolderCase {
+        const char* Name;
+        std::string Current, Selected, Expected;
+    };
+    const FolderCase cases[] = {
+        {"GBK folder", "/pub/\xCF\xC2\xD4\xD8", "", "/pub/\xCF\xC2\xD4\xD8/"},
+        {"GBK folder selected below", "/pub", "\xD6\xD0 \xCE\xC4", "/pub/\xD6\xD0 \xCE\xC4/"},
+        {"UTF-8 with blanks and signs", "/a b/%41#?", "下载", "/a b/%41#?/下载/"},
+        {"bytes that are no text at all", "/\xFF\x80", "\xC0", "/\xFF\x80/\xC0/"},
+        {"root", "/", "", "/"},
+    };
+    for (const FolderCase& c : cases) {
+        client.CurrentDirectory = c.Current;
+        const QString url = BuildCurrentUrl(client, false, c.Selected);
+        EXPECT_FALSE(url.contains(QStringLiteral("%EF%BF%BD"))) << c.Name;
+        TPastedAddress pasted;
+        ASSERT_EQ(ParseFtpURL(url, pasted), TPasteResult::prAccepted) << c.Name << ": " << url.toStdString();
+        EXPECT_EQ(pasted.RemotePath, c.Expected) << c.Name;
+        EXPECT_EQ(pasted.ServerName, "127.0.0.1") << c.Name;
+        EXPECT_EQ(pasted.Port, 2121) << c.Name;
+    }
 }
 
 } // namespace

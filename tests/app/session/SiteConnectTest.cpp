@@ -6,6 +6,7 @@
 #include "app/controls/SkinCenterComboBox.h"
 #include "app/crypto/AES.h"
 #include "app/crypto/MachineID.h"
+#include "app/session/QuickConnectHistory.h"
 #include "app/session/SiteConnect.h"
 #include "platform/ExecModal.h"
 #include "platform/IniFile.h"
@@ -117,6 +118,16 @@ void Perform(TFastConnForm& form, const Action& action)
     form.ConnectButton->click();
 }
 
+// A connect from the window followed by a login that succeeds, which is
+// when the record is stored.
+void ConnectAndLogIn(const QuickConnectFixture& fixture, TFastConnForm& form, const Action& action)
+{
+    Perform(form, action);
+    if (form.ConnectRequested) {
+        ASSERT_TRUE(StoreSucceededLogin(fixture.ConfigFile, QuickConnectRecord(form.Result())));
+    }
+}
+
 struct HistoryCase {
     const char* Name;
     Entries Before;
@@ -171,7 +182,7 @@ TEST(SiteConnectTest, HistoryKeys)
         TFastConnForm form(fixture.ConfigFile);
         EXPECT_EQ(Items(*form.SiteServer), c.Items);
         EXPECT_TRUE(form.SiteServer->Edit()->text().isEmpty());
-        Perform(form, c.Act);
+        ConnectAndLogIn(fixture, form, c.Act);
         EXPECT_EQ(fixture.Section(), Expected(c.After));
         if (c.Act.Do == Action::Connect) {
             EXPECT_TRUE(form.ConnectRequested);
@@ -219,7 +230,7 @@ TEST(SiteConnectTest, PortsOutsideOneTo65535ConnectOn21)
         SCOPED_TRACE(port.toStdString());
         QuickConnectFixture fixture;
         TFastConnForm form(fixture.ConfigFile);
-        Perform(form, {Action::Connect, "ftp.a.org", "u", "p", port});
+        ConnectAndLogIn(fixture, form, {Action::Connect, "ftp.a.org", "u", "p", port});
         ASSERT_TRUE(form.ConnectRequested);
         const TConnectRequest result = form.Result();
         EXPECT_EQ(int(result.Port), used);
@@ -285,6 +296,7 @@ TEST(SiteConnectTest, EnterConnectsOnlyWhenConnectIsEnabledAndEscapeStores)
     PressEnter(form.SitePassword);
     EXPECT_TRUE(form.ConnectRequested);
     EXPECT_EQ(form.result(), QDialog::Accepted);
+    ASSERT_TRUE(StoreSucceededLogin(fixture.ConfigFile, QuickConnectRecord(form.Result())));
     EXPECT_EQ(fixture.Section().size(), 1u);
 
     TFastConnForm closed(fixture.ConfigFile);
@@ -324,6 +336,9 @@ TEST(SiteConnectTest, TheCommandGivesTheRequestOnlyAfterAConnect)
     });
     EXPECT_FALSE(RunQuickConnect(nullptr, fixture.ConfigFile, true).has_value());
     SetExecModalScript({});
+    // The window stores nothing itself: only a login that succeeds does.
+    EXPECT_TRUE(fixture.Section().empty());
+    ASSERT_TRUE(StoreSucceededLogin(fixture.ConfigFile, QuickConnectRecord(*request)));
     EXPECT_EQ(fixture.Section(), Expected({{"ID1", Rec("pub.org『『『2121『1『")}}));
 }
 

@@ -246,6 +246,13 @@ TEST_F(SiteFileTest, FilesOfOtherMakingAreRead)
                 p.ExtraRootProperties = extra.Data;
             },
             "top[site]|top:t,,,,1,,,,2|site:s,,,,1,,,,2"},
+        // "站点", "中文" and "下载" as older versions wrote them, in GBK.
+        {"names and texts in GBK",
+            [](FileParts& p) {
+                p.Nodes = NodeRecords({{"\xD5\xBE\xB5\xE3", 1}, {"\xD6\xD0\xCE\xC4", 0}});
+                p.Records = {Record("SiteID0", "t"), Record("SiteID1", "\xCF\xC2\xD4\xD8")};
+            },
+            "站点[中文]|站点:t,,,,1,,,,2|中文:下载,,,,1,,,,2"},
         {"no nodes at all gives the top node", [](FileParts& p) { p.Nodes = QByteArray(4, '\0'); p.Records.clear(); },
             "站点管理/|站点管理:,,,,0,,,,1"},
     };
@@ -257,6 +264,25 @@ TEST_F(SiteFileTest, FilesOfOtherMakingAreRead)
         ASSERT_EQ(TSiteFile(Path).LoadSites(store), TSiteLoad::slLoaded) << c.Name;
         EXPECT_EQ(Dump(store), c.Expected) << c.Name;
     }
+}
+
+TEST_F(SiteFileTest, TextReadAsGbkIsWrittenBackAsUtf8)
+{
+    FileParts parts;
+    parts.Nodes = NodeRecords({{"\xD5\xBE\xB5\xE3", 0}});
+    parts.Records = {Record("SiteID0", "\xCF\xC2\xD4\xD8")};
+    WriteAll(Path, parts.Build());
+    TSiteFile file(Path);
+    TSiteStore store;
+    ASSERT_EQ(file.LoadSites(store), TSiteLoad::slLoaded);
+    ASSERT_TRUE(file.SaveSites(store));
+    const QByteArray saved = ReadAll(Path);
+    EXPECT_TRUE(saved.contains(QStringLiteral("站点").toUtf8()));
+    EXPECT_TRUE(saved.contains(QStringLiteral("下载").toUtf8()));
+    EXPECT_FALSE(saved.contains("\xD5\xBE\xB5\xE3"));
+    TSiteStore again;
+    ASSERT_EQ(TSiteFile(Path).LoadSites(again), TSiteLoad::slLoaded);
+    EXPECT_EQ(Dump(again), Dump(store));
 }
 
 QByteArray Nested(int levels)

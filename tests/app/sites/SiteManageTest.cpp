@@ -186,6 +186,80 @@ TEST_F(SiteManageTest, APastedPasswordIsStoredEncipheredAndSurvivesAReopen)
     });
 }
 
+TEST_F(SiteManageTest, ALoginThatCouldNotBeReadBackIsRefusedAsItIsEntered)
+{
+    const QByteArray key = Key();
+    WriteStore(QStringLiteral("T[s]"), [&](const QString& name, TSiteInfo& info) {
+        if (name == "s") {
+            info.UserName = Enciphered("bob", key);
+            info.Password = Enciphered("old", key);
+        }
+    });
+    const QString refused = QStringLiteral("用户名和密码不能含有控制字符（如制表符、换行符）。");
+    struct Case {
+        const char* Name;
+        QString Pasted;
+    };
+    const Case cases[] = {
+        {"trailing TAB", QStringLiteral("secret\t")},
+        {"line break", QStringLiteral("sec\r\nret")},
+        {"DEL", QStringLiteral("secret\x7f")},
+        {"C1 control", QStringLiteral("secret") + QChar(0x85)},
+        {"NUL", QStringLiteral("secret") + QChar(0)},
+    };
+    TSiteForm form(Dir.path());
+    Show(form, [&](TSiteForm& f) {
+        Select(f, "s");
+        for (const Case& c : cases) {
+            for (QLineEdit* field : {f.SiteUserName, f.SitePassword}) {
+                const QString before = field->text();
+                field->selectAll();
+                QApplication::clipboard()->setText(c.Pasted);
+                field->paste();
+                EXPECT_EQ(field->text(), before) << c.Name;
+                EXPECT_TRUE(f.CredentialNotice->isVisibleTo(&f)) << c.Name;
+                EXPECT_EQ(f.CredentialNotice->text(), refused) << c.Name;
+            }
+        }
+        f.show();
+        SaveScreenshot(f, "site_manage_refused");
+        f.hide();
+        // The notice goes with the next accepted edit.
+        f.SitePassword->selectAll();
+        f.SitePassword->insert(QStringLiteral("new 密码"));
+        EXPECT_FALSE(f.CredentialNotice->isVisibleTo(&f));
+    });
+    TSiteForm again(Dir.path());
+    Show(again, [&](TSiteForm& f) {
+        Select(f, "s");
+        EXPECT_EQ(f.SiteUserName->text(), "bob");
+        EXPECT_EQ(f.SitePassword->text(), QStringLiteral("new 密码"));
+        EXPECT_FALSE(f.CredentialNotice->isVisibleTo(&f));
+    });
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(SiteManageTest, AFailedSaveIsToldAndTheOldFileKept)
+{
+    WriteStore(QStringLiteral("T[s]"));
+    // No temporary file fits beside a name this long, so the save cannot
+    // be written (as a full disk would refuse it), whoever runs the test.
+    const QString stuck = Dir.path() + QLatin1Char('/') + QString(250, u'f');
+    ASSERT_TRUE(QFile::copy(StorePath(), stuck));
+    const QByteArray before = ReadAll(stuck);
+    TSiteForm form(Dir.path());
+    form.Store = TSiteFile(stuck);
+    Show(form, [&](TSiteForm& f) {
+        Select(f, "s");
+        f.NewSiteClick();
+    });
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("   站点文件“") + stuck + QStringLiteral("”无法写入（")))
+        << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].endsWith(QStringLiteral("），本次的修改未能保存，原文件保持不变。")));
+    EXPECT_EQ(ReadAll(stuck), before);
+}
+
 TEST_F(SiteManageTest, WithoutTheSiteKeyStoredCredentialsStayUntouched)
 {
     const QByteArray key = Key();

@@ -5,8 +5,10 @@
 
 #include "app/controls/SkinCenterComboBox.h"
 #include "app/controls/SkinData.h"
+#include "app/crypto/MachineID.h"
 #include "app/crypto/SiteKey.h"
 #include "app/session/PastURL.h"
+#include "app/session/QuickConnectHistory.h"
 #include "app/session/SiteConnect.h"
 #include "app/sites/SiteManage.h"
 #include "app/sites/SiteTreeView.h"
@@ -189,6 +191,50 @@ TEST_F(ConnectCommandsTest, QuickConnectKeepsOneRecordPerServerWhateverItsCase)
         Disconnect(f);
         EXPECT_EQ(TIniFile(ProgramFolder() + "/Config.ini").ReadSection(QStringLiteral("Connect")), QStringList{"ID1"});
     }
+}
+
+TEST_F(ConnectCommandsTest, AQuickConnectIsKeptOnlyOnceItsLoginSucceeds)
+{
+    std::string why;
+    auto srv = test::PyFtpdServer::Start("tester", "pw", &why);
+    LB_REQUIRE_SERVER(srv, why);
+    TStartupWindows w = Start();
+    TMainForm& f = *w.MainForm;
+    const auto quickConnect = [&](const QString& password) {
+        SetExecModalScript([&](QDialog& dialog) {
+            auto* form = qobject_cast<TFastConnForm*>(&dialog);
+            if (form == nullptr)
+                return int(QDialog::Rejected);
+            form->SiteServer->Edit()->setText(QStringLiteral("127.0.0.1"));
+            form->SiteUserName->setText(QStringLiteral("tester"));
+            form->SitePassword->setText(password);
+            form->SitePort->setText(QString::number(srv->Port()));
+            form->ConnectedButtonExecute();
+            return dialog.result();
+        });
+        f.RunCommand(TCommand::Connect);
+    };
+    const auto stored = [] {
+        TIniFile ini(ProgramFolder() + "/Config.ini");
+        TQuickConnectHistory history(ini, TMachineID().GetMachineID());
+        history.LoadHistory();
+        return history.Count() == 1 ? history.Record(0).Password : QStringLiteral("<%1 records>").arg(history.Count());
+    };
+
+    quickConnect(QStringLiteral("pw"));
+    EXPECT_EQ(stored(), "<0 records>"); // not before the login
+    ASSERT_TRUE(WaitFor([&] { return LoggedInWithRows(f, 0); }, kLoginMs)) << Describe(f);
+    EXPECT_EQ(stored(), "pw");
+    Disconnect(f);
+
+    // A mistyped password: the server refuses it, the working record stays.
+    quickConnect(QStringLiteral("typo"));
+    EXPECT_EQ(stored(), "pw");
+    ASSERT_TRUE(WaitFor([&] { return f.Skiff1->ErrorCode == errLoginRefused; }, kLoginMs)) << Describe(f);
+    EXPECT_FALSE(f.Skiff1->LoggedIn);
+    EXPECT_EQ(stored(), "pw");
+    Disconnect(f);
+    EXPECT_EQ(stored(), "pw");
 }
 
 TEST_F(ConnectCommandsTest, APastedAddressLogsInAndEntersItsFolder)

@@ -280,6 +280,52 @@ TEST_F(MainFormTest, ConnectingWhileConnectedAsksAndStartsAfresh)
     SetMessageBoxScript(nullptr);
 }
 
+TEST_F(MainFormTest, ADamagedConfigIsKeptAsideAndToldOnceAfterTheWindowShows)
+{
+    // A GBK comment reads; a NUL makes the file damaged.
+    const QByteArray damaged("; \xC9\xE8\xD6\xC3\n[Connect]\nID1=00FF\n[Load]\nFace=1\n\0\n", 42);
+    const QString earlier = ConfigPath() + ".damaged";
+    const QString keptAs = ConfigPath() + ".damaged.1";
+    const auto writeFile = [](const QString& path, const QByteArray& data) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    const auto readFile = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    ASSERT_TRUE(writeFile(earlier, "an earlier damaged copy"));
+    ASSERT_TRUE(writeFile(ConfigPath(), damaged));
+    QStringList told;
+    SetMessageBoxScript([&](const QString& text, const QString&, TMsgType, TMsgButtons) {
+        told.append(text);
+        return IDOK;
+    });
+    {
+        TStartupWindows w = CreateStartupWindows(QSize(1024, 768));
+        // Nothing is told before the window is there to carry it.
+        EXPECT_TRUE(told.isEmpty());
+        EXPECT_TRUE(readFile(keptAs) == damaged);
+        w.MainForm->show();
+        test::Pump(50);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told[0], "   配置文件已损坏，未能读取，已改用默认设置。原文件保留为“" + keptAs + "”。");
+        EXPECT_EQ(w.MainForm->Face(), 2);
+        w.MainForm->close();
+    }
+    EXPECT_EQ(LoadValue("Screen"), "1024768");
+    {
+        TStartupWindows w = Start(QSize(1024, 768));
+        w.MainForm->close();
+    }
+    SetMessageBoxScript(nullptr);
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_TRUE(readFile(keptAs) == damaged);
+    EXPECT_EQ(readFile(earlier), QByteArray("an earlier damaged copy"));
+    QFile::remove(earlier);
+    QFile::remove(keptAs);
+}
+
 // A display name set on the application is appended by the platform to every
 // title bar ("设置 — Lanternbay"); the program sets none, so the display name
 // stays whatever the application's name is and titles are the captions alone.
