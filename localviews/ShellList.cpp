@@ -309,10 +309,18 @@ void TJamShellList::currentChanged(const QModelIndex& current, const QModelIndex
 
 void TJamShellList::SelectAll()
 {
+    // One range per run of rows between parent items (one range in all, as
+    // a rule): a range per row makes every later look at the selection
+    // walk them all.
     QItemSelection selection;
-    for (int row = 0; row < ItemCount(); ++row)
-        if (!Item(row).IsParent)
-            selection.select(Model->index(row, 0), Model->index(row, 0));
+    int first = 0;
+    for (int row = 0; row <= ItemCount(); ++row) {
+        if (row < ItemCount() && !Item(row).IsParent)
+            continue;
+        if (row > first)
+            selection.select(Model->index(first, 0), Model->index(row - 1, 0));
+        first = row + 1;
+    }
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 

@@ -55,9 +55,12 @@ void TMainForm::LocalFilePastClick() { JamShellList1->InvokeFolderCommand(QStrin
 
 void TMainForm::DeleteLocalFiles(bool useRecycleBin)
 {
-    // Not while an edit box of the list is open (the Delete key is its own).
+    // Only while the list has the focus, from a key, a menu or a tool
+    // button alike; not while an edit box of the list is open (the Delete
+    // key is its own).
     const QWidget* focus = QApplication::focusWidget();
-    if (JamShellList1->Path().isEmpty() || (qobject_cast<const QLineEdit*>(focus) != nullptr && JamShellList1->isAncestorOf(focus)))
+    if (FocusedControl() != TFocus::LocalList || JamShellList1->Path().isEmpty() ||
+        (qobject_cast<const QLineEdit*>(focus) != nullptr && JamShellList1->isAncestorOf(focus)))
         return;
     if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier)
         useRecycleBin = false;

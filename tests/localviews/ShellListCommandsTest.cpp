@@ -226,6 +226,27 @@ TEST_F(ShellListCommandsTest, KeysNavigateAndRespectReadOnly)
     EXPECT_EQ(list->Path(), QFileInfo(dir).path() + "/");
 }
 
+TEST_F(ShellListCommandsTest, SelectAllIsOneRangeBesideTheParentItem)
+{
+    const QString dir = Env.Work();
+    for (int i = 0; i < 40; ++i)
+        TShellTestEnv::MakeFile(dir + QStringLiteral("/file%1").arg(i));
+    TShellTestEnv::MakeFile(dir + "/sub/inner");
+    auto list = MakeList(dir);
+    for (const bool parentShown : {false, true}) {
+        SCOPED_TRACE(parentShown ? "with the parent item" : "without the parent item");
+        list->SetShowParentFolder(parentShown);
+        Press(*list, Qt::Key_A, Qt::ControlModifier);
+        const QItemSelection selection = list->selectionModel()->selection();
+        EXPECT_EQ(selection.size(), 1);
+        EXPECT_EQ(list->SelectedRows().size(), 41);
+        EXPECT_EQ(list->SelectedNames().size(), 41);
+        if (parentShown) {
+            EXPECT_FALSE(list->selectionModel()->isRowSelected(list->FindItem(" .. "), {}));
+        }
+    }
+}
+
 TEST_F(ShellListCommandsTest, EnterOnALinkToAFolderOpensTheTarget)
 {
     const QString target = Folder("real");
