@@ -639,12 +639,14 @@ int TSkiffListView::DropHighlightRow() const
     return FModel->DropHighlightRow();
 }
 
-void TSkiffListView::ScrollLine(int Direction)
+void TSkiffListView::ScrollLine(int Horizontal, int Vertical)
 {
-    if (Direction == 0)
-        return;
-    ActiveView()->verticalScrollBar()->triggerAction(Direction < 0 ? QAbstractSlider::SliderSingleStepSub
-                                                                   : QAbstractSlider::SliderSingleStepAdd);
+    const auto step = [](QScrollBar* Bar, int Direction) {
+        if (Direction != 0)
+            Bar->triggerAction(Direction < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+    };
+    step(ActiveView()->horizontalScrollBar(), Horizontal);
+    step(ActiveView()->verticalScrollBar(), Vertical);
 }
 
 } // namespace lb
