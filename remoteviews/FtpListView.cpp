@@ -332,6 +332,15 @@ void TSkiffListView::ShowSorted(TSkiffFileInfoList& Folders, TSkiffFileInfoList&
         ApplyColumnWidths();
     }
     UpdateSortIndicator();
+    KeepCurrentRow();
+}
+
+void TSkiffListView::KeepCurrentRow()
+{
+    // A new listing leaves no current row, and the keys would then only
+    // find the first row: Home and End must move at once.
+    if (!Selection->currentIndex().isValid() && FModel->rowCount() > 0)
+        Selection->setCurrentIndex(FModel->index(0, 0), QItemSelectionModel::NoUpdate);
 }
 
 // The client's files, through the masks when there are any: for each mask in

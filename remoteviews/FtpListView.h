@@ -150,6 +150,9 @@ public:
     QAbstractItemView* ActiveView() const;
 
 private:
+    // Gives a freshly loaded list a current row (the first), selecting
+    // nothing.
+    void KeepCurrentRow();
     template <class Base>
     friend class TSkiffItemView;
 

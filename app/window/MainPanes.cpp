@@ -6,6 +6,7 @@
 #include "app/controls/SkinData.h"
 #include "app/controls/SkinQueueListView.h"
 #include "app/queue/QueueModel.h"
+#include "app/window/MenuKey.h"
 #include "engine/Ftp.h"
 #include "localviews/ShellCombo.h"
 #include "localviews/ShellList.h"
@@ -17,10 +18,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
 namespace lb {
@@ -87,6 +90,10 @@ void TMainForm::CreatePaneCommands()
         connect(Popup(popup), &QMenu::aboutToShow, this, &TMainForm::ApplyLocalPopupTicks);
 
     InstallQueueDragFilter(*this, *ListViewSend);
+    for (QWidget* list : {static_cast<QWidget*>(JamShellList1), static_cast<QWidget*>(JamShellList1->IconView()),
+                          static_cast<QWidget*>(SkiffListView1->ReportView()), static_cast<QWidget*>(SkiffListView1->IconView()),
+                          static_cast<QWidget*>(ListViewSend), static_cast<QWidget*>(SkiffMessenger1)})
+        OpenPopupOnShiftF10(list);
 }
 
 void TMainForm::ReleasePaneCommands()
