@@ -39,6 +39,7 @@ inline constexpr TScriptText Rename{"重命名", "重命名"};
 inline constexpr TScriptText NameNotAllowed{"不能使用名称“%1”。", "不能使用名稱“%1”。"};
 inline constexpr TScriptText NameExists{"“%1”已经存在。", "“%1”已經存在。"};
 inline constexpr TScriptText CannotRename{"这一项不能重命名。", "這一項不能重命名。"};
+inline constexpr TScriptText FolderUnreadable{"无法读取文件夹“%1”。", "無法讀取文件夾“%1”。"};
 inline constexpr TScriptText UnnamableItem{"这一项的名称不是有效的文字，无法对它执行命令。", "這一項的名稱不是有效的文字，無法對它執行命令。"};
 
 } // namespace lb::LocalWords

@@ -45,6 +45,7 @@ TShellWords LocalShellWords(bool simpleLanguage)
     words.NameNotAllowed = in(W::NameNotAllowed);
     words.NameExists = in(W::NameExists);
     words.UnnamableItem = in(W::UnnamableItem);
+    words.FolderUnreadable = in(W::FolderUnreadable);
     return words;
 }
 

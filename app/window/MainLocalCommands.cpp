@@ -162,8 +162,14 @@ void TMainForm::LocalFileViewDirectoryClick()
     form.JamShellTree1->SetSelectedFolderID(JamShellList1->GetFolderID());
     if (form.ShowModal() != QDialog::Accepted)
         return;
-    if (const std::optional<TShellID> folder = form.JamShellTree1->GetSelectedFolderID())
-        JamShellList1->SetFolderID(*folder);
+    if (const std::optional<TShellID> folder = form.JamShellTree1->GetSelectedFolderID()) {
+        try {
+            JamShellList1->SetFolderID(*folder);
+        } catch (const TShellError& error) {
+            // The list stays where it was; the user learns why.
+            MessageBox(this, QString::fromStdString(error.what()), windowTitle(), mtError, mbOK);
+        }
+    }
 }
 
 void TMainForm::mmiLocalFileNotSelectClick()

@@ -50,6 +50,7 @@ struct TShellWords {
     QString CannotRename = QStringLiteral("This item cannot be renamed.");
     QString NameNotAllowed = QStringLiteral("The name \"%1\" is not allowed.");
     QString NameExists = QStringLiteral("\"%1\" already exists.");
+    QString FolderUnreadable = QStringLiteral("The folder \"%1\" cannot be read."); // %1: its path
     QString UnnamableItem = QStringLiteral("This item cannot be named for the command; its name is not valid text.");
 };
 
