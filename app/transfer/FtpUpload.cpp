@@ -1,5 +1,6 @@
 #include "app/transfer/FtpUpload.h"
 
+#include "app/lang/MessageWords.h"
 #include "app/queue/IFunction.h"
 #include "app/queue/QueueRows.h"
 #include "app/transfer/ClientSteps.h"
@@ -70,7 +71,8 @@ private:
         Steps.Context().ShowLocal(localDir);
         bool ok = true;
         for (const std::string& name : local.Refused) {
-            Steps.Context().Log("not sent (not a regular file or folder): " + IncludeTrailingBackslash(localDir) + name);
+            const QString path = QString::fromStdString(IncludeTrailingBackslash(localDir) + name);
+            Steps.Context().Log(MessageWords::NotSentNotRegular.In(Steps.Context().SimpleLanguage).arg(path).toStdString());
             ok = false;
         }
         std::set<std::string> listedFolders;

@@ -2,6 +2,7 @@
 // are never followed, items that cannot be sent, a refused target, a stop.
 #include "TransferRig.h"
 
+#include "app/lang/MessageWords.h"
 #include "app/queue/QueueTexts.h"
 #include "app/transfer/FtpDownload.h"
 #include "app/transfer/FtpUpload.h"
@@ -12,6 +13,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -108,6 +111,17 @@ TEST_F(TransferTree, UploadSendsRegularFilesOnly)
     EXPECT_EQ(Statuses(), std::vector<std::string>{"upload:错误"});
     EXPECT_EQ(Rig.Queue.Rows()[0].Caption, tree);
     EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{"完成"});
+    // What was left out is logged in the interface's script.
+    const auto logged = [&](const std::string& line) {
+        return std::find(Rig.LogLines.begin(), Rig.LogLines.end(), line) != Rig.LogLines.end();
+    };
+    EXPECT_TRUE(logged("未发送（不是普通文件或文件夹）：" + tree + "/fifo"));
+    const std::string other = Local + "/T";
+    MakeTree(other, {{"k.txt", "k"}});
+    ASSERT_EQ(::mkfifo((other + "/pipe").c_str(), 0644), 0);
+    Rig.Context.SimpleLanguage = false;
+    UploadSelection(Rig.Context, {other}, {}, "/upload");
+    EXPECT_TRUE(logged("未發送（不是普通文件或文件夾）：" + other + "/pipe"));
 }
 
 // The folder the user picked may itself be a link; it is followed once.
