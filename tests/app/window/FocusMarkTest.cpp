@@ -55,23 +55,12 @@ TEST_F(FocusMarkTest, TheCurrentRowOfTheFocusedListIsMarkedInBothSkins)
         f.JamShellList1->SetPath(Env.Work());
         f.JamShellList1->SetViewStyle(vsReport);
         QWidget* elsewhere = f.RemoteFileDirectory->Edit();
-        struct Case {
-            const char* Where;
-            QAbstractItemView* List;
-        };
-        const std::vector<Case> cases = {
-            {"local list", f.JamShellList1->ShownView()},
-            {"remote list", f.SkiffListView1->ActiveView()},
-            {"queue", f.ListViewSend},
-            {"log", f.SkiffMessenger1},
-        };
         TQueueRow row;
         row.Caption = "queued.txt";
         row.SubItems = {"1 KB", "==>", "/queued.txt", ""};
         f.QueueModel->AppendRows({row});
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.Where << " in skin " << face);
-            QAbstractItemView& list = *c.List;
+        const auto check = [&](const char* where, QAbstractItemView& list) {
+            SCOPED_TRACE(testing::Message() << where << " in skin " << face);
             ASSERT_GT(list.model()->rowCount(), 0);
             list.selectionModel()->clearSelection();
             list.selectionModel()->setCurrentIndex(list.model()->index(0, 0), QItemSelectionModel::NoUpdate);
@@ -80,13 +69,21 @@ TEST_F(FocusMarkTest, TheCurrentRowOfTheFocusedListIsMarkedInBothSkins)
             area.setRight(list.viewport()->width() - 1);
             list.setFocus(Qt::TabFocusReason);
             const QImage focused = Look(*list.viewport(), area);
-            if (c.List == f.ListViewSend) {
+            if (&list == f.ListViewSend) {
                 EXPECT_FALSE(SaveScreenshot(f, QStringLiteral("main-focus-queue-face%1").arg(face)).isEmpty());
             }
             elsewhere->setFocus(Qt::TabFocusReason);
-            const QImage unfocused = Look(*list.viewport(), area);
-            EXPECT_NE(focused, unfocused);
-        }
+            EXPECT_NE(focused, Look(*list.viewport(), area));
+        };
+        check("local list", *f.JamShellList1->ShownView());
+        check("remote list", *f.SkiffListView1->ActiveView());
+        check("queue", *f.ListViewSend);
+        check("log", *f.SkiffMessenger1);
+        // The icon views are the same lists in another style.
+        f.SkiffListView1->SetViewStyle(vsIcon);
+        f.JamShellList1->SetViewStyle(vsSmallIcon);
+        check("local icons", *f.JamShellList1->ShownView());
+        check("remote icons", *f.SkiffListView1->ActiveView());
         // The buttons beside the folder fields take the focus by Tab.
         for (QWidget* button : {static_cast<QWidget*>(f.LocalFileToolGoUp), static_cast<QWidget*>(f.RemoteFileToolGoUp)}) {
             SCOPED_TRACE(testing::Message() << button->objectName().toStdString() << " in skin " << face);
