@@ -13,6 +13,7 @@
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpMsg.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDrag>
 #include <QKeyEvent>
@@ -103,6 +104,8 @@ void TMainForm::ReleasePaneCommands()
     for (const auto& [code, slot] : FPaneListeners)
         Skiff1->RemoveNotifyListener(code, slot);
     FPaneListeners.clear();
+    // Focus changes while the children go must not reach the key routing.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     RemoteFileDirectory->OnCloseUp = nullptr;
     RemoteFileDirectory->OnEnterKey = nullptr;
     JamShellCombo1->OnCloseUp = nullptr;
