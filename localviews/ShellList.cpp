@@ -2,8 +2,10 @@
 
 #include "localviews/ShellLink.h"
 #include "localviews/ShellListIcons.h"
+#include "platform/MessageBox.h"
 #include "platform/MessageWindow.h"
 #include "platform/shell/ShellChangeNotifier.h"
+#include "platform/shell/ShellWords.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -153,9 +155,38 @@ void TJamShellList::TellLinkFolder()
 
 void TJamShellList::SetPath(const QString& path)
 {
-    Browser.OpenPath(path);
+    TShellBrowser target = Browser;
+    target.OpenPath(path);
+    RequireReadable(target.Folder());
+    Browser = target;
     TellLinkFolder();
     Populate();
+}
+
+void TJamShellList::RequireReadable(const TShellID& folder)
+{
+    if (!ShellFolderReadable(folder))
+        throw TShellError(ShellWords().FolderUnreadable.arg(QString::fromUtf8(folder.Path)).toStdString());
+}
+
+void TJamShellList::ReportError(const TShellError& error)
+{
+    if (FShowOptions & soShowErrorMessages)
+        MessageBox(this, QString::fromStdString(error.what()), ShellWords().Error, mtError, mbOK);
+}
+
+bool TJamShellList::TryEnter(const TShellBrowser& target)
+{
+    try {
+        RequireReadable(target.Folder());
+    } catch (const TShellError& error) {
+        ReportError(error);
+        return false;
+    }
+    Browser = target;
+    Populate();
+    TellLinkFolder();
+    return true;
 }
 
 TJamShellFolder TJamShellList::SpecialFolder() const
@@ -175,6 +206,7 @@ void TJamShellList::SetSpecialFolder(TJamShellFolder kind)
 
 void TJamShellList::SetFolderID(const TShellID& folder)
 {
+    RequireReadable(folder);
     Browser.OpenID(folder);
     TellLinkFolder();
     Populate();
@@ -186,8 +218,9 @@ void TJamShellList::GoUp()
         FShellLink->GoUp(MessageWindow);
         return;
     }
-    if (Browser.GoUp())
-        Populate();
+    TShellBrowser target = Browser;
+    if (target.GoUp())
+        TryEnter(target);
 }
 
 QString TJamShellList::GetItemPath(int row) const
@@ -208,9 +241,15 @@ void TJamShellList::WndProc(TMessage& message)
         message.Result = 0;
         if (message.WParam != 0) {
             try {
-                Browser.OpenID(*reinterpret_cast<const TShellID*>(message.WParam));
-            } catch (const TShellError&) {
-                return; // a folder this list cannot open: it stays where it is
+                const TShellID& folder = *reinterpret_cast<const TShellID*>(message.WParam);
+                RequireReadable(folder);
+                Browser.OpenID(folder);
+            } catch (const TShellError& error) {
+                // A folder this list cannot open: it says so, stays where it
+                // is, and brings the other views back to it.
+                ReportError(error);
+                QTimer::singleShot(0, this, [this] { TellLinkFolder(); });
+                return;
             }
             Populate();
         }
@@ -225,13 +264,13 @@ void TJamShellList::WndProc(TMessage& message)
     case WM_JAMREFRESHLATER:
         RefreshLater();
         return;
-    case WM_JAMGOUP:
-        if (Browser.GoUp()) {
-            Populate();
-            TellLinkFolder();
-        }
+    case WM_JAMGOUP: {
+        TShellBrowser target = Browser;
+        if (target.GoUp())
+            TryEnter(target);
         message.Result = 1;
         return;
+    }
     default:
         TMessageWindow::DefWindowProc(message);
     }
@@ -309,10 +348,18 @@ void TJamShellList::currentChanged(const QModelIndex& current, const QModelIndex
 
 void TJamShellList::SelectAll()
 {
+    // One range per run of rows between parent items (one range in all, as
+    // a rule): a range per row makes every later look at the selection
+    // walk them all.
     QItemSelection selection;
-    for (int row = 0; row < ItemCount(); ++row)
-        if (!Item(row).IsParent)
-            selection.select(Model->index(row, 0), Model->index(row, 0));
+    int first = 0;
+    for (int row = 0; row <= ItemCount(); ++row) {
+        if (row < ItemCount() && !Item(row).IsParent)
+            continue;
+        if (row > first)
+            selection.select(Model->index(first, 0), Model->index(row - 1, 0));
+        first = row + 1;
+    }
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 

@@ -104,7 +104,8 @@ public:
     // The current folder's path ending with "/"; empty for a virtual folder.
     QString Path() const { return Browser.Path(); }
     // Opens a folder by path (empty: Computer). Throws TShellError, with the
-    // list unchanged, when the path is not a folder. Paths compare exactly.
+    // list unchanged, when the path is not a folder or cannot be read. Paths
+    // compare exactly.
     void SetPath(const QString& path);
     TJamShellFolder SpecialFolder() const;
     void SetSpecialFolder(TJamShellFolder kind);
@@ -177,6 +178,14 @@ private:
     void AddParentItem();
     bool LessThan(const TJamShellListItem& a, const TJamShellListItem& b) const;
     void TellLinkFolder();
+    // Throws TShellError, in the user's words, for a folder whose entries
+    // cannot be listed: the list never shows such a folder as empty.
+    static void RequireReadable(const TShellID& folder);
+    // Shows the error when the list is set to show errors.
+    void ReportError(const TShellError& error);
+    // Shows `target`'s folder when it can be listed; otherwise says so and
+    // stays where it is.
+    bool TryEnter(const TShellBrowser& target);
     void EnterFolder(const TJamShellListItem& item);
     bool EditItem(int row, const QString& newName);
     bool CanEditItem(int row) const; // without asking OnEditing

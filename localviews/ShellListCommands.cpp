@@ -227,10 +227,12 @@ void TJamShellList::EnterFolder(const TJamShellListItem& item)
 {
     if (item.Object.IsLink) { // a link to a folder opens its target
         const QString target = QFileInfo(item.Object.FilePath()).canonicalFilePath();
-        if (!target.isEmpty())
-            SetPath(target);
+        if (target.isEmpty()) // the link points nowhere now
+            throw TShellError(ShellWords().FolderUnreadable.arg(item.Object.FilePath()).toStdString());
+        SetPath(target);
         return;
     }
+    RequireReadable(item.Object.ID);
     Browser.OpenID(item.Object.ID);
     TellLinkFolder();
     Populate();
@@ -254,7 +256,8 @@ bool TJamShellList::InvokeItemCommand(const QString& verb)
             return false; // double click and Enter open folders only
         try {
             EnterFolder(item);
-        } catch (const TShellError&) {
+        } catch (const TShellError& error) {
+            ReportError(error);
             return false;
         }
         return true;

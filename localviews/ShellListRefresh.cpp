@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QTimer>
 
 namespace lb {
@@ -71,6 +72,10 @@ void TJamShellList::Populate()
     std::stable_sort(Model->Items.begin(), Model->Items.end(),
                      [this](const auto& a, const auto& b) { return LessThan(*a, *b); });
     Model->EndReset();
+    // The first item is current, selected or not: Home and End move at once
+    // in a folder just entered.
+    if (ItemCount() > 0)
+        selectionModel()->setCurrentIndex(Model->index(0, 0), QItemSelectionModel::NoUpdate);
     ApplyColumnWidths();
     if (OnPopulated)
         OnPopulated(this);

@@ -335,6 +335,15 @@ void TSkiffListView::ShowSorted(TSkiffFileInfoList& Folders, TSkiffFileInfoList&
         ApplyColumnWidths();
     }
     UpdateSortIndicator();
+    KeepCurrentRow();
+}
+
+void TSkiffListView::KeepCurrentRow()
+{
+    // A new listing leaves no current row, and the keys would then only
+    // find the first row: Home and End must move at once.
+    if (!Selection->currentIndex().isValid() && FModel->rowCount() > 0)
+        Selection->setCurrentIndex(FModel->index(0, 0), QItemSelectionModel::NoUpdate);
 }
 
 // The client's files, through the masks when there are any: for each mask in
@@ -652,12 +661,14 @@ int TSkiffListView::DropHighlightRow() const
     return FModel->DropHighlightRow();
 }
 
-void TSkiffListView::ScrollLine(int Direction)
+void TSkiffListView::ScrollLine(int Horizontal, int Vertical)
 {
-    if (Direction == 0)
-        return;
-    ActiveView()->verticalScrollBar()->triggerAction(Direction < 0 ? QAbstractSlider::SliderSingleStepSub
-                                                                   : QAbstractSlider::SliderSingleStepAdd);
+    const auto step = [](QScrollBar* Bar, int Direction) {
+        if (Direction != 0)
+            Bar->triggerAction(Direction < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+    };
+    step(ActiveView()->horizontalScrollBar(), Horizontal);
+    step(ActiveView()->verticalScrollBar(), Vertical);
 }
 
 } // namespace lb

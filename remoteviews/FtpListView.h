@@ -142,8 +142,9 @@ public:
     // The row shown as a drop target (-1: none).
     void SetDropHighlightRow(int Row);
     int DropHighlightRow() const;
-    // Scrolls the shown view one line: -1 up, 1 down.
-    void ScrollLine(int Direction);
+    // Scrolls the shown view one line each way: -1 left or up, 1 right or
+    // down, 0 not; a bar with nothing to scroll stays.
+    void ScrollLine(int Horizontal, int Vertical);
     const TFtpColumnInfo& ColumnInfo(TFtpFileInfo Kind) const { return Columns[Kind]; }
     TSkiffListModel* Model() const { return FModel; }
     QItemSelectionModel* SelectionModel() const { return Selection; }
@@ -153,6 +154,9 @@ public:
     QAbstractItemView* ActiveView() const;
 
 private:
+    // Gives a freshly loaded list a current row (the first), selecting
+    // nothing.
+    void KeepCurrentRow();
     template <class Base>
     friend class TSkiffItemView;
 

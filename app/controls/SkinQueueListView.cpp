@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 
 namespace lb {
 
@@ -123,6 +124,20 @@ void TbsSkinQueueListView::DrawQueueItem(QPainter& painter, const QRect& rowRect
             painter.drawImage(QRect(rowRect.left(), rowRect.top(), 4, rowRect.height()), RowPicture);
     }
     DrawTexts(painter, bounds, index);
+    if (focused && hasFocus())
+        DrawFocusMark(painter, bounds, selected);
+}
+
+void TbsSkinQueueListView::DrawFocusMark(QPainter& painter, const QRect& bounds, bool selected) const
+{
+    // The style's focus frame, as the other lists draw it round their
+    // current row; the keyboard user sees where the next key acts.
+    QStyleOptionFocusRect mark;
+    mark.initFrom(this);
+    mark.rect = bounds.adjusted(0, 0, -1, -1);
+    mark.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+    mark.backgroundColor = palette().color(selected ? QPalette::Highlight : QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
 }
 
 void TbsSkinQueueListView::DrawTexts(QPainter& painter, const QRect& bounds, const QModelIndex& index) const

@@ -48,6 +48,8 @@ protected:
 
 private:
     void DrawQueueItem(QPainter& painter, const QRect& bounds, const QModelIndex& index) const;
+    // The focus frame round the current row while the list has the focus.
+    void DrawFocusMark(QPainter& painter, const QRect& bounds, bool selected) const;
     void DrawTexts(QPainter& painter, const QRect& bounds, const QModelIndex& index) const;
     void ApplyColumnWidths();
 

@@ -57,6 +57,8 @@ void TAboutOur::FormShow()
 {
     bsSkinButton1->setText(OkButtonText.In(SimpleLanguage));
     Label4->setText(AboutDescription.In(SimpleLanguage));
+    Label2->SimpleLanguage = SimpleLanguage;
+    Label3->SimpleLanguage = SimpleLanguage;
 }
 
 int TAboutOur::ShowModal()

@@ -121,6 +121,8 @@ void THelpForm::MakePage(bool simpleLanguage)
                               QUrl(QStringLiteral("mailto:") + QString::fromLatin1(ProductMailAddress)), Panel1);
     MailLink->setObjectName(QStringLiteral("MailLink"));
     MailLink->move(LineLeft + 2 + HomeLink->sizeHint().width() + 24, y);
+    HomeLink->SimpleLanguage = simpleLanguage;
+    MailLink->SimpleLanguage = simpleLanguage;
     for (QLabel* link : {static_cast<QLabel*>(HomeLink), static_cast<QLabel*>(MailLink)}) {
         link->setStyleSheet(QStringLiteral("color: blue; background: transparent;"));
         link->adjustSize();

@@ -1,9 +1,14 @@
 #include "app/dialogs/LinkLabel.h"
 
+#include "app/lang/MessageWords.h"
+#include "platform/MessageBox.h"
+
 #include <QDesktopServices>
 #include <QMouseEvent>
 
 namespace lb {
+
+std::function<bool(const QUrl&)> TLinkLabel::OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
 TLinkLabel::TLinkLabel(const QString& text, const QUrl& url, QWidget* parent) : QLabel(text, parent), Url(url)
 {
@@ -15,7 +20,9 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        QDesktopServices::openUrl(Url);
+        if (!OpenUrl(Url)) // no browser or mail program: say so rather than nothing
+            MessageBox(this, MessageWords::LinkNotOpened.In(SimpleLanguage).arg(Url.toString()), window()->windowTitle(), mtError,
+                       mbOK);
 }
 
 void TLinkLabel::enterEvent(QEnterEvent* event)

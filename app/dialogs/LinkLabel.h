@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QUrl>
 
+#include <functional>
+
 namespace lb {
 
 class TLinkLabel : public QLabel {
@@ -13,7 +15,13 @@ public:
     TLinkLabel(const QString& text, const QUrl& url, QWidget* parent = nullptr);
 
     QUrl Url;
+    // The script of the message shown when the desktop cannot open the link.
+    bool SimpleLanguage = true;
     bool Underlined() const { return font().underline(); }
+
+    // How every link reaches the desktop (tests replace it); false when the
+    // desktop could not open the address.
+    static std::function<bool(const QUrl&)> OpenUrl;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

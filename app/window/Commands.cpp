@@ -201,7 +201,7 @@ constexpr TMenuItemDef QueuePopupItems[] = {
     {.Name = "popTransferAllQueue", .Command = C::TransferAllQueue},
     {.Name = "popTransferSelectQueue", .Command = C::TransferSelectQueue, .SeparatorBefore = true},
     {.Name = "popModifySelectQueue", .Command = C::ModifySelectQueue, .SeparatorBefore = true},
-    {.Name = "popDeleteSelectQueue", .Command = C::DeleteSelectQueue},
+    {.Name = "popDeleteSelectQueue", .Command = C::DeleteSelectQueue, .Key = "Del"},
     {.Name = "popClearAllQueue", .Command = C::DeleteAllQueue},
     {.Name = "popLoadQueue", .Command = C::LoadQueue, .Key = "Ctrl+O", .SeparatorBefore = true},
     {.Name = "popSaveQueue", .Command = C::SaveQueue, .Key = "Ctrl+S"},
@@ -305,6 +305,15 @@ void CollectKeys(const TMenuDef& menu, std::vector<QKeySequence>& keys)
     }
 }
 
+// The menus of the two file panes: their keys act only where the focus is.
+constexpr const TMenuDef* PaneMenus[] = {&MainMenus[1], &MainMenus[2], &Popups[static_cast<int>(TPopup::LocalFilePopupMenu)],
+                                         &Popups[static_cast<int>(TPopup::RemoteFilePopupMenu)]};
+
+bool PaneKey(const QKeySequence& key)
+{
+    return std::any_of(std::begin(PaneMenus), std::end(PaneMenus), [&](const TMenuDef* menu) { return FindKey(*menu, key) != nullptr; });
+}
+
 bool SameTarget(const TMenuItemDef* a, const TMenuItemDef* b)
 {
     if (!a || !b)
@@ -362,6 +371,10 @@ TKeyTarget ItemForKey(const QKeySequence& key, TFocus focus)
     if (const std::optional<TPopup> popup = PopupOf(focus))
         if (const TMenuItemDef* item = FindKey(PopupMenu(*popup), key))
             return {item, true};
+    // A file command's key never reaches a pane that does not have the
+    // focus: Del in the log must not trash the local selection.
+    if (PaneKey(key))
+        return {};
     for (const TMenuDef& menu : MainMenus)
         if (const TMenuItemDef* item = FindKey(menu, key))
             return {item, false};

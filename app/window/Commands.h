@@ -171,10 +171,10 @@ struct TKeyTarget {
 };
 
 // The item a key reaches: first the popup menu of the focused control (its
-// hidden items included), then the main menu in menu order. So a key that
-// both panes use acts on the focused pane; from elsewhere the main menu's
-// first match, the local pane's command, takes it. The key runs the item's
-// command only while the item is enabled.
+// hidden items included); a key of the two file panes' commands reaches
+// nothing else, so it acts only on the focused pane and does nothing where
+// that pane has no such command. Any other key reaches the main menu's item.
+// The key runs the item's command only while the item is enabled.
 TKeyTarget ItemForKey(const QKeySequence& key, TFocus focus);
 // Keys whose command depends on the focus. Qt refuses a key that two actions
 // of one window carry, so the window binds each of these once and routes it

@@ -45,6 +45,25 @@ TShellWords LocalShellWords(bool simpleLanguage)
     words.NameNotAllowed = in(W::NameNotAllowed);
     words.NameExists = in(W::NameExists);
     words.UnnamableItem = in(W::UnnamableItem);
+    words.FolderUnreadable = in(W::FolderUnreadable);
+    words.DifferentKindExists = in(W::DifferentKindExists);
+    words.FolderExistsAtTarget = in(W::FolderExistsAtTarget);
+    words.NestedTooDeeply = in(W::NestedTooDeeply);
+    words.NotRegularFile = in(W::NotRegularFile);
+    words.NotAbsolutePath = in(W::NotAbsolutePath);
+    words.NeverMoved = in(W::NeverMoved);
+    words.TrashRefused = in(W::TrashRefused);
+    words.SameSourceAndTarget = in(W::SameSourceAndTarget);
+    words.FolderIntoItself = in(W::FolderIntoItself);
+    words.NotAFolder = in(W::NotAFolder);
+    words.NoSuchEntry = in(W::NoSuchEntry);
+    words.AccessDenied = in(W::AccessDenied);
+    words.DiskFull = in(W::DiskFull);
+    words.ReadOnlyDisk = in(W::ReadOnlyDisk);
+    words.NameTooLong = in(W::NameTooLong);
+    words.FolderNotEmpty = in(W::FolderNotEmpty);
+    words.DeviceError = in(W::DeviceError);
+    words.SystemError = in(W::SystemError);
     return words;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/InterfaceScript.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolders.h"
+#include "platform/shell/ShellNamespace.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpMsg.h"
 #include "remoteviews/FtpTreeView.h"
@@ -354,7 +355,7 @@ void TMainForm::ApplyLoadSettings(const TLoadSettings& s)
     TickItems({"mmiFace1", "mmiFace2"}, FFace - 1);
     SetInterfaceLanguage(s.SimpleLanguage);
     StatusPanel->setText(Text(WelcomeSimplified, WelcomeTraditional));
-    if (!s.LocalPath.isEmpty() && QDir(s.LocalPath).exists())
+    if (!s.LocalPath.isEmpty() && QDir(s.LocalPath).exists() && ShellFolderReadable(TShellID::FromPath(s.LocalPath)))
         JamShellList1->SetPath(s.LocalPath);
     else if (QDir(QStringLiteral("/")).exists())
         JamShellList1->SetPath(QStringLiteral("/"));
@@ -396,7 +397,8 @@ bool TMainForm::ConnectToSite(const TConnectRequest& request)
         Skiff1->Quit();
     }
     DropConnection();
-    if (!request.LocalDir.isEmpty() && QDir(request.LocalDir).exists() && request.LocalDir != JamShellList1->Path())
+    if (!request.LocalDir.isEmpty() && QDir(request.LocalDir).exists() && request.LocalDir != JamShellList1->Path() &&
+        ShellFolderReadable(TShellID::FromPath(request.LocalDir)))
         JamShellList1->SetPath(request.LocalDir);
     ApplyProxySettings();
     ApplyConnectRequest(*Skiff1, request, CurrentConnectSettings());

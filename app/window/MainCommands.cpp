@@ -209,9 +209,11 @@ void TMainForm::CreateToolBars()
 
 void TMainForm::CreateRoutedKeys()
 {
+    std::vector<QShortcut*> shortcuts;
     for (const QKeySequence& key : RoutedKeys()) {
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WindowShortcut);
+        shortcuts.push_back(shortcut);
         connect(shortcut, &QShortcut::activated, this, [this, key] {
             const TKeyTarget target = ItemForKey(key, FocusedControl());
             if (target.Item == nullptr)
@@ -224,6 +226,15 @@ void TMainForm::CreateRoutedKeys()
             RunCommand(item->Command, item->Tag);
         });
     }
+    // Where the focused control has no command for a key, the key is left
+    // to the control itself (the log copies its own lines on Ctrl+C).
+    const auto follow = [this, shortcuts] {
+        const TFocus focus = FocusedControl();
+        for (QShortcut* shortcut : shortcuts)
+            shortcut->setEnabled(ItemForKey(shortcut->key(), focus).Item != nullptr);
+    };
+    connect(qApp, &QApplication::focusChanged, this, follow);
+    follow();
 }
 
 TFocus TMainForm::FocusedControl() const

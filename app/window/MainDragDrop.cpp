@@ -127,7 +127,9 @@ int TMainForm::DragDropFilesEx1DragOver(const QPoint& listPoint, bool ownDrag)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (DragScrollDue(now, LastScrollTick)) {
-        SkiffListView1->ScrollLine(QueueAutoScrollStep(listPoint.y(), SkiffListView1->ActiveView()->viewport()->height()));
+        const QWidget* viewport = SkiffListView1->ActiveView()->viewport();
+        const TDragScroll scroll = AutoScrollOnDrag(listPoint.x(), listPoint.y(), viewport->width(), viewport->height());
+        SkiffListView1->ScrollLine(scroll.Horizontal, scroll.Vertical);
         LastScrollTick = now;
     }
     if (!ClientReady()) {

@@ -55,9 +55,12 @@ void TMainForm::LocalFilePastClick() { JamShellList1->InvokeFolderCommand(QStrin
 
 void TMainForm::DeleteLocalFiles(bool useRecycleBin)
 {
-    // Not while an edit box of the list is open (the Delete key is its own).
+    // Only while the list has the focus, from a key, a menu or a tool
+    // button alike; not while an edit box of the list is open (the Delete
+    // key is its own).
     const QWidget* focus = QApplication::focusWidget();
-    if (JamShellList1->Path().isEmpty() || (qobject_cast<const QLineEdit*>(focus) != nullptr && JamShellList1->isAncestorOf(focus)))
+    if (FocusedControl() != TFocus::LocalList || JamShellList1->Path().isEmpty() ||
+        (qobject_cast<const QLineEdit*>(focus) != nullptr && JamShellList1->isAncestorOf(focus)))
         return;
     if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier)
         useRecycleBin = false;
@@ -159,8 +162,14 @@ void TMainForm::LocalFileViewDirectoryClick()
     form.JamShellTree1->SetSelectedFolderID(JamShellList1->GetFolderID());
     if (form.ShowModal() != QDialog::Accepted)
         return;
-    if (const std::optional<TShellID> folder = form.JamShellTree1->GetSelectedFolderID())
-        JamShellList1->SetFolderID(*folder);
+    if (const std::optional<TShellID> folder = form.JamShellTree1->GetSelectedFolderID()) {
+        try {
+            JamShellList1->SetFolderID(*folder);
+        } catch (const TShellError& error) {
+            // The list stays where it was; the user learns why.
+            MessageBox(this, QString::fromStdString(error.what()), windowTitle(), mtError, mbOK);
+        }
+    }
 }
 
 void TMainForm::mmiLocalFileNotSelectClick()

@@ -6,21 +6,25 @@
 #include "app/controls/SkinData.h"
 #include "app/controls/SkinQueueListView.h"
 #include "app/queue/QueueModel.h"
+#include "app/window/MenuKey.h"
 #include "engine/Ftp.h"
 #include "localviews/ShellCombo.h"
 #include "localviews/ShellList.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpMsg.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDrag>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
 namespace lb {
@@ -87,6 +91,10 @@ void TMainForm::CreatePaneCommands()
         connect(Popup(popup), &QMenu::aboutToShow, this, &TMainForm::ApplyLocalPopupTicks);
 
     InstallQueueDragFilter(*this, *ListViewSend);
+    for (QWidget* list : {static_cast<QWidget*>(JamShellList1), static_cast<QWidget*>(JamShellList1->IconView()),
+                          static_cast<QWidget*>(SkiffListView1->ReportView()), static_cast<QWidget*>(SkiffListView1->IconView()),
+                          static_cast<QWidget*>(ListViewSend), static_cast<QWidget*>(SkiffMessenger1)})
+        OpenPopupOnShiftF10(list);
 }
 
 void TMainForm::ReleasePaneCommands()
@@ -96,6 +104,8 @@ void TMainForm::ReleasePaneCommands()
     for (const auto& [code, slot] : FPaneListeners)
         Skiff1->RemoveNotifyListener(code, slot);
     FPaneListeners.clear();
+    // Focus changes while the children go must not reach the key routing.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     RemoteFileDirectory->OnCloseUp = nullptr;
     RemoteFileDirectory->OnEnterKey = nullptr;
     JamShellCombo1->OnCloseUp = nullptr;

@@ -18,6 +18,7 @@
 #include "localviews/ShellList.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
+#include "platform/shell/ShellNamespace.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpMsg.h"
 
@@ -64,7 +65,13 @@ TTransferContext TMainForm::TransferContext()
     hooks.SetLogging = [this](bool on) { SkiffMessenger1->Logging = on; };
     hooks.AddLogLine = [this](const std::string& line) { SkiffMessenger1->AddMessage(line, mkStatus); };
     hooks.LocalPath = [this] { return JamShellList1->Path().toStdString(); };
-    hooks.SetLocalPath = [this](const std::string& path) { JamShellList1->SetPath(QString::fromStdString(path)); };
+    hooks.SetLocalPath = [this](const std::string& path) {
+        try {
+            JamShellList1->SetPath(QString::fromStdString(path));
+        } catch (const TShellError&) {
+            // A folder the list cannot show: the pane stays where it is.
+        }
+    };
     hooks.PopulateLocal = [this] { JamShellList1->RefreshItems(); };
     hooks.TellFailure = [this](const std::string& text) {
         MessageBox(this, QString::fromStdString(text), QStringLiteral("Lanternbay"), mtError, mbOK);

@@ -27,7 +27,24 @@ enum class TOutcome { Done, Skipped, Failed, Cancelled };
 
 QByteArray Bytes(const QString& path) { return QFile::encodeName(path); }
 
-QString ErrnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+// The system's refusal in the interface's words (strerror speaks the C
+// locale's language).
+QString ErrnoText(int error)
+{
+    const TShellWords& words = ShellWords();
+    switch (error) {
+    case ENOENT: return words.NoSuchEntry;
+    case EACCES:
+    case EPERM: return words.AccessDenied;
+    case ENOSPC:
+    case EDQUOT: return words.DiskFull;
+    case EROFS: return words.ReadOnlyDisk;
+    case ENAMETOOLONG: return words.NameTooLong;
+    case ENOTEMPTY: return words.FolderNotEmpty;
+    case EIO: return words.DeviceError;
+    default: return words.SystemError.arg(error);
+    }
+}
 
 bool Exists(const QString& path, struct stat* info = nullptr)
 {
@@ -159,7 +176,7 @@ TOutcome TOperationRun::Conflict(const QString& source, const QString& target, c
         return TOutcome::Done;
     const bool sourceFolder = S_ISDIR(sourceInfo.st_mode);
     if (sourceFolder != S_ISDIR(targetInfo.st_mode))
-        return Fail(source, QStringLiteral("a different kind of object with this name exists at the destination"));
+        return Fail(source, ShellWords().DifferentKindExists);
     switch (Ask(target, sourceFolder)) {
     case ConflictReplace:
         replace = true;
@@ -247,7 +264,7 @@ TOutcome TOperationRun::CopyChildren(const QString& source, const QString& targe
 TOutcome TOperationRun::Copy(const QString& source, const QString& target, int depth, bool merging)
 {
     if (depth > MaxDepth)
-        return Fail(source, QStringLiteral("folders nested too deeply"));
+        return Fail(source, ShellWords().NestedTooDeeply);
     struct stat info {};
     if (lstat(Bytes(source).constData(), &info) != 0)
         return Fail(source, ErrnoText(errno));
@@ -273,14 +290,14 @@ TOutcome TOperationRun::Copy(const QString& source, const QString& target, int d
         return symlink(linkTarget.constData(), Bytes(target).constData()) == 0 ? TOutcome::Done : Fail(target, ErrnoText(errno));
     }
     if (!S_ISREG(info.st_mode))
-        return Fail(source, QStringLiteral("not a regular file"));
+        return Fail(source, ShellWords().NotRegularFile);
     return CopyFile(source, target, info, replace);
 }
 
 TOutcome TOperationRun::Remove(const QString& path, int depth)
 {
     if (depth > MaxDepth)
-        return Fail(path, QStringLiteral("folders nested too deeply"));
+        return Fail(path, ShellWords().NestedTooDeeply);
     struct stat info {};
     const QByteArray bytes = Bytes(path);
     if (lstat(bytes.constData(), &info) != 0)
@@ -301,7 +318,7 @@ TOutcome TOperationRun::Remove(const QString& path, int depth)
 TOutcome TOperationRun::Move(const QString& source, const QString& target, int depth)
 {
     if (depth > MaxDepth)
-        return Fail(source, QStringLiteral("folders nested too deeply"));
+        return Fail(source, ShellWords().NestedTooDeeply);
     struct stat info {};
     if (lstat(Bytes(source).constData(), &info) != 0)
         return Fail(source, ErrnoText(errno));
@@ -344,7 +361,7 @@ TOutcome TOperationRun::Link(const QString& source, const QString& target)
     struct stat targetInfo {};
     if (Exists(target, &targetInfo)) {
         if (S_ISDIR(targetInfo.st_mode))
-            return Fail(target, QStringLiteral("a folder with this name exists at the destination"));
+            return Fail(target, ShellWords().FolderExistsAtTarget);
         const int answer = Ask(target, false);
         if (answer != ConflictReplace)
             return answer == ConflictSkip ? TOutcome::Skipped : TOutcome::Cancelled;
@@ -357,15 +374,15 @@ TOutcome TOperationRun::Link(const QString& source, const QString& target)
 TOutcome TOperationRun::One(const QString& source, const QString& destination)
 {
     if (!QDir::isAbsolutePath(source))
-        return Fail(source, QStringLiteral("not an absolute path"));
+        return Fail(source, ShellWords().NotAbsolutePath);
     if (Op != TShellOp::Copy && Op != TShellOp::Link && (source == QLatin1String("/") || source == HomeFolderPath()))
-        return Fail(source, QStringLiteral("this folder is never moved or deleted"));
+        return Fail(source, ShellWords().NeverMoved);
     if (Op == TShellOp::Delete)
         return Remove(source, 0);
     if (Op == TShellOp::Trash) {
         if (!Exists(source))
             return Fail(source, ErrnoText(ENOENT));
-        return QFile::moveToTrash(source) ? TOutcome::Done : Fail(source, QStringLiteral("could not move to the trash"));
+        return QFile::moveToTrash(source) ? TOutcome::Done : Fail(source, ShellWords().TrashRefused);
     }
     const QString name = QFileInfo(source).fileName();
     QString target = JoinPath(destination, name);
@@ -374,9 +391,9 @@ TOutcome TOperationRun::One(const QString& source, const QString& destination)
     if (Op == TShellOp::Copy && target == source)
         target = JoinPath(destination, CopyName(destination, name));
     else if (target == source)
-        return Fail(source, QStringLiteral("source and destination are the same"));
+        return Fail(source, ShellWords().SameSourceAndTarget);
     if (IsInside(destination, source))
-        return Fail(source, QStringLiteral("a folder cannot go into itself"));
+        return Fail(source, ShellWords().FolderIntoItself);
     return Op == TShellOp::Copy ? Copy(source, target, 0, false) : Move(source, target, 0);
 }
 
@@ -390,7 +407,7 @@ TShellOpResult TOperationRun::Run(const QStringList& sources, const QString& des
         if (!QDir::isAbsolutePath(destination) || lstat(Bytes(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
             for (const QString& source : sources) {
                 result.Failed.append(source);
-                result.Errors.append(destination + QStringLiteral(": not an existing folder"));
+                result.Errors.append(destination + QStringLiteral(": ") + ShellWords().NotAFolder);
             }
             return result;
         }
@@ -437,7 +454,7 @@ QString ShellRename(const QString& path, const QString& newName)
         return ShellWords().NameNotAllowed.arg(newName);
     const QFileInfo info(path);
     if (!QDir::isAbsolutePath(path))
-        return QStringLiteral("Not an absolute path: ") + path;
+        return path + QStringLiteral(": ") + ShellWords().NotAbsolutePath;
     const QString target = JoinPath(info.path(), newName);
     if (target == path)
         return {};

@@ -312,6 +312,14 @@ QString ShellVolumeSizeText(int64_t bytes)
     return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0 * 1024.0), 'f', 1) + QStringLiteral(" GB");
 }
 
+bool ShellFolderReadable(const TShellID& folder)
+{
+    if (!folder.IsFileSystem())
+        return true;
+    std::unique_ptr<DIR, TDirCloser> dir(opendir(folder.Path.constData()));
+    return dir != nullptr;
+}
+
 bool ShellHasSubFolders(const TShellID& folder, bool countHidden)
 {
     if (!folder.IsFileSystem())

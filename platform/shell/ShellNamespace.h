@@ -41,6 +41,10 @@ bool ReadShellObject(const TShellID& id, TShellObject& object);
 // Desktop for Computer; false for the Desktop itself.
 bool ShellParentID(const TShellID& id, TShellID& parent);
 
+// Whether the folder's entries can be listed (virtual folders always can);
+// false for a folder that vanished or that this process may not read.
+bool ShellFolderReadable(const TShellID& folder);
+
 // Whether a folder has at least one child folder (a tree shows an expand
 // button for it); hidden folders count only with `countHidden`.
 bool ShellHasSubFolders(const TShellID& folder, bool countHidden);

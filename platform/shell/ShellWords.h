@@ -50,6 +50,28 @@ struct TShellWords {
     QString CannotRename = QStringLiteral("This item cannot be renamed.");
     QString NameNotAllowed = QStringLiteral("The name \"%1\" is not allowed.");
     QString NameExists = QStringLiteral("\"%1\" already exists.");
+    // Why a file operation failed, after the path in its error message.
+    QString DifferentKindExists = QStringLiteral("a different kind of object with this name exists at the destination");
+    QString FolderExistsAtTarget = QStringLiteral("a folder with this name exists at the destination");
+    QString NestedTooDeeply = QStringLiteral("folders nested too deeply");
+    QString NotRegularFile = QStringLiteral("not a regular file");
+    QString NotAbsolutePath = QStringLiteral("not an absolute path");
+    QString NeverMoved = QStringLiteral("this folder is never moved or deleted");
+    QString TrashRefused = QStringLiteral("could not move to the trash");
+    QString SameSourceAndTarget = QStringLiteral("source and destination are the same");
+    QString FolderIntoItself = QStringLiteral("a folder cannot go into itself");
+    QString NotAFolder = QStringLiteral("not an existing folder");
+    // The system's refusals by their cause; SystemError for any other (%1:
+    // the system's error number).
+    QString NoSuchEntry = QStringLiteral("no such file or folder");
+    QString AccessDenied = QStringLiteral("permission denied");
+    QString DiskFull = QStringLiteral("no space left on the disk");
+    QString ReadOnlyDisk = QStringLiteral("the disk is read-only");
+    QString NameTooLong = QStringLiteral("the name is too long");
+    QString FolderNotEmpty = QStringLiteral("the folder is not empty");
+    QString DeviceError = QStringLiteral("the disk could not be read or written");
+    QString SystemError = QStringLiteral("system error %1");
+    QString FolderUnreadable = QStringLiteral("The folder \"%1\" cannot be read."); // %1: its path
     QString UnnamableItem = QStringLiteral("This item cannot be named for the command; its name is not valid text.");
 };
 

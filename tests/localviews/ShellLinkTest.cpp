@@ -125,8 +125,10 @@ TEST_F(ShellLinkTest, LinkMessagesDriveTheList)
     EXPECT_EQ(list->Window()->SendMessage(WM_JAMGOUP), 1);
     EXPECT_EQ(list->Path(), Env.Work() + "/");
     const TShellID missing = TShellID::FromPath(Env.Work() + "/missing");
+    const int* told = ScriptMessageBoxes(1);
     list->Window()->SendMessage(WM_JAMSETFOLDER, reinterpret_cast<uintptr_t>(&missing));
     EXPECT_EQ(list->Path(), Env.Work() + "/"); // a folder it cannot open leaves it where it was
+    EXPECT_EQ(*told, 1);                          // and says so
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "ShellListFixture.h"
 
 #include "platform/shell/ShellClipboard.h"
+#include "platform/shell/ShellWords.h"
+#include "support/FileAccessLimit.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -224,6 +228,78 @@ TEST_F(ShellListCommandsTest, KeysNavigateAndRespectReadOnly)
     Select(*list, {" .. "});
     EXPECT_TRUE(list->InvokeItemCommand("default"));
     EXPECT_EQ(list->Path(), QFileInfo(dir).path() + "/");
+}
+
+TEST_F(ShellListCommandsTest, SelectAllIsOneRangeBesideTheParentItem)
+{
+    const QString dir = Env.Work();
+    for (int i = 0; i < 40; ++i)
+        TShellTestEnv::MakeFile(dir + QStringLiteral("/file%1").arg(i));
+    TShellTestEnv::MakeFile(dir + "/sub/inner");
+    auto list = MakeList(dir);
+    for (const bool parentShown : {false, true}) {
+        SCOPED_TRACE(parentShown ? "with the parent item" : "without the parent item");
+        list->SetShowParentFolder(parentShown);
+        Press(*list, Qt::Key_A, Qt::ControlModifier);
+        const QItemSelection selection = list->selectionModel()->selection();
+        EXPECT_EQ(selection.size(), 1);
+        EXPECT_EQ(list->SelectedRows().size(), 41);
+        EXPECT_EQ(list->SelectedNames().size(), 41);
+        if (parentShown) {
+            EXPECT_FALSE(list->selectionModel()->isRowSelected(list->FindItem(" .. "), {}));
+        }
+    }
+}
+
+// Folders that cannot be listed, each made so after the list showed them.
+// Under root a mode of 000 keeps nobody out, so that case gives up the
+// permission-bypassing capabilities for its scope.
+TEST_F(ShellListCommandsTest, AFolderThatCannotBeReadIsNamedAndTheListStays)
+{
+    const QString dir = Env.Work();
+    TShellTestEnv::MakeFile(dir + "/locked/inside");
+    TShellTestEnv::MakeFile(dir + "/gone/inside");
+    TShellTestEnv::MakeFile(dir + "/target/inside");
+    ASSERT_TRUE(QFile::link(dir + "/target", dir + "/link"));
+    auto list = MakeList(dir);
+    ASSERT_EQ(list->ItemCount(), 4);
+    ASSERT_TRUE(QDir(dir + "/gone").removeRecursively());
+    ASSERT_TRUE(QDir(dir + "/target").removeRecursively());
+    ASSERT_TRUE(QFile::setPermissions(dir + "/locked", QFileDevice::Permissions()));
+    QStringList shown;
+    SetMessageBoxScript([&](const QString& text, const QString&, TMsgType, TMsgButtons) {
+        shown.append(text);
+        return 1;
+    });
+    const struct {
+        const char* Item;
+        QString Named; // the path the message names
+    } cases[] = {
+        {"locked", dir + "/locked"},
+        {"gone", dir + "/gone"},
+        {"link", dir + "/link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Item);
+        TFileAccessLimit limit;
+        ASSERT_TRUE(limit.Active());
+        shown.clear();
+        Select(*list, {c.Item});
+        Press(*list, Qt::Key_Return);
+        EXPECT_EQ(shown, QStringList{ShellWords().FolderUnreadable.arg(c.Named)});
+        EXPECT_EQ(list->Path(), dir + "/");
+        EXPECT_EQ(list->ItemCount(), 4);
+        EXPECT_THROW(list->SetPath(c.Named), TShellError);
+        EXPECT_EQ(list->Path(), dir + "/");
+    }
+    // A list that shows no errors stays silently.
+    list->SetShowOptions(list->ShowOptions() & ~soShowErrorMessages);
+    shown.clear();
+    Select(*list, {"gone"});
+    Press(*list, Qt::Key_Return);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(list->Path(), dir + "/");
+    QFile::setPermissions(dir + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(ShellListCommandsTest, EnterOnALinkToAFolderOpensTheTarget)

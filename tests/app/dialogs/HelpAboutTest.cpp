@@ -5,6 +5,8 @@
 #include "app/dialogs/HelpText.h"
 #include "app/dialogs/LinkLabel.h"
 #include "app/lang/Language.h"
+#include "app/lang/MessageWords.h"
+#include "platform/MessageBox.h"
 
 #include "DialogScript.h"
 #include "support/Screenshots.h"
@@ -184,6 +186,45 @@ TEST(HelpAboutTest, LinksOpenThroughTheDesktopAndAreUnderlinedWhileHovered)
         QApplication::sendEvent(row.Link, &leave);
         EXPECT_FALSE(row.Link->Underlined());
     }
+}
+
+TEST(HelpAboutTest, ALinkTheDesktopCannotOpenIsReportedInTheWindowsScript)
+{
+    const auto saved = TLinkLabel::OpenUrl;
+    QList<QUrl> tried;
+    TLinkLabel::OpenUrl = [&](const QUrl& url) {
+        tried << url;
+        return false; // no browser, no mail program
+    };
+    QStringList told;
+    SetMessageBoxScript([&](const QString& text, const QString&, TMsgType type, TMsgButtons) {
+        EXPECT_EQ(type, mtError);
+        told << text;
+        return 1;
+    });
+    const QString home = QString::fromLatin1(ProductHomePage);
+    const QString mail = QStringLiteral("mailto:support@lanternbay.example");
+    for (const bool simplified : {true, false}) {
+        SCOPED_TRACE(simplified ? "simplified" : "traditional");
+        const auto expected = [&](const QString& url) { return MessageWords::LinkNotOpened.In(simplified).arg(url); };
+        told.clear();
+        THelpForm help(simplified);
+        Click(*help.HomeLink);
+        Click(*help.MailLink);
+        TAboutOur about;
+        about.SimpleLanguage = simplified;
+        test::ScriptGuard guard([&](QDialog&) {
+            Click(*about.Label2);
+            Click(*about.Label3);
+            return 0;
+        });
+        about.ShowModal();
+        EXPECT_EQ(told, (QStringList{expected(home), expected(mail), expected(home), expected(mail)}));
+        EXPECT_TRUE(told.value(0).contains(simplified ? QStringLiteral("无法打开") : QStringLiteral("無法打開")));
+    }
+    EXPECT_EQ(tried.size(), 8);
+    SetMessageBoxScript({});
+    TLinkLabel::OpenUrl = saved;
 }
 
 TEST(HelpAboutTest, TheOpenersSetCaptionAndSizeAndTheAboutBoxItsTexts)

@@ -2,6 +2,7 @@
 // are never followed, items that cannot be sent, a refused target, a stop.
 #include "TransferRig.h"
 
+#include "app/lang/MessageWords.h"
 #include "app/queue/QueueTexts.h"
 #include "app/transfer/FtpDownload.h"
 #include "app/transfer/FtpUpload.h"
@@ -120,6 +121,13 @@ TEST_F(TransferTree, UploadSendsRegularFilesOnly)
     const std::vector<std::string> told = {"未传送（不是普通文件或文件夹）：" + tree + "/fifo",
                                            "未传送（不是普通文件或文件夹）：" + tree + "/sub/loop"};
     EXPECT_EQ(Rig.LogLines, told);
+    // Also in the other script.
+    const std::string other = Local + "/T";
+    MakeTree(other, {{"k.txt", "k"}});
+    ASSERT_EQ(::mkfifo((other + "/pipe").c_str(), 0644), 0);
+    Rig.Context.SimpleLanguage = false;
+    UploadSelection(Rig.Context, {other}, {}, "/upload");
+    EXPECT_NE(std::find(Rig.LogLines.begin(), Rig.LogLines.end(), "未傳送（不是普通文件或文件夾）：" + other + "/pipe"), Rig.LogLines.end());
 }
 
 // The folder the user picked may itself be a link; it is followed once.

@@ -92,7 +92,7 @@ TEST(Commands, KeysAreSingleKnownKeys)
     });
 }
 
-TEST(Commands, KeysReachTheFocusedPaneFirst)
+TEST(Commands, KeysReachTheFocusedPaneOnly)
 {
     struct Case {
         const char* Key;
@@ -102,9 +102,9 @@ TEST(Commands, KeysReachTheFocusedPaneFirst)
     const Case cases[] = {
         {"Ctrl+T", TFocus::LocalList, "LocalFileUpLoad"},
         {"Ctrl+T", TFocus::RemoteList, "RemoteFileDownLoad"},
-        {"Ctrl+T", TFocus::Other, "mmiLocalFileUpLoad"},
-        {"Ctrl+T", TFocus::QueueList, "mmiLocalFileUpLoad"},
-        {"Ctrl+T", TFocus::Log, "mmiLocalFileUpLoad"},
+        {"Ctrl+T", TFocus::Other, nullptr},
+        {"Ctrl+T", TFocus::QueueList, nullptr},
+        {"Ctrl+T", TFocus::Log, nullptr},
         {"Del", TFocus::LocalList, "LocalFileDelete"},
         {"Del", TFocus::RemoteList, "RemoteFileDelete"},
         {"F5", TFocus::RemoteList, "RemoteFileRefresh"},
@@ -112,24 +112,29 @@ TEST(Commands, KeysReachTheFocusedPaneFirst)
         {"Ctrl+A", TFocus::RemoteList, "N7"},
         {"Ctrl+I", TFocus::RemoteList, "Remote1"},
         {"Ctrl+A", TFocus::LocalList, "LocalFileSelectAll"},
-        {"Ctrl+A", TFocus::Other, "mmiLocalFileSelectAll"},
+        {"Ctrl+A", TFocus::Other, nullptr},
         {"Ctrl+E", TFocus::LocalList, "LocalFileExecute"},
-        {"Ctrl+E", TFocus::Other, "mmiRemoteFileExecute"},
+        {"Ctrl+E", TFocus::Other, nullptr},
         {"Ctrl+R", TFocus::LocalList, "LocalFileProperty"},
         {"Ctrl+R", TFocus::RemoteList, "RemoteFileProperty"},
-        {"Ctrl+M", TFocus::LocalList, "mmiRemoteFileMove"},
+        {"Ctrl+M", TFocus::LocalList, nullptr},
+        {"Ctrl+M", TFocus::RemoteList, "RemoteFileMove"},
         {"Ctrl+O", TFocus::QueueList, "popLoadQueue"},
         {"Ctrl+O", TFocus::Other, "mmiLoadQueue"},
         {"F4", TFocus::RemoteList, "mmiSiteManage"},
-        {"Ctrl+C", TFocus::Log, "mmiLocalFileCopy"},
+        {"Ctrl+C", TFocus::Log, nullptr},
         {"F8", TFocus::LocalList, "mmiConnect"},
         {"Ctrl+P", TFocus::Other, "mmiPastURL"},
         {"Ctrl+U", TFocus::Other, "mmiCopyURL"},
         {"F9", TFocus::Other, "mmiMinToTray"},
         {"Ctrl+Q", TFocus::RemoteList, "RemoteFileAddQueue"},
-        {"Ctrl+X", TFocus::Other, "mmiLocalFileCut"},
+        {"Ctrl+X", TFocus::Other, nullptr},
         {"Ctrl+V", TFocus::LocalList, "LocalFilePast"},
-        {"F2", TFocus::Other, "mmiLocalFileReName"},
+        {"F2", TFocus::Other, nullptr},
+        {"Del", TFocus::QueueList, "popDeleteSelectQueue"},
+        {"Del", TFocus::Log, nullptr},
+        {"Del", TFocus::Other, nullptr},
+        {"F5", TFocus::Other, nullptr},
         {"Ins", TFocus::RemoteList, "RemoteFileCreateDirectory"},
         {"Ctrl+S", TFocus::QueueList, "popSaveQueue"},
         {"F6", TFocus::Other, "mmiSetup"},
@@ -157,7 +162,9 @@ TEST(Commands, RoutedKeysAreThoseBothPanesUse)
     const std::set<std::string> expected{"Ctrl+T", "Ctrl+Q", "Del", "F2", "Ins", "Ctrl+Ins", "Ctrl+I", "Ctrl+A", "F5",
         // the local list's popup also carries the remote menu's open and
         // properties keys
-        "Ctrl+E", "Ctrl+R"};
+        "Ctrl+E", "Ctrl+R",
+        // one pane's keys reach nothing from elsewhere
+        "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+M"};
     EXPECT_EQ(routed, expected);
 }
 

@@ -3,6 +3,7 @@
 #include "PaneTestSupport.h"
 
 #include "app/window/PaneRules.h"
+#include "platform/shell/ShellClipboard.h"
 #include "support/ShellTestEnv.h"
 
 #include <QDir>
@@ -103,6 +104,39 @@ TEST_F(LocalPaneCommandsTest, DeleteAlwaysAsksAndRemovesOnlyWhatWasConfirmed)
         EXPECT_EQ(Read(folder + "/bystander.txt"), "stays");
         // A dangling link goes itself; what it names is never created.
         EXPECT_FALSE(Present(folder + "/missing"));
+    }
+}
+
+TEST_F(LocalPaneCommandsTest, AFailedLocalCopyIsToldInTheInterfacesScript)
+{
+    TStartupWindows w = StartWindow();
+    TMainForm& f = *w.MainForm;
+    const QString folder = Work() + QStringLiteral("/copies");
+    ASSERT_TRUE(QDir().mkpath(folder + "/dir/inner"));
+    struct Script {
+        bool Simplified;
+        const char* IntoItself;
+        const char* Missing;
+    };
+    const Script scripts[] = {
+        {true, "文件夹不能放进它自己里面", "文件或文件夹不存在"},
+        {false, "文件夾不能放進它自己裡面", "文件或文件夾不存在"},
+    };
+    for (const Script& script : scripts) {
+        SCOPED_TRACE(script.Simplified ? "simplified" : "traditional");
+        f.SetInterfaceLanguage(script.Simplified);
+        Show(f, folder, 1);
+        TBoxes boxes;
+        // The folder pasted into itself, then a source that has gone.
+        for (const QString& source : {folder + "/dir", folder + "/gone"}) {
+            SetClipboardFiles({source}, false);
+            SelectLocal(f, {QStringLiteral("dir")});
+            f.JamShellList1->InvokeItemCommand(QStringLiteral("paste"));
+        }
+        ASSERT_EQ(boxes.Texts.size(), 2u);
+        EXPECT_EQ(boxes.Texts[0], folder + "/dir: " + QString::fromUtf8(script.IntoItself));
+        EXPECT_EQ(boxes.Texts[1], folder + "/gone: " + QString::fromUtf8(script.Missing));
+        EXPECT_FALSE(QFileInfo::exists(folder + "/dir/inner/dir"));
     }
 }
 

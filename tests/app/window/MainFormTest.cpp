@@ -16,6 +16,7 @@
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"
 #include "remoteviews/FtpMsg.h"
+#include "support/FileAccessLimit.h"
 #include "support/RealFtpServers.h"
 #include "support/Screenshots.h"
 #include "support/TestUtil.h"
@@ -161,6 +162,28 @@ TEST_F(MainFormTest, TheStoredSkinIsAppliedWholeAtStart)
         EXPECT_EQ(f.SkiffMessenger1->font().family().toStdString(), logAtStart.family().toStdString()) << "face " << face;
         f.close();
     }
+}
+
+// A stored local folder that can no longer be read: the program starts in
+// the root folder rather than failing or showing it as empty.
+TEST_F(MainFormTest, AStoredLocalFolderThatCannotBeReadStartsAtTheRoot)
+{
+    QTemporaryDir local;
+    const QString locked = local.path() + QStringLiteral("/locked");
+    ASSERT_TRUE(QDir().mkpath(locked + QStringLiteral("/inner")));
+    {
+        TIniFile ini(ConfigPath());
+        ini.WriteString(QStringLiteral("Load"), QStringLiteral("LocalPath"), locked);
+    }
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    {
+        test::TFileAccessLimit limit;
+        ASSERT_TRUE(limit.Active());
+        TStartupWindows w = Start(QSize(1024, 768));
+        EXPECT_EQ(w.MainForm->JamShellList1->Path(), QStringLiteral("/"));
+        w.MainForm->close();
+    }
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(MainFormTest, MenuItemsAndToolButtonsRunTheirCommandWithTheirTag)

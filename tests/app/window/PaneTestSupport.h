@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <deque>
@@ -31,6 +32,11 @@
 #include <set>
 #include <string>
 #include <vector>
+
+// Qt's own entry for a key the window system delivers: the shortcuts get
+// the key first unless the focused widget claims it.
+bool qt_sendShortcutOverrideEvent(QObject* receiver, ulong timestamp, int key, Qt::KeyboardModifiers modifiers, const QString& text,
+                                  bool autoRepeat, ushort count);
 
 namespace lb::test {
 
@@ -150,6 +156,19 @@ inline void SelectLocal(TMainForm& f, const QStringList& captions)
     }
     f.activateWindow();
     f.JamShellList1->setFocus();
+    Pump(10);
+}
+
+// Presses and releases a key on `target` as a user does: the window's
+// shortcuts first, then the widget.
+inline void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (!qt_sendShortcutOverrideEvent(target, 0, key, modifiers, QString(), false, 1)) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(target, &press);
+    }
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &release);
     Pump(10);
 }
 

@@ -11,6 +11,9 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -258,6 +261,48 @@ TEST_F(RemoteDragDropTest, OwnRowsMoveIntoAnotherFolderRowOnly)
     EXPECT_FALSE(QFile::exists(Uploaded("there.txt")));
     ASSERT_TRUE(WaitForRemote(f, "there.txt", false));
     EXPECT_EQ(f.RunState.RunMode, TRunMode::Idle);
+}
+
+TEST_F(RemoteDragDropTest, ADragNearAnEdgeScrollsTheListThatWayEitherDirection)
+{
+    for (int i = 0; i < 120; ++i)
+        ASSERT_TRUE(Server->AddFile("upload/inbox/file" + std::to_string(i) + ".txt", "x"));
+    TMainForm& f = Form();
+    f.Skiff1->ChangeDirectory("/upload/inbox");
+    ASSERT_TRUE(WaitForRemote(f, "file119.txt"));
+    auto* view = qobject_cast<QTreeView*>(f.SkiffListView1->ActiveView());
+    ASSERT_NE(view, nullptr);
+    view->header()->resizeSection(0, 4000);
+    Pump(20);
+    QScrollBar* across = view->horizontalScrollBar();
+    QScrollBar* down = view->verticalScrollBar();
+    ASSERT_GT(across->maximum(), 2 * across->singleStep());
+    ASSERT_GT(down->maximum(), 2 * down->singleStep());
+    const int width = view->viewport()->width();
+    const int height = view->viewport()->height();
+    struct Case {
+        QPoint At;
+        int Across; // -1 left, 1 right, 0 stays
+        int Down;   // -1 up, 1 down, 0 stays
+    };
+    const std::vector<Case> cases = {
+        {{24, height / 2}, -1, 0},         {{25, height / 2}, 0, 0},
+        {{width - 24, height / 2}, 1, 0},  {{width - 25, height / 2}, 0, 0},
+        {{width / 2, 19}, 0, -1},          {{width / 2, 20}, 0, 0},
+        {{width / 2, height - 19}, 0, 1},  {{width / 2, height - 20}, 0, 0},
+        {{3, 3}, -1, -1},                  {{width - 3, height - 3}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.At.x() << "," << c.At.y() << " of " << width << "x" << height);
+        across->setValue(across->maximum() / 2);
+        down->setValue(down->maximum() / 2);
+        const int startAcross = across->value();
+        const int startDown = down->value();
+        Pump(300); // one step per 255 ms
+        f.DragDropFilesEx1DragOver(c.At, false);
+        EXPECT_EQ(across->value(), startAcross + c.Across * across->singleStep());
+        EXPECT_EQ(down->value(), startDown + c.Down * down->singleStep());
+    }
 }
 
 } // namespace
