@@ -2,6 +2,7 @@
 
 #include "localviews/ShellLink.h"
 #include "localviews/ShellListIcons.h"
+#include "platform/LocalPath.h"
 #include "platform/MessageWindow.h"
 #include "platform/shell/ShellChangeNotifier.h"
 
@@ -195,9 +196,9 @@ QString TJamShellList::GetItemPath(int row) const
     if (row < 0 || row >= ItemCount())
         return {};
     const TJamShellListItem& item = Item(row);
-    if (item.IsParent || item.Object.Name.isEmpty() || !item.Object.ValidName)
+    if (item.IsParent || item.Object.Name.isEmpty())
         return {};
-    const QString name = QString::fromUtf8(item.Object.Name);
+    const QString name = LocalPathText(item.Object.Name);
     return name.startsWith(u'/') ? name : Path() + name; // volumes are named by their absolute path
 }
 
@@ -275,7 +276,7 @@ QStringList TJamShellList::SelectedNames() const
     for (int row : SelectedRows()) {
         const TJamShellListItem& item = Item(row);
         if (!item.IsParent)
-            names.append(item.Object.Name.isEmpty() ? item.Object.DisplayName : QString::fromUtf8(item.Object.Name));
+            names.append(item.Object.Name.isEmpty() ? item.Object.DisplayName : LocalPathText(item.Object.Name));
     }
     return names;
 }
@@ -284,7 +285,7 @@ void TJamShellList::SetSelectedNames(const QStringList& names)
 {
     selectionModel()->clearSelection();
     for (const QString& name : names) {
-        const QByteArray bytes = name.toUtf8();
+        const QByteArray bytes = LocalPathBytes(name);
         for (int row = 0; row < ItemCount(); ++row) {
             const TJamShellListItem& item = Item(row);
             if (!item.IsParent && (item.Object.Name == bytes || (item.Object.Name.isEmpty() && item.Object.DisplayName == name))) {

@@ -3,6 +3,7 @@
 // in place.
 #include "localviews/ShellList.h"
 
+#include "platform/LocalPath.h"
 #include "platform/shell/ShellWords.h"
 
 #include "localviews/ShellLink.h"
@@ -17,6 +18,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+
+#include <cstdlib>
+#include <memory>
 
 namespace lb {
 
@@ -205,7 +209,7 @@ bool TJamShellList::RunVerb(const QString& verb, const QList<int>& rows, QString
         return true;
     }
     if (Is(verb, "delete")) {
-        const QString question = paths.size() == 1 ? ShellWords().TrashOne.arg(paths.first())
+        const QString question = paths.size() == 1 ? ShellWords().TrashOne.arg(LocalPathDisplay(paths.first()))
                                                    : ShellWords().TrashMany.arg(paths.size());
         if (MessageBox(this, question, ShellWords().Confirm, mtConfirmation, mbYesNo) != IDYES)
             return false;
@@ -226,9 +230,9 @@ bool TJamShellList::RunVerb(const QString& verb, const QList<int>& rows, QString
 void TJamShellList::EnterFolder(const TJamShellListItem& item)
 {
     if (item.Object.IsLink) { // a link to a folder opens its target
-        const QString target = QFileInfo(item.Object.FilePath()).canonicalFilePath();
-        if (!target.isEmpty())
-            SetPath(target);
+        const std::unique_ptr<char, decltype(&std::free)> target(realpath(item.Object.ID.Path.constData(), nullptr), &std::free);
+        if (target)
+            SetPath(LocalPathText(QByteArrayView(target.get())));
         return;
     }
     Browser.OpenID(item.Object.ID);
@@ -345,7 +349,7 @@ bool TJamShellList::EditItem(int row, const QString& newName)
         return false;
     }
     TShellObject renamed;
-    if (ReadShellObject(TShellID::FromPath(QFileInfo(oldPath).path() + u'/' + newName), renamed)) {
+    if (ReadShellObject(TShellID::FromPath(oldPath.left(oldPath.lastIndexOf(u'/') + 1) + newName), renamed)) {
         item.Object = renamed;
         item.Filled = false;
     }

@@ -10,6 +10,7 @@
 #include "app/transfer/TransferContext.h"
 #include "app/transfer/TransferQueue.h"
 #include "engine/Ftp.h"
+#include "engine/FtpUploadName.h"
 
 #include <set>
 
@@ -17,9 +18,15 @@ namespace lb {
 
 namespace {
 
-bool IsListedFolder(const TSkiff& client, const std::string& name)
+// The server's name for a local file or folder name.
+std::string RemoteNameOf(const TSkiff& client, const std::string& localName)
 {
-    return client.Directories && client.Directories->IndexOfName(name) >= 0;
+    return UploadName(localName, SettledNameEncoding(client));
+}
+
+bool IsListedFolder(const TSkiff& client, const std::string& localName)
+{
+    return client.Directories && client.Directories->IndexOfName(RemoteNameOf(client, localName)) >= 0;
 }
 
 // One local file into the client's current folder, whose names are
@@ -52,7 +59,8 @@ public:
             return false;
         if (!Visited.insert(*id).second)
             return true;
-        const std::string remote = RemoteChild(remoteParent, ExtractLocalFolderName(localDir));
+        const std::string remote =
+            RemoteChild(remoteParent, RemoteNameOf(Steps.Context().Client, ExtractLocalFolderName(localDir)));
         // Whether MKD failed or not, the checked CWD decides; a folder made
         // just now is empty and needs no listing.
         const bool made = !listed && Steps.MakeDirectory(remote);
@@ -81,8 +89,9 @@ private:
         for (const std::string& name : local.Files) {
             if (Steps.Stopped())
                 return ok;
-            ok = UploadFile(Steps, listed, IncludeTrailingBackslash(localDir) + name, name) && ok;
-            listed.Add(name);
+            const std::string remoteName = RemoteNameOf(Steps.Context().Client, name);
+            ok = UploadFile(Steps, listed, IncludeTrailingBackslash(localDir) + name, remoteName) && ok;
+            listed.Add(remoteName);
         }
         for (const std::string& name : local.Folders) {
             if (Steps.Stopped())
@@ -113,7 +122,8 @@ bool UploadQueueItem(TClientSteps& steps, const TQueueRow& row)
         return UploadFolderTo(steps, row.Caption, remoteDir);
     if (!IsRegularLocalFile(row.Caption, true) || !steps.EnterListed(remoteDir) || steps.Stopped())
         return false;
-    return UploadFile(steps, TListedNames(steps.Context().Client), row.Caption, GetShortFileName(row.Caption));
+    const TSkiff& client = steps.Context().Client;
+    return UploadFile(steps, TListedNames(client), row.Caption, RemoteNameOf(client, GetShortFileName(row.Caption)));
 }
 
 void UploadSelection(TTransferContext& context, const std::vector<std::string>& folders,

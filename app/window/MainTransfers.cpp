@@ -17,6 +17,7 @@
 #include "engine/Ftp.h"
 #include "localviews/ShellList.h"
 #include "platform/Application.h"
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpMsg.h"
@@ -40,7 +41,7 @@ TOverQuestion OverQuestionOf(const TFileExistsQuestion& question)
 {
     TOverQuestion over;
     over.Upload = !question.Download;
-    over.FileName = QFileInfo(QString::fromStdString(question.LocalFile)).fileName();
+    over.FileName = LocalPathDisplay(LocalFileName(LocalPathText(question.LocalFile)));
     over.Icon = QFileIconProvider().icon(QFileInfo(QString::fromStdString(question.LocalFile)));
     over.LocalSize = question.LocalSize;
     over.LocalDate = QString::fromStdString(question.LocalDate);
@@ -60,8 +61,8 @@ TTransferContext TMainForm::TransferContext()
     hooks.EndProgress = [this] { TransferFinished(); };
     hooks.SetLogging = [this](bool on) { SkiffMessenger1->Logging = on; };
     hooks.AddLogLine = [this](const std::string& line) { SkiffMessenger1->AddMessage(line, mkStatus); };
-    hooks.LocalPath = [this] { return JamShellList1->Path().toStdString(); };
-    hooks.SetLocalPath = [this](const std::string& path) { JamShellList1->SetPath(QString::fromStdString(path)); };
+    hooks.LocalPath = [this] { return LocalPathString(JamShellList1->Path()); };
+    hooks.SetLocalPath = [this](const std::string& path) { JamShellList1->SetPath(LocalPathText(path)); };
     hooks.PopulateLocal = [this] { JamShellList1->RefreshItems(); };
     hooks.AskFileExists = [this](const TFileExistsQuestion& question) {
         TFileExistsAnswer answer;
@@ -89,7 +90,7 @@ std::vector<std::string> TMainForm::SelectedLocalPaths() const
     std::vector<std::string> paths;
     for (const int row : rows)
         if (const QString path = JamShellList1->GetItemPath(row); !path.isEmpty())
-            paths.push_back(path.toStdString());
+            paths.push_back(LocalPathString(path));
     return paths;
 }
 
@@ -116,7 +117,7 @@ void TMainForm::RemoteFileDownLoadClick()
         return;
     TTransferContext context = TransferContext();
     DownloadCommand(context, SkiffListView1->GetSelectedFolders(), SkiffListView1->GetSelectedFiles(),
-                    JamShellList1->Path().toStdString(), [this](const std::string& q) { return AskConfirm(q); });
+                    LocalPathString(JamShellList1->Path()), [this](const std::string& q) { return AskConfirm(q); });
     RunEnded();
 }
 
@@ -126,7 +127,7 @@ void TMainForm::RemoteFileAddQueueClick()
         return;
     TTransferContext context = TransferContext();
     RemoteAddToQueue(context, SkiffListView1->GetSelectedFolders(), SkiffListView1->GetSelectedFiles(),
-                     JamShellList1->Path().toStdString());
+                     LocalPathString(JamShellList1->Path()));
 }
 
 void TMainForm::TransferAllQueueClick()

@@ -1,5 +1,7 @@
 #include "platform/shell/ShellClipboard.h"
 
+#include "platform/LocalPath.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -15,13 +17,23 @@ const QString KdeCutFormat = QStringLiteral("application/x-kde-cutselection");
 
 } // namespace
 
+QUrl LocalFileUrl(const QString& path)
+{
+    return QUrl::fromEncoded("file://" + LocalPathBytes(path).toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+QString LocalPathOfUrl(const QUrl& url)
+{
+    return LocalPathText(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
 QMimeData* MakeFileMimeData(const QStringList& paths, bool cut)
 {
     auto* data = new QMimeData;
     QList<QUrl> urls;
     QByteArray gnome = cut ? "cut" : "copy";
     for (const QString& path : paths) {
-        const QUrl url = QUrl::fromLocalFile(path);
+        const QUrl url = LocalFileUrl(path);
         urls.append(url);
         gnome += '\n' + url.toEncoded();
     }
@@ -40,7 +52,7 @@ TClipboardFiles FilesFromMimeData(const QMimeData* data)
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile())
             continue;
-        const QString path = url.toLocalFile();
+        const QString path = LocalPathOfUrl(url);
         if (QDir::isAbsolutePath(path))
             files.Paths.append(path);
     }

@@ -1,11 +1,11 @@
 #include "platform/shell/ShellFileOperation.h"
 
+#include "platform/LocalPath.h"
 #include "platform/shell/ShellNamespace.h"
+#include "platform/shell/ShellTrash.h"
 #include "platform/shell/ShellWords.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -25,7 +25,9 @@ constexpr size_t ChunkSize = 1 << 20;
 
 enum class TOutcome { Done, Skipped, Failed, Cancelled };
 
-QByteArray Bytes(const QString& path) { return QFile::encodeName(path); }
+// Paths here are local path texts: the system gets their bytes, the user
+// their decoded form.
+QByteArray Bytes(const QString& path) { return LocalPathBytes(path); }
 
 QString ErrnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -89,7 +91,7 @@ QStringList ChildNames(const QString& folder, int& error)
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
-        names.append(QFile::decodeName(name));
+        names.append(LocalPathText(QByteArrayView(name)));
     }
     return names;
 }
@@ -112,17 +114,17 @@ private:
     TOutcome Fail(const QString& path, const QString& why)
     {
         if (Error.isEmpty())
-            Error = path + QStringLiteral(": ") + why;
+            Error = LocalPathDisplay(path) + QStringLiteral(": ") + why;
         return TOutcome::Failed;
     }
     bool Tick(int64_t bytes, const QString& current)
     {
         Progressed += bytes;
-        return !Callbacks.Progress || Callbacks.Progress(Progressed, Total, current);
+        return !Callbacks.Progress || Callbacks.Progress(Progressed, Total, LocalPathDisplay(current));
     }
     int Ask(const QString& target, bool isFolder) const
     {
-        return Callbacks.AskConflict ? Callbacks.AskConflict(target, isFolder) : ConflictSkip;
+        return Callbacks.AskConflict ? Callbacks.AskConflict(LocalPathDisplay(target), isFolder) : ConflictSkip;
     }
 
     int64_t SizeOf(const QString& path, int depth);
@@ -363,11 +365,10 @@ TOutcome TOperationRun::One(const QString& source, const QString& destination)
     if (Op == TShellOp::Delete)
         return Remove(source, 0);
     if (Op == TShellOp::Trash) {
-        if (!Exists(source))
-            return Fail(source, ErrnoText(ENOENT));
-        return QFile::moveToTrash(source) ? TOutcome::Done : Fail(source, QStringLiteral("could not move to the trash"));
+        const QString error = MoveToTrash(source);
+        return error.isEmpty() ? TOutcome::Done : Fail(source, error);
     }
-    const QString name = QFileInfo(source).fileName();
+    const QString name = LocalFileName(source);
     QString target = JoinPath(destination, name);
     if (Op == TShellOp::Link)
         return Link(source, target);
@@ -390,7 +391,7 @@ TShellOpResult TOperationRun::Run(const QStringList& sources, const QString& des
         if (!QDir::isAbsolutePath(destination) || lstat(Bytes(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
             for (const QString& source : sources) {
                 result.Failed.append(source);
-                result.Errors.append(destination + QStringLiteral(": not an existing folder"));
+                result.Errors.append(LocalPathDisplay(destination) + QStringLiteral(": not an existing folder"));
             }
             return result;
         }
@@ -435,10 +436,9 @@ QString ShellRename(const QString& path, const QString& newName)
 {
     if (!IsValidNewName(newName))
         return ShellWords().NameNotAllowed.arg(newName);
-    const QFileInfo info(path);
     if (!QDir::isAbsolutePath(path))
-        return QStringLiteral("Not an absolute path: ") + path;
-    const QString target = JoinPath(info.path(), newName);
+        return QStringLiteral("Not an absolute path: ") + LocalPathDisplay(path);
+    const QString target = JoinPath(path.left(path.lastIndexOf(u'/') + 1), newName);
     if (target == path)
         return {};
     const int error = RenameNoReplace(Bytes(path), Bytes(target));
