@@ -10,9 +10,11 @@
 #include "engine/Ftp.h"
 #include "localviews/ShellList.h"
 #include "platform/ExecModal.h"
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"
+#include "support/ByteNames.h"
 #include "support/RealFtpServers.h"
 #include "support/TestUtil.h"
 
@@ -128,6 +130,54 @@ TEST_F(TransferCommandsTest, AFolderGoesDownAndComesBackUpByteForByte)
     EXPECT_EQ(ReadAll(up + "/pub/deep/er/leaf.bin"), QByteArray(70000, 'x'));
     EXPECT_EQ(ReadAll(up + "/pub/deep/mid.txt"), "middle");
     EXPECT_EQ(F->QueueModel->Count(), 0);
+}
+
+// A local folder of GBK and Latin-1 names beside the U+FFFD twin that a
+// converted GBK name would open instead, with a GBK sub-folder in the middle
+// of the walk: every file goes up under its own bytes with its own content.
+TEST_F(TransferCommandsTest, ALocalFolderOfNamesThatAreNotUtf8GoesUpByteForByte)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    const QByteArray local = LocalPathBytes(Local.path()) + "/mixed";
+    const QByteArray up = QByteArray::fromStdString(Server->UploadDir()) + "/mixed";
+    const test::TBytesTreesRemover remover{{local, up}};
+    ASSERT_EQ(mkdir(local.constData(), 0755), 0);
+    ASSERT_TRUE(test::MakeByteNamedFolder(local));
+    EnterRemote("/upload");
+    SelectLocal(QStringLiteral("mixed"));
+    F->RunCommand(TCommand::LocalFileUpLoad);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    EXPECT_EQ(test::BytesFolderNames(up), test::BytesFolderNames(local));
+    for (const test::TByteName* file : {&test::GbkFile, &test::LatinFile, &test::TwinFile})
+        EXPECT_EQ(test::ReadBytesFile(up + '/' + file->Name), file->Content) << file->What;
+    for (const test::TByteName* file : {&test::GbkInner, &test::PlainInner})
+        EXPECT_EQ(test::ReadBytesFile(up + '/' + test::GbkFolder + '/' + file->Name), file->Content) << file->What;
+    EXPECT_EQ(F->QueueModel->Count(), 0);
+}
+
+// Once the connection knows its server spells names in GB18030, an upload
+// names UTF-8 local files in GB18030 and sends GBK names as they are.
+TEST_F(TransferCommandsTest, OnAGb18030ConnectionUtf8LocalNamesGoUpInGb18030)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    const QByteArray local = LocalPathBytes(Local.path()) + "/gb";
+    const QByteArray up = QByteArray::fromStdString(Server->UploadDir()) + "/gb";
+    const test::TBytesTreesRemover remover{{local, up}};
+    ASSERT_EQ(mkdir(local.constData(), 0755), 0);
+    ASSERT_TRUE(test::WriteBytesFile(local + "/\xE6\x8A\xA5\xE5\x91\x8A.txt", "utf-8 named")); // 报告.txt
+    ASSERT_TRUE(test::WriteBytesFile(local + '/' + test::GbkFile.Name, test::GbkFile.Content));
+    ASSERT_TRUE(test::WriteBytesFile(local + '/' + test::LatinFile.Name, test::LatinFile.Content));
+    EnterRemote("/upload");
+    F->Skiff1->NameEncoding = TNameEncoding::Gb18030;
+    SelectLocal(QStringLiteral("gb"));
+    F->RunCommand(TCommand::LocalFileUpLoad);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    EXPECT_EQ(test::ReadBytesFile(up + '/' + test::GbkInner.Name), "utf-8 named"); // 报告.txt in GBK
+    EXPECT_EQ(test::ReadBytesFile(up + '/' + test::GbkFile.Name), test::GbkFile.Content);
+    EXPECT_EQ(test::ReadBytesFile(up + '/' + test::LatinFile.Name), test::LatinFile.Content);
+    EXPECT_EQ(test::BytesFolderNames(up).size(), 3);
 }
 
 TEST_F(TransferCommandsTest, AStoppedRunKeepsTheRestQueuedAndTheQueueRunFinishesIt)
