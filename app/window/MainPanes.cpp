@@ -9,6 +9,7 @@
 #include "engine/Ftp.h"
 #include "localviews/ShellCombo.h"
 #include "localviews/ShellList.h"
+#include "platform/shell/ShellClipboard.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpMsg.h"
 
@@ -31,7 +32,7 @@ bool TMainForm::ClientReady() const { return Skiff1->Connected && CanStartComman
 
 void TMainForm::CreatePaneCommands()
 {
-    OpenDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    OpenDocument = [](const QString& path) { return QDesktopServices::openUrl(LocalFileUrl(path)); };
     RunRemoteDrag = [this](QMimeData* data) {
         auto* drag = new QDrag(SkiffListView1);
         drag->setMimeData(data);

@@ -1,7 +1,9 @@
 #include "app/window/PaneRules.h"
 
+#include "platform/LocalFiles.h"
 #include "platform/LocalPath.h"
 
+#include <QFile>
 #include <QMimeDatabase>
 #include <QStringList>
 
@@ -173,8 +175,13 @@ bool OpenableDocument(const QString& localPath)
         return type.name().contains(QLatin1String("script"));
     };
     const QMimeDatabase database;
-    return !bad(database.mimeTypeForFile(localPath, QMimeDatabase::MatchContent)) &&
-           !bad(database.mimeTypeForFile(localPath, QMimeDatabase::MatchExtension));
+    // The content is read by the path's bytes; a file that cannot be read is
+    // not opened.
+    QFile file;
+    if (!OpenLocalFile(file, LocalPathString(localPath), QIODevice::ReadOnly))
+        return false;
+    const QString name = LocalPathDisplay(localPath);
+    return !bad(database.mimeTypeForData(&file)) && !bad(database.mimeTypeForFile(name, QMimeDatabase::MatchExtension));
 }
 
 } // namespace lb

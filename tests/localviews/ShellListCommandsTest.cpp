@@ -140,7 +140,7 @@ TEST_F(ShellListCommandsTest, CommandsOnNamesThatAreNotUtf8ActOnThoseNamesAlone)
     auto target = MakeList(dst);
     int* boxes = ScriptMessageBoxes(IDYES);
 
-    Select(*list, {"中文.txt", "café.txt", "测试"});
+    Select(*list, {"中.txt", "café.txt", "测试"});
     ASSERT_EQ(list->SelectedRows().size(), 3);
     EXPECT_TRUE(list->InvokeItemCommand("copy"));
     EXPECT_TRUE(target->InvokeFolderCommand("paste"));
@@ -155,16 +155,16 @@ TEST_F(ShellListCommandsTest, CommandsOnNamesThatAreNotUtf8ActOnThoseNamesAlone)
     EXPECT_EQ(*boxes, 0);
 
     target->RefreshItems();
-    const QModelIndex gbk = target->model()->index(target->FindItem("中文.txt"), 0);
+    const QModelIndex gbk = target->model()->index(target->FindItem("中.txt"), 0);
     EXPECT_TRUE(target->model()->setData(gbk, QStringLiteral("改名.txt"), Qt::EditRole));
     EXPECT_EQ(ReadBytesFile(to + "/改名.txt"), GbkFile.Content);
     EXPECT_FALSE(BytesPathExists(to + '/' + GbkFile.Name));
     EXPECT_GE(target->FindItem("改名.txt"), 0);
 
-    Select(*list, {"中文.txt", "测试"});
+    Select(*list, {"中.txt", "测试"});
     EXPECT_TRUE(list->InvokeItemCommand("delete"));
     EXPECT_EQ(*boxes, 1); // the question only
-    EXPECT_EQ(BytesFolderNames(from), QByteArrayList({LatinFile.Name, TwinFile.Name}));
+    EXPECT_EQ(BytesFolderNames(from), QByteArrayList({LatinFile.Name, GbkFile2.Name, TwinFile.Name}));
     EXPECT_EQ(ReadBytesFile(from + '/' + TwinFile.Name), TwinFile.Content);
     const QByteArray trash = LocalPathBytes(Env.Trash());
     EXPECT_EQ(ReadBytesFile(trash + '/' + GbkFile.Name), GbkFile.Content);

@@ -182,9 +182,10 @@ TEST_F(ShellListTest, NamesThatAreNotUtf8ShowDecodedAndEachItemKeepsItsBytes)
         QByteArray Name;
     } rows[] = {{QStringLiteral("测试"), GbkFolder},
                 {QStringLiteral("café.txt"), LatinFile.Name},
-                {QStringLiteral("中文.txt"), GbkFile.Name},
+                {QStringLiteral("中.txt"), GbkFile.Name},
+                {QStringLiteral("文.txt"), GbkFile2.Name},
                 {QStringLiteral("\uFFFD\uFFFD.txt"), TwinFile.Name}};
-    ASSERT_EQ(list->ItemCount(), 4);
+    ASSERT_EQ(list->ItemCount(), 5);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Caption.toStdString());
         const int at = list->FindItem(row.Caption);

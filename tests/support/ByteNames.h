@@ -21,9 +21,11 @@ struct TByteName {
     QByteArray Content;
 };
 
-// 中文.txt in GBK, café.txt in Latin-1, and "��.txt": the replacement
-// character twice in UTF-8, the name the GBK one becomes when converted.
-inline const TByteName GbkFile{"GBK file", "\xD6\xD0\xCE\xC4.txt", "gbk content"};
+// 中.txt and 文.txt in GBK, café.txt in Latin-1, and "��.txt": the
+// replacement character twice in UTF-8, the name both GBK names become when
+// converted as if they were UTF-8.
+inline const TByteName GbkFile{"GBK file", "\xD6\xD0.txt", "gbk content"};
+inline const TByteName GbkFile2{"second GBK file", "\xCE\xC4.txt", "second gbk content"};
 inline const TByteName LatinFile{"Latin-1 file", "caf\xE9.txt", "latin-1 content"};
 inline const TByteName TwinFile{"U+FFFD twin", "\xEF\xBF\xBD\xEF\xBF\xBD.txt", "the twin's content"};
 // 测试 in GBK: a folder holding 报告.txt in GBK and a plain name.
@@ -100,11 +102,11 @@ struct TBytesTreesRemover {
     }
 };
 
-// Fills `folder` (which exists) with the three files and the GBK folder.
+// Fills `folder` (which exists) with the four files and the GBK folder.
 inline bool MakeByteNamedFolder(const QByteArray& folder)
 {
     bool ok = true;
-    for (const TByteName* file : {&GbkFile, &LatinFile, &TwinFile})
+    for (const TByteName* file : {&GbkFile, &GbkFile2, &LatinFile, &TwinFile})
         ok = WriteBytesFile(folder + '/' + file->Name, file->Content) && ok;
     const QByteArray sub = folder + '/' + GbkFolder;
     ok = ::mkdir(sub.constData(), 0755) == 0 && ok;

@@ -186,14 +186,15 @@ TEST_F(LocalPaneCommandsTest, CommandsActOnNamesThatAreNotUtf8AndNameThemAsTheyR
     const QByteArray folder = LocalPathBytes(Work()) + "/bytes";
     ASSERT_EQ(mkdir(folder.constData(), 0755), 0);
     ASSERT_TRUE(MakeByteNamedFolder(folder));
-    Show(f, LocalPathText(folder), 4);
+    Show(f, LocalPathText(folder), 5);
     TBoxes boxes;
     TDialogs dialogs;
 
     dialogs.Typed = {QStringLiteral("报告.txt")};
-    SelectLocal(f, {"中文.txt"});
+    SelectLocal(f, {"中.txt"});
     f.RunCommand(TCommand::LocalFileReName);
-    EXPECT_EQ(dialogs.Offered, std::vector<QString>{"中文.txt"});
+    EXPECT_EQ(dialogs.Offered, std::vector<QString>{"中.txt"});
+    EXPECT_EQ(ReadBytesFile(folder + '/' + GbkFile2.Name), GbkFile2.Content);
     EXPECT_TRUE(boxes.Texts.empty());
     EXPECT_EQ(ReadBytesFile(folder + "/报告.txt"), GbkFile.Content);
     EXPECT_FALSE(BytesPathExists(folder + '/' + GbkFile.Name));
@@ -221,9 +222,9 @@ TEST_F(LocalPaneCommandsTest, CommandsActOnNamesThatAreNotUtf8AndNameThemAsTheyR
     ASSERT_EQ(boxes.Texts.size(), 2u);
     EXPECT_TRUE(boxes.Texts[1].contains(QStringLiteral("测试"))) << boxes.Texts[1].toStdString();
     EXPECT_EQ(BytesFolderNames(folder),
-              QByteArrayList({"caf\xE9 (copy).txt", QByteArray("报告.txt"), TwinFile.Name}));
+              QByteArrayList({"caf\xE9 (copy).txt", GbkFile2.Name, QByteArray("报告.txt"), TwinFile.Name}));
     EXPECT_EQ(ReadBytesFile(folder + '/' + TwinFile.Name), TwinFile.Content);
-    EXPECT_EQ(f.JamShellList1->ItemCount(), 3);
+    EXPECT_EQ(f.JamShellList1->ItemCount(), 4);
 }
 
 } // namespace

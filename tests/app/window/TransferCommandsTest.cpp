@@ -149,7 +149,7 @@ TEST_F(TransferCommandsTest, ALocalFolderOfNamesThatAreNotUtf8GoesUpByteForByte)
     ASSERT_TRUE(Idle());
     EXPECT_EQ(F->StatusPanel->text(), "完成");
     EXPECT_EQ(test::BytesFolderNames(up), test::BytesFolderNames(local));
-    for (const test::TByteName* file : {&test::GbkFile, &test::LatinFile, &test::TwinFile})
+    for (const test::TByteName* file : {&test::GbkFile, &test::GbkFile2, &test::LatinFile, &test::TwinFile})
         EXPECT_EQ(test::ReadBytesFile(up + '/' + file->Name), file->Content) << file->What;
     for (const test::TByteName* file : {&test::GbkInner, &test::PlainInner})
         EXPECT_EQ(test::ReadBytesFile(up + '/' + test::GbkFolder + '/' + file->Name), file->Content) << file->What;

@@ -228,8 +228,8 @@ TEST_F(ShellFileOperationTest, EveryOperationActsOnNamesThatAreNotUtf8ByTheirByt
         const TShellOpResult result = ShellFileOperation(c.Op, sources, Dst());
         EXPECT_TRUE(result.Ok()) << result.Errors.join(u'\n').toStdString();
         EXPECT_EQ(result.Done, sources);
-        const QByteArrayList left = c.SourcesStay ? QByteArrayList({LatinFile.Name, GbkFolder, GbkFile.Name, TwinFile.Name})
-                                                  : QByteArrayList({LatinFile.Name, TwinFile.Name});
+        const QByteArrayList left = c.SourcesStay ? QByteArrayList({LatinFile.Name, GbkFolder, GbkFile2.Name, GbkFile.Name, TwinFile.Name})
+                                                  : QByteArrayList({LatinFile.Name, GbkFile2.Name, TwinFile.Name});
         EXPECT_EQ(BytesFolderNames(src), left);
         EXPECT_EQ(ReadBytesFile(src + '/' + TwinFile.Name), TwinFile.Content);
         EXPECT_EQ(ReadBytesFile(src + '/' + LatinFile.Name), LatinFile.Content);
@@ -248,7 +248,7 @@ TEST_F(ShellFileOperationTest, ErrorsAndQuestionsNameANameThatIsNotUtf8AsItReads
     const QString missing = LocalPathText(src + '/' + GbkFile.Name);
     TShellOpResult result = ShellFileOperation(TShellOp::Delete, {missing}, QString());
     ASSERT_EQ(result.Errors.size(), 1);
-    EXPECT_TRUE(result.Errors[0].startsWith(Src() + QStringLiteral("/中文.txt: "))) << result.Errors[0].toStdString();
+    EXPECT_TRUE(result.Errors[0].startsWith(Src() + QStringLiteral("/中.txt: "))) << result.Errors[0].toStdString();
 
     ASSERT_TRUE(WriteBytesFile(src + '/' + GbkFile.Name, "new"));
     ASSERT_TRUE(WriteBytesFile(dst + '/' + GbkFile.Name, "old"));
@@ -259,7 +259,7 @@ TEST_F(ShellFileOperationTest, ErrorsAndQuestionsNameANameThatIsNotUtf8AsItReads
         return ConflictSkip;
     };
     result = ShellFileOperation(TShellOp::Copy, {missing}, Dst(), callbacks);
-    EXPECT_EQ(asked, Dst() + QStringLiteral("/中文.txt"));
+    EXPECT_EQ(asked, Dst() + QStringLiteral("/中.txt"));
     EXPECT_EQ(ReadBytesFile(dst + '/' + GbkFile.Name), "old");
     EXPECT_EQ(result.Skipped, QStringList({missing}));
 
