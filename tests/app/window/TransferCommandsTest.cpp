@@ -180,6 +180,32 @@ TEST_F(TransferCommandsTest, OnAGb18030ConnectionUtf8LocalNamesGoUpInGb18030)
     EXPECT_EQ(test::BytesFolderNames(up).size(), 3);
 }
 
+// A download into a local folder whose name is not UTF-8 lands in that
+// folder, never in the U+FFFD twin folder its converted name would be.
+TEST_F(TransferCommandsTest, ADownloadIntoALocalFolderWhoseNameIsNotUtf8LandsThere)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    const QByteArray gbk = LocalPathBytes(Local.path()) + "/\xD6\xD0";
+    const QByteArray twin = LocalPathBytes(Local.path()) + "/\xEF\xBF\xBD\xEF\xBF\xBD";
+    const test::TBytesTreesRemover remover{{gbk, twin}};
+    ASSERT_EQ(mkdir(gbk.constData(), 0755), 0);
+    ASSERT_EQ(mkdir(twin.constData(), 0755), 0);
+    F->JamShellList1->SetPath(LocalPathText(gbk));
+    EnterRemote("/");
+    SelectRemote(QStringLiteral("hello.txt"));
+    F->RunCommand(TCommand::RemoteFileDownLoad);
+    ASSERT_TRUE(Idle());
+    SelectRemote(QStringLiteral("pub"));
+    F->RunCommand(TCommand::RemoteFileDownLoad);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    EXPECT_EQ(test::ReadBytesFile(gbk + "/hello.txt"), "Hello from the test server\r\n");
+    EXPECT_EQ(test::ReadBytesFile(gbk + "/pub/readme.txt"),
+              ReadAll(QString::fromStdString(Server->Root() + "/pub/readme.txt")));
+    EXPECT_TRUE(test::BytesFolderNames(twin).isEmpty());
+    EXPECT_EQ(LocalPathBytes(F->JamShellList1->Path()), gbk + '/');
+}
+
 TEST_F(TransferCommandsTest, AStoppedRunKeepsTheRestQueuedAndTheQueueRunFinishesIt)
 {
     LB_REQUIRE_SERVER(Server, Why);
