@@ -5,6 +5,7 @@
 #include "app/window/PaneRules.h"
 #include "platform/LocalPath.h"
 #include "support/ByteNames.h"
+#include "support/Screenshots.h"
 #include "support/ShellTestEnv.h"
 
 #include <QDir>
@@ -187,6 +188,8 @@ TEST_F(LocalPaneCommandsTest, CommandsActOnNamesThatAreNotUtf8AndNameThemAsTheyR
     ASSERT_EQ(mkdir(folder.constData(), 0755), 0);
     ASSERT_TRUE(MakeByteNamedFolder(folder));
     Show(f, LocalPathText(folder), 5);
+    EXPECT_TRUE(MissingGlyphs(*f.JamShellList1).isEmpty()) << MissingGlyphs(*f.JamShellList1).join(u'\n').toStdString();
+    EXPECT_FALSE(SaveScreenshot(f, QStringLiteral("local-byte-names")).isEmpty());
     TBoxes boxes;
     TDialogs dialogs;
 
