@@ -100,6 +100,26 @@ protected:
         F->JamShellList1->SelectItem(F->JamShellList1->FindItem(name));
     }
 
+    // The bytes of a local folder `name` made now, and of the folder on the
+    // server it goes up to.
+    QByteArray NewLocalFolder(const QByteArray& name)
+    {
+        const QByteArray path = LocalPathBytes(Local.path()) + '/' + name;
+        EXPECT_EQ(mkdir(path.constData(), 0755), 0);
+        return path;
+    }
+    QByteArray Uploaded(const QByteArray& name) const { return QByteArray::fromStdString(Server->UploadDir()) + '/' + name; }
+
+    // Sends the local folder `name` from the local pane into the remote
+    // folder shown.
+    void UploadFolder(const QString& name)
+    {
+        SelectLocal(name);
+        F->RunCommand(TCommand::LocalFileUpLoad);
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(F->StatusPanel->text(), "完成");
+    }
+
     std::unique_ptr<test::VsftpdServer> Server;
     std::string Why;
     TStartupWindows Windows;
@@ -138,16 +158,12 @@ TEST_F(TransferCommandsTest, AFolderGoesDownAndComesBackUpByteForByte)
 TEST_F(TransferCommandsTest, ALocalFolderOfNamesThatAreNotUtf8GoesUpByteForByte)
 {
     LB_REQUIRE_SERVER(Server, Why);
-    const QByteArray local = LocalPathBytes(Local.path()) + "/mixed";
-    const QByteArray up = QByteArray::fromStdString(Server->UploadDir()) + "/mixed";
+    const QByteArray local = NewLocalFolder("mixed");
+    const QByteArray up = Uploaded("mixed");
     const test::TBytesTreesRemover remover{{local, up}};
-    ASSERT_EQ(mkdir(local.constData(), 0755), 0);
     ASSERT_TRUE(test::MakeByteNamedFolder(local));
     EnterRemote("/upload");
-    SelectLocal(QStringLiteral("mixed"));
-    F->RunCommand(TCommand::LocalFileUpLoad);
-    ASSERT_TRUE(Idle());
-    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    UploadFolder(QStringLiteral("mixed"));
     EXPECT_EQ(test::BytesFolderNames(up), test::BytesFolderNames(local));
     for (const test::TByteName* file : {&test::GbkFile, &test::GbkFile2, &test::LatinFile, &test::TwinFile})
         EXPECT_EQ(test::ReadBytesFile(up + '/' + file->Name), file->Content) << file->What;
@@ -161,19 +177,15 @@ TEST_F(TransferCommandsTest, ALocalFolderOfNamesThatAreNotUtf8GoesUpByteForByte)
 TEST_F(TransferCommandsTest, OnAGb18030ConnectionUtf8LocalNamesGoUpInGb18030)
 {
     LB_REQUIRE_SERVER(Server, Why);
-    const QByteArray local = LocalPathBytes(Local.path()) + "/gb";
-    const QByteArray up = QByteArray::fromStdString(Server->UploadDir()) + "/gb";
+    const QByteArray local = NewLocalFolder("gb");
+    const QByteArray up = Uploaded("gb");
     const test::TBytesTreesRemover remover{{local, up}};
-    ASSERT_EQ(mkdir(local.constData(), 0755), 0);
     ASSERT_TRUE(test::WriteBytesFile(local + "/\xE6\x8A\xA5\xE5\x91\x8A.txt", "utf-8 named")); // 报告.txt
     ASSERT_TRUE(test::WriteBytesFile(local + '/' + test::GbkFile.Name, test::GbkFile.Content));
     ASSERT_TRUE(test::WriteBytesFile(local + '/' + test::LatinFile.Name, test::LatinFile.Content));
     EnterRemote("/upload");
     F->Skiff1->NameEncoding = TNameEncoding::Gb18030;
-    SelectLocal(QStringLiteral("gb"));
-    F->RunCommand(TCommand::LocalFileUpLoad);
-    ASSERT_TRUE(Idle());
-    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    UploadFolder(QStringLiteral("gb"));
     EXPECT_EQ(test::ReadBytesFile(up + '/' + test::GbkInner.Name), "utf-8 named"); // 报告.txt in GBK
     EXPECT_EQ(test::ReadBytesFile(up + '/' + test::GbkFile.Name), test::GbkFile.Content);
     EXPECT_EQ(test::ReadBytesFile(up + '/' + test::LatinFile.Name), test::LatinFile.Content);
@@ -185,11 +197,9 @@ TEST_F(TransferCommandsTest, OnAGb18030ConnectionUtf8LocalNamesGoUpInGb18030)
 TEST_F(TransferCommandsTest, ADownloadIntoALocalFolderWhoseNameIsNotUtf8LandsThere)
 {
     LB_REQUIRE_SERVER(Server, Why);
-    const QByteArray gbk = LocalPathBytes(Local.path()) + "/\xD6\xD0";
-    const QByteArray twin = LocalPathBytes(Local.path()) + "/\xEF\xBF\xBD\xEF\xBF\xBD";
+    const QByteArray gbk = NewLocalFolder("\xD6\xD0");
+    const QByteArray twin = NewLocalFolder("\xEF\xBF\xBD\xEF\xBF\xBD");
     const test::TBytesTreesRemover remover{{gbk, twin}};
-    ASSERT_EQ(mkdir(gbk.constData(), 0755), 0);
-    ASSERT_EQ(mkdir(twin.constData(), 0755), 0);
     F->JamShellList1->SetPath(LocalPathText(gbk));
     EnterRemote("/");
     SelectRemote(QStringLiteral("hello.txt"));
