@@ -88,6 +88,16 @@ QString LocalPathDisplay(QByteArrayView bytes)
 
 QString LocalPathDisplay(QStringView text) { return LocalPathDisplay(QByteArrayView(LocalPathBytes(text))); }
 
+QUrl LocalFileUrl(const QString& path)
+{
+    return QUrl::fromEncoded("file://" + LocalPathBytes(path).toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+QString LocalPathOfUrl(const QUrl& url)
+{
+    return LocalPathText(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
 QString LocalFileName(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');

@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <QUrl>
 #include <string>
 
 namespace lb {
@@ -26,6 +27,12 @@ inline std::string LocalPathString(QStringView text) { return LocalPathBytes(tex
 // folder reads right.
 QString LocalPathDisplay(QStringView text);
 QString LocalPathDisplay(QByteArrayView bytes);
+
+// A file URL for a local path text and back, by the path's bytes
+// (percent-encoded), so a name that is not UTF-8 travels as itself
+// (QUrl::fromLocalFile and toLocalFile would convert it).
+QUrl LocalFileUrl(const QString& path);
+QString LocalPathOfUrl(const QUrl& url);
 
 // The last component of a path ("/a/b" gives "b"; "/" gives "").
 QString LocalFileName(const QString& path);

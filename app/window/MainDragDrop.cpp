@@ -14,7 +14,6 @@
 #include "platform/Application.h"
 #include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
-#include "platform/shell/ShellClipboard.h"
 #include "platform/shell/ShellNamespace.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"

@@ -9,7 +9,7 @@
 #include "engine/Ftp.h"
 #include "localviews/ShellCombo.h"
 #include "localviews/ShellList.h"
-#include "platform/shell/ShellClipboard.h"
+#include "platform/LocalPath.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpMsg.h"
 

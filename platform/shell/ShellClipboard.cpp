@@ -17,16 +17,6 @@ const QString KdeCutFormat = QStringLiteral("application/x-kde-cutselection");
 
 } // namespace
 
-QUrl LocalFileUrl(const QString& path)
-{
-    return QUrl::fromEncoded("file://" + LocalPathBytes(path).toPercentEncoding("/"), QUrl::StrictMode);
-}
-
-QString LocalPathOfUrl(const QUrl& url)
-{
-    return LocalPathText(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
-}
-
 QMimeData* MakeFileMimeData(const QStringList& paths, bool cut)
 {
     auto* data = new QMimeData;

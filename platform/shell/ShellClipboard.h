@@ -7,7 +7,6 @@
 #include <QStringList>
 
 class QMimeData;
-class QUrl;
 
 namespace lb {
 
@@ -18,11 +17,6 @@ struct TClipboardFiles {
     QStringList Paths; // absolute local paths, in order
     bool Cut = false;  // the files were cut: a paste moves them
 };
-
-// A file URL for a local path text and back, by the path's bytes
-// (percent-encoded), so a name that is not UTF-8 travels as itself.
-QUrl LocalFileUrl(const QString& path);
-QString LocalPathOfUrl(const QUrl& url);
 
 // A data object with `paths` (absolute local paths); the caller owns it.
 QMimeData* MakeFileMimeData(const QStringList& paths, bool cut);

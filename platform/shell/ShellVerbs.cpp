@@ -1,7 +1,6 @@
 #include "platform/shell/ShellVerbs.h"
 
 #include "platform/LocalPath.h"
-#include "platform/shell/ShellClipboard.h"
 #include "platform/shell/ShellNamespace.h"
 #include "platform/shell/ShellWords.h"
 
