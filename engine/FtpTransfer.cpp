@@ -5,9 +5,9 @@
 
 #include "FtpCache.h"
 #include "platform/Application.h"
+#include "platform/LocalFiles.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -521,12 +521,12 @@ bool TSkiff::Download(const std::string& Remote, const std::string& Local)
         FailDownload(errLocalFile, LocalErrorText(errLocalFile));
         return true;
     }
-    const bool exists = QFileInfo::exists(QString::fromUtf8(LocalFile.c_str()));
-    LocalStream = std::make_unique<QFile>(QString::fromUtf8(LocalFile.c_str()));
+    const bool exists = LocalFileExists(LocalFile);
+    LocalStream = std::make_unique<QFile>();
     // Opened without truncation; an existing file is changed only once the
     // server accepted RETR.
     LocalBufferUsed = 0;
-    if (!LocalStream->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+    if (!OpenLocalFile(*LocalStream, LocalFile, QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         LocalStream.reset();
         FailDownload(errLocalFile, LocalErrorText(errLocalFile));
         return true;
@@ -551,7 +551,7 @@ void TSkiff::FailDownload(FtpError Code, const std::string& Text)
     CloseDataSockets();
     CloseLocalFile();
     if (Transfer.CreatedLocalFile && !LocalFile.empty()) {
-        QFile::remove(QString::fromUtf8(LocalFile.c_str())); // nothing of ours is left behind
+        RemoveLocalFile(LocalFile); // nothing of ours is left behind
         Transfer.CreatedLocalFile = false;
     }
     ErrorText = Text;
@@ -713,7 +713,7 @@ void TSkiff::RetrReply(const std::string& Line)
     } else {
         LastDownloadOk = false;
         if (Transfer.CreatedLocalFile) {
-            QFile::remove(QString::fromUtf8(LocalFile.c_str()));
+            RemoveLocalFile(LocalFile);
             Transfer.CreatedLocalFile = false;
         }
         ErrorText = "Access denied or file not found";
@@ -845,9 +845,10 @@ bool TSkiff::Upload(const std::string& Local, const std::string& Remote, TUpload
         FinishOperation();
         return true;
     }
-    LocalStream = std::make_unique<QFile>(QString::fromUtf8(LocalFile.c_str()));
+    // By the name's bytes: a name that is not UTF-8 must never read another file.
+    LocalStream = std::make_unique<QFile>();
     LocalBufferUsed = 0;
-    if (!QFileInfo(LocalStream->fileName()).isFile() || !LocalStream->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (!OpenLocalFile(*LocalStream, LocalFile, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         LocalStream.reset();
         ReportLocalError(errLocalFile);
         FinishOperation();

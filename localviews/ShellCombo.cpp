@@ -1,5 +1,6 @@
 #include "localviews/ShellCombo.h"
 
+#include "platform/LocalPath.h"
 #include "platform/MessageWindow.h"
 #include "platform/shell/ShellImageList.h"
 
@@ -222,7 +223,7 @@ void TJamShellCombo::FillLevel(int index, int level, const TShellID& folder)
         const bool drive = folder.Kind == SF_DRIVES && object.ID.IsFileSystem();
         // Home and the desktop folder are named as the Desktop shows them,
         // not by their paths.
-        const QString name = drive || object.IsFolderEntry() ? QString::fromUtf8(object.Name) : object.DisplayName;
+        const QString name = drive || object.IsFolderEntry() ? LocalPathDisplay(QByteArrayView(object.Name)) : object.DisplayName;
         const int icon = TJamSystemImageList::Instance().IconIndex(object);
         if (drive) {
             AddItem(drivePoint++, name, object.DisplayName, icon, level, object.ID, true, true);
@@ -341,7 +342,7 @@ void TJamShellCombo::ShowCurrentText()
 {
     const TJamComboItem item = Item(currentIndex());
     if (ShowFullPath) {
-        QString text = item.IDList && item.IDList->IsFileSystem() ? QString::fromUtf8(item.IDList->Path) : QString();
+        QString text = item.IDList && item.IDList->IsFileSystem() ? LocalPathDisplay(QByteArrayView(item.IDList->Path)) : QString();
         if (text.isEmpty())
             text = currentText();
         SetText(text);

@@ -1,5 +1,6 @@
 #include "localviews/ShellControls.h"
 
+#include "platform/LocalPath.h"
 #include "platform/shell/ShellClipboard.h"
 
 #include <QAbstractScrollArea>
@@ -79,7 +80,7 @@ bool SameDevice(const QString& a, const QString& b)
 {
     struct stat first {};
     struct stat second {};
-    return lstat(QFile::encodeName(a).constData(), &first) == 0 && stat(QFile::encodeName(b).constData(), &second) == 0 &&
+    return lstat(LocalPathBytes(a).constData(), &first) == 0 && stat(LocalPathBytes(b).constData(), &second) == 0 &&
            first.st_dev == second.st_dev;
 }
 

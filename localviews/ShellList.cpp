@@ -2,6 +2,7 @@
 
 #include "localviews/ShellLink.h"
 #include "localviews/ShellListIcons.h"
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageWindow.h"
 #include "platform/shell/ShellChangeNotifier.h"
@@ -166,7 +167,7 @@ void TJamShellList::SetPath(const QString& path)
 void TJamShellList::RequireReadable(const TShellID& folder)
 {
     if (!ShellFolderReadable(folder))
-        throw TShellError(ShellWords().FolderUnreadable.arg(QString::fromUtf8(folder.Path)).toStdString());
+        throw TShellError(ShellWords().FolderUnreadable.arg(LocalPathDisplay(QByteArrayView(folder.Path))).toStdString());
 }
 
 void TJamShellList::ReportError(const TShellError& error)
@@ -228,9 +229,9 @@ QString TJamShellList::GetItemPath(int row) const
     if (row < 0 || row >= ItemCount())
         return {};
     const TJamShellListItem& item = Item(row);
-    if (item.IsParent || item.Object.Name.isEmpty() || !item.Object.ValidName)
+    if (item.IsParent || item.Object.Name.isEmpty())
         return {};
-    const QString name = QString::fromUtf8(item.Object.Name);
+    const QString name = LocalPathText(item.Object.Name);
     return name.startsWith(u'/') ? name : Path() + name; // volumes are named by their absolute path
 }
 
@@ -314,7 +315,7 @@ QStringList TJamShellList::SelectedNames() const
     for (int row : SelectedRows()) {
         const TJamShellListItem& item = Item(row);
         if (!item.IsParent)
-            names.append(item.Object.Name.isEmpty() ? item.Object.DisplayName : QString::fromUtf8(item.Object.Name));
+            names.append(item.Object.Name.isEmpty() ? item.Object.DisplayName : LocalPathText(item.Object.Name));
     }
     return names;
 }
@@ -323,7 +324,7 @@ void TJamShellList::SetSelectedNames(const QStringList& names)
 {
     selectionModel()->clearSelection();
     for (const QString& name : names) {
-        const QByteArray bytes = name.toUtf8();
+        const QByteArray bytes = LocalPathBytes(name);
         for (int row = 0; row < ItemCount(); ++row) {
             const TJamShellListItem& item = Item(row);
             if (!item.IsParent && (item.Object.Name == bytes || (item.Object.Name.isEmpty() && item.Object.DisplayName == name))) {

@@ -112,8 +112,8 @@ public:
     void SetFolderID(const TShellID& folder);
     TShellID GetFolderID() const { return Browser.Folder(); }
     void GoUp();
-    // Path plus the item's object name; empty for no item, the parent item or
-    // a name that is not valid UTF-8.
+    // Path plus the item's object name, as a local path text (its bytes kept,
+    // see LocalPath.h); empty for no item, the parent item or a virtual one.
     QString GetItemPath(int row) const;
 
     // --- Content ----------------------------------------------------------

@@ -3,6 +3,7 @@
 // in place.
 #include "localviews/ShellList.h"
 
+#include "platform/LocalPath.h"
 #include "platform/shell/ShellWords.h"
 
 #include "localviews/ShellLink.h"
@@ -17,6 +18,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+
+#include <cstdlib>
+#include <memory>
 
 namespace lb {
 
@@ -205,7 +209,7 @@ bool TJamShellList::RunVerb(const QString& verb, const QList<int>& rows, QString
         return true;
     }
     if (Is(verb, "delete")) {
-        const QString question = paths.size() == 1 ? ShellWords().TrashOne.arg(paths.first())
+        const QString question = paths.size() == 1 ? ShellWords().TrashOne.arg(LocalPathDisplay(paths.first()))
                                                    : ShellWords().TrashMany.arg(paths.size());
         if (MessageBox(this, question, ShellWords().Confirm, mtConfirmation, mbYesNo) != IDYES)
             return false;
@@ -226,10 +230,10 @@ bool TJamShellList::RunVerb(const QString& verb, const QList<int>& rows, QString
 void TJamShellList::EnterFolder(const TJamShellListItem& item)
 {
     if (item.Object.IsLink) { // a link to a folder opens its target
-        const QString target = QFileInfo(item.Object.FilePath()).canonicalFilePath();
-        if (target.isEmpty()) // the link points nowhere now
-            throw TShellError(ShellWords().FolderUnreadable.arg(item.Object.FilePath()).toStdString());
-        SetPath(target);
+        const std::unique_ptr<char, decltype(&std::free)> target(realpath(item.Object.ID.Path.constData(), nullptr), &std::free);
+        if (!target) // the link points nowhere now
+            throw TShellError(ShellWords().FolderUnreadable.arg(LocalPathDisplay(item.Object.FilePath())).toStdString());
+        SetPath(LocalPathText(QByteArrayView(target.get())));
         return;
     }
     RequireReadable(item.Object.ID);
@@ -348,7 +352,7 @@ bool TJamShellList::EditItem(int row, const QString& newName)
         return false;
     }
     TShellObject renamed;
-    if (ReadShellObject(TShellID::FromPath(QFileInfo(oldPath).path() + u'/' + newName), renamed)) {
+    if (ReadShellObject(TShellID::FromPath(oldPath.left(oldPath.lastIndexOf(u'/') + 1) + newName), renamed)) {
         item.Object = renamed;
         item.Filled = false;
     }

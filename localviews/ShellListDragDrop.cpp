@@ -3,6 +3,7 @@
 // only ever reported through OnDragDownLoad.
 #include "localviews/ShellList.h"
 
+#include "platform/LocalPath.h"
 #include "platform/shell/ShellClipboard.h"
 #include "platform/shell/ShellOperationUi.h"
 
@@ -76,7 +77,7 @@ TJamShellList::TDropTarget TJamShellList::DropTargetAt(const QPoint& point) cons
         if (item.IsParent) {
             TShellID parent;
             if (ShellParentID(Browser.Folder(), parent) && parent.IsFileSystem())
-                target = {QString::fromUtf8(parent.Path), row};
+                target = {LocalPathText(parent.Path), row};
         } else if (item.Object.IsFolder && !item.Object.FilePath().isEmpty()) {
             target = {item.Object.FilePath(), row};
         }

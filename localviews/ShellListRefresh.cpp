@@ -1,6 +1,7 @@
 // Filling the list: population, adding objects, sorting and the refresh that
 // merges the folder's changes into the items.
 #include "localviews/ShellList.h"
+#include "platform/LocalPath.h"
 #include "platform/WaitCursor.h"
 
 #include "localviews/ShellLink.h"
@@ -156,7 +157,7 @@ void TJamShellList::RefreshItems()
             continue;
         }
         if (item.Cut)
-            vanishedCut.append(Path() + QString::fromUtf8(item.Object.Name));
+            vanishedCut.append(Path() + LocalPathText(item.Object.Name));
         Model->Remove(row);
     }
     if (!vanishedCut.isEmpty())

@@ -1,5 +1,6 @@
 #include "localviews/ShellTree.h"
 
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageWindow.h"
 #include "platform/shell/ShellChangeNotifier.h"
@@ -222,8 +223,8 @@ void TJamShellTree::WndProc(TMessage& message)
             SetSpecialFolder(SF_DESKTOP);
         // The other views may enter folders this tree does not show (hidden
         // ones): it then follows as far as it can, without a message box.
-        else if (folder.IsFileSystem() && IsValidUtf8(folder.Path))
-            SelectPath(QString::fromUtf8(folder.Path), false);
+        else if (folder.IsFileSystem())
+            SelectPath(LocalPathText(folder.Path), false);
         else
             FindIDList(folder, TFindAction::Select);
         return;
@@ -288,7 +289,7 @@ bool TJamShellTree::SelectPath(const QString& path, bool reportFailure)
     const std::optional<TShellID> id = ParsePath(path);
     const bool found = id && FindIDList(*id, TFindAction::Select);
     if (!found && reportFailure && (FShowOptions & soShowErrorMessages))
-        MessageBox(this, QStringLiteral("找不到路径: \"%1\"").arg(path), QStringLiteral("Error"), mtError, mbOK);
+        MessageBox(this, QStringLiteral("找不到路径: \"%1\"").arg(LocalPathDisplay(path)), QStringLiteral("Error"), mtError, mbOK);
     return found;
 }
 

@@ -2,6 +2,7 @@
 // folder, the clipboard and its cut state, and renaming a folder in place.
 #include "localviews/ShellTree.h"
 
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "platform/shell/ShellClipboard.h"
 #include "platform/shell/ShellOperationUi.h"
@@ -9,7 +10,6 @@
 #include "platform/shell/ShellWords.h"
 
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <utility>
 
 namespace lb {
@@ -210,7 +211,7 @@ bool TJamShellTree::DeleteFolder(TJamShellTreeNode* node, const QString& path)
     // may rebuild nodes: from here on nodes are found again by identifier.
     const TShellID id = node->Data->Object.ID;
     const TShellID parentID = node->Data->ParentFolder;
-    if (MessageBox(this, ShellWords().TrashOne.arg(path), ShellWords().Confirm, mtConfirmation, mbYesNo) != IDYES)
+    if (MessageBox(this, ShellWords().TrashOne.arg(LocalPathDisplay(path)), ShellWords().Confirm, mtConfirmation, mbYesNo) != IDYES)
         return false;
     const TShellOpResult result = RunShellOperation(this, TShellOp::Trash, {path}, QString());
     TShellObject still;
@@ -238,7 +239,9 @@ bool TJamShellTree::Paste(const QString& folder)
         ClearClipboard();
     LastPasted = result.Done;
     RefreshSelected();
-    DoOperation(QFile::exists(result.Done.first()) ? opPasteCopy : opPasteMove, result.Done, folder);
+    struct stat source {};
+    const bool sourceStays = lstat(LocalPathBytes(result.Done.first()).constData(), &source) == 0;
+    DoOperation(sourceStays ? opPasteCopy : opPasteMove, result.Done, folder);
     return true;
 }
 
@@ -274,11 +277,11 @@ bool TJamShellTree::EditNode(TJamShellTreeNode* node, const QString& newName)
     }
     const QByteArray folder = node->Data->ParentFolder.Path;
     TShellObject renamed;
-    if (!ReadShellObject(TShellID::FromPath(folder + (folder.endsWith('/') ? "" : "/") + newName.toUtf8()), renamed))
+    if (!ReadShellObject(TShellID::FromPath(folder + (folder.endsWith('/') ? "" : "/") + LocalPathBytes(newName)), renamed))
         return false;
     node->Data->Object = renamed;
     node->setText(0, renamed.DisplayName);
-    DoOperation(opRename, {oldPath}, QString::fromUtf8(renamed.Name));
+    DoOperation(opRename, {oldPath}, LocalPathText(renamed.Name));
     // The node moves among its siblings once the edit box has closed: moving
     // it now would pull the row from under the open editor.
     PendingRenamed = node;

@@ -2,8 +2,9 @@
 
 #include "engine/FtpCache.h"
 #include "engine/FtpMisc.h"
+#include "platform/LocalPath.h"
 
-#include <QFileInfo>
+#include <QDateTime>
 #include <QLocale>
 #include <QMimeData>
 #include <QUrl>
@@ -11,21 +12,6 @@
 #include <sys/stat.h>
 
 namespace lb {
-
-namespace {
-
-// What a directory search finds for the path: the entry itself, a final
-// symlink not followed.
-QFileInfo EntryOf(const std::string& localPath)
-{
-    QFileInfo info(QString::fromStdString(localPath));
-    info.setCaching(false);
-    return info;
-}
-
-bool Present(const QFileInfo& info) { return info.exists() || info.isSymLink(); }
-
-} // namespace
 
 std::string SizeText(int64_t bytes)
 {
@@ -58,10 +44,11 @@ QDateTime FileTimeToDateTime(int64_t fileTime)
 
 std::string FileDateText(const std::string& localPath)
 {
-    const QFileInfo info = EntryOf(localPath);
-    if (!Present(info))
+    // The entry itself (a final symlink not followed), by the path's bytes.
+    struct stat entry {};
+    if (::lstat(localPath.c_str(), &entry) != 0)
         return {};
-    const QDateTime written = info.lastModified().toLocalTime();
+    const QDateTime written = QDateTime::fromSecsSinceEpoch(entry.st_mtim.tv_sec).toLocalTime();
     return written.toString(QStringLiteral("yyyy-MM-dd hh:mm")).toStdString();
 }
 
@@ -154,8 +141,8 @@ std::optional<std::vector<std::string>> DataObjectToFileList(const QMimeData* da
         return std::nullopt;
     std::vector<std::string> files;
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            files.push_back(url.toLocalFile().toStdString());
+        if (url.isLocalFile() && !url.path().isEmpty())
+            files.push_back(LocalPathString(LocalPathOfUrl(url)));
     }
     if (files.empty())
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "app/queue/QueueModel.h"
 
 #include "app/queue/QueueTexts.h"
+#include "platform/LocalPath.h"
 
 #include <algorithm>
 
@@ -179,9 +180,10 @@ QVariant TQueueModel::data(const QModelIndex& index, int role) const
         return index.column() == colCaption ? QVariant(row.ImageIndex) : QVariant();
     if (role != Qt::DisplayRole)
         return {};
-    const std::string& text =
-        index.column() == colCaption ? row.Caption : row.SubItems[static_cast<size_t>(index.column() - 1)];
-    return QString::fromStdString(text);
+    // The caption is a local path: shown decoded, whatever its bytes.
+    if (index.column() == colCaption)
+        return LocalPathDisplay(QByteArrayView(row.Caption.data(), qsizetype(row.Caption.size())));
+    return QString::fromStdString(row.SubItems[static_cast<size_t>(index.column() - 1)]);
 }
 
 QVariant TQueueModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -11,8 +11,8 @@
 #include "app/transfer/TransferQueue.h"
 #include "engine/Ftp.h"
 #include "engine/FtpLocalName.h"
+#include "platform/LocalFiles.h"
 
-#include <QDir>
 
 #include <optional>
 
@@ -28,7 +28,7 @@ bool EnsureLocalFolder(const std::string& path)
         return false;
     if (LocalFolderId(path, false))
         return true;
-    return QDir().mkpath(QString::fromStdString(path)) && LocalFolderId(path, false).has_value();
+    return MakeLocalFolders(path) && LocalFolderId(path, false).has_value();
 }
 
 // One remote file into a local folder; a planted symlink in the target's

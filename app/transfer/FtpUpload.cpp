@@ -11,6 +11,7 @@
 #include "app/transfer/TransferContext.h"
 #include "app/transfer/TransferQueue.h"
 #include "engine/Ftp.h"
+#include "engine/FtpUploadName.h"
 
 #include <optional>
 #include <set>
@@ -19,13 +20,19 @@ namespace lb {
 
 namespace {
 
+// The server's name for a local file or folder name.
+std::string RemoteNameOf(const TSkiff& client, const std::string& localName)
+{
+    return UploadName(localName, SettledNameEncoding(client));
+}
+
 // Only a folder of exactly that name counts as there: beside "Docs" a
 // server that tells case apart needs "docs" made. Where the server ignores
 // case, the MKD of a folder it already has fails and the checked CWD goes
 // into it all the same.
-bool IsListedFolder(const TSkiff& client, const std::string& name)
+bool IsListedFolder(const TSkiff& client, const std::string& localName)
 {
-    return client.Directories && client.Directories->IndexOfExactName(name) >= 0;
+    return client.Directories && client.Directories->IndexOfExactName(RemoteNameOf(client, localName)) >= 0;
 }
 
 // One local file into the client's current folder, whose names are
@@ -66,7 +73,8 @@ public:
             Steps.Context().Log(RunWords::LocalFolderUnreadable, localDir);
             return false;
         }
-        const std::string remote = RemoteChild(remoteParent, ExtractLocalFolderName(localDir));
+        const std::string remote =
+            RemoteChild(remoteParent, RemoteNameOf(Steps.Context().Client, ExtractLocalFolderName(localDir)));
         // Whether MKD failed or not, the checked CWD decides; a folder made
         // just now is empty and needs no listing.
         const bool made = !listed && Steps.MakeDirectory(remote);
@@ -94,8 +102,9 @@ private:
             if (Steps.Stopped())
                 return ok;
             const std::string localFile = IncludeTrailingBackslash(localDir) + name;
-            ok = UploadFile(Steps, listed, localFile, name) && ok;
-            listed.Add(name, GetFileSizeOf(localFile));
+            const std::string remoteName = RemoteNameOf(Steps.Context().Client, name);
+            ok = UploadFile(Steps, listed, localFile, remoteName) && ok;
+            listed.Add(remoteName, GetFileSizeOf(localFile));
         }
         for (const std::string& name : local.Folders) {
             if (Steps.Stopped())
@@ -130,7 +139,7 @@ public:
     {
         if (!SendableLocalFile(Steps, row.Caption) || !EnsureListed())
             return false;
-        const std::string name = GetShortFileName(row.Caption);
+        const std::string name = RemoteNameOf(Steps.Context().Client, GetShortFileName(row.Caption));
         const bool ok = UploadFile(Steps, *Listed, row.Caption, name);
         Listed->Add(name, GetFileSizeOf(row.Caption));
         return ok;
@@ -174,7 +183,8 @@ bool UploadQueueItem(TClientSteps& steps, const TQueueRow& row)
         return false;
     if (!steps.EnterListed(remoteDir) || steps.Stopped())
         return false;
-    return UploadFile(steps, TListedNames(steps.Context().Client), row.Caption, GetShortFileName(row.Caption));
+    const TSkiff& client = steps.Context().Client;
+    return UploadFile(steps, TListedNames(client), row.Caption, RemoteNameOf(client, GetShortFileName(row.Caption)));
 }
 
 void UploadSelection(TTransferContext& context, const std::vector<std::string>& folders,

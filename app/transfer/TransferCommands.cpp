@@ -6,7 +6,7 @@
 #include "app/transfer/LocalWalk.h"
 #include "app/transfer/TransferContext.h"
 #include "engine/Ftp.h"
-
+#include "platform/TextCodec.h"
 
 namespace lb {
 
@@ -36,14 +36,15 @@ std::string Fill(const char* pattern, const std::string& value)
     return text;
 }
 
-// The name part of a local path or a remote name or path.
+// The name part of a local path or a remote name or path, as the user reads
+// it (the bytes need not be UTF-8).
 std::string NamePart(const std::string& path)
 {
     const size_t slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.size() > 1 && name.back() == '/')
         name.pop_back();
-    return name;
+    return DecodeText(name).toStdString();
 }
 
 std::string Question(const TQuestionTexts& texts, const std::vector<std::string>& folders,

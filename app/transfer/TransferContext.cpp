@@ -1,12 +1,14 @@
 #include "app/transfer/TransferContext.h"
 
+#include "platform/TextCodec.h"
+
 #include <exception>
 
 namespace lb {
 
 void TTransferContext::Log(const TScriptText& text, const std::string& about) const
 {
-    Log(text.In(SimpleLanguage).arg(QString::fromStdString(about)).toStdString());
+    Log(text.In(SimpleLanguage).arg(DecodeText(about)).toStdString());
 }
 
 void TTransferContext::ShowLocal(const std::string& path) const

@@ -12,6 +12,7 @@
 #include "engine/Ftp.h"
 #include "localviews/ShellList.h"
 #include "platform/Application.h"
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "platform/shell/ShellNamespace.h"
 #include "remoteviews/FtpListView.h"
@@ -36,7 +37,7 @@ QStringList LocalFilesOf(const QMimeData* data)
         return paths;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+            paths.append(LocalPathOfUrl(url));
     return paths;
 }
 
@@ -103,7 +104,7 @@ void TMainForm::DragDownload(TRemoteDragData payload, QString localDir)
     if (!Skiff1->Connected || Skiff1->CurrentDirectory != payload.Folder)
         return;
     TTransferContext context = TransferContext();
-    DownloadCommand(context, NamesOf(payload, true), NamesOf(payload, false), localDir.toStdString(),
+    DownloadCommand(context, NamesOf(payload, true), NamesOf(payload, false), LocalPathString(localDir),
                     [this](const std::string& question) {
                         return MessageBox(this, QString::fromStdString(question), windowTitle(), mtConfirmation, mbOKCancel) == IDOK;
                     });
@@ -181,7 +182,7 @@ void TMainForm::ProcessDroppedFiles(QStringList paths, std::string targetName, u
         return;
     std::vector<std::string> localPaths;
     for (const QString& path : paths)
-        localPaths.push_back(path.toStdString());
+        localPaths.push_back(LocalPathString(path));
     std::vector<std::string> folders;
     std::vector<std::string> files;
     SplitLocalSelection(localPaths, folders, files);

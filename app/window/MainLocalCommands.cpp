@@ -8,6 +8,7 @@
 #include "localviews/ShellList.h"
 #include "localviews/ShellTree.h"
 #include "platform/InputQuery.h"
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "platform/shell/ShellFileOperation.h"
 #include "platform/shell/ShellOperationUi.h"
@@ -16,12 +17,12 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QLineEdit>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
+
+#include <sys/stat.h>
 
 namespace lb {
 
@@ -29,10 +30,18 @@ namespace {
 
 constexpr const char* SortColumnItem = "lbSortColumnItem";
 
+// Local paths here are local path texts (their bytes kept): the system is
+// asked by those bytes.
 bool Present(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    struct stat info {};
+    return lstat(LocalPathBytes(path).constData(), &info) == 0;
+}
+
+bool IsFolder(const QString& path)
+{
+    struct stat info {};
+    return stat(LocalPathBytes(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 } // namespace
@@ -41,7 +50,7 @@ QStringList TMainForm::SelectedLocalItems() const
 {
     QStringList paths;
     for (const std::string& path : SelectedLocalPaths())
-        paths.append(QString::fromStdString(path));
+        paths.append(LocalPathText(path));
     return paths;
 }
 
@@ -85,7 +94,7 @@ void TMainForm::LocalFileReNameClick()
     const QStringList paths = SelectedLocalItems();
     const QString prompt = Text(QStringLiteral("请输入新文件名称."), QStringLiteral("請輸入新文件名稱."));
     for (const QString& path : paths) {
-        const QString old = QFileInfo(path).fileName();
+        const QString old = LocalPathDisplay(LocalFileName(path));
         QString value = old;
         while (InputQuery(this, QStringLiteral("本地重命名"), prompt, value) && value != old && !value.isEmpty()) {
             if (!CheckFileName(value)) {
@@ -118,12 +127,13 @@ void TMainForm::LocalFileCreateDirectoryClick()
     const QString value = AskNewFolderName(QStringLiteral("新建本地文件夹"), QStringLiteral("新建本地文件夾"));
     if (value.isEmpty())
         return;
-    const QString target = QDir(JamShellList1->Path()).filePath(value);
-    if (QFileInfo(target).isDir()) {
+    const QString folder = JamShellList1->Path();
+    const QString target = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + value;
+    if (IsFolder(target)) {
         MessageBox(this, LocalFolderExistsText(value, SimpleLanguage), windowTitle(), mtError, mbOK);
         return;
     }
-    if (!QDir().mkdir(target))
+    if (mkdir(LocalPathBytes(target).constData(), 0777) != 0)
         MessageBox(this,
                    Text(QStringLiteral("   创建本地文件夹“%1”失败！"), QStringLiteral("   創建本地文件夾“%1”失敗！")).arg(value) + QLatin1Char('\r'),
                    windowTitle(), mtError, mbOK);

@@ -10,6 +10,7 @@
 #include "engine/Ftp.h"
 #include "localviews/ShellCombo.h"
 #include "localviews/ShellList.h"
+#include "platform/LocalPath.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpMsg.h"
 
@@ -35,7 +36,7 @@ bool TMainForm::ClientReady() const { return Skiff1->Connected && CanStartComman
 
 void TMainForm::CreatePaneCommands()
 {
-    OpenDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    OpenDocument = [](const QString& path) { return QDesktopServices::openUrl(LocalFileUrl(path)); };
     RunRemoteDrag = [this](QMimeData* data) {
         auto* drag = new QDrag(SkiffListView1);
         drag->setMimeData(data);

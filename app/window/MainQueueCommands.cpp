@@ -17,6 +17,7 @@
 #include "engine/Ftp.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 
 #include <QDragMoveEvent>
@@ -25,6 +26,8 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScrollBar>
+
+#include <sys/stat.h>
 
 namespace lb {
 
@@ -140,7 +143,10 @@ void TMainForm::popModifySelectQueueClick()
         return;
     TQueueInfoForm form(LocalDirForm, this);
     form.SimpleLanguage = SimpleLanguage;
-    form.LocalFilePath->setText(QString::fromStdString(found->Caption));
+    // The local path shows as it reads; kept unchanged, it keeps its bytes.
+    const QString shownLocal = LocalPathDisplay(QByteArrayView(found->Caption.data(), qsizetype(found->Caption.size())));
+    const std::string originalLocal = found->Caption;
+    form.LocalFilePath->setText(shownLocal);
     form.RemoteFilePath->setText(QString::fromStdString(found->SubItems[TQueueRow::Remote]));
     form.ShowFiles = found->IsUpload();
     if (form.ShowModal() != QDialog::Accepted)
@@ -150,18 +156,20 @@ void TMainForm::popModifySelectQueueClick()
     if (found == nullptr)
         return;
     TQueueRow row = *found;
-    const QString local = form.LocalFilePath->text();
-    const QFileInfo info(local);
+    const QString typed = form.LocalFilePath->text();
+    const std::string local = typed == shownLocal ? originalLocal : LocalPathString(typed);
+    struct stat info {};
+    const bool exists = ::stat(local.c_str(), &info) == 0;
     if (row.IsUpload()) {
-        if (info.isDir()) {
-            row.Caption = local.toStdString();
+        if (exists && S_ISDIR(info.st_mode)) {
+            row.Caption = local;
             row.SubItems[TQueueRow::Size] = FolderMarker;
-        } else if (info.isFile()) {
-            row.Caption = local.toStdString();
+        } else if (exists && S_ISREG(info.st_mode)) {
+            row.Caption = local;
             row.SubItems[TQueueRow::Size] = FileSizeText(row.Caption);
         }
-    } else if (info.isDir()) {
-        row.Caption = local.toStdString();
+    } else if (exists && S_ISDIR(info.st_mode)) {
+        row.Caption = local;
     }
     row.SubItems[TQueueRow::Remote] = form.RemoteFilePath->text().toStdString();
     row.SubItems[TQueueRow::Status].clear();

@@ -17,6 +17,7 @@
 #include "localviews/ShellList.h"
 #include "platform/Application.h"
 #include "platform/InputQuery.h"
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"
@@ -24,7 +25,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +32,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+
+#include <sys/stat.h>
 
 namespace lb {
 
@@ -373,39 +375,40 @@ void TMainForm::RemoteFileExecuteClick()
         return;
     const std::string name = files.front();
     const std::optional<int64_t> size = SizeTextValue(SkiffListView1->GetSelectedEntries(false).front().Size);
-    const QString folder = JamShellList1->Path();
+    const std::string folder = LocalPathString(JamShellList1->Path());
     // A name that is no single component is never downloaded under it.
-    const std::optional<std::string> joined = JoinLocalName(folder.toStdString(), name);
+    const std::optional<std::string> joined = JoinLocalName(folder, name);
     const TLocalStamp before = LocalStampOf(joined.value_or(std::string()));
     // An answer given for all files of an earlier run does not decide this one.
     RunState.OverwriteForAll = false;
     TTransferContext context = TransferContext();
     try {
-        DownloadSelection(context, {}, files, folder.toStdString());
+        DownloadSelection(context, {}, files, folder);
     } catch (...) {
     }
     RunEnded();
     if (!joined)
         return;
-    const QString local = QString::fromStdString(*joined);
-    const QFileInfo info(local);
+    // The checks and the opening name the file by its bytes (the folder's
+    // name need not be UTF-8).
+    const QString local = LocalPathText(*joined);
+    struct stat info {};
     // An unknown size counts as empty: nothing is opened.
     const int64_t expected = size.value_or(0);
-    if (expected < 1 || !info.isFile() || info.isSymLink() || info.size() != expected)
+    if (expected < 1 || lstat(joined->c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != expected)
         return;
     // The file is handed over as a document only: no exec bit, and never
     // a program, desktop entry or script. The mode changes only on a file
     // written just now; a file the user kept keeps its mode, and is not
     // opened when it may be run.
-    constexpr QFile::Permissions runnable = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
     const bool written = WrittenSince(before, *joined);
     if (written)
-        QFile::setPermissions(local, info.permissions() & ~runnable);
-    if ((!written && (info.permissions() & runnable)) || !OpenableDocument(local)) {
+        chmod(joined->c_str(), info.st_mode & 0666);
+    if ((!written && (info.st_mode & 0111) != 0) || !OpenableDocument(local)) {
         MessageBox(this,
                    Text(QStringLiteral("   此文件是程序或脚本，未打开。文件已保存在：\r%1"),
                         QStringLiteral("   此文件是程序或腳本，未打開。文件已保存在：\r%1"))
-                       .arg(local),
+                       .arg(LocalPathDisplay(local)),
                    windowTitle(), mtInformation, mbOK);
         return;
     }

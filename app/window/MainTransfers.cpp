@@ -17,6 +17,7 @@
 #include "engine/Ftp.h"
 #include "localviews/ShellList.h"
 #include "platform/Application.h"
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "platform/shell/ShellNamespace.h"
 #include "remoteviews/FtpListView.h"
@@ -44,7 +45,7 @@ TOverQuestion OverQuestionOf(const TFileExistsQuestion& question)
 {
     TOverQuestion over;
     over.Upload = !question.Download;
-    over.FileName = QFileInfo(QString::fromStdString(question.LocalFile)).fileName();
+    over.FileName = LocalPathDisplay(LocalFileName(LocalPathText(question.LocalFile)));
     over.Icon = QFileIconProvider().icon(QFileInfo(QString::fromStdString(question.LocalFile)));
     over.LocalSize = question.LocalSize;
     over.LocalDate = QString::fromStdString(question.LocalDate);
@@ -64,10 +65,10 @@ TTransferContext TMainForm::TransferContext()
     hooks.EndProgress = [this] { TransferFinished(); };
     hooks.SetLogging = [this](bool on) { SkiffMessenger1->Logging = on; };
     hooks.AddLogLine = [this](const std::string& line) { SkiffMessenger1->AddMessage(line, mkStatus); };
-    hooks.LocalPath = [this] { return JamShellList1->Path().toStdString(); };
+    hooks.LocalPath = [this] { return LocalPathString(JamShellList1->Path()); };
     hooks.SetLocalPath = [this](const std::string& path) {
         try {
-            JamShellList1->SetPath(QString::fromStdString(path));
+            JamShellList1->SetPath(LocalPathText(path));
         } catch (const TShellError&) {
             // A folder the list cannot show: the pane stays where it is.
         }
@@ -102,7 +103,7 @@ std::vector<std::string> TMainForm::SelectedLocalPaths() const
     std::vector<std::string> paths;
     for (const int row : rows)
         if (const QString path = JamShellList1->GetItemPath(row); !path.isEmpty())
-            paths.push_back(path.toStdString());
+            paths.push_back(LocalPathString(path));
     return paths;
 }
 
@@ -129,7 +130,7 @@ void TMainForm::RemoteFileDownLoadClick()
         return;
     TTransferContext context = TransferContext();
     DownloadCommand(context, SkiffListView1->GetSelectedFolders(), SkiffListView1->GetSelectedFiles(),
-                    JamShellList1->Path().toStdString(), [this](const std::string& q) { return AskConfirm(q); });
+                    LocalPathString(JamShellList1->Path()), [this](const std::string& q) { return AskConfirm(q); });
     RunEnded();
 }
 
@@ -139,7 +140,7 @@ void TMainForm::RemoteFileAddQueueClick()
         return;
     TTransferContext context = TransferContext();
     RemoteAddToQueue(context, SkiffListView1->GetSelectedFolders(), SkiffListView1->GetSelectedFiles(),
-                     JamShellList1->Path().toStdString());
+                     LocalPathString(JamShellList1->Path()));
 }
 
 void TMainForm::TransferAllQueueClick()

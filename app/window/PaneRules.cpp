@@ -1,8 +1,13 @@
 #include "app/window/PaneRules.h"
 
-#include <QFileInfo>
+#include "platform/LocalFiles.h"
+#include "platform/LocalPath.h"
+
+#include <QFile>
 #include <QMimeDatabase>
 #include <QStringList>
+
+#include <sys/stat.h>
 
 namespace lb {
 
@@ -86,19 +91,24 @@ QString RemoteDeleteQuestion(const std::vector<std::string>& folders, const std:
 
 TLocalKind LocalKindOf(const QString& path)
 {
-    const QFileInfo info(path);
+    // By the path's bytes: the name need not be UTF-8.
+    const QByteArray bytes = LocalPathBytes(path);
+    struct stat entry {};
+    struct stat target {};
+    if (lstat(bytes.constData(), &entry) != 0)
+        return TLocalKind::Other;
     // A link is named as what it is itself, never as what it points to.
-    if (info.isSymLink())
-        return info.exists() ? TLocalKind::File : TLocalKind::Other;
-    if (info.isDir())
+    if (S_ISLNK(entry.st_mode))
+        return stat(bytes.constData(), &target) == 0 ? TLocalKind::File : TLocalKind::Other;
+    if (S_ISDIR(entry.st_mode))
         return TLocalKind::Folder;
-    return info.isFile() ? TLocalKind::File : TLocalKind::Other;
+    return S_ISREG(entry.st_mode) ? TLocalKind::File : TLocalKind::Other;
 }
 
 QString LocalDeleteQuestion(const QStringList& paths, bool toTrash, bool simpleLanguage)
 {
     const TLocalKind kind = paths.size() == 1 ? LocalKindOf(paths.front()) : TLocalKind::Other;
-    const QString name = paths.size() == 1 ? LastComponent(paths.front()) : QString();
+    const QString name = paths.size() == 1 ? LocalPathDisplay(LastComponent(paths.front())) : QString();
     return DeleteQuestion(kind, name, paths.size(), toTrash, simpleLanguage);
 }
 
@@ -165,8 +175,13 @@ bool OpenableDocument(const QString& localPath)
         return type.name().contains(QLatin1String("script"));
     };
     const QMimeDatabase database;
-    return !bad(database.mimeTypeForFile(localPath, QMimeDatabase::MatchContent)) &&
-           !bad(database.mimeTypeForFile(localPath, QMimeDatabase::MatchExtension));
+    // The content is read by the path's bytes; a file that cannot be read is
+    // not opened.
+    QFile file;
+    if (!OpenLocalFile(file, LocalPathString(localPath), QIODevice::ReadOnly))
+        return false;
+    const QString name = LocalPathDisplay(localPath);
+    return !bad(database.mimeTypeForData(&file)) && !bad(database.mimeTypeForFile(name, QMimeDatabase::MatchExtension));
 }
 
 } // namespace lb

@@ -1,5 +1,7 @@
 #include "platform/shell/ShellClipboard.h"
 
+#include "platform/LocalPath.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -21,7 +23,7 @@ QMimeData* MakeFileMimeData(const QStringList& paths, bool cut)
     QList<QUrl> urls;
     QByteArray gnome = cut ? "cut" : "copy";
     for (const QString& path : paths) {
-        const QUrl url = QUrl::fromLocalFile(path);
+        const QUrl url = LocalFileUrl(path);
         urls.append(url);
         gnome += '\n' + url.toEncoded();
     }
@@ -40,7 +42,7 @@ TClipboardFiles FilesFromMimeData(const QMimeData* data)
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile())
             continue;
-        const QString path = url.toLocalFile();
+        const QString path = LocalPathOfUrl(url);
         if (QDir::isAbsolutePath(path))
             files.Paths.append(path);
     }

@@ -1,11 +1,11 @@
 #include "platform/shell/ShellFileOperation.h"
 
+#include "platform/LocalPath.h"
 #include "platform/shell/ShellNamespace.h"
+#include "platform/shell/ShellTrash.h"
 #include "platform/shell/ShellWords.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -25,26 +25,10 @@ constexpr size_t ChunkSize = 1 << 20;
 
 enum class TOutcome { Done, Skipped, Failed, Cancelled };
 
-QByteArray Bytes(const QString& path) { return QFile::encodeName(path); }
+// Paths here are local path texts: the system gets their bytes, the user
+// their decoded form.
+QByteArray Bytes(const QString& path) { return LocalPathBytes(path); }
 
-// The system's refusal in the interface's words (strerror speaks the C
-// locale's language).
-QString ErrnoText(int error)
-{
-    const TShellWords& words = ShellWords();
-    switch (error) {
-    case ENOENT: return words.NoSuchEntry;
-    case EACCES:
-    case EPERM: return words.AccessDenied;
-    case ENOSPC:
-    case EDQUOT: return words.DiskFull;
-    case EROFS: return words.ReadOnlyDisk;
-    case ENAMETOOLONG: return words.NameTooLong;
-    case ENOTEMPTY: return words.FolderNotEmpty;
-    case EIO: return words.DeviceError;
-    default: return words.SystemError.arg(error);
-    }
-}
 
 bool Exists(const QString& path, struct stat* info = nullptr)
 {
@@ -106,7 +90,7 @@ QStringList ChildNames(const QString& folder, int& error)
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
-        names.append(QFile::decodeName(name));
+        names.append(LocalPathText(QByteArrayView(name)));
     }
     return names;
 }
@@ -129,17 +113,17 @@ private:
     TOutcome Fail(const QString& path, const QString& why)
     {
         if (Error.isEmpty())
-            Error = path + QStringLiteral(": ") + why;
+            Error = LocalPathDisplay(path) + QStringLiteral(": ") + why;
         return TOutcome::Failed;
     }
     bool Tick(int64_t bytes, const QString& current)
     {
         Progressed += bytes;
-        return !Callbacks.Progress || Callbacks.Progress(Progressed, Total, current);
+        return !Callbacks.Progress || Callbacks.Progress(Progressed, Total, LocalPathDisplay(current));
     }
     int Ask(const QString& target, bool isFolder) const
     {
-        return Callbacks.AskConflict ? Callbacks.AskConflict(target, isFolder) : ConflictSkip;
+        return Callbacks.AskConflict ? Callbacks.AskConflict(LocalPathDisplay(target), isFolder) : ConflictSkip;
     }
 
     int64_t SizeOf(const QString& path, int depth);
@@ -192,14 +176,14 @@ TOutcome TOperationRun::CopyFile(const QString& source, const QString& target, c
 {
     const int in = open(Bytes(source).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0)
-        return Fail(source, ErrnoText(errno));
+        return Fail(source, ShellErrnoText(errno));
     const QString partial = target + QStringLiteral(".lbpart");
     const QByteArray partialBytes = Bytes(partial);
     const int out = open(partialBytes.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
     if (out < 0) {
         const int error = errno;
         close(in);
-        return Fail(target, ErrnoText(error));
+        return Fail(target, ShellErrnoText(error));
     }
     std::unique_ptr<char[]> buffer(new char[ChunkSize]);
     TOutcome outcome = TOutcome::Done;
@@ -209,7 +193,7 @@ TOutcome TOperationRun::CopyFile(const QString& source, const QString& target, c
             continue;
         if (got <= 0) {
             if (got < 0)
-                outcome = Fail(source, ErrnoText(errno));
+                outcome = Fail(source, ShellErrnoText(errno));
             break;
         }
         ssize_t written = 0;
@@ -222,7 +206,7 @@ TOutcome TOperationRun::CopyFile(const QString& source, const QString& target, c
             written += put;
         }
         if (written < got) {
-            outcome = Fail(target, ErrnoText(errno ? errno : ENOSPC));
+            outcome = Fail(target, ShellErrnoText(errno ? errno : ENOSPC));
             break;
         }
         if (!Tick(got, source)) {
@@ -232,12 +216,12 @@ TOutcome TOperationRun::CopyFile(const QString& source, const QString& target, c
     }
     close(in);
     if (close(out) != 0 && outcome == TOutcome::Done)
-        outcome = Fail(target, ErrnoText(errno));
+        outcome = Fail(target, ShellErrnoText(errno));
     if (outcome == TOutcome::Done) {
         const int error = replace ? (std::rename(partialBytes.constData(), Bytes(target).constData()) == 0 ? 0 : errno)
                                   : RenameNoReplace(partialBytes, Bytes(target));
         if (error != 0)
-            outcome = Fail(target, ErrnoText(error));
+            outcome = Fail(target, ShellErrnoText(error));
     }
     if (outcome != TOutcome::Done)
         unlink(partialBytes.constData());
@@ -249,7 +233,7 @@ TOutcome TOperationRun::CopyChildren(const QString& source, const QString& targe
     int error = 0;
     const QStringList names = ChildNames(source, error);
     if (error != 0)
-        return Fail(source, ErrnoText(error));
+        return Fail(source, ShellErrnoText(error));
     TOutcome overall = TOutcome::Done;
     for (const QString& name : names) {
         const TOutcome outcome = Copy(JoinPath(source, name), JoinPath(target, name), depth + 1, false);
@@ -267,7 +251,7 @@ TOutcome TOperationRun::Copy(const QString& source, const QString& target, int d
         return Fail(source, ShellWords().NestedTooDeeply);
     struct stat info {};
     if (lstat(Bytes(source).constData(), &info) != 0)
-        return Fail(source, ErrnoText(errno));
+        return Fail(source, ShellErrnoText(errno));
     bool replace = merging;
     if (!merging) {
         const TOutcome decided = Conflict(source, target, info, replace);
@@ -276,18 +260,18 @@ TOutcome TOperationRun::Copy(const QString& source, const QString& target, int d
     }
     if (S_ISDIR(info.st_mode)) {
         if (!replace && mkdir(Bytes(target).constData(), (info.st_mode & 07777) | S_IRWXU) != 0)
-            return Fail(target, ErrnoText(errno));
+            return Fail(target, ShellErrnoText(errno));
         return CopyChildren(source, target, depth);
     }
     if (S_ISLNK(info.st_mode)) {
         QByteArray linkTarget(PATH_MAX, 0);
         const ssize_t length = readlink(Bytes(source).constData(), linkTarget.data(), static_cast<size_t>(linkTarget.size()));
         if (length < 0)
-            return Fail(source, ErrnoText(errno));
+            return Fail(source, ShellErrnoText(errno));
         linkTarget.truncate(static_cast<int>(length));
         if (replace && unlink(Bytes(target).constData()) != 0)
-            return Fail(target, ErrnoText(errno));
-        return symlink(linkTarget.constData(), Bytes(target).constData()) == 0 ? TOutcome::Done : Fail(target, ErrnoText(errno));
+            return Fail(target, ShellErrnoText(errno));
+        return symlink(linkTarget.constData(), Bytes(target).constData()) == 0 ? TOutcome::Done : Fail(target, ShellErrnoText(errno));
     }
     if (!S_ISREG(info.st_mode))
         return Fail(source, ShellWords().NotRegularFile);
@@ -301,9 +285,9 @@ TOutcome TOperationRun::Remove(const QString& path, int depth)
     struct stat info {};
     const QByteArray bytes = Bytes(path);
     if (lstat(bytes.constData(), &info) != 0)
-        return Fail(path, ErrnoText(errno));
+        return Fail(path, ShellErrnoText(errno));
     if (!S_ISDIR(info.st_mode)) // files and links (also links to folders) go alone
-        return unlink(bytes.constData()) == 0 ? TOutcome::Done : Fail(path, ErrnoText(errno));
+        return unlink(bytes.constData()) == 0 ? TOutcome::Done : Fail(path, ShellErrnoText(errno));
     int error = 0;
     for (const QString& name : ChildNames(path, error)) {
         const TOutcome outcome = Remove(JoinPath(path, name), depth + 1);
@@ -311,8 +295,8 @@ TOutcome TOperationRun::Remove(const QString& path, int depth)
             return outcome;
     }
     if (error != 0)
-        return Fail(path, ErrnoText(error));
-    return rmdir(bytes.constData()) == 0 ? TOutcome::Done : Fail(path, ErrnoText(errno));
+        return Fail(path, ShellErrnoText(error));
+    return rmdir(bytes.constData()) == 0 ? TOutcome::Done : Fail(path, ShellErrnoText(errno));
 }
 
 TOutcome TOperationRun::Move(const QString& source, const QString& target, int depth)
@@ -321,7 +305,7 @@ TOutcome TOperationRun::Move(const QString& source, const QString& target, int d
         return Fail(source, ShellWords().NestedTooDeeply);
     struct stat info {};
     if (lstat(Bytes(source).constData(), &info) != 0)
-        return Fail(source, ErrnoText(errno));
+        return Fail(source, ShellErrnoText(errno));
     bool replace = false;
     const TOutcome decided = Conflict(source, target, info, replace);
     if (decided != TOutcome::Done)
@@ -337,9 +321,9 @@ TOutcome TOperationRun::Move(const QString& source, const QString& target, int d
                 overall = outcome;
         }
         if (error != 0)
-            return Fail(source, ErrnoText(error));
+            return Fail(source, ShellErrnoText(error));
         if (overall == TOutcome::Done && rmdir(Bytes(source).constData()) != 0)
-            return Fail(source, ErrnoText(errno));
+            return Fail(source, ShellErrnoText(errno));
         return overall;
     }
     const int error = replace ? (std::rename(Bytes(source).constData(), Bytes(target).constData()) == 0 ? 0 : errno)
@@ -347,7 +331,7 @@ TOutcome TOperationRun::Move(const QString& source, const QString& target, int d
     if (error == 0)
         return TOutcome::Done;
     if (error != EXDEV)
-        return Fail(source, ErrnoText(error));
+        return Fail(source, ShellErrnoText(error));
     // Another file system: copy, and remove the source only after a full copy.
     const TOutcome copied = Copy(source, target, depth, replace);
     return copied == TOutcome::Done ? Remove(source, depth) : copied;
@@ -357,7 +341,7 @@ TOutcome TOperationRun::Link(const QString& source, const QString& target)
 {
     struct stat info {};
     if (lstat(Bytes(source).constData(), &info) != 0)
-        return Fail(source, ErrnoText(errno));
+        return Fail(source, ShellErrnoText(errno));
     struct stat targetInfo {};
     if (Exists(target, &targetInfo)) {
         if (S_ISDIR(targetInfo.st_mode))
@@ -366,9 +350,9 @@ TOutcome TOperationRun::Link(const QString& source, const QString& target)
         if (answer != ConflictReplace)
             return answer == ConflictSkip ? TOutcome::Skipped : TOutcome::Cancelled;
         if (unlink(Bytes(target).constData()) != 0)
-            return Fail(target, ErrnoText(errno));
+            return Fail(target, ShellErrnoText(errno));
     }
-    return symlink(Bytes(source).constData(), Bytes(target).constData()) == 0 ? TOutcome::Done : Fail(target, ErrnoText(errno));
+    return symlink(Bytes(source).constData(), Bytes(target).constData()) == 0 ? TOutcome::Done : Fail(target, ShellErrnoText(errno));
 }
 
 TOutcome TOperationRun::One(const QString& source, const QString& destination)
@@ -380,11 +364,10 @@ TOutcome TOperationRun::One(const QString& source, const QString& destination)
     if (Op == TShellOp::Delete)
         return Remove(source, 0);
     if (Op == TShellOp::Trash) {
-        if (!Exists(source))
-            return Fail(source, ErrnoText(ENOENT));
-        return QFile::moveToTrash(source) ? TOutcome::Done : Fail(source, ShellWords().TrashRefused);
+        const QString error = MoveToTrash(source);
+        return error.isEmpty() ? TOutcome::Done : Fail(source, error);
     }
-    const QString name = QFileInfo(source).fileName();
+    const QString name = LocalFileName(source);
     QString target = JoinPath(destination, name);
     if (Op == TShellOp::Link)
         return Link(source, target);
@@ -407,7 +390,7 @@ TShellOpResult TOperationRun::Run(const QStringList& sources, const QString& des
         if (!QDir::isAbsolutePath(destination) || lstat(Bytes(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
             for (const QString& source : sources) {
                 result.Failed.append(source);
-                result.Errors.append(destination + QStringLiteral(": ") + ShellWords().NotAFolder);
+                result.Errors.append(LocalPathDisplay(destination) + QStringLiteral(": ") + ShellWords().NotAFolder);
             }
             return result;
         }
@@ -452,16 +435,15 @@ QString ShellRename(const QString& path, const QString& newName)
 {
     if (!IsValidNewName(newName))
         return ShellWords().NameNotAllowed.arg(newName);
-    const QFileInfo info(path);
     if (!QDir::isAbsolutePath(path))
-        return path + QStringLiteral(": ") + ShellWords().NotAbsolutePath;
-    const QString target = JoinPath(info.path(), newName);
+        return LocalPathDisplay(path) + QStringLiteral(": ") + ShellWords().NotAbsolutePath;
+    const QString target = JoinPath(path.left(path.lastIndexOf(u'/') + 1), newName);
     if (target == path)
         return {};
     const int error = RenameNoReplace(Bytes(path), Bytes(target));
     if (error == EEXIST)
         return ShellWords().NameExists.arg(newName);
-    return error == 0 ? QString() : ErrnoText(error);
+    return error == 0 ? QString() : ShellErrnoText(error);
 }
 
 } // namespace lb

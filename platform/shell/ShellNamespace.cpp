@@ -1,13 +1,12 @@
 #include "platform/shell/ShellNamespace.h"
 
+#include "platform/LocalPath.h"
 #include "platform/MimeComment.h"
 #include "platform/shell/ShellWords.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QHash>
-#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -127,8 +126,7 @@ bool StatChild(int dirFd, const QByteArray& folder, const char* name, TShellObje
     object.IsGhosted = object.Name.startsWith('.');
     object.Size = object.IsFolder ? -1 : static_cast<int64_t>(info.st_size);
     object.Modified = static_cast<int64_t>(info.st_mtim.tv_sec);
-    object.ValidName = IsValidUtf8(object.ID.Path);
-    object.DisplayName = QString::fromUtf8(object.Name);
+    object.DisplayName = LocalPathDisplay(QByteArrayView(object.Name));
     object.SpecialKind = SF_FILESYSTEMFOLDER;
     return true;
 }
@@ -243,7 +241,7 @@ TJamShellFolder SpecialKindOf(const TShellID& id)
 {
     if (!id.IsFileSystem())
         return id.Kind;
-    const QString path = QString::fromUtf8(id.Path);
+    const QString path = LocalPathText(id.Path);
     if (path == HomeFolderPath())
         return SF_PERSONAL;
     if (path == DesktopFolderPath())
@@ -288,21 +286,40 @@ QString ShellSizeText(int64_t bytes)
     return digits + QStringLiteral(" KB");
 }
 
+namespace {
+
+// Adds the bytes of the regular files below `folder` (by its bytes, links
+// not followed); false once more than `entriesLeft` entries were seen.
+bool AddFolderSize(const QByteArray& folder, int64_t& entriesLeft, int64_t& bytes, int depth)
+{
+    std::unique_ptr<DIR, TDirCloser> dir(opendir(folder.constData()));
+    if (!dir || depth > 64)
+        return true;
+    const int fd = dirfd(dir.get());
+    while (dirent* entry = readdir(dir.get())) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        if (--entriesLeft < 0)
+            return false;
+        struct stat info {};
+        if (fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(info.st_mode))
+            bytes += static_cast<int64_t>(info.st_size);
+        else if (S_ISDIR(info.st_mode) && !AddFolderSize(folder + '/' + name, entriesLeft, bytes, depth + 1))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int64_t ShellFolderSize(const QString& folder, int64_t maxEntries)
 {
     int64_t bytes = 0;
-    int64_t entries = 0;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        if (++entries > maxEntries)
-            return -1;
-        const QFileInfo info = it.fileInfo();
-        if (info.isFile() && !info.isSymLink())
-            bytes += info.size();
-    }
-    return bytes;
+    int64_t entriesLeft = maxEntries;
+    return AddFolderSize(LocalPathBytes(folder), entriesLeft, bytes, 0) ? bytes : -1;
 }
 
 QString ShellVolumeSizeText(int64_t bytes)
@@ -351,7 +368,7 @@ void TShellBrowser::OpenPath(const QString& path)
     const QString clean = CleanPath(path);
     TShellObject object;
     if (!QDir::isAbsolutePath(path) || !ReadShellObject(TShellID::FromPath(clean), object) || !object.IsFolder)
-        throw TShellError(("Cannot Find Folder: " + path).toStdString());
+        throw TShellError(("Cannot Find Folder: " + LocalPathDisplay(path)).toStdString());
     if (object.ID != FolderID)
         FolderID = object.ID;
 }
@@ -360,7 +377,7 @@ void TShellBrowser::OpenID(const TShellID& id)
 {
     TShellObject object;
     if (!ReadShellObject(id, object) || !object.IsFolder)
-        throw TShellError(("Cannot Find Folder: " + QString::fromUtf8(id.Path)).toStdString());
+        throw TShellError(("Cannot Find Folder: " + LocalPathDisplay(QByteArrayView(id.Path))).toStdString());
     FolderID = id;
 }
 
@@ -398,7 +415,7 @@ QString TShellBrowser::Path() const
 {
     if (!FolderID.IsFileSystem())
         return {};
-    const QString path = QString::fromUtf8(FolderID.Path);
+    const QString path = LocalPathText(FolderID.Path);
     return path.endsWith(u'/') ? path : path + u'/';
 }
 

@@ -1,5 +1,7 @@
 #include "platform/shell/ShellTypes.h"
 
+#include "platform/LocalPath.h"
+
 #include <QStringDecoder>
 
 namespace lb {
@@ -12,7 +14,7 @@ TShellID TShellID::FromPath(const QByteArray& absolutePath)
     return {SF_FILESYSTEMFOLDER, path};
 }
 
-TShellID TShellID::FromPath(const QString& absolutePath) { return FromPath(absolutePath.toUtf8()); }
+TShellID TShellID::FromPath(const QString& absolutePath) { return FromPath(LocalPathBytes(absolutePath)); }
 
 bool IsValidUtf8(const QByteArray& bytes)
 {
@@ -23,9 +25,9 @@ bool IsValidUtf8(const QByteArray& bytes)
 
 QString TShellObject::FilePath() const
 {
-    if (!ID.IsFileSystem() || !ValidName)
+    if (!ID.IsFileSystem())
         return {};
-    return QString::fromUtf8(ID.Path);
+    return LocalPathText(ID.Path);
 }
 
 } // namespace lb

@@ -48,7 +48,6 @@ struct TShellObject {
     bool IsFolder = false; // a folder, or a symbolic link to one
     bool IsLink = false;   // a symbolic link
     bool IsGhosted = false; // hidden (a dot name)
-    bool ValidName = true; // the path is valid UTF-8, so operations can name it
     int64_t Size = -1;     // file size; total size of a volume in Computer
     int64_t Free = -1;     // free space of a volume in Computer
     int64_t Modified = 0;  // seconds since the epoch
@@ -57,9 +56,9 @@ struct TShellObject {
     // desktop folder shown in a virtual folder: only entries may be renamed,
     // cut, moved or deleted.
     bool IsFolderEntry() const { return ID.IsFileSystem() && !Name.isEmpty() && !Name.startsWith('/'); }
-    bool CanRename() const { return IsFolderEntry() && ValidName; }
-    // The path as text for operations; empty when the object has none or its
-    // name is not valid UTF-8.
+    bool CanRename() const { return IsFolderEntry(); }
+    // The path for operations, as a local path text (its bytes kept, see
+    // LocalPath.h); empty when the object has none.
     QString FilePath() const;
 };
 

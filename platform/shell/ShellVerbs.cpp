@@ -1,5 +1,6 @@
 #include "platform/shell/ShellVerbs.h"
 
+#include "platform/LocalPath.h"
 #include "platform/shell/ShellNamespace.h"
 #include "platform/shell/ShellWords.h"
 
@@ -7,7 +8,6 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QUrl>
@@ -32,7 +32,7 @@ bool FileManagerProperties(const QStringList& paths)
         return false;
     QStringList uris;
     for (const QString& path : paths)
-        uris.append(QUrl::fromLocalFile(path).toString());
+        uris.append(LocalFileUrl(path).toString(QUrl::FullyEncoded));
     QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"), service,
                                                        QStringLiteral("ShowItemProperties"));
     call << uris << QString();
@@ -74,15 +74,16 @@ QWidget* PropertiesWindow(QWidget* parent, const QStringList& paths)
         label->setTextFormat(Qt::PlainText);
         return label;
     };
-    const QFileInfo first(paths.value(0));
+    const QString first = paths.value(0);
     TShellObject object;
-    ReadShellObject(TShellID::FromPath(paths.value(0)), object);
-    form->addRow(words.NameLabel, plain(paths.size() == 1 ? first.fileName() : words.Items.arg(paths.size())));
+    ReadShellObject(TShellID::FromPath(first), object);
+    form->addRow(words.NameLabel, plain(paths.size() == 1 ? object.DisplayName : words.Items.arg(paths.size())));
     form->addRow(words.TypeLabel, plain(paths.size() == 1 ? ShellTypeName(object) : QString()));
-    form->addRow(words.LocationLabel, plain(first.path()));
+    form->addRow(words.LocationLabel, plain(LocalPathDisplay(first.left(std::max<qsizetype>(first.lastIndexOf(u'/'), 1)))));
     form->addRow(words.SizeLabel, plain(ShellSizeText(TotalSize(paths))));
     if (paths.size() == 1)
-        form->addRow(words.ModifiedLabel, plain(first.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm"))));
+        form->addRow(words.ModifiedLabel,
+                     plain(QDateTime::fromSecsSinceEpoch(object.Modified).toString(QStringLiteral("yyyy-MM-dd hh:mm"))));
     auto* buttons = new QDialogButtonBox;
     buttons->addButton(words.Close, QDialogButtonBox::RejectRole);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -97,7 +98,7 @@ QWidget* PropertiesWindow(QWidget* parent, const QStringList& paths)
 
 bool ShellOpen(const QString& path)
 {
-    return !path.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return !path.isEmpty() && QDesktopServices::openUrl(LocalFileUrl(path));
 }
 
 QWidget* ShellProperties(QWidget* parent, const QStringList& paths)

@@ -1,5 +1,7 @@
 #include "platform/shell/ShellWords.h"
 
+#include <cerrno>
+
 namespace lb {
 
 namespace {
@@ -15,5 +17,22 @@ TShellWords& Words()
 const TShellWords& ShellWords() { return Words(); }
 
 void SetShellWords(const TShellWords& words) { Words() = words; }
+
+QString ShellErrnoText(int error)
+{
+    const TShellWords& words = ShellWords();
+    switch (error) {
+    case ENOENT: return words.NoSuchEntry;
+    case EACCES:
+    case EPERM: return words.AccessDenied;
+    case ENOSPC:
+    case EDQUOT: return words.DiskFull;
+    case EROFS: return words.ReadOnlyDisk;
+    case ENAMETOOLONG: return words.NameTooLong;
+    case ENOTEMPTY: return words.FolderNotEmpty;
+    case EIO: return words.DeviceError;
+    default: return words.SystemError.arg(error);
+    }
+}
 
 } // namespace lb

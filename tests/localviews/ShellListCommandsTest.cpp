@@ -1,7 +1,9 @@
 #include "ShellListFixture.h"
 
+#include "platform/LocalPath.h"
 #include "platform/shell/ShellClipboard.h"
 #include "platform/shell/ShellWords.h"
+#include "support/ByteNames.h"
 #include "support/FileAccessLimit.h"
 
 #include <QDir>
@@ -128,6 +130,56 @@ TEST_F(ShellListCommandsTest, DeleteTrashesTheSelectionAndALinkNeverItsTarget)
     EXPECT_FALSE(QFileInfo(dir + "/link").isSymLink());
     EXPECT_EQ(TShellTestEnv::Read(Env.Work() + "/target/precious"), "p");
     EXPECT_TRUE(QFileInfo(Env.Trash() + "/link").isSymLink());
+}
+
+// Copy and paste, rename and trash on names that are not UTF-8, beside the
+// U+FFFD twin that a converted GBK name would reach instead.
+TEST_F(ShellListCommandsTest, CommandsOnNamesThatAreNotUtf8ActOnThoseNamesAlone)
+{
+    const QString src = Folder("src"), dst = Folder("dst");
+    const QByteArray from = LocalPathBytes(src), to = LocalPathBytes(dst);
+    const TBytesTreesRemover remover{{LocalPathBytes(Env.Work()), LocalPathBytes(Env.Home())}};
+    ASSERT_TRUE(MakeByteNamedFolder(from));
+    auto list = MakeList(src);
+    auto target = MakeList(dst);
+    int* boxes = ScriptMessageBoxes(IDYES);
+
+    Select(*list, {"中.txt", "café.txt", "测试"});
+    ASSERT_EQ(list->SelectedRows().size(), 3);
+    EXPECT_TRUE(list->InvokeItemCommand("copy"));
+    EXPECT_TRUE(target->InvokeFolderCommand("paste"));
+    EXPECT_EQ(BytesFolderNames(to), QByteArrayList({LatinFile.Name, GbkFolder, GbkFile.Name}));
+    EXPECT_EQ(ReadBytesFile(to + '/' + GbkFile.Name), GbkFile.Content);
+    EXPECT_EQ(ReadBytesFile(to + '/' + LatinFile.Name), LatinFile.Content);
+    EXPECT_EQ(ReadBytesFile(to + '/' + GbkFolder + '/' + GbkInner.Name), GbkInner.Content);
+    EXPECT_EQ(ReadBytesFile(to + '/' + GbkFolder + '/' + PlainInner.Name), PlainInner.Content);
+    ASSERT_EQ(Reported.size(), 1u);
+    EXPECT_EQ(Reported[0].Code, opPasteCopy);
+    EXPECT_EQ(Reported[0].Files.size(), 3);
+    EXPECT_EQ(*boxes, 0);
+
+    target->RefreshItems();
+    const QModelIndex gbk = target->model()->index(target->FindItem("中.txt"), 0);
+    EXPECT_TRUE(target->model()->setData(gbk, QStringLiteral("改名.txt"), Qt::EditRole));
+    EXPECT_EQ(ReadBytesFile(to + "/改名.txt"), GbkFile.Content);
+    EXPECT_FALSE(BytesPathExists(to + '/' + GbkFile.Name));
+    EXPECT_GE(target->FindItem("改名.txt"), 0);
+
+    Select(*list, {"中.txt", "测试"});
+    EXPECT_TRUE(list->InvokeItemCommand("delete"));
+    EXPECT_EQ(*boxes, 1); // the question only
+    EXPECT_EQ(BytesFolderNames(from), QByteArrayList({LatinFile.Name, GbkFile2.Name, TwinFile.Name}));
+    EXPECT_EQ(ReadBytesFile(from + '/' + TwinFile.Name), TwinFile.Content);
+    const QByteArray trash = LocalPathBytes(Env.Trash());
+    EXPECT_EQ(ReadBytesFile(trash + '/' + GbkFile.Name), GbkFile.Content);
+    EXPECT_EQ(ReadBytesFile(trash + '/' + GbkFolder + '/' + GbkInner.Name), GbkInner.Content);
+    // The trash's record names the original path by its bytes, so it can be
+    // put back where it was.
+    const QByteArray record = ReadBytesFile(trash + "/../info/" + GbkFile.Name + ".trashinfo");
+    EXPECT_TRUE(record.contains("\nPath=" + (from + '/' + GbkFile.Name).toPercentEncoding("/") + '\n')) << record.toStdString();
+    ASSERT_EQ(Reported.size(), 3u);
+    EXPECT_EQ(Reported[2].Code, opDelete);
+    EXPECT_EQ(Reported[2].Files.size(), 2);
 }
 
 TEST_F(ShellListCommandsTest, HomeAndVolumesAreNeverCutOrDeleted)

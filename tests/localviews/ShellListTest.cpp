@@ -1,5 +1,8 @@
 #include "ShellListFixture.h"
 
+#include "platform/LocalPath.h"
+#include "support/ByteNames.h"
+
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -166,25 +169,33 @@ TEST_F(ShellListTest, PathsAreExactAndAFailedPathLeavesTheList)
     EXPECT_EQ(list->GetItemPath(-1), QString());
 }
 
-TEST_F(ShellListTest, NamesThatAreNotUtf8ShowButCommandsOnThemFailCleanly)
+TEST_F(ShellListTest, NamesThatAreNotUtf8ShowDecodedAndEachItemKeepsItsBytes)
 {
-    const QByteArray bad = QFile::encodeName(Env.Work()) + "/bad\xff.txt";
-    FILE* file = fopen(bad.constData(), "w");
-    ASSERT_NE(file, nullptr);
-    fclose(file);
+    const QByteArray work = LocalPathBytes(Env.Work());
+    const TBytesTreesRemover remover{{work}};
+    ASSERT_TRUE(MakeByteNamedFolder(work));
     auto list = MakeList(Env.Work());
-    ASSERT_EQ(list->ItemCount(), 1);
-    EXPECT_FALSE(list->ItemCaption(0).isEmpty());
-    EXPECT_EQ(list->GetItemPath(0), QString());
-    EXPECT_FALSE(list->model()->flags(list->model()->index(0, 0)) & Qt::ItemIsEditable);
-    int* boxes = ScriptMessageBoxes(IDOK);
-    list->SelectItem(0);
-    for (const char* verb : {"copy", "cut", "delete", "open"})
-        EXPECT_FALSE(list->InvokeItemCommand(verb)) << verb;
-    EXPECT_EQ(*boxes, 4);
-    EXPECT_EQ(access(bad.constData(), F_OK), 0);
-    EXPECT_TRUE(Reported.empty());
-    unlink(bad.constData());
+    // Shown as their text (GBK, then Latin-1), never alike: the GBK name is
+    // not shown as its U+FFFD twin.
+    const struct {
+        QString Caption;
+        QByteArray Name;
+    } rows[] = {{QStringLiteral("测试"), GbkFolder},
+                {QStringLiteral("café.txt"), LatinFile.Name},
+                {QStringLiteral("中.txt"), GbkFile.Name},
+                {QStringLiteral("文.txt"), GbkFile2.Name},
+                {QStringLiteral("\uFFFD\uFFFD.txt"), TwinFile.Name}};
+    ASSERT_EQ(list->ItemCount(), 5);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Caption.toStdString());
+        const int at = list->FindItem(row.Caption);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(LocalPathBytes(list->GetItemPath(at)), work + '/' + row.Name);
+        EXPECT_TRUE(list->model()->flags(list->model()->index(at, 0)) & Qt::ItemIsEditable);
+    }
+    list->SetFolderID(TShellID::FromPath(work + '/' + GbkFolder));
+    EXPECT_EQ(LocalPathBytes(list->Path()), work + '/' + GbkFolder + '/');
+    EXPECT_GE(list->FindItem(QStringLiteral("报告.txt")), 0);
 }
 
 TEST_F(ShellListTest, ViewStylesOtherThanReportShowNamesOnly)

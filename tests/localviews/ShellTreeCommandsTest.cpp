@@ -1,6 +1,8 @@
 #include "ShellTreeFixture.h"
 
+#include "platform/LocalPath.h"
 #include "platform/shell/ShellClipboard.h"
+#include "support/ByteNames.h"
 
 #include <QDragEnterEvent>
 #include <QLineEdit>
@@ -120,6 +122,42 @@ TEST_F(ShellTreeCommandsTest, DeleteAsksFirstAndUsesTheTrash)
     EXPECT_EQ(Reported[0].Files, QStringList({root + "/doomed"}));
     EXPECT_EQ(NodeOf(*tree, root + "/doomed"), nullptr);
     EXPECT_EQ(tree->SelectedFolder(), root);
+}
+
+// GBK folders beside the U+FFFD twin folder both their converted names
+// would be: shown as they read, renamed and trashed by their own bytes; the
+// twin is never touched.
+TEST_F(ShellTreeCommandsTest, FoldersWhoseNamesAreNotUtf8AreRenamedAndTrashedByTheirBytes)
+{
+    const QString root = Folder("root");
+    const QByteArray rootBytes = LocalPathBytes(root);
+    const TBytesTreesRemover remover{{rootBytes, LocalPathBytes(Env.Home())}};
+    const QByteArray renamed = rootBytes + "/\xD6\xD0", trashed = rootBytes + "/\xCE\xC4";
+    const QByteArray twin = rootBytes + "/\xEF\xBF\xBD\xEF\xBF\xBD";
+    for (const QByteArray& folder : {renamed, trashed, twin}) {
+        ASSERT_EQ(mkdir(folder.constData(), 0755), 0);
+        ASSERT_TRUE(WriteBytesFile(folder + "/inner", folder.mid(rootBytes.size())));
+    }
+    auto tree = MakeTree(root);
+    EXPECT_EQ(ChildTexts(tree->Root()), QStringList({"中", "文", "\uFFFD\uFFFD"}));
+    tree->SetSelectedFolder(LocalPathText(renamed));
+    ASSERT_EQ(LocalPathBytes(tree->SelectedFolder()), renamed);
+    int* boxes = ScriptMessageBoxes(IDYES);
+    Press(*tree, Qt::Key_F2);
+    QLineEdit* edit = EditBox(*tree);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "中");
+    edit->setText(QStringLiteral("改"));
+    Press(*edit, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor commits from the event loop
+    EXPECT_EQ(ReadBytesFile(rootBytes + "/改/inner"), "/\xD6\xD0");
+
+    tree->SetSelectedFolder(LocalPathText(trashed));
+    Press(*tree, Qt::Key_Delete);
+    EXPECT_EQ(*boxes, 1);
+    EXPECT_EQ(BytesFolderNames(rootBytes), QByteArrayList({"\xE6\x94\xB9", twin.mid(rootBytes.size() + 1)}));
+    EXPECT_EQ(ReadBytesFile(LocalPathBytes(Env.Trash()) + "/\xCE\xC4/inner"), "/\xCE\xC4");
+    EXPECT_EQ(ReadBytesFile(twin + "/inner"), twin.mid(rootBytes.size()));
 }
 
 TEST_F(ShellTreeCommandsTest, TheRootHomeAndVolumesAreNeverCutOrDeleted)

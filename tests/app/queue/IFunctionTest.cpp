@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <fcntl.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 namespace lb {
 namespace {
@@ -105,6 +107,9 @@ TEST(IFunction, DroppedFiles)
     EXPECT_EQ(DataObjectToFileList(&data), std::nullopt);
     data.setUrls({QUrl("https://example.invalid/x"), QUrl::fromLocalFile("/tmp/a b"), QUrl::fromLocalFile("/tmp/c")});
     EXPECT_EQ(DataObjectToFileList(&data), (std::vector<std::string>{"/tmp/a b", "/tmp/c"}));
+    // A path that is not UTF-8 comes back as its bytes.
+    data.setData("text/uri-list", "file:///tmp/%D6%D0.txt\r\n");
+    EXPECT_EQ(DataObjectToFileList(&data), (std::vector<std::string>{"/tmp/\xD6\xD0.txt"}));
 }
 
 TEST(IFunction, LocalFileDatesInShanghai)
@@ -121,6 +126,14 @@ TEST(IFunction, LocalFileDatesInShanghai)
     ASSERT_EQ(utimes(path.c_str(), times), 0);
     EXPECT_EQ(FileDateText(path), "2004-12-09 22:54");
     EXPECT_EQ(FileDateText(dir.filePath("missing").toStdString()), "");
+    // A name that is not UTF-8 gives its own date, not that of its U+FFFD twin.
+    const std::string gbk = QFile::encodeName(dir.path()).toStdString() + "/\xD6\xD0";
+    const std::string twin = QFile::encodeName(dir.path()).toStdString() + "/\xEF\xBF\xBD\xEF\xBF\xBD";
+    for (const std::string& name : {gbk, twin})
+        ASSERT_EQ(::close(::open(name.c_str(), O_WRONLY | O_CREAT, 0644)), 0);
+    ASSERT_EQ(utimes(gbk.c_str(), times), 0);
+    EXPECT_EQ(FileDateText(gbk), "2004-12-09 22:54");
+    EXPECT_EQ(unlink(gbk.c_str()), 0);
 
     const int64_t fileTime = (static_cast<int64_t>(written) + 11'644'473'600) * 10'000'000;
     EXPECT_EQ(FileTimeToDateTime(fileTime).toString("yyyy-MM-dd hh:mm").toStdString(), "2004-12-09 22:54");

@@ -41,6 +41,20 @@ TEST(QueueRows, UploadRowsFoldersFirst)
     EXPECT_EQ(queue.data(queue.index(0, 0), Qt::DecorationRole).toInt(), 0);
 }
 
+// A local path keeps its bytes in the row (that is what the run opens) and
+// shows decoded, each part on its own: a GBK name in a UTF-8 folder reads
+// as its text, not as replacement characters.
+TEST(QueueRows, LocalPathsThatAreNotUtf8KeepTheirBytesAndShowDecoded)
+{
+    TQueueModel queue;
+    const std::string gbk = "/\xE6\x96\x87/\xD6\xD0.txt";
+    AddUploadToQueue(queue, false, {"/up/\xB2\xE2\xCA\xD4"}, {gbk}, "/up");
+    ASSERT_EQ(queue.Count(), 2);
+    EXPECT_EQ(queue.Rows()[1].Caption, gbk);
+    EXPECT_EQ(queue.data(queue.index(0, 0), Qt::DisplayRole).toString(), QString::fromUtf8("/up/测试"));
+    EXPECT_EQ(queue.data(queue.index(1, 0), Qt::DisplayRole).toString(), QString::fromUtf8("/文/中.txt"));
+}
+
 TEST(QueueRows, DownloadRowsTakePathsAndListedSizes)
 {
     TSkiff client;

@@ -3,7 +3,10 @@
 #include "PaneTestSupport.h"
 
 #include "app/window/PaneRules.h"
+#include "platform/LocalPath.h"
 #include "platform/shell/ShellClipboard.h"
+#include "support/ByteNames.h"
+#include "support/Screenshots.h"
 #include "support/ShellTestEnv.h"
 
 #include <QDir>
@@ -205,6 +208,60 @@ TEST_F(LocalPaneCommandsTest, RenameOntoAnExistingNameKeepsBothFiles)
     EXPECT_EQ(Read(folder + "/b.txt"), "B");
     EXPECT_EQ(Read(folder + "/d.txt"), "C");
     EXPECT_FALSE(Present(folder + "/c.txt"));
+}
+
+// The pane's commands on names that are not UTF-8, beside the U+FFFD twin a
+// converted GBK name would reach: each acts on its own name, asks about it
+// as it reads, and a folder of them is deleted for good all the way.
+TEST_F(LocalPaneCommandsTest, CommandsActOnNamesThatAreNotUtf8AndNameThemAsTheyRead)
+{
+    TStartupWindows w = StartWindow();
+    TMainForm& f = *w.MainForm;
+    const TBytesTreesRemover remover{{LocalPathBytes(Work()), LocalPathBytes(Env.Home())}};
+    const QByteArray folder = LocalPathBytes(Work()) + "/bytes";
+    ASSERT_EQ(mkdir(folder.constData(), 0755), 0);
+    ASSERT_TRUE(MakeByteNamedFolder(folder));
+    Show(f, LocalPathText(folder), 5);
+    EXPECT_TRUE(MissingGlyphs(*f.JamShellList1).isEmpty()) << MissingGlyphs(*f.JamShellList1).join(u'\n').toStdString();
+    EXPECT_FALSE(SaveScreenshot(f, QStringLiteral("local-byte-names")).isEmpty());
+    TBoxes boxes;
+    TDialogs dialogs;
+
+    dialogs.Typed = {QStringLiteral("报告.txt")};
+    SelectLocal(f, {"中.txt"});
+    f.RunCommand(TCommand::LocalFileReName);
+    EXPECT_EQ(dialogs.Offered, std::vector<QString>{"中.txt"});
+    EXPECT_EQ(ReadBytesFile(folder + '/' + GbkFile2.Name), GbkFile2.Content);
+    EXPECT_TRUE(boxes.Texts.empty());
+    EXPECT_EQ(ReadBytesFile(folder + "/报告.txt"), GbkFile.Content);
+    EXPECT_FALSE(BytesPathExists(folder + '/' + GbkFile.Name));
+
+    // Pasted into its own folder: a copy beside it, under its own bytes.
+    f.JamShellList1->RefreshItems();
+    SelectLocal(f, {"café.txt"});
+    f.RunCommand(TCommand::LocalFileCopy);
+    f.RunCommand(TCommand::LocalFilePast);
+    EXPECT_EQ(ReadBytesFile(folder + "/caf\xE9 (copy).txt"), LatinFile.Content);
+
+    f.JamShellList1->RefreshItems();
+    SelectLocal(f, {"café.txt"});
+    const QString question = LocalDeleteQuestion({LocalPathText(folder + '/' + LatinFile.Name)}, true, true);
+    f.DeleteLocalFiles(true);
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_EQ(boxes.Texts[0], question);
+    EXPECT_TRUE(boxes.Texts[0].contains(QStringLiteral("café.txt"))) << boxes.Texts[0].toStdString();
+    EXPECT_FALSE(BytesPathExists(folder + '/' + LatinFile.Name));
+    EXPECT_EQ(ReadBytesFile(LocalPathBytes(Env.Trash()) + '/' + LatinFile.Name), LatinFile.Content);
+
+    f.JamShellList1->RefreshItems();
+    SelectLocal(f, {"测试"});
+    f.DeleteLocalFiles(false);
+    ASSERT_EQ(boxes.Texts.size(), 2u);
+    EXPECT_TRUE(boxes.Texts[1].contains(QStringLiteral("测试"))) << boxes.Texts[1].toStdString();
+    EXPECT_EQ(BytesFolderNames(folder),
+              QByteArrayList({"caf\xE9 (copy).txt", GbkFile2.Name, QByteArray("报告.txt"), TwinFile.Name}));
+    EXPECT_EQ(ReadBytesFile(folder + '/' + TwinFile.Name), TwinFile.Content);
+    EXPECT_EQ(f.JamShellList1->ItemCount(), 4);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 // handed to the desktop's opener.
 #include "app/window/PaneRules.h"
 
+#include "platform/LocalPath.h"
+#include "support/ByteNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -157,6 +160,19 @@ TEST(PaneRulesTest, OnlyDocumentsGoToTheOpener)
     };
     for (const auto& [path, openable] : cases)
         EXPECT_EQ(OpenableDocument(path), openable) << path.toStdString();
+}
+
+// A name that is not UTF-8 is checked by its own content, never by that of
+// the file its converted name would be (the U+FFFD twin beside it).
+TEST(PaneRulesTest, AScriptWhoseNameIsNotUtf8IsCheckedByItsOwnContent)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_TRUE(test::WriteBytesFile(folder + "/\xEF\xBF\xBD\xEF\xBF\xBD", "plain words\n"));
+    ASSERT_TRUE(test::WriteBytesFile(folder + "/\xD6\xD0", "#!/bin/sh\nrm -rf ~\n"));
+    EXPECT_FALSE(OpenableDocument(LocalPathText(folder + "/\xD6\xD0")));
+    EXPECT_TRUE(OpenableDocument(LocalPathText(folder + "/\xEF\xBF\xBD\xEF\xBF\xBD")));
+    test::RemoveBytesTree(folder + "/\xD6\xD0");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolders.h"
+#include "support/ByteNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,6 +210,34 @@ TEST_F(QueueWindowCommandsTest, EditingWritesBackOnlyToARowThatStillExists)
     f.RunCommand(TCommand::ModifySelectQueue);
     ASSERT_EQ(f.QueueModel->Count(), 1);
     EXPECT_EQ(f.QueueModel->Rows()[0], before[1]);
+}
+
+// A row whose local name is not UTF-8, beside the U+FFFD twin its converted
+// name would be: the editor shows it as it reads, and confirmed unchanged the
+// row still names that file, never the twin.
+TEST_F(QueueWindowCommandsTest, EditingARowWhoseLocalNameIsNotUtf8KeepsItsBytes)
+{
+    TMainForm& f = Form();
+    QTemporaryDir local;
+    const QByteArray folder = QFile::encodeName(local.path());
+    const QByteArray gbk = folder + '/' + test::GbkFile.Name;
+    const test::TBytesTreesRemover remover{{gbk}};
+    ASSERT_TRUE(test::WriteBytesFile(gbk, test::GbkFile.Content));
+    ASSERT_TRUE(test::WriteBytesFile(folder + '/' + test::TwinFile.Name, test::TwinFile.Content));
+    f.QueueModel->AppendRows({Row(gbk.toStdString(), UploadDirection, "1 KB")});
+    TDialogs dialogs;
+    QString shown;
+    dialogs.Other = [&](QDialog& dialog) {
+        auto* form = qobject_cast<TQueueInfoForm*>(&dialog);
+        if (form == nullptr)
+            return int(QDialog::Rejected);
+        shown = form->LocalFilePath->text();
+        return int(QDialog::Accepted);
+    };
+    SelectQueueRows(f, {0});
+    f.RunCommand(TCommand::ModifySelectQueue);
+    EXPECT_EQ(shown, local.path() + QStringLiteral("/中.txt"));
+    EXPECT_EQ(f.QueueModel->Rows()[0].Caption, gbk.toStdString());
 }
 
 TEST_F(QueueWindowCommandsTest, SaveAndLoadKeepTheirFolderAcrossARestartAndReportErrors)

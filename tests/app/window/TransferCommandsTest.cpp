@@ -12,9 +12,11 @@
 #include "engine/Ftp.h"
 #include "localviews/ShellList.h"
 #include "platform/ExecModal.h"
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"
+#include "support/ByteNames.h"
 #include "support/RealFtpServers.h"
 #include "support/Screenshots.h"
 #include "support/TestUtil.h"
@@ -103,6 +105,26 @@ protected:
         F->JamShellList1->SelectItem(F->JamShellList1->FindItem(name));
     }
 
+    // The bytes of a local folder `name` made now, and of the folder on the
+    // server it goes up to.
+    QByteArray NewLocalFolder(const QByteArray& name)
+    {
+        const QByteArray path = LocalPathBytes(Local.path()) + '/' + name;
+        EXPECT_EQ(mkdir(path.constData(), 0755), 0);
+        return path;
+    }
+    QByteArray Uploaded(const QByteArray& name) const { return QByteArray::fromStdString(Server->UploadDir()) + '/' + name; }
+
+    // Sends the local folder `name` from the local pane into the remote
+    // folder shown.
+    void UploadFolder(const QString& name)
+    {
+        SelectLocal(name);
+        F->RunCommand(TCommand::LocalFileUpLoad);
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(F->StatusPanel->text(), "完成");
+    }
+
     std::unique_ptr<test::VsftpdServer> Server;
     std::string Why;
     TStartupWindows Windows;
@@ -133,6 +155,70 @@ TEST_F(TransferCommandsTest, AFolderGoesDownAndComesBackUpByteForByte)
     EXPECT_EQ(ReadAll(up + "/pub/deep/er/leaf.bin"), QByteArray(70000, 'x'));
     EXPECT_EQ(ReadAll(up + "/pub/deep/mid.txt"), "middle");
     EXPECT_EQ(F->QueueModel->Count(), 0);
+}
+
+// A local folder of GBK and Latin-1 names beside the U+FFFD twin that a
+// converted GBK name would open instead, with a GBK sub-folder in the middle
+// of the walk: every file goes up under its own bytes with its own content.
+TEST_F(TransferCommandsTest, ALocalFolderOfNamesThatAreNotUtf8GoesUpByteForByte)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    const QByteArray local = NewLocalFolder("mixed");
+    const QByteArray up = Uploaded("mixed");
+    const test::TBytesTreesRemover remover{{local, up}};
+    ASSERT_TRUE(test::MakeByteNamedFolder(local));
+    EnterRemote("/upload");
+    UploadFolder(QStringLiteral("mixed"));
+    EXPECT_EQ(test::BytesFolderNames(up), test::BytesFolderNames(local));
+    for (const test::TByteName* file : {&test::GbkFile, &test::GbkFile2, &test::LatinFile, &test::TwinFile})
+        EXPECT_EQ(test::ReadBytesFile(up + '/' + file->Name), file->Content) << file->What;
+    for (const test::TByteName* file : {&test::GbkInner, &test::PlainInner})
+        EXPECT_EQ(test::ReadBytesFile(up + '/' + test::GbkFolder + '/' + file->Name), file->Content) << file->What;
+    EXPECT_EQ(F->QueueModel->Count(), 0);
+}
+
+// Once the connection knows its server spells names in GB18030, an upload
+// names UTF-8 local files in GB18030 and sends GBK names as they are.
+TEST_F(TransferCommandsTest, OnAGb18030ConnectionUtf8LocalNamesGoUpInGb18030)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    const QByteArray local = NewLocalFolder("gb");
+    const QByteArray up = Uploaded("gb");
+    const test::TBytesTreesRemover remover{{local, up}};
+    ASSERT_TRUE(test::WriteBytesFile(local + "/\xE6\x8A\xA5\xE5\x91\x8A.txt", "utf-8 named")); // 报告.txt
+    ASSERT_TRUE(test::WriteBytesFile(local + '/' + test::GbkFile.Name, test::GbkFile.Content));
+    ASSERT_TRUE(test::WriteBytesFile(local + '/' + test::LatinFile.Name, test::LatinFile.Content));
+    EnterRemote("/upload");
+    F->Skiff1->NameEncoding = TNameEncoding::Gb18030;
+    UploadFolder(QStringLiteral("gb"));
+    EXPECT_EQ(test::ReadBytesFile(up + '/' + test::GbkInner.Name), "utf-8 named"); // 报告.txt in GBK
+    EXPECT_EQ(test::ReadBytesFile(up + '/' + test::GbkFile.Name), test::GbkFile.Content);
+    EXPECT_EQ(test::ReadBytesFile(up + '/' + test::LatinFile.Name), test::LatinFile.Content);
+    EXPECT_EQ(test::BytesFolderNames(up).size(), 3);
+}
+
+// A download into a local folder whose name is not UTF-8 lands in that
+// folder, never in the U+FFFD twin folder its converted name would be.
+TEST_F(TransferCommandsTest, ADownloadIntoALocalFolderWhoseNameIsNotUtf8LandsThere)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    const QByteArray gbk = NewLocalFolder("\xD6\xD0");
+    const QByteArray twin = NewLocalFolder("\xEF\xBF\xBD\xEF\xBF\xBD");
+    const test::TBytesTreesRemover remover{{gbk, twin}};
+    F->JamShellList1->SetPath(LocalPathText(gbk));
+    EnterRemote("/");
+    SelectRemote(QStringLiteral("hello.txt"));
+    F->RunCommand(TCommand::RemoteFileDownLoad);
+    ASSERT_TRUE(Idle());
+    SelectRemote(QStringLiteral("pub"));
+    F->RunCommand(TCommand::RemoteFileDownLoad);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    EXPECT_EQ(test::ReadBytesFile(gbk + "/hello.txt"), "Hello from the test server\r\n");
+    EXPECT_EQ(test::ReadBytesFile(gbk + "/pub/readme.txt"),
+              ReadAll(QString::fromStdString(Server->Root() + "/pub/readme.txt")));
+    EXPECT_TRUE(test::BytesFolderNames(twin).isEmpty());
+    EXPECT_EQ(LocalPathBytes(F->JamShellList1->Path()), gbk + '/');
 }
 
 TEST_F(TransferCommandsTest, AStoppedRunKeepsTheRestQueuedAndTheQueueRunFinishesIt)

@@ -1,3 +1,4 @@
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "platform/shell/ShellClipboard.h"
 #include "platform/shell/ShellImageList.h"
@@ -28,6 +29,21 @@ TEST(ShellClipboardTest, FilesTravelInTheThreeFormatsWithTheCutFlag)
     }
     ClearClipboard();
     EXPECT_TRUE(ClipboardFiles().Paths.isEmpty());
+}
+
+// A path that is not UTF-8 travels as its bytes, percent-encoded, and comes
+// back as the same path, never as its U+FFFD twin; another program's URL of
+// such bytes reads the same way.
+TEST(ShellClipboardTest, PathsThatAreNotUtf8TravelAsTheirBytes)
+{
+    const QString gbk = LocalPathText(QByteArray("/tmp/\xD6\xD0.txt"));
+    const QString chinese = QStringLiteral("/tmp/中 文");
+    std::unique_ptr<QMimeData> data(MakeFileMimeData({gbk, chinese}, false));
+    EXPECT_EQ(data->data("text/uri-list"), QByteArray("file:///tmp/%D6%D0.txt\r\nfile:///tmp/%E4%B8%AD%20%E6%96%87\r\n"));
+    EXPECT_EQ(FilesFromMimeData(data.get()).Paths, QStringList({gbk, chinese}));
+    QMimeData other;
+    other.setData("text/uri-list", "file:///tmp/%d6%d0.txt\r\n");
+    EXPECT_EQ(FilesFromMimeData(&other).Paths, QStringList({gbk}));
 }
 
 TEST(ShellClipboardTest, RemoteEntriesAndNonLocalUrlsAreNeverFiles)

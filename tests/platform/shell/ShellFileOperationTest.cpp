@@ -1,5 +1,7 @@
 #include "platform/shell/ShellFileOperation.h"
 
+#include "platform/LocalPath.h"
+#include "support/ByteNames.h"
 #include "support/ShellTestEnv.h"
 
 #include <QFileInfo>
@@ -194,6 +196,76 @@ TEST_F(ShellFileOperationTest, MoveAcrossFileSystemsCopiesThenRemovesTheSource)
     EXPECT_FALSE(QFile::exists(Src() + "/tree"));
     EXPECT_EQ(TShellTestEnv::Read(existing), "old");
     EXPECT_EQ(TShellTestEnv::Read(Src() + "/g"), "new"); // skipped: the source stays
+}
+
+// Every operation on a GBK file and a folder of GBK and plain names, beside
+// the U+FFFD twin a converted GBK name would reach: each acts on its own
+// bytes, goes all the way through the folder, and leaves the twin alone.
+TEST_F(ShellFileOperationTest, EveryOperationActsOnNamesThatAreNotUtf8ByTheirBytes)
+{
+    const QByteArray src = LocalPathBytes(Src()), dst = LocalPathBytes(Dst());
+    const QByteArray trash = LocalPathBytes(Env.Trash());
+    const TBytesTreesRemover remover{{LocalPathBytes(Env.Work()), LocalPathBytes(Env.Home())}};
+    const struct {
+        TShellOp Op;
+        bool SourcesStay;
+        QByteArray Arrive; // the folder they arrive in, if any
+    } cases[] = {
+        {TShellOp::Copy, true, dst},
+        {TShellOp::Move, false, dst},
+        {TShellOp::Delete, false, {}},
+        {TShellOp::Trash, false, trash},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Op));
+        RemoveBytesTree(src);
+        RemoveBytesTree(dst);
+        RemoveBytesTree(trash.left(trash.lastIndexOf('/')));
+        ASSERT_EQ(mkdir(src.constData(), 0755), 0);
+        ASSERT_EQ(mkdir(dst.constData(), 0755), 0);
+        ASSERT_TRUE(MakeByteNamedFolder(src));
+        const QStringList sources = {LocalPathText(src + '/' + GbkFile.Name), LocalPathText(src + '/' + GbkFolder)};
+        const TShellOpResult result = ShellFileOperation(c.Op, sources, Dst());
+        EXPECT_TRUE(result.Ok()) << result.Errors.join(u'\n').toStdString();
+        EXPECT_EQ(result.Done, sources);
+        const QByteArrayList left = c.SourcesStay ? QByteArrayList({LatinFile.Name, GbkFolder, GbkFile2.Name, GbkFile.Name, TwinFile.Name})
+                                                  : QByteArrayList({LatinFile.Name, GbkFile2.Name, TwinFile.Name});
+        EXPECT_EQ(BytesFolderNames(src), left);
+        EXPECT_EQ(ReadBytesFile(src + '/' + TwinFile.Name), TwinFile.Content);
+        EXPECT_EQ(ReadBytesFile(src + '/' + LatinFile.Name), LatinFile.Content);
+        if (c.Arrive.isEmpty())
+            continue;
+        EXPECT_EQ(ReadBytesFile(c.Arrive + '/' + GbkFile.Name), GbkFile.Content);
+        EXPECT_EQ(ReadBytesFile(c.Arrive + '/' + GbkFolder + '/' + GbkInner.Name), GbkInner.Content);
+        EXPECT_EQ(ReadBytesFile(c.Arrive + '/' + GbkFolder + '/' + PlainInner.Name), PlainInner.Content);
+    }
+}
+
+TEST_F(ShellFileOperationTest, ErrorsAndQuestionsNameANameThatIsNotUtf8AsItReads)
+{
+    const QByteArray src = LocalPathBytes(Src()), dst = LocalPathBytes(Dst());
+    const TBytesTreesRemover remover{{src, dst}};
+    const QString missing = LocalPathText(src + '/' + GbkFile.Name);
+    TShellOpResult result = ShellFileOperation(TShellOp::Delete, {missing}, QString());
+    ASSERT_EQ(result.Errors.size(), 1);
+    EXPECT_TRUE(result.Errors[0].startsWith(Src() + QStringLiteral("/中.txt: "))) << result.Errors[0].toStdString();
+
+    ASSERT_TRUE(WriteBytesFile(src + '/' + GbkFile.Name, "new"));
+    ASSERT_TRUE(WriteBytesFile(dst + '/' + GbkFile.Name, "old"));
+    QString asked;
+    TShellOpCallbacks callbacks;
+    callbacks.AskConflict = [&asked](const QString& target, bool) {
+        asked = target;
+        return ConflictSkip;
+    };
+    result = ShellFileOperation(TShellOp::Copy, {missing}, Dst(), callbacks);
+    EXPECT_EQ(asked, Dst() + QStringLiteral("/中.txt"));
+    EXPECT_EQ(ReadBytesFile(dst + '/' + GbkFile.Name), "old");
+    EXPECT_EQ(result.Skipped, QStringList({missing}));
+
+    EXPECT_EQ(ShellRename(missing, QStringLiteral("改.txt")), QString());
+    EXPECT_EQ(ReadBytesFile(src + "/改.txt"), "new");
+    EXPECT_FALSE(BytesPathExists(src + '/' + GbkFile.Name));
 }
 
 TEST_F(ShellFileOperationTest, LinkOperationMakesSymbolicLinks)

@@ -1,5 +1,6 @@
 #include "platform/shell/ShellNamespace.h"
 #include "platform/shell/ShellChangeNotifier.h"
+#include "platform/LocalPath.h"
 
 #include "support/ShellTestEnv.h"
 #include "support/TestUtil.h"
@@ -74,13 +75,14 @@ TEST_F(ShellNamespaceTest, FolderObjectsCarryKindLinkHiddenAndRawNames)
     const TShellObject* link = Find(objects, "linkdir");
     EXPECT_TRUE(link->IsFolder && link->IsLink);
 
+    // A name that is not UTF-8 shows decoded (here as Latin-1) and names
+    // itself, by its bytes, for every operation.
     const TShellObject* invalid = Find(objects, "bad\xff\xfe.txt");
     ASSERT_TRUE(invalid);
-    EXPECT_FALSE(invalid->ValidName);
-    EXPECT_FALSE(invalid->DisplayName.isEmpty()); // it shows
-    EXPECT_TRUE(invalid->FilePath().isEmpty());   // but names nothing for operations
-    EXPECT_FALSE(invalid->CanRename());
-    unlink(badName.constData()); // the temporary folder's clean-up cannot name it
+    EXPECT_EQ(invalid->DisplayName, QString::fromUtf8("bad\xc3\xbf\xc3\xbe.txt"));
+    EXPECT_EQ(LocalPathBytes(invalid->FilePath()), badName);
+    EXPECT_TRUE(invalid->CanRename());
+    unlink(badName.constData());
 }
 
 TEST_F(ShellNamespaceTest, OpeningIsExactAndAFailureKeepsTheFolder)

@@ -1,0 +1,27 @@
+// The name a local file or folder is given on the server. A local name is
+// bytes in whatever encoding the disk holds; the server's names are in its
+// own. While the server's encoding is not known the bytes go as they are (a
+// GBK name arrives as that GBK name, a UTF-8 one as UTF-8); once it is known,
+// a name in the other encoding is converted to it. Bytes that are neither
+// UTF-8 nor GB18030 (Latin-1 names) always go as they are.
+#pragma once
+
+#include "engine/FtpTypes.h"
+
+#include <optional>
+#include <string>
+
+namespace lb {
+
+class TSkiff;
+
+// `serverEncoding` is the encoding the connection has settled on; nothing
+// while it has not.
+std::string UploadName(const std::string& localName, std::optional<TNameEncoding> serverEncoding);
+
+// The encoding `client`'s connection has settled on: GB18030 once it listed
+// a GB18030 name; before that nothing is known (a server that lists only
+// UTF-8 or ASCII names may still store whatever bytes it gets).
+std::optional<TNameEncoding> SettledNameEncoding(const TSkiff& client);
+
+} // namespace lb

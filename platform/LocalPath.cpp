@@ -1,0 +1,107 @@
+#include "platform/LocalPath.h"
+
+#include "platform/TextCodec.h"
+
+#include <string_view>
+
+namespace lb {
+
+namespace {
+
+constexpr char16_t EscapeBase = 0xDC00; // byte b (0x80..0xFF) is held as EscapeBase + b
+
+// The length of the UTF-8 sequence that starts `bytes`, 0 when none does.
+qsizetype Utf8SequenceLength(std::string_view bytes)
+{
+    const auto lead = static_cast<unsigned char>(bytes.front());
+    qsizetype length = 0;
+    if (lead < 0x80) length = 1;
+    else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    if (length == 0 || std::size_t(length) > bytes.size() || !IsUtf8(bytes.substr(0, std::size_t(length))))
+        return 0;
+    return length;
+}
+
+bool IsEscape(char16_t c) { return c >= EscapeBase + 0x80 && c <= EscapeBase + 0xFF; }
+
+} // namespace
+
+QString LocalPathText(QByteArrayView bytes)
+{
+    const std::string_view all(bytes.data(), std::size_t(bytes.size()));
+    if (IsUtf8(all))
+        return QString::fromUtf8(bytes);
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype runStart = 0;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const qsizetype length = Utf8SequenceLength(all.substr(std::size_t(at)));
+        if (length > 0) {
+            at += length;
+            continue;
+        }
+        text += QString::fromUtf8(bytes.sliced(runStart, at - runStart));
+        text += QChar(char16_t(EscapeBase + static_cast<unsigned char>(bytes[at])));
+        runStart = ++at;
+    }
+    text += QString::fromUtf8(bytes.sliced(runStart));
+    return text;
+}
+
+QByteArray LocalPathBytes(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    qsizetype runStart = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        // The low half of a surrogate pair is text, not an escaped byte.
+        const bool paired = at > 0 && QChar::isHighSurrogate(text[at - 1].unicode());
+        if (!IsEscape(c) || paired)
+            continue;
+        bytes += text.sliced(runStart, at - runStart).toUtf8();
+        bytes += char(c - EscapeBase);
+        runStart = at + 1;
+    }
+    bytes += text.sliced(runStart).toUtf8();
+    return bytes;
+}
+
+QString LocalPathDisplay(QByteArrayView bytes)
+{
+    QString shown;
+    shown.reserve(bytes.size());
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype slash = bytes.indexOf('/', start);
+        const QByteArrayView part = bytes.sliced(start, (slash < 0 ? bytes.size() : slash) - start);
+        shown += DecodeText(std::string_view(part.data(), std::size_t(part.size())));
+        if (slash < 0)
+            return shown;
+        shown += u'/';
+        start = slash + 1;
+    }
+}
+
+QString LocalPathDisplay(QStringView text) { return LocalPathDisplay(QByteArrayView(LocalPathBytes(text))); }
+
+QUrl LocalFileUrl(const QString& path)
+{
+    return QUrl::fromEncoded("file://" + LocalPathBytes(path).toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+QString LocalPathOfUrl(const QUrl& url)
+{
+    return LocalPathText(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
+QString LocalFileName(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+} // namespace lb
