@@ -1,6 +1,7 @@
 #include "app/queue/QueueModel.h"
 
 #include "app/queue/QueueTexts.h"
+#include "platform/TextCodec.h"
 
 #include <algorithm>
 
@@ -181,7 +182,9 @@ QVariant TQueueModel::data(const QModelIndex& index, int role) const
         return {};
     const std::string& text =
         index.column() == colCaption ? row.Caption : row.SubItems[static_cast<size_t>(index.column() - 1)];
-    return QString::fromStdString(text);
+    // Remote paths are the server's bytes and local ones the disk's: both
+    // show as the text they read as, GBK included.
+    return DecodeText(text);
 }
 
 QVariant TQueueModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -10,6 +10,7 @@
 #include "app/transfer/TransferContext.h"
 #include "app/transfer/TransferQueue.h"
 #include "engine/Ftp.h"
+#include "engine/FtpNameCodec.h"
 
 #include <set>
 
@@ -17,17 +18,24 @@ namespace lb {
 
 namespace {
 
-bool IsListedFolder(const TSkiff& client, const std::string& name)
+// A local name (its bytes) as the name it gets on the server.
+std::string RemoteNameOf(const TClientSteps& steps, const std::string& localName)
 {
-    return client.Directories && client.Directories->IndexOfName(name) >= 0;
+    return ServerNameOfLocal(steps.Context().Client, localName);
+}
+
+bool IsListedFolder(const TSkiff& client, const std::string& localName)
+{
+    return client.Directories && client.Directories->IndexOfName(ServerNameOfLocal(client, localName)) >= 0;
 }
 
 // One local file into the client's current folder, whose names are
 // `listed`. A name surely not there is sent without asking the server for
 // its size first: nothing to resume or to ask about.
 bool UploadFile(TClientSteps& steps, const TListedNames& listed, const std::string& localFile,
-                const std::string& name)
+                const std::string& localName)
 {
+    const std::string name = RemoteNameOf(steps, localName);
     if (listed.SurelyNew(name))
         return steps.Upload(localFile, name, true);
     if (!MayUploadOverListed(steps.Context(), localFile, name))
@@ -52,7 +60,7 @@ public:
             return false;
         if (!Visited.insert(*id).second)
             return true;
-        const std::string remote = RemoteChild(remoteParent, ExtractLocalFolderName(localDir));
+        const std::string remote = RemoteChild(remoteParent, RemoteNameOf(Steps, ExtractLocalFolderName(localDir)));
         // Whether MKD failed or not, the checked CWD decides; a folder made
         // just now is empty and needs no listing.
         const bool made = !listed && Steps.MakeDirectory(remote);
@@ -82,7 +90,7 @@ private:
             if (Steps.Stopped())
                 return ok;
             ok = UploadFile(Steps, listed, IncludeTrailingBackslash(localDir) + name, name) && ok;
-            listed.Add(name);
+            listed.Add(RemoteNameOf(Steps, name));
         }
         for (const std::string& name : local.Folders) {
             if (Steps.Stopped())

@@ -138,7 +138,10 @@ public:
     void DisconnectClick();
     void CopyUrlClick();
     void RefreshRemoteList(bool force);
-    void AddRemoteDirHistory(const QString& folder);
+    void AddRemoteDirHistory(const std::string& folder);
+    // The folder a text of the folder field names: a shown history entry's
+    // own bytes, otherwise the text as this server spells names.
+    std::string RemoteFolderOfText(const QString& text) const;
 
     // ---- Language and skin ----
     void SetInterfaceLanguage(bool simplified);

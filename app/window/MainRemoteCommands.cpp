@@ -13,6 +13,7 @@
 #include "engine/Ftp.h"
 #include "engine/FtpData.h"
 #include "engine/FtpLocalName.h"
+#include "engine/FtpNameCodec.h"
 #include "localviews/ShellList.h"
 #include "platform/Application.h"
 #include "platform/InputQuery.h"
@@ -122,10 +123,17 @@ void TMainForm::RemoteFileDirectoryEnterKey(const QString& text)
 {
     if (!ClientReady() || text.isEmpty())
         return;
-    if (text.toStdString() == Skiff1->CurrentDirectory)
+    const std::string folder = RemoteFolderOfText(text);
+    if (folder == Skiff1->CurrentDirectory)
         return;
-    Skiff1->ChangeDirectory(text.toStdString());
+    Skiff1->ChangeDirectory(folder);
     WaitClient();
+}
+
+std::string TMainForm::RemoteFolderOfText(const QString& text) const
+{
+    const std::string listed = RemoteDirHistory.FolderShownAs(text);
+    return listed.empty() ? ServerName(*Skiff1, text) : listed;
 }
 
 // ---- View, columns, sort, selection -------------------------------------
@@ -197,7 +205,7 @@ void TMainForm::RemoteFileReNameClick()
         const QString caption = Text(QStringLiteral("远程重命名"), QStringLiteral("遠程重命名"));
         const QString prompt = Text(QStringLiteral("请输入新文件名称."), QStringLiteral("請輸入新文件名稱."));
         for (const std::string& name : names) {
-            const QString old = QString::fromStdString(name);
+            const QString old = ShownName(name);
             QString value = old;
             // A refused name asks again for the same entry, from its old name.
             while (InputQuery(this, caption, prompt, value) && value != old && !value.isEmpty()) {
@@ -207,7 +215,9 @@ void TMainForm::RemoteFileReNameClick()
                 }
                 if (!Skiff1->Connected)
                     break;
-                Skiff1->Rename(name, value.toStdString());
+                // The entry by its listed bytes, the new name as this
+                // server spells names.
+                Skiff1->Rename(name, ServerName(*Skiff1, value));
                 renamed = true;
                 if (!WaitClient())
                     return;
@@ -276,13 +286,14 @@ void TMainForm::RemoteFileCreateDirectoryClick()
     const QString name = AskNewFolderName(QStringLiteral("新建远程文件夹"), QStringLiteral("新建遠程文件夾"));
     if (name.isEmpty())
         return;
-    if (Skiff1->IndexOfDirectory(name.toStdString()) >= 0) {
+    const std::string folder = ServerName(*Skiff1, name);
+    if (Skiff1->IndexOfDirectory(folder) >= 0) {
         MessageBox(this, RemoteFolderExistsText(name, SimpleLanguage), windowTitle(), mtError, mbOK);
         return;
     }
     if (!ClientReady())
         return;
-    Skiff1->MakeDirectory(name.toStdString());
+    Skiff1->MakeDirectory(folder);
     WaitClient();
 }
 
@@ -329,7 +340,7 @@ void TMainForm::RemoteFilePropertyClick()
     } else {
         const std::string& name = names.front();
         const bool folder = !folders.empty();
-        form.PropertyFileName->setText(QString::fromStdString(name));
+        form.PropertyFileName->setText(ShownName(name));
         form.PropertyIcon->setPixmap(QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon).pixmap(32, 32));
         const TSkiffFileInfoList& list = folder ? *Skiff1->Directories : *Skiff1->Files;
         const int index = list.IndexOfName(name);
@@ -348,7 +359,7 @@ void TMainForm::RemoteFilePropertyClick()
             form.PermissionText = QString::fromStdString(list.Field(index, TSkiffFileInfoList::colAttributes));
         }
     }
-    form.PropertyPosition->setText(QStringLiteral("位置：") + QString::fromStdString(Skiff1->CurrentDirectory));
+    form.PropertyPosition->setText(QStringLiteral("位置：") + ShownName(Skiff1->CurrentDirectory));
     if (form.ShowModal() != QDialog::Accepted || !form.PermissionChanged)
         return;
     // Only one to three octal digits ever reach the SITE CHMOD command.
