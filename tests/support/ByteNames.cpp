@@ -75,6 +75,21 @@ std::map<std::string, std::string> ByteTreeAt(const std::string& root)
     return tree;
 }
 
+void ClearFolderAt(const std::string& root)
+{
+    for (const std::string& name : NamesAt(root)) {
+        const std::string path = root + "/" + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            ::chmod(path.c_str(), 0700);
+            ClearFolderAt(path);
+            ::rmdir(path.c_str());
+        } else {
+            ::unlink(path.c_str());
+        }
+    }
+}
+
 const std::vector<std::pair<std::string, std::string>>& TwentyGbkNames()
 {
     static const std::vector<std::pair<std::string, std::string>> names = {

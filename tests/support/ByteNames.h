@@ -22,6 +22,11 @@ std::vector<std::string> NamesAt(const std::string& folder);
 // Every file below `root` as relative path -> bytes; folders as "path/".
 std::map<std::string, std::string> ByteTreeAt(const std::string& root);
 
+// Removes everything below `root` (not root itself), whatever the names'
+// bytes; a temporary folder's own clean-up reads names as text and would
+// leave such names behind.
+void ClearFolderAt(const std::string& root);
+
 // Twenty everyday names, GBK bytes -> the text they read as. None of them
 // is also valid UTF-8 (a few GBK names are, "通知" for one, and then read as
 // UTF-8 like any other UTF-8 name).
