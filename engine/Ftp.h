@@ -222,6 +222,10 @@ public:
     void Rename(const std::string& OldName, const std::string& NewName);
     void RenameFiles(const QStringList* OldNames, const QStringList* NewNames);
     void MoveFiles(const QStringList* Names, const std::string& TargetFolder);
+    // The same with names as the server's bytes, which a QString cannot
+    // carry when they are not UTF-8.
+    void RenameFiles(const std::vector<std::string>& OldNames, const std::vector<std::string>& NewNames);
+    void MoveFiles(const std::vector<std::string>& Names, const std::string& TargetFolder);
     void Chmod(const std::string& FileName, const std::string& Mode);
     void Quit();
     void Disconnect();

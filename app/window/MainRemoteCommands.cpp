@@ -262,17 +262,14 @@ void TMainForm::RemoteFileMoveClick()
         return;
     {
         TModeHold hold(*this, TRunMode::RemoteMove);
-        const QString current = QString::fromStdString(Skiff1->CurrentDirectory);
+        const QString current = ShownName(Skiff1->CurrentDirectory);
         QString target = current;
         if (!InputQuery(this, Text(QStringLiteral("移动文件"), QStringLiteral("移動文件")),
                         Text(QStringLiteral("将文件移动到..."), QStringLiteral("將文件移動到...")), target))
             return;
         if (target == current || target.isEmpty() || !MoveTargetAllowed(target) || !Skiff1->Connected)
             return;
-        QStringList list;
-        for (const std::string& name : names)
-            list.append(QString::fromStdString(name));
-        Skiff1->MoveFiles(&list, target.toStdString());
+        Skiff1->MoveFiles(names, RemoteFolderOfText(target));
         if (!WaitClient())
             return;
     }
