@@ -513,8 +513,12 @@ void TSkiffTreeView::ItemChanged(QTreeWidgetItem* Item, int Column)
     if (Column != 0 || !Item->parent())
         return;
     const QByteArray Name = Item->data(0, NameRole).toByteArray();
-    if (Item->text(0) != ShownName(Name.toStdString()))
-        Item->setData(0, NameRole, Item->text(0).toUtf8());
+    if (Item->text(0) == ShownName(Name.toStdString()))
+        return;
+    // Spelled as this server spells names; a label that reads as the
+    // listed name keeps the listed bytes.
+    const std::string Typed = FClient ? ServerName(*FClient, Item->text(0)) : Item->text(0).toStdString();
+    Item->setData(0, NameRole, QByteArray::fromStdString(Typed));
 }
 
 void TSkiffTreeView::Navigate(QTreeWidgetItem* Node)

@@ -472,6 +472,9 @@ void TMainForm::ShowRemoteHistory()
     RemoteFileDirectory->clear();
     RemoteFileDirectory->addItems(RemoteDirHistory.Items());
     RemoteFileDirectory->setCurrentIndex(RemoteDirHistory.Items().isEmpty() ? -1 : 0);
+    // The signals are blocked, so the field's edit is told here: it shows
+    // the folder just entered.
+    RemoteFileDirectory->Edit()->setText(RemoteFileDirectory->currentText());
 }
 
 void TMainForm::UpdateCaption(const QString& caption)
