@@ -1,5 +1,5 @@
 // The main window against a server whose names are GBK bytes: browsing, the
-// folder field, download, rename, a new folder and delete, checked in what
+// folder field, download, rename, a new folder, move and delete, checked in what
 // the window shows and in the bytes on the server's disk.
 #include "PaneTestSupport.h"
 
@@ -112,9 +112,20 @@ TEST_F(RemoteByteNamesTest, BrowseDownloadRenameMakeAndDeleteKeepTheServersBytes
         TDialogs dialogs;
         dialogs.Typed = {QStringLiteral("新建文件夹")};
         F->RunCommand(TCommand::RemoteFileCreateDirectory);
-        Settle();
+        ASSERT_TRUE(WaitForRemote(*F, NewFolder));
     }
     EXPECT_EQ(NamesAt(OnServer(Folder)), (std::vector<std::string>{Report, Renamed, NewFolder}));
+
+    // Move: the listed bytes into a typed folder spelled in GBK.
+    {
+        TDialogs dialogs;
+        dialogs.Typed = {QStringLiteral("/upload/资料/新建文件夹")};
+        SelectRemote(*F, {Report});
+        F->RunCommand(TCommand::RemoteFileMove);
+        EXPECT_EQ(dialogs.Offered, std::vector<QString>{QStringLiteral("/upload/资料")});
+        ASSERT_TRUE(WaitForRemote(*F, Report, false));
+    }
+    EXPECT_EQ(NamesAt(OnServer(Folder + "/" + NewFolder)), std::vector<std::string>{Report});
 
     // The folder field's history brings back the same folder.
     TypeFolder(QStringLiteral("/upload"));
@@ -137,8 +148,8 @@ TEST_F(RemoteByteNamesTest, BrowseDownloadRenameMakeAndDeleteKeepTheServersBytes
     EXPECT_EQ(ByteTreeAt(Local.path().toStdString()),
               (std::map<std::string, std::string>{{"资料/", ""},
                                                   {"资料/改名后.txt", "zh"},
-                                                  {"资料/报告.txt", "report"},
-                                                  {"资料/新建文件夹/", ""}}));
+                                                  {"资料/新建文件夹/", ""},
+                                                  {"资料/新建文件夹/报告.txt", "report"}}));
 
     // A queue row names the folder by its text.
     SelectRemote(*F, {Folder});
