@@ -4,7 +4,7 @@
 #include "engine/FtpMisc.h"
 #include "engine/FtpNameCodec.h"
 
-#include <QUrl>
+#include <QByteArray>
 
 #include <algorithm>
 
@@ -64,7 +64,7 @@ std::string TRemoteDirHistory::FolderShownAs(const QString& text) const
 
 bool CurrentUrlHasLogin(const TSkiff& client) { return client.Connected && !client.AnonymousUrl; }
 
-QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const QString& selectedFolder)
+QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const std::string& selectedFolder)
 {
     if (!client.Connected)
         return QString();
@@ -78,12 +78,13 @@ QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const QString& 
     if (!folder.empty() && folder != "/") {
         if (folder.front() == '/')
             folder.erase(0, 1);
-        url += QUrl::toPercentEncoding(QString::fromStdString(folder), "/").toStdString();
+        // The server's bytes are escaped as they are (GBK names included).
+        url += QByteArray::fromStdString(folder).toPercentEncoding("/").toStdString();
         if (url.back() != '/')
             url += '/';
     }
-    if (!selectedFolder.isEmpty())
-        url += QUrl::toPercentEncoding(selectedFolder).toStdString() + '/';
+    if (!selectedFolder.empty())
+        url += QByteArray::fromStdString(selectedFolder).toPercentEncoding().toStdString() + '/';
     return QString::fromStdString(url);
 }
 

@@ -66,7 +66,7 @@ private:
 // port other than 21 is kept; the credentials only when includeLogin is true
 // and the login is not anonymous; then the current folder and, when given,
 // one selected folder below it, each ending in "/".
-QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const QString& selectedFolder = QString());
+QString BuildCurrentUrl(const TSkiff& client, bool includeLogin, const std::string& selectedFolder = std::string());
 
 // Whether copying the address needs the question about the credentials.
 bool CurrentUrlHasLogin(const TSkiff& client);

@@ -439,7 +439,7 @@ void TMainForm::CopyUrlClick()
                                 QStringLiteral("   您是否需要複制站點的用戶名和密碼？"), mtConfirmation, mbYesNo) == IDYES;
     const std::vector<std::string> folders = SkiffListView1->GetSelectedFolders();
     const std::vector<std::string> files = SkiffListView1->GetSelectedFiles();
-    const QString selected = folders.size() == 1 && files.empty() ? QString::fromStdString(folders.front()) : QString();
+    const std::string selected = folders.size() == 1 && files.empty() ? folders.front() : std::string();
     const QString url = BuildCurrentUrl(*Skiff1, withLogin, selected);
     if (!url.isEmpty())
         QGuiApplication::clipboard()->setText(url);
