@@ -111,7 +111,9 @@ public:
     // How this connection's server spells names: UTF-8 until a listing holds
     // a name that is not UTF-8 but reads as GB18030. Names the user makes
     // (new folders, rename targets, uploads) are sent in this encoding;
-    // names the server listed always go back as the bytes it sent.
+    // names the server listed always go back as the bytes it sent. Decided
+    // by SettleNameEncoding (FtpNameCodec.h) after each listing; Connect
+    // starts every connection at UTF-8 again.
     TNameEncoding NameEncoding = TNameEncoding::Utf8;
     bool LoggedIn = false;
     bool Connected = false;

@@ -78,6 +78,15 @@ TEST(FtpNameCodec, ASettledConnectionKeepsGb18030AfterAPlainListing)
     EXPECT_EQ(client.NameEncoding, TNameEncoding::Gb18030);
 }
 
+TEST(FtpNameCodec, ANewConnectionLearnsItsEncodingAfresh)
+{
+    TSkiff client;
+    client.NameEncoding = TNameEncoding::Gb18030;
+    client.SetServer(""); // ends at once, unable to connect
+    client.Connect();
+    EXPECT_EQ(client.NameEncoding, TNameEncoding::Utf8);
+}
+
 TEST(FtpNameCodec, NewNamesAreSpelledInTheConnectionsEncoding)
 {
     struct Case {
