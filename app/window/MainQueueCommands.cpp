@@ -15,6 +15,7 @@
 #include "app/transfer/TransferQueue.h"
 #include "app/window/PaneRules.h"
 #include "engine/Ftp.h"
+#include "engine/FtpNameCodec.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
@@ -141,7 +142,10 @@ void TMainForm::popModifySelectQueueClick()
     TQueueInfoForm form(LocalDirForm, this);
     form.SimpleLanguage = SimpleLanguage;
     form.LocalFilePath->setText(QString::fromStdString(found->Caption));
-    form.RemoteFilePath->setText(QString::fromStdString(found->SubItems[TQueueRow::Remote]));
+    // The remote path is the server's bytes: shown as its text, and kept as
+    // those bytes unless the user changed the text.
+    const QString shownRemote = ShownName(found->SubItems[TQueueRow::Remote]);
+    form.RemoteFilePath->setText(shownRemote);
     form.ShowFiles = found->IsUpload();
     if (form.ShowModal() != QDialog::Accepted)
         return;
@@ -163,7 +167,8 @@ void TMainForm::popModifySelectQueueClick()
     } else if (info.isDir()) {
         row.Caption = local.toStdString();
     }
-    row.SubItems[TQueueRow::Remote] = form.RemoteFilePath->text().toStdString();
+    if (form.RemoteFilePath->text() != shownRemote)
+        row.SubItems[TQueueRow::Remote] = ServerName(*Skiff1, form.RemoteFilePath->text());
     row.SubItems[TQueueRow::Status].clear();
     QueueModel->Update(handle, std::move(row));
 }
