@@ -111,7 +111,9 @@ public:
     // How this connection's server spells names: UTF-8 until a listing holds
     // a name that is not UTF-8 but reads as GB18030. Names the user makes
     // (new folders, rename targets, uploads) are sent in this encoding;
-    // names the server listed always go back as the bytes it sent.
+    // names the server listed always go back as the bytes it sent. Decided
+    // by SettleNameEncoding (FtpNameCodec.h) after each listing; Connect
+    // starts every connection at UTF-8 again.
     TNameEncoding NameEncoding = TNameEncoding::Utf8;
     bool LoggedIn = false;
     bool Connected = false;
@@ -226,6 +228,10 @@ public:
     void Rename(const std::string& OldName, const std::string& NewName);
     void RenameFiles(const QStringList* OldNames, const QStringList* NewNames);
     void MoveFiles(const QStringList* Names, const std::string& TargetFolder);
+    // The same with names as the server's bytes, which a QString cannot
+    // carry when they are not UTF-8.
+    void RenameFiles(const std::vector<std::string>& OldNames, const std::vector<std::string>& NewNames);
+    void MoveFiles(const std::vector<std::string>& Names, const std::string& TargetFolder);
     void Chmod(const std::string& FileName, const std::string& Mode);
     void Quit();
     void Disconnect();

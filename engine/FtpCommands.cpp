@@ -13,6 +13,14 @@ namespace {
 
 constexpr const char* AccessDenied = "Access denied or file not found";
 
+std::vector<std::string> TextsAsUtf8(const QStringList& texts)
+{
+    std::vector<std::string> names;
+    for (const QString& text : texts)
+        names.push_back(text.toStdString());
+    return names;
+}
+
 } // namespace
 
 void TSkiff::WaitUnlessAsynchronous()
@@ -206,20 +214,27 @@ void TSkiff::RntoReply(const std::string& Line)
 
 void TSkiff::RenameFiles(const QStringList* OldNames, const QStringList* NewNames)
 {
-    if (!OldNames || !NewNames || OldNames->size() != NewNames->size() || !BeginOperation())
+    if (!OldNames || !NewNames)
+        return;
+    RenameFiles(TextsAsUtf8(*OldNames), TextsAsUtf8(*NewNames));
+}
+
+void TSkiff::RenameFiles(const std::vector<std::string>& OldNames, const std::vector<std::string>& NewNames)
+{
+    if (OldNames.size() != NewNames.size() || !BeginOperation())
         return;
     Operation = opRenameFiles;
     FinishEnabled = false;
-    // Copies: the lists may be RenameTargets, which the completion frees.
-    const QStringList olds = *OldNames;
-    const QStringList news = *NewNames;
-    for (qsizetype i = 0; i < olds.size(); ++i) {
+    // Copies: the caller's lists may go while the pairs run.
+    const std::vector<std::string> olds = OldNames;
+    const std::vector<std::string> news = NewNames;
+    for (size_t i = 0; i < olds.size(); ++i) {
         // The connection may be gone, or an abort may have ended the batch.
         if (!Connected || SocketHandle == WinSock::INVALID_SOCKET)
             break;
         PairPending = true;
-        RenameTarget = news[i].toStdString();
-        RenameSource = olds[i].toStdString();
+        RenameTarget = news[i];
+        RenameSource = olds[i];
         StartRenamePair();
         WaitWhile([this] { return PairPending && Connected; });
         PairPending = false;
@@ -230,7 +245,14 @@ void TSkiff::RenameFiles(const QStringList* OldNames, const QStringList* NewName
 
 void TSkiff::MoveFiles(const QStringList* Names, const std::string& TargetFolder)
 {
-    if (!Names || Names->isEmpty() || !BeginOperation())
+    if (!Names)
+        return;
+    MoveFiles(TextsAsUtf8(*Names), TargetFolder);
+}
+
+void TSkiff::MoveFiles(const std::vector<std::string>& Names, const std::string& TargetFolder)
+{
+    if (Names.empty() || !BeginOperation())
         return;
     Operation = opMoveFiles;
     Busy = false;
@@ -240,14 +262,14 @@ void TSkiff::MoveFiles(const QStringList* Names, const std::string& TargetFolder
     if (!RenameTargets)
         RenameTargets = std::make_unique<QStringList>();
     RenameTargets->clear();
-    for (const QString& name : *Names) {
-        const std::string text = name.toStdString();
+    std::vector<std::string> targets;
+    for (const std::string& text : Names) {
         const size_t slash = text.rfind('/');
         const std::string base = CutText(slash == std::string::npos ? text : text.substr(slash + 1), 999);
-        RenameTargets->append(QString::fromStdString(folder + base));
+        targets.push_back(folder + base);
+        RenameTargets->append(QString::fromStdString(targets.back()));
     }
-    const QStringList targets = *RenameTargets;
-    RenameFiles(Names, &targets);
+    RenameFiles(Names, targets);
     std::string path = AbsoluteRemotePath(TargetFolder);
     if (path.size() > 1 && path.back() == '/')
         path.pop_back();

@@ -3,6 +3,7 @@
 // the busy gate, the posted completion, the end of a connection, socket
 // errors and the keep-alive.
 #include "Ftp.h"
+#include "FtpNameCodec.h"
 
 #include "platform/Application.h"
 
@@ -320,6 +321,7 @@ void TSkiff::ListingCompleted()
         Files->TakeFrom(*NewFiles);
         Directories->TakeFrom(*NewDirectories);
         ++ListingSerial;
+        SettleNameEncoding(*this);
         SaveCache();
     }
     FireWithNotify(OnListingDone, nfListingDone);

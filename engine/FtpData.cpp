@@ -1,5 +1,7 @@
 #include "engine/FtpData.h"
 
+#include "platform/TextCodec.h"
+
 #include <QMimeDatabase>
 #include <QString>
 #include <QtGlobal>
@@ -30,7 +32,7 @@ std::string FoldedKey(const std::string& Text)
     std::string Key = Text;
     for (char& C : Key) {
         if (static_cast<unsigned char>(C) >= 0x80)
-            return QString::fromUtf8(Text).toCaseFolded().toStdString();
+            return DecodeText(Text).toCaseFolded().toStdString();
         if (C >= 'A' && C <= 'Z')
             C = static_cast<char>(C - 'A' + 'a');
     }
@@ -215,10 +217,12 @@ int TSkiffFileInfoList::IndexOfName(const std::string& Name) const
     const int Exact = IndexOfExactName(Name);
     if (Exact >= 0)
         return Exact;
-    const QString Wanted = QString::fromUtf8(Name);
+    // Names are compared as the text they show: a lossy decoding would make
+    // distinct names that are not UTF-8 look alike.
+    const QString Wanted = DecodeText(Name);
     const auto& Names = ColumnOf(colName);
     for (std::size_t I = 0; I < Names.size(); ++I) {
-        if (CompareTextIgnoreCase(QString::fromUtf8(Names[I]), Wanted) == 0)
+        if (CompareTextIgnoreCase(DecodeText(Names[I]), Wanted) == 0)
             return static_cast<int>(I);
     }
     return -1;

@@ -2,6 +2,7 @@
 
 #include "engine/Ftp.h"
 #include "engine/FtpMisc.h"
+#include "engine/FtpNameCodec.h"
 #include "engine/FtpTypes.h"
 
 #include <QFile>
@@ -212,6 +213,7 @@ bool IndexFileReceived(TSkiff& Client, const std::string& FileName)
 {
     const bool read = ReadIndexFile(FileName, *Client.Directories, *Client.Files);
     ++Client.ListingSerial;
+    SettleNameEncoding(Client);
     Client.SaveCache();
     Client.FireWithNotify(Client.OnIndexFileReceived, nfIndexFileReceived);
     return read;

@@ -1,5 +1,7 @@
 #include "FtpLocalName.h"
 
+#include "platform/TextCodec.h"
+
 namespace lb {
 
 bool IsSafeRemoteName(const std::string& Name)
@@ -8,11 +10,18 @@ bool IsSafeRemoteName(const std::string& Name)
         && Name.find('\0') == std::string::npos;
 }
 
+std::string LocalNameOf(const std::string& Name) { return DecodeText(Name).toStdString(); }
+
 std::optional<std::string> JoinLocalName(const std::string& Folder, const std::string& Name)
 {
     if (Folder.empty() || !IsSafeRemoteName(Name))
         return std::nullopt;
-    return Folder.back() == '/' ? Folder + Name : Folder + "/" + Name;
+    // Decoding keeps a safe name safe ("/" and NUL are never part of a
+    // multi-byte character); checked again all the same.
+    const std::string local = LocalNameOf(Name);
+    if (!IsSafeRemoteName(local))
+        return std::nullopt;
+    return Folder.back() == '/' ? Folder + local : Folder + "/" + local;
 }
 
 } // namespace lb

@@ -10,8 +10,13 @@ namespace lb {
 
 bool IsSafeRemoteName(const std::string& Name);
 
-// Folder + "/" + Name, or nothing when Name is not a safe single component or
-// Folder is empty.
+// The local file name a remote name becomes: the text it shows, in UTF-8
+// (bytes that are not UTF-8 read as GB18030, else Latin-1). Two names get
+// one local name only when they read as the same text.
+std::string LocalNameOf(const std::string& Name);
+
+// Folder + "/" + LocalNameOf(Name), or nothing when Name is not a safe single
+// component or Folder is empty. Folder's bytes are kept as they are.
 std::optional<std::string> JoinLocalName(const std::string& Folder, const std::string& Name);
 
 } // namespace lb

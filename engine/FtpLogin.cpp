@@ -4,6 +4,7 @@
 #include "Ftp.h"
 
 #include "FtpMisc.h"
+#include "FtpNameCodec.h"
 #include "platform/Application.h"
 
 #include <algorithm>
@@ -50,6 +51,8 @@ void TSkiff::Connect()
     AttemptsLeft = Retries;
     Busy = false;
     LoggedIn = false;
+    // Each connection learns its server's encoding afresh (FtpNameCodec).
+    NameEncoding = TNameEncoding::Utf8;
     // What a proxy must reach; it stays the same for every attempt.
     TargetServer = Server;
     TargetPort = Port;

@@ -1,5 +1,6 @@
 #include "engine/FtpMisc.h"
 #include "platform/ProgramFolders.h"
+#include "platform/TextCodec.h"
 
 #include <QDate>
 #include <QString>
@@ -295,7 +296,7 @@ int CompareTextIgnoreCase(const std::string& A, const std::string& B)
         return -1;
     if (B.empty())
         return 1;
-    const int Result = QString::fromUtf8(A).compare(QString::fromUtf8(B), Qt::CaseInsensitive);
+    const int Result = DecodeText(A).compare(DecodeText(B), Qt::CaseInsensitive);
     return (Result > 0) - (Result < 0);
 }
 

@@ -4,6 +4,7 @@
 #include "Ftp.h"
 
 #include "FtpCache.h"
+#include "FtpNameCodec.h"
 #include "platform/Application.h"
 #include "platform/LocalFiles.h"
 
@@ -307,6 +308,7 @@ void TSkiff::List()
             Directories->TakeFrom(folders);
             Files->TakeFrom(files);
             ++ListingSerial;
+            SettleNameEncoding(*this);
             FromCache = true;
             // Busy until the posted completion ran, so that nothing started
             // meanwhile can be ended by it.

@@ -3,6 +3,7 @@
 #include "remoteviews/FtpMsg.h"
 
 #include "engine/Ftp.h"
+#include "engine/FtpNameCodec.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -337,7 +338,9 @@ void TSkiffMessenger::AddMessage(std::string_view Text, uint8_t Kind)
                                                                        : kReplyPrefix.size())));
     const TKindStyle& Style = KindStyle(Kind);
     std::string Working(Style.Prefix[LanguageColumn(Language)]);
-    Working += Text;
+    // Servers send names and replies in their own encoding (GBK on older
+    // ones); the log keeps them as the text they read as.
+    Working += ShownName(std::string(Text)).toStdString();
     for (const auto& [Line, Continued] : SplitMessage(Working))
         AddColoredLine(Style.Colour, Continued ? IndentWidth : 0, Line);
     FlushPendingLines();

@@ -3,6 +3,7 @@
 #include "engine/Ftp.h"
 #include "engine/FtpCache.h"
 #include "engine/FtpMisc.h"
+#include "engine/FtpNameCodec.h"
 #include "platform/Application.h"
 #include "platform/WaitCursor.h"
 
@@ -272,7 +273,7 @@ QTreeWidgetItem* TSkiffTreeView::AddFolderNode(QTreeWidgetItem* Parent, const st
     // Filled before it joins the tree, so the edit watcher sees a whole item.
     auto* Node = new QTreeWidgetItem;
     Node->setData(0, NameRole, QByteArray::fromStdString(Name));
-    Node->setText(0, QString::fromUtf8(Name.data(), static_cast<qsizetype>(Name.size())));
+    Node->setText(0, ShownName(Name));
     Node->setIcon(0, FolderIcon);
     Node->setFlags(Node->flags() | Qt::ItemIsEditable);
     Node->setChildIndicatorPolicy(IsLink ? QTreeWidgetItem::DontShowIndicator : QTreeWidgetItem::ShowIndicator);
@@ -512,8 +513,12 @@ void TSkiffTreeView::ItemChanged(QTreeWidgetItem* Item, int Column)
     if (Column != 0 || !Item->parent())
         return;
     const QByteArray Name = Item->data(0, NameRole).toByteArray();
-    if (Item->text(0) != QString::fromUtf8(Name))
-        Item->setData(0, NameRole, Item->text(0).toUtf8());
+    if (Item->text(0) == ShownName(Name.toStdString()))
+        return;
+    // Spelled as this server spells names; a label that reads as the
+    // listed name keeps the listed bytes.
+    const std::string Typed = FClient ? ServerName(*FClient, Item->text(0)) : Item->text(0).toStdString();
+    Item->setData(0, NameRole, QByteArray::fromStdString(Typed));
 }
 
 void TSkiffTreeView::Navigate(QTreeWidgetItem* Node)

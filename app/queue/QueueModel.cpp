@@ -2,6 +2,7 @@
 
 #include "app/queue/QueueTexts.h"
 #include "platform/LocalPath.h"
+#include "platform/TextCodec.h"
 
 #include <algorithm>
 
@@ -180,10 +181,12 @@ QVariant TQueueModel::data(const QModelIndex& index, int role) const
         return index.column() == colCaption ? QVariant(row.ImageIndex) : QVariant();
     if (role != Qt::DisplayRole)
         return {};
-    // The caption is a local path: shown decoded, whatever its bytes.
+    // The caption is a local path, shown decoded part by part whatever its
+    // bytes; remote paths are the server's bytes and show as the text they
+    // read as, GBK included.
     if (index.column() == colCaption)
         return LocalPathDisplay(QByteArrayView(row.Caption.data(), qsizetype(row.Caption.size())));
-    return QString::fromStdString(row.SubItems[static_cast<size_t>(index.column() - 1)]);
+    return DecodeText(row.SubItems[static_cast<size_t>(index.column() - 1)]);
 }
 
 QVariant TQueueModel::headerData(int section, Qt::Orientation orientation, int role) const

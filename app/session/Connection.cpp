@@ -2,8 +2,11 @@
 
 #include "engine/Ftp.h"
 #include "engine/FtpMisc.h"
+#include "engine/FtpNameCodec.h"
 
 #include <QByteArray>
+
+#include <algorithm>
 
 namespace lb {
 
@@ -36,10 +39,27 @@ void ApplyConnectRequest(TSkiff& client, const TConnectRequest& request, const T
     client.Port = request.Port;
 }
 
-void TRemoteDirHistory::Add(const QString& folder)
+void TRemoteDirHistory::Add(const std::string& folder)
 {
-    FItems.removeAll(folder);
-    FItems.prepend(folder);
+    const auto old = std::find(FFolders.begin(), FFolders.end(), folder);
+    if (old != FFolders.end()) {
+        FItems.removeAt(old - FFolders.begin());
+        FFolders.erase(old);
+    }
+    FItems.prepend(ShownName(folder));
+    FFolders.insert(FFolders.begin(), folder);
+}
+
+void TRemoteDirHistory::Clear()
+{
+    FItems.clear();
+    FFolders.clear();
+}
+
+std::string TRemoteDirHistory::FolderShownAs(const QString& text) const
+{
+    const qsizetype index = FItems.indexOf(text);
+    return index < 0 ? std::string() : FFolders[static_cast<size_t>(index)];
 }
 
 bool CurrentUrlHasLogin(const TSkiff& client) { return client.Connected && !client.AnonymousUrl; }

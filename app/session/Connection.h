@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace lb {
 
@@ -43,15 +44,21 @@ void ApplyConnectRequest(TSkiff& client, const TConnectRequest& request, const T
 uint16_t PortFromText(const QString& text, uint16_t fallback = 21);
 
 // The remote folder history: most recent first, no duplicates, no limit.
+// A folder is kept as the server's bytes and shown as the text they read as,
+// so that choosing it again reaches the same folder.
 class TRemoteDirHistory {
 public:
     // Moves an existing folder to the front or inserts it there.
-    void Add(const QString& folder);
-    void Clear() { FItems.clear(); }
+    void Add(const std::string& folder);
+    void Clear();
+    // The folders as shown.
     const QStringList& Items() const { return FItems; }
+    // The bytes of the folder shown as `text`; empty when none is.
+    std::string FolderShownAs(const QString& text) const;
 
 private:
     QStringList FItems;
+    std::vector<std::string> FFolders; // beside FItems, entry by entry
 };
 
 // What the address of a connection is made of.

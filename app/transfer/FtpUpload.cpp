@@ -11,7 +11,7 @@
 #include "app/transfer/TransferContext.h"
 #include "app/transfer/TransferQueue.h"
 #include "engine/Ftp.h"
-#include "engine/FtpUploadName.h"
+#include "engine/FtpNameCodec.h"
 
 #include <optional>
 #include <set>
@@ -20,10 +20,10 @@ namespace lb {
 
 namespace {
 
-// The server's name for a local file or folder name.
-std::string RemoteNameOf(const TSkiff& client, const std::string& localName)
+// A local name (its bytes) as the name it gets on the server.
+std::string RemoteNameOf(const TClientSteps& steps, const std::string& localName)
 {
-    return UploadName(localName, SettledNameEncoding(client));
+    return ServerNameOfLocal(steps.Context().Client, localName);
 }
 
 // Only a folder of exactly that name counts as there: beside "Docs" a
@@ -32,15 +32,16 @@ std::string RemoteNameOf(const TSkiff& client, const std::string& localName)
 // into it all the same.
 bool IsListedFolder(const TSkiff& client, const std::string& localName)
 {
-    return client.Directories && client.Directories->IndexOfExactName(RemoteNameOf(client, localName)) >= 0;
+    return client.Directories && client.Directories->IndexOfExactName(ServerNameOfLocal(client, localName)) >= 0;
 }
 
 // One local file into the client's current folder, whose names are
 // `listed`. A name surely not there is sent without asking the server for
 // its size first: nothing to resume or to ask about.
 bool UploadFile(TClientSteps& steps, const TListedNames& listed, const std::string& localFile,
-                const std::string& name)
+                const std::string& localName)
 {
+    const std::string name = RemoteNameOf(steps, localName);
     if (listed.SurelyNew(name))
         return steps.Upload(localFile, name, true);
     if (!MayUploadOverListed(steps.Context(), listed, localFile, name))
@@ -74,7 +75,7 @@ public:
             return false;
         }
         const std::string remote =
-            RemoteChild(remoteParent, RemoteNameOf(Steps.Context().Client, ExtractLocalFolderName(localDir)));
+            RemoteChild(remoteParent, RemoteNameOf(Steps, ExtractLocalFolderName(localDir)));
         // Whether MKD failed or not, the checked CWD decides; a folder made
         // just now is empty and needs no listing.
         const bool made = !listed && Steps.MakeDirectory(remote);
@@ -102,9 +103,8 @@ private:
             if (Steps.Stopped())
                 return ok;
             const std::string localFile = IncludeTrailingBackslash(localDir) + name;
-            const std::string remoteName = RemoteNameOf(Steps.Context().Client, name);
-            ok = UploadFile(Steps, listed, localFile, remoteName) && ok;
-            listed.Add(remoteName, GetFileSizeOf(localFile));
+            ok = UploadFile(Steps, listed, localFile, name) && ok;
+            listed.Add(RemoteNameOf(Steps, name), GetFileSizeOf(localFile));
         }
         for (const std::string& name : local.Folders) {
             if (Steps.Stopped())
@@ -139,9 +139,9 @@ public:
     {
         if (!SendableLocalFile(Steps, row.Caption) || !EnsureListed())
             return false;
-        const std::string name = RemoteNameOf(Steps.Context().Client, GetShortFileName(row.Caption));
-        const bool ok = UploadFile(Steps, *Listed, row.Caption, name);
-        Listed->Add(name, GetFileSizeOf(row.Caption));
+        const std::string localName = GetShortFileName(row.Caption);
+        const bool ok = UploadFile(Steps, *Listed, row.Caption, localName);
+        Listed->Add(RemoteNameOf(Steps, localName), GetFileSizeOf(row.Caption));
         return ok;
     }
 
@@ -183,8 +183,7 @@ bool UploadQueueItem(TClientSteps& steps, const TQueueRow& row)
         return false;
     if (!steps.EnterListed(remoteDir) || steps.Stopped())
         return false;
-    const TSkiff& client = steps.Context().Client;
-    return UploadFile(steps, TListedNames(client), row.Caption, RemoteNameOf(client, GetShortFileName(row.Caption)));
+    return UploadFile(steps, TListedNames(steps.Context().Client), row.Caption, GetShortFileName(row.Caption));
 }
 
 void UploadSelection(TTransferContext& context, const std::vector<std::string>& folders,

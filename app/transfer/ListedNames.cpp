@@ -1,6 +1,7 @@
 #include "app/transfer/ListedNames.h"
 
 #include "engine/Ftp.h"
+#include "platform/TextCodec.h"
 
 #include <QString>
 
@@ -8,7 +9,8 @@ namespace lb {
 
 namespace {
 
-std::string Folded(const std::string& name) { return QString::fromStdString(name).toCaseFolded().toStdString(); }
+// As the text a name shows, so that names that are not UTF-8 stay apart.
+std::string Folded(const std::string& name) { return DecodeText(name).toCaseFolded().toStdString(); }
 
 } // namespace
 

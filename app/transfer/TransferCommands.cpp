@@ -53,9 +53,10 @@ std::string Question(const TQuestionTexts& texts, const std::vector<std::string>
     const size_t count = folders.size() + files.size();
     if (count != 1)
         return Fill(texts.Several[simple], std::to_string(count));
-    if (!folders.empty())
-        return Fill(texts.OneFolder[simple], NamePart(folders.front()));
-    return Fill(texts.OneFile[simple], NamePart(files.front()));
+    // The name as the text it reads as: the question is UTF-8 and the name
+    // is the server's or the disk's bytes, GBK included.
+    const std::string name = DecodeText(NamePart(folders.empty() ? files.front() : folders.front())).toStdString();
+    return Fill(folders.empty() ? texts.OneFile[simple] : texts.OneFolder[simple], name);
 }
 
 // Runs a transfer; its errors end the command without a message.

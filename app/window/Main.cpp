@@ -11,6 +11,7 @@
 
 #include "engine/Ftp.h"
 #include "engine/FtpCache.h"
+#include "engine/FtpNameCodec.h"
 #include "localviews/ShellCombo.h"
 #include "localviews/ShellLink.h"
 #include "localviews/ShellList.h"
@@ -374,7 +375,7 @@ void TMainForm::BindClient()
     connect(RemoteFileDirectory, &QComboBox::activated, this, [this](int index) {
         if (!CanStartCommand() || !Skiff1->Connected || index < 0)
             return;
-        Skiff1->ChangeDirectory(RemoteFileDirectory->itemText(index).toStdString());
+        Skiff1->ChangeDirectory(RemoteFolderOfText(RemoteFileDirectory->itemText(index)));
     });
 }
 
@@ -479,7 +480,7 @@ void TMainForm::RefreshRemoteList(bool force)
     Skiff1->Cache = cache;
 }
 
-void TMainForm::AddRemoteDirHistory(const QString& folder)
+void TMainForm::AddRemoteDirHistory(const std::string& folder)
 {
     RemoteDirHistory.Add(folder);
     ShowRemoteHistory();
@@ -509,7 +510,7 @@ void TMainForm::Skiff1LoggedIn()
     ClearCacheFolder();
     RemoteDirHistory.Clear();
     Skiff1->List();
-    AddRemoteDirHistory(QString::fromStdString(Skiff1->CurrentDirectory));
+    AddRemoteDirHistory(Skiff1->CurrentDirectory);
     UpdateCaption(ProgramTitle + QLatin1Char(' ') + (QStringLiteral("[") + QString::fromStdString(Skiff1->Server) + QStringLiteral("]")).toUpper());
     // No nested loop inside the client's event: the two pauses before the
     // update check are timers, and a newer connection cancels them.
@@ -554,14 +555,13 @@ void TMainForm::ResetAfterConnectionEnd()
 
 void TMainForm::Skiff1DirectoryChanged()
 {
-    const QString folder = QString::fromStdString(Skiff1->CurrentDirectory);
     // A run lists the folders it walks itself.
     if (RunState.Running()) {
-        RemoteFileDirectory->SetEditText(folder);
+        RemoteFileDirectory->SetEditText(ShownName(Skiff1->CurrentDirectory));
         return;
     }
     Skiff1->List();
-    AddRemoteDirHistory(folder);
+    AddRemoteDirHistory(Skiff1->CurrentDirectory);
 }
 
 void TMainForm::RunEnded()

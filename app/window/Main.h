@@ -143,7 +143,10 @@ public:
     void MinToTrayClick();
     void RestoreFromTray();
     void RefreshRemoteList(bool force);
-    void AddRemoteDirHistory(const QString& folder);
+    void AddRemoteDirHistory(const std::string& folder);
+    // The folder a text of the folder field names: a shown history entry's
+    // own bytes, otherwise the text as this server spells names.
+    std::string RemoteFolderOfText(const QString& text) const;
 
     // ---- Language and skin ----
     void SetInterfaceLanguage(bool simplified);

@@ -209,11 +209,8 @@ void TMainForm::ProcessDroppedMove(std::vector<std::string> names, std::string t
 {
     if (serial != ConnectionSerial() || !ClientReady() || names.empty())
         return;
-    QStringList list;
-    for (const std::string& name : names)
-        list.append(QString::fromStdString(name));
     RunState.RunMode = TRunMode::RemoteMove;
-    Skiff1->MoveFiles(&list, IncludeTrailingSlash(Skiff1->CurrentDirectory) + targetName);
+    Skiff1->MoveFiles(names, IncludeTrailingSlash(Skiff1->CurrentDirectory) + targetName);
     if (!WaitClient())
         return; // the window went with its client
     RunState.RunMode = TRunMode::Idle;

@@ -15,6 +15,7 @@
 #include "app/transfer/TransferQueue.h"
 #include "app/window/PaneRules.h"
 #include "engine/Ftp.h"
+#include "engine/FtpNameCodec.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/LocalPath.h"
@@ -147,7 +148,10 @@ void TMainForm::popModifySelectQueueClick()
     const QString shownLocal = LocalPathDisplay(QByteArrayView(found->Caption.data(), qsizetype(found->Caption.size())));
     const std::string originalLocal = found->Caption;
     form.LocalFilePath->setText(shownLocal);
-    form.RemoteFilePath->setText(QString::fromStdString(found->SubItems[TQueueRow::Remote]));
+    // The remote path is the server's bytes: shown as its text, and kept as
+    // those bytes unless the user changed the text.
+    const QString shownRemote = ShownName(found->SubItems[TQueueRow::Remote]);
+    form.RemoteFilePath->setText(shownRemote);
     form.ShowFiles = found->IsUpload();
     if (form.ShowModal() != QDialog::Accepted)
         return;
@@ -171,7 +175,8 @@ void TMainForm::popModifySelectQueueClick()
     } else if (exists && S_ISDIR(info.st_mode)) {
         row.Caption = local;
     }
-    row.SubItems[TQueueRow::Remote] = form.RemoteFilePath->text().toStdString();
+    if (form.RemoteFilePath->text() != shownRemote)
+        row.SubItems[TQueueRow::Remote] = ServerName(*Skiff1, form.RemoteFilePath->text());
     row.SubItems[TQueueRow::Status].clear();
     QueueModel->Update(handle, std::move(row));
 }

@@ -14,6 +14,7 @@
 #include "engine/Ftp.h"
 #include "engine/FtpData.h"
 #include "engine/FtpLocalName.h"
+#include "engine/FtpNameCodec.h"
 #include "localviews/ShellList.h"
 #include "platform/Application.h"
 #include "platform/InputQuery.h"
@@ -125,10 +126,17 @@ void TMainForm::RemoteFileDirectoryEnterKey(const QString& text)
 {
     if (!ClientReady() || text.isEmpty())
         return;
-    if (text.toStdString() == Skiff1->CurrentDirectory)
+    const std::string folder = RemoteFolderOfText(text);
+    if (folder == Skiff1->CurrentDirectory)
         return;
-    Skiff1->ChangeDirectory(text.toStdString());
+    Skiff1->ChangeDirectory(folder);
     WaitClient();
+}
+
+std::string TMainForm::RemoteFolderOfText(const QString& text) const
+{
+    const std::string listed = RemoteDirHistory.FolderShownAs(text);
+    return listed.empty() ? ServerName(*Skiff1, text) : listed;
 }
 
 // ---- View, columns, sort, selection -------------------------------------
@@ -200,7 +208,7 @@ void TMainForm::RemoteFileReNameClick()
         const QString caption = Text(QStringLiteral("远程重命名"), QStringLiteral("遠程重命名"));
         const QString prompt = Text(QStringLiteral("请输入新文件名称."), QStringLiteral("請輸入新文件名稱."));
         for (const std::string& name : names) {
-            const QString old = QString::fromStdString(name);
+            const QString old = ShownName(name);
             QString value = old;
             // A refused name asks again for the same entry, from its old name.
             while (InputQuery(this, caption, prompt, value) && value != old && !value.isEmpty()) {
@@ -210,7 +218,9 @@ void TMainForm::RemoteFileReNameClick()
                 }
                 if (!Skiff1->Connected)
                     break;
-                Skiff1->Rename(name, value.toStdString());
+                // The entry by its listed bytes, the new name as this
+                // server spells names.
+                Skiff1->Rename(name, ServerName(*Skiff1, value));
                 renamed = true;
                 if (!WaitClient())
                     return;
@@ -258,17 +268,14 @@ void TMainForm::RemoteFileMoveClick()
         return;
     {
         TModeHold hold(*this, TRunMode::RemoteMove);
-        const QString current = QString::fromStdString(Skiff1->CurrentDirectory);
+        const QString current = ShownName(Skiff1->CurrentDirectory);
         QString target = current;
         if (!InputQuery(this, Text(QStringLiteral("移动文件"), QStringLiteral("移動文件")),
                         Text(QStringLiteral("将文件移动到..."), QStringLiteral("將文件移動到...")), target))
             return;
         if (target == current || target.isEmpty() || !MoveTargetAllowed(target) || !Skiff1->Connected)
             return;
-        QStringList list;
-        for (const std::string& name : names)
-            list.append(QString::fromStdString(name));
-        Skiff1->MoveFiles(&list, target.toStdString());
+        Skiff1->MoveFiles(names, RemoteFolderOfText(target));
         if (!WaitClient())
             return;
     }
@@ -282,13 +289,14 @@ void TMainForm::RemoteFileCreateDirectoryClick()
     const QString name = AskNewFolderName(QStringLiteral("新建远程文件夹"), QStringLiteral("新建遠程文件夾"));
     if (name.isEmpty())
         return;
-    if (Skiff1->IndexOfDirectory(name.toStdString()) >= 0) {
+    const std::string folder = ServerName(*Skiff1, name);
+    if (Skiff1->IndexOfDirectory(folder) >= 0) {
         MessageBox(this, RemoteFolderExistsText(name, SimpleLanguage), windowTitle(), mtError, mbOK);
         return;
     }
     if (!ClientReady())
         return;
-    Skiff1->MakeDirectory(name.toStdString());
+    Skiff1->MakeDirectory(folder);
     WaitClient();
 }
 
@@ -329,7 +337,7 @@ void TMainForm::RemoteFilePropertyClick()
     } else {
         const std::string& name = names.front();
         const bool folder = !folders.empty();
-        form.PropertyFileName->setText(QString::fromStdString(name));
+        form.PropertyFileName->setText(ShownName(name));
         form.PropertyIcon->setPixmap(QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon).pixmap(32, 32));
         // The row's own entry: another with a name differing only in case
         // may stand beside it.
@@ -346,7 +354,7 @@ void TMainForm::RemoteFilePropertyClick()
         form.PropertyDate->setText(dateLabel + QString::fromStdString(entry.Date));
         form.PermissionText = QString::fromStdString(entry.Attributes);
     }
-    form.PropertyPosition->setText(QStringLiteral("位置：") + QString::fromStdString(Skiff1->CurrentDirectory));
+    form.PropertyPosition->setText(QStringLiteral("位置：") + ShownName(Skiff1->CurrentDirectory));
     if (form.ShowModal() != QDialog::Accepted || !form.PermissionChanged)
         return;
     // Only one to three octal digits ever reach the SITE CHMOD command.

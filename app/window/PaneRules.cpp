@@ -2,6 +2,7 @@
 
 #include "platform/LocalFiles.h"
 #include "platform/LocalPath.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QMimeDatabase>
@@ -85,7 +86,7 @@ QString RemoteDeleteQuestion(const std::vector<std::string>& folders, const std:
     if (count != 1)
         return DeleteQuestion(TLocalKind::Other, QString(), static_cast<qsizetype>(count), false, simpleLanguage);
     const bool folder = !folders.empty();
-    const QString name = QString::fromStdString(folder ? folders.front() : files.front());
+    const QString name = DecodeText(folder ? folders.front() : files.front());
     return DeleteQuestion(folder ? TLocalKind::Folder : TLocalKind::File, name, 1, false, simpleLanguage);
 }
 

@@ -3,7 +3,7 @@
 #include "platform/LocalPath.h"
 #include "platform/shell/ShellClipboard.h"
 #include "platform/shell/ShellWords.h"
-#include "support/ByteNames.h"
+#include "support/LocalByteNames.h"
 #include "support/FileAccessLimit.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "ShellListFixture.h"
 
 #include "platform/LocalPath.h"
-#include "support/ByteNames.h"
+#include "support/LocalByteNames.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

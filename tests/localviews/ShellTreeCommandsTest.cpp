@@ -2,7 +2,7 @@
 
 #include "platform/LocalPath.h"
 #include "platform/shell/ShellClipboard.h"
-#include "support/ByteNames.h"
+#include "support/LocalByteNames.h"
 
 #include <QDragEnterEvent>
 #include <QLineEdit>

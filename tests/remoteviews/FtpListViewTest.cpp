@@ -4,6 +4,7 @@
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewDrag.h"
 #include "remoteviews/FtpListViewModel.h"
+#include "support/ByteNames.h"
 #include "support/RealFtpServers.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -364,6 +366,37 @@ TEST_F(ListViewTest, InvalidUtf8NamesShowAndComeBackAsReceived)
     EXPECT_EQ(View->GetSelectedFiles(), Names{Bad});
     EXPECT_EQ(View->GetSelectedFolders(), Names{"dir\x80"});
     EXPECT_FALSE(View->grab().isNull());
+}
+
+// GBK, UTF-8 and Latin-1 names show as their text; the selection still
+// gives the bytes the server listed.
+TEST_F(ListViewTest, NamesInAnyEncodingShowAsTheirTextAndSelectAsTheirBytes)
+{
+    for (const ByteName& Name : SampleNames()) {
+        SCOPED_TRACE(Name.Kind);
+        Listing({{Name.Bytes}}, {{Name.Bytes}});
+        EXPECT_EQ(Cell(0, ffName).toStdString(), Name.Utf8);
+        EXPECT_EQ(Cell(1, ffName).toStdString(), Name.Utf8);
+        View->SelectionModel()->clearSelection();
+        Select({0, 1});
+        EXPECT_EQ(View->GetSelectedFolders(), Names{Name.Bytes});
+        EXPECT_EQ(View->GetSelectedFiles(), Names{Name.Bytes});
+    }
+}
+
+TEST_F(ListViewTest, TwentyGbkNamesShowTwentyTexts)
+{
+    std::vector<Entry> Files;
+    std::set<std::string> Expected;
+    for (const auto& [Bytes, Text] : TwentyGbkNames()) {
+        Files.push_back({Bytes});
+        Expected.insert(Text);
+    }
+    Listing({}, Files);
+    std::set<std::string> Shown;
+    for (int Row = 0; Row < Model().rowCount(); ++Row)
+        Shown.insert(Cell(Row, ffName).toStdString());
+    EXPECT_EQ(Shown, Expected);
 }
 
 TEST_F(ListViewTest, DragCarriesOnlyThePrivateRemoteFormat)

@@ -255,6 +255,34 @@ TEST_F(FtpMsgLog, ContinuationIndentFollowsTheLanguage)
     EXPECT_EQ(SplitStoredLine(Log->StoredLine(1)).Indent, Chinese);
 }
 
+// A server's reply or a command naming a GBK entry shows as its text; UTF-8
+// stays UTF-8 and the translated replies are unchanged.
+TEST_F(FtpMsgLog, ServerTextShowsAsItsTextWhateverItsEncoding)
+{
+    struct Case {
+        const char* Name;
+        std::string Text;
+        uint8_t Kind;
+        std::vector<std::string> Shown;
+    };
+    const std::vector<Case> Cases = {
+        {"GBK welcome", "220-\xBB\xB6\xD3\xAD\xB9\xE2\xC1\xD9\r\n220 ok\r\n", mkReply, {"【回复】220-欢迎光临", "220 ok"}},
+        {"UTF-8 welcome", "220 \xE6\xAC\xA2\xE8\xBF\x8E\r\n", mkReply, {"【回复】220 欢迎"}},
+        {"GBK name in a command", "RETR /\xD6\xD0\xCE\xC4.txt", mkCommand, {"【命令】获取 /中文.txt 文件"}},
+        {"Latin-1 name in a command", "DELE caf\xE9.txt", mkCommand, {"【命令】删除 café.txt 文件"}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Log->Clear();
+        Log->Language = MLChina;
+        Log->AddMessage(C.Text, C.Kind);
+        std::vector<std::string> Shown;
+        for (int i = 0; i < Log->Count(); ++i)
+            Shown.push_back(Log->GetLineText(i));
+        EXPECT_EQ(Shown, C.Shown);
+    }
+}
+
 TEST_F(FtpMsgLog, LineTextOutsideTheListIsEmpty)
 {
     Log->AddMessage("x", mkPlain);

@@ -2,6 +2,7 @@
 #include "engine/FtpCache.h"
 #include "engine/SkiffHarness.h"
 #include "remoteviews/FtpTreeView.h"
+#include "support/ByteNames.h"
 
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>
@@ -187,6 +188,31 @@ TEST_F(TreeTest, NamesAreShownAsReceived)
     EXPECT_EQ(TSkiffTreeView::FolderPath(Bad), "/" + Broken);
     Listing("/", {{Broken, ""}}, true);
     EXPECT_EQ(ChildNames(Root).size(), 2u) << "the same bytes find the same node again";
+}
+
+// GBK, UTF-8 and Latin-1 folders show as their text and lead to their
+// bytes; a label the user edits on a GBK server becomes GBK bytes.
+TEST_F(TreeTest, NamesInAnyEncodingShowAsTheirTextAndKeepTheirBytes)
+{
+    Login("bob");
+    std::vector<Folder> Listed;
+    for (const ByteName& Name : SampleNames())
+        Listed.push_back({Name.Bytes, ""});
+    Listing("/", Listed);
+    QTreeWidgetItem* Root = Tree.CurrentSiteRoot();
+    for (const ByteName& Name : SampleNames()) {
+        SCOPED_TRACE(Name.Kind);
+        QTreeWidgetItem* Node = Child(Root, Name.Bytes);
+        ASSERT_NE(Node, nullptr);
+        EXPECT_EQ(Node->text(0).toStdString(), Name.Utf8);
+        EXPECT_EQ(TSkiffTreeView::FolderPath(Node), "/" + Name.Bytes);
+    }
+
+    Client.NameEncoding = TNameEncoding::Gb18030;
+    QTreeWidgetItem* Gbk = Child(Root, SampleNames().front().Bytes);
+    ASSERT_NE(Gbk, nullptr);
+    Gbk->setText(0, QStringLiteral("新名字"));
+    EXPECT_EQ(TSkiffTreeView::NodeName(Gbk), "\xD0\xC2\xC3\xFB\xD7\xD6");
 }
 
 TEST_F(TreeTest, NodePathEncodesEveryName)

@@ -5,7 +5,7 @@
 #include "app/window/PaneRules.h"
 #include "platform/LocalPath.h"
 #include "platform/shell/ShellClipboard.h"
-#include "support/ByteNames.h"
+#include "support/LocalByteNames.h"
 #include "support/Screenshots.h"
 #include "support/ShellTestEnv.h"
 

@@ -4,7 +4,7 @@
 #include "app/window/PaneRules.h"
 
 #include "platform/LocalPath.h"
-#include "support/ByteNames.h"
+#include "support/LocalByteNames.h"
 
 #include <QDir>
 #include <QFile>

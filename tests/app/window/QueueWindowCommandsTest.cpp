@@ -8,7 +8,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolders.h"
-#include "support/ByteNames.h"
+#include "support/LocalByteNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -238,6 +238,41 @@ TEST_F(QueueWindowCommandsTest, EditingARowWhoseLocalNameIsNotUtf8KeepsItsBytes)
     f.RunCommand(TCommand::ModifySelectQueue);
     EXPECT_EQ(shown, local.path() + QStringLiteral("/中.txt"));
     EXPECT_EQ(f.QueueModel->Rows()[0].Caption, gbk.toStdString());
+}
+
+// A remote path in GBK bytes shows as its text in the row and the editor;
+// confirmed unchanged it keeps its bytes, and a path typed anew follows the
+// connection's encoding.
+TEST_F(QueueWindowCommandsTest, EditingKeepsAGbkRemotePathsBytes)
+{
+    TMainForm& f = Form();
+    TQueueRow download = Row("/somewhere", DownloadDirection, "5 KB");
+    const std::string gbk = "/\xD7\xCA\xC1\xCF/\xD6\xD0\xCE\xC4.txt"; // /资料/中文.txt
+    download.SubItems[TQueueRow::Remote] = gbk;
+    f.QueueModel->AppendRows({download});
+    EXPECT_EQ(f.QueueModel->index(0, TQueueModel::colRemote).data().toString(), QStringLiteral("/资料/中文.txt"));
+    TDialogs dialogs;
+    QString offered;
+    QString remoteText;
+    dialogs.Other = [&](QDialog& dialog) {
+        auto* form = qobject_cast<TQueueInfoForm*>(&dialog);
+        if (form == nullptr)
+            return int(QDialog::Rejected);
+        offered = form->RemoteFilePath->text();
+        if (!remoteText.isNull())
+            form->RemoteFilePath->setText(remoteText);
+        return int(QDialog::Accepted);
+    };
+
+    SelectQueueRows(f, {0});
+    f.RunCommand(TCommand::ModifySelectQueue);
+    EXPECT_EQ(offered, QStringLiteral("/资料/中文.txt"));
+    EXPECT_EQ(f.QueueModel->Rows()[0].SubItems[TQueueRow::Remote], gbk);
+
+    f.Skiff1->NameEncoding = TNameEncoding::Gb18030;
+    remoteText = QStringLiteral("/资料/新名字");
+    f.RunCommand(TCommand::ModifySelectQueue);
+    EXPECT_EQ(f.QueueModel->Rows()[0].SubItems[TQueueRow::Remote], "/\xD7\xCA\xC1\xCF/\xD0\xC2\xC3\xFB\xD7\xD6");
 }
 
 TEST_F(QueueWindowCommandsTest, SaveAndLoadKeepTheirFolderAcrossARestartAndReportErrors)

@@ -16,7 +16,7 @@
 #include "platform/MessageBox.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"
-#include "support/ByteNames.h"
+#include "support/LocalByteNames.h"
 #include "support/RealFtpServers.h"
 #include "support/Screenshots.h"
 #include "support/TestUtil.h"

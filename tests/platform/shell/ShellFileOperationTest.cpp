@@ -1,7 +1,7 @@
 #include "platform/shell/ShellFileOperation.h"
 
 #include "platform/LocalPath.h"
-#include "support/ByteNames.h"
+#include "support/LocalByteNames.h"
 #include "support/ShellTestEnv.h"
 
 #include <QFileInfo>

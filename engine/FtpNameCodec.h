@@ -1,0 +1,42 @@
+// How names travel between this program and one server. A name the server
+// listed is bytes and goes back to it as those bytes; it is decoded only to
+// be shown or to name a local file. A name the user makes (typed, or taken
+// from a local file) is encoded the way this connection's server spells
+// names. The decision on that encoding lives here: SettleNameEncoding reads
+// each listing the client takes and sets TSkiff::NameEncoding; TSkiff::Connect
+// resets it for every new connection.
+#pragma once
+
+#include "engine/FtpTypes.h"
+
+#include <QString>
+
+#include <string>
+
+namespace lb {
+
+class TSkiff;
+class TSkiffFileInfoList;
+
+// The text a listed name or a server's reply shows: UTF-8 when the bytes
+// are UTF-8, otherwise GB18030 (then Latin-1).
+QString ShownName(const std::string& bytes);
+
+// The encoding a listing reveals: GB18030 once a name in it is not UTF-8 but
+// reads as GB18030; nothing when every name is UTF-8 (or neither).
+bool ListingSpeaksGb18030(const TSkiffFileInfoList& list);
+
+// Looks at the client's current listing; a server seen to use GB18030 keeps
+// it for the rest of the connection.
+void SettleNameEncoding(TSkiff& client);
+
+// `text` as the server expects a new name in `encoding`.
+std::string ServerName(TNameEncoding encoding, const QString& text);
+std::string ServerName(const TSkiff& client, const QString& text);
+
+// A local file name (its bytes) as a name for the server: sent as it is,
+// unless the connection has settled on GB18030 and the name is UTF-8 text,
+// which is then converted.
+std::string ServerNameOfLocal(const TSkiff& client, const std::string& localBytes);
+
+} // namespace lb

@@ -1,0 +1,173 @@
+// The main window against a server whose names are GBK bytes: browsing, the
+// folder field, download, rename, a new folder, move and delete, checked in what
+// the window shows and in the bytes on the server's disk.
+#include "PaneTestSupport.h"
+
+#include "app/queue/QueueModel.h"
+#include "support/ByteNames.h"
+#include "support/Screenshots.h"
+
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace lb {
+namespace {
+
+using namespace test;
+
+const std::string Folder = "\xD7\xCA\xC1\xCF";                       // 资料
+const std::string File = "\xD6\xD0\xCE\xC4\xCE\xC4\xBC\xFE.txt";     // 中文文件.txt
+const std::string Report = "\xB1\xA8\xB8\xE6.txt";                   // 报告.txt
+const std::string Renamed = "\xB8\xC4\xC3\xFB\xBA\xF3.txt";          // 改名后.txt
+const std::string NewFolder = "\xD0\xC2\xBD\xA8\xCE\xC4\xBC\xFE\xBC\xD0"; // 新建文件夹
+
+class RemoteByteNamesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        Server = VsftpdServer::Start(&why);
+        LB_REQUIRE_SERVER(Server, why);
+        ASSERT_TRUE(MakeFolderAt(OnServer(Folder)));
+        ASSERT_TRUE(WriteBytesAt(OnServer(Folder + "/" + File), "zh"));
+        ASSERT_TRUE(WriteBytesAt(OnServer(Folder + "/" + Report), "report"));
+        Windows = StartWindow();
+        F = Windows.MainForm.get();
+        F->JamShellList1->SetPath(Local.path());
+        ASSERT_TRUE(ConnectTo(*F, Server->Port()));
+    }
+    void TearDown() override
+    {
+        // The temporary folders' own clean-up cannot remove byte names.
+        if (Server)
+            ClearFolderAt(Server->UploadDir());
+        ClearFolderAt(Local.path().toStdString());
+    }
+
+    std::string OnServer(const std::string& relative) const { return Server->UploadDir() + "/" + relative; }
+
+    void Settle() { ASSERT_TRUE(WaitFor([&] { return Settled(*F); }, kServerMs)); }
+    void TypeFolder(const QString& text)
+    {
+        F->RemoteFileDirectory->Edit()->setText(text);
+        F->RemoteFileDirectory->OnEnterKey(F->RemoteFileDirectory);
+        Settle();
+    }
+    void PressEnterOnList()
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(F->SkiffListView1->ActiveView(), &press);
+        Settle();
+    }
+    // The name column of the remote list as shown.
+    std::set<QString> ShownNames() const
+    {
+        const TSkiffListModel* model = F->SkiffListView1->Model();
+        const int column = F->SkiffListView1->ColumnInfo(ffName).Position;
+        std::set<QString> names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names.insert(model->data(model->index(row, column), Qt::DisplayRole).toString());
+        return names;
+    }
+
+    std::unique_ptr<VsftpdServer> Server;
+    TStartupWindows Windows;
+    TMainForm* F = nullptr;
+    QTemporaryDir Local;
+};
+
+TEST_F(RemoteByteNamesTest, BrowseDownloadRenameMakeAndDeleteKeepTheServersBytes)
+{
+    // Browsing: the GBK folder shows as its text and is entered by its bytes.
+    TypeFolder(QStringLiteral("/upload"));
+    ASSERT_TRUE(WaitForRemote(*F, Folder));
+    EXPECT_EQ(ShownNames(), std::set<QString>{QStringLiteral("资料")});
+    EXPECT_EQ(F->Skiff1->NameEncoding, TNameEncoding::Gb18030);
+    SelectRemote(*F, {Folder});
+    PressEnterOnList();
+    ASSERT_EQ(F->Skiff1->CurrentDirectory, "/upload/" + Folder);
+    ASSERT_TRUE(WaitForRemote(*F, File));
+    EXPECT_EQ(ShownNames(), (std::set<QString>{QStringLiteral("中文文件.txt"), QStringLiteral("报告.txt")}));
+    EXPECT_EQ(F->RemoteFileDirectory->currentText(), QStringLiteral("/upload/资料"));
+    EXPECT_EQ(F->RemoteFileDirectory->Edit()->text(), QStringLiteral("/upload/资料"));
+    EXPECT_TRUE(LogText(*F).contains(QStringLiteral("资料")));
+    EXPECT_FALSE(LogText(*F).contains(QChar(0xFFFD)));
+    EXPECT_FALSE(SaveScreenshot(*F, QStringLiteral("remote-gbk-names")).isEmpty());
+
+    // Rename: the question offers the text; RNFR the listed bytes, RNTO GBK.
+    {
+        TDialogs dialogs;
+        dialogs.Typed = {QStringLiteral("改名后.txt")};
+        SelectRemote(*F, {File});
+        F->RunCommand(TCommand::RemoteFileReName);
+        EXPECT_EQ(dialogs.Offered, std::vector<QString>{QStringLiteral("中文文件.txt")});
+        ASSERT_TRUE(WaitForRemote(*F, Renamed));
+    }
+    EXPECT_EQ(NamesAt(OnServer(Folder)), (std::vector<std::string>{Report, Renamed}));
+
+    // A new folder typed by the user is made in the server's encoding.
+    {
+        TDialogs dialogs;
+        dialogs.Typed = {QStringLiteral("新建文件夹")};
+        F->RunCommand(TCommand::RemoteFileCreateDirectory);
+        ASSERT_TRUE(WaitForRemote(*F, NewFolder));
+    }
+    EXPECT_EQ(NamesAt(OnServer(Folder)), (std::vector<std::string>{Report, Renamed, NewFolder}));
+
+    // Move: the listed bytes into a typed folder spelled in GBK.
+    {
+        TDialogs dialogs;
+        dialogs.Typed = {QStringLiteral("/upload/资料/新建文件夹")};
+        SelectRemote(*F, {Report});
+        F->RunCommand(TCommand::RemoteFileMove);
+        EXPECT_EQ(dialogs.Offered, std::vector<QString>{QStringLiteral("/upload/资料")});
+        ASSERT_TRUE(WaitForRemote(*F, Report, false));
+    }
+    EXPECT_EQ(NamesAt(OnServer(Folder + "/" + NewFolder)), std::vector<std::string>{Report});
+
+    // The folder field's history brings back the same folder.
+    TypeFolder(QStringLiteral("/upload"));
+    const int entry = F->RemoteFileDirectory->findText(QStringLiteral("/upload/资料"));
+    ASSERT_GE(entry, 0);
+    emit F->RemoteFileDirectory->activated(entry);
+    ASSERT_TRUE(WaitFor([&] { return Settled(*F) && F->Skiff1->CurrentDirectory == "/upload/" + Folder; }, kServerMs));
+    TypeFolder(QStringLiteral("/upload"));
+    ASSERT_TRUE(WaitForRemote(*F, Folder));
+
+    // Download: the folder and its files under their text, byte for byte.
+    {
+        TBoxes boxes;
+        SelectRemote(*F, {Folder});
+        F->RunCommand(TCommand::RemoteFileDownLoad);
+        Settle();
+        ASSERT_EQ(boxes.Texts.size(), 1u);
+        EXPECT_TRUE(boxes.Texts.front().contains(QStringLiteral("“资料”"))) << boxes.Texts.front().toStdString();
+    }
+    EXPECT_EQ(ByteTreeAt(Local.path().toStdString()),
+              (std::map<std::string, std::string>{{"资料/", ""},
+                                                  {"资料/改名后.txt", "zh"},
+                                                  {"资料/新建文件夹/", ""},
+                                                  {"资料/新建文件夹/报告.txt", "report"}}));
+
+    // A queue row names the folder by its text.
+    SelectRemote(*F, {Folder});
+    F->RunCommand(TCommand::RemoteFileAddQueue);
+    ASSERT_EQ(F->QueueModel->Count(), 1);
+    EXPECT_EQ(F->QueueModel->index(0, TQueueModel::colRemote).data().toString(), QStringLiteral("/upload/资料"));
+
+    // Delete: the question names the folder; everything below it goes.
+    {
+        TBoxes boxes;
+        SelectRemote(*F, {Folder});
+        F->RunCommand(TCommand::RemoteFileDelete);
+        ASSERT_TRUE(WaitForRemote(*F, Folder, false));
+        ASSERT_FALSE(boxes.Texts.empty());
+        EXPECT_TRUE(boxes.Texts.front().contains(QStringLiteral("资料"))) << boxes.Texts.front().toStdString();
+    }
+    EXPECT_TRUE(NamesAt(Server->UploadDir()).empty());
+}
+
+} // namespace
+} // namespace lb

@@ -1,0 +1,120 @@
+// Names between the program and a server: how a listed name shows and which
+// local name it becomes, when a connection settles on GB18030, and how a
+// new name is spelled for the server.
+#include "engine/Ftp.h"
+#include "engine/FtpLocalName.h"
+#include "engine/FtpNameCodec.h"
+#include "support/ByteNames.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+#include <string>
+
+namespace lb::test {
+namespace {
+
+TEST(FtpNameCodec, ListedNamesShowAndBecomeLocalNamesAsTheirText)
+{
+    for (const ByteName& name : SampleNames()) {
+        SCOPED_TRACE(name.Kind);
+        EXPECT_EQ(ShownName(name.Bytes).toStdString(), name.Utf8);
+        EXPECT_EQ(JoinLocalName("/tmp/x", name.Bytes), "/tmp/x/" + name.Utf8);
+    }
+    // The folder part is the local side's own bytes and stays as it is.
+    EXPECT_EQ(JoinLocalName("/tmp/\xC4\xBF\xC2\xBC/", "\xD6\xD0\xCE\xC4"), "/tmp/\xC4\xBF\xC2\xBC/中文");
+}
+
+TEST(FtpNameCodec, TwentyGbkNamesKeepTwentyLocalNames)
+{
+    std::set<std::string> locals;
+    for (const auto& [bytes, text] : TwentyGbkNames()) {
+        EXPECT_EQ(JoinLocalName("/d", bytes), "/d/" + text);
+        locals.insert(*JoinLocalName("/d", bytes));
+    }
+    EXPECT_EQ(locals.size(), TwentyGbkNames().size());
+}
+
+TEST(FtpNameCodec, UnsafeNamesStayRefusedWhateverTheirEncoding)
+{
+    for (const std::string& name : std::vector<std::string>{"", ".", "..", "a/b", "\xD6\xD0/..", std::string("\xD6\xD0\0x", 4)})
+        EXPECT_FALSE(JoinLocalName("/d", name).has_value()) << name;
+}
+
+TEST(FtpNameCodec, ListingSettlesTheEncodingOnlyOnGb18030Names)
+{
+    struct Case {
+        const char* Why;
+        std::vector<std::string> Names;
+        bool Gb18030;
+    };
+    const Case cases[] = {
+        {"plain", {"a.txt", "b"}, false},
+        {"UTF-8 Chinese", {"\xE4\xB8\xAD\xE6\x96\x87"}, false},
+        {"Latin-1 (not GB18030)", {"caf\xE9"}, false},
+        {"one GBK name among others", {"a.txt", "\xD6\xD0\xCE\xC4.txt"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        TSkiffFileInfoList list;
+        for (const std::string& name : c.Names)
+            list.Add(name, "", "", "", "", "", "", "");
+        EXPECT_EQ(ListingSpeaksGb18030(list), c.Gb18030);
+
+        TSkiff client;
+        client.Files->TakeFrom(list);
+        SettleNameEncoding(client);
+        EXPECT_EQ(client.NameEncoding, c.Gb18030 ? TNameEncoding::Gb18030 : TNameEncoding::Utf8);
+    }
+}
+
+TEST(FtpNameCodec, ASettledConnectionKeepsGb18030AfterAPlainListing)
+{
+    TSkiff client;
+    client.NameEncoding = TNameEncoding::Gb18030;
+    client.Files->Add("plain.txt", "", "", "", "", "", "", "");
+    SettleNameEncoding(client);
+    EXPECT_EQ(client.NameEncoding, TNameEncoding::Gb18030);
+}
+
+TEST(FtpNameCodec, ANewConnectionLearnsItsEncodingAfresh)
+{
+    TSkiff client;
+    client.NameEncoding = TNameEncoding::Gb18030;
+    client.SetServer(""); // ends at once, unable to connect
+    client.Connect();
+    EXPECT_EQ(client.NameEncoding, TNameEncoding::Utf8);
+}
+
+TEST(FtpNameCodec, NewNamesAreSpelledInTheConnectionsEncoding)
+{
+    struct Case {
+        TNameEncoding Encoding;
+        QString Typed;
+        std::string LocalBytes;
+        std::string Sent;
+        std::string SentForLocal;
+    };
+    const Case cases[] = {
+        {TNameEncoding::Utf8, QStringLiteral("新名字"), "\xE6\x96\xB0\xE5\x90\x8D\xE5\xAD\x97",
+         "\xE6\x96\xB0\xE5\x90\x8D\xE5\xAD\x97", "\xE6\x96\xB0\xE5\x90\x8D\xE5\xAD\x97"},
+        {TNameEncoding::Gb18030, QStringLiteral("新名字"), "\xE6\x96\xB0\xE5\x90\x8D\xE5\xAD\x97",
+         "\xD0\xC2\xC3\xFB\xD7\xD6", "\xD0\xC2\xC3\xFB\xD7\xD6"},
+        // A local GBK name goes as it is to either kind of server.
+        {TNameEncoding::Utf8, QStringLiteral("a.txt"), "\xD0\xC2\xC3\xFB\xD7\xD6", "a.txt", "\xD0\xC2\xC3\xFB\xD7\xD6"},
+        {TNameEncoding::Gb18030, QStringLiteral("a.txt"), "\xD0\xC2\xC3\xFB\xD7\xD6", "a.txt",
+         "\xD0\xC2\xC3\xFB\xD7\xD6"},
+        {TNameEncoding::Gb18030, QStringLiteral("café"), "caf\xE9", "caf\xA8\xA6", "caf\xE9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        TSkiff client;
+        client.NameEncoding = c.Encoding;
+        EXPECT_EQ(ServerName(client, c.Typed), c.Sent);
+        EXPECT_EQ(ServerNameOfLocal(client, c.LocalBytes), c.SentForLocal);
+    }
+}
+
+} // namespace
+} // namespace lb::test
