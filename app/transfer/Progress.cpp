@@ -3,6 +3,7 @@
 #include "app/queue/IFunction.h"
 #include "app/transfer/TransferOperation.h"
 #include "engine/FtpData.h"
+#include "platform/LocalPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,12 +67,15 @@ TGaugeScale ScaleGauge(std::optional<int64_t> total, int64_t done)
     return {static_cast<int>(*total >> shift), static_cast<int>(position >> shift)};
 }
 
-std::optional<std::string> GaugeCaption(uint8_t operation, const std::string& localFile)
+std::optional<QString> GaugeCaption(uint8_t operation, const std::string& localFile)
 {
+    // The local name is bytes (an uploaded GBK name too): shown as it reads.
+    const std::string name = GetShortFileName(localFile);
+    const QString shown = LocalPathDisplay(QByteArrayView(name.data(), qsizetype(name.size())));
     if (IsDownloadOperation(operation))
-        return "↓" + GetShortFileName(localFile) + " ";
+        return QStringLiteral("↓") + shown + u' ';
     if (IsUploadOperation(operation))
-        return "↑" + GetShortFileName(localFile) + " ";
+        return QStringLiteral("↑") + shown + u' ';
     return std::nullopt;
 }
 

@@ -3,6 +3,8 @@
 // progress timer feeds them.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,7 +43,7 @@ TGaugeScale ScaleGauge(std::optional<int64_t> total, int64_t done);
 
 // The gauge's text for the client's operation: "↓name " for a download,
 // "↑name " for an upload, nothing for anything else.
-std::optional<std::string> GaugeCaption(uint8_t operation, const std::string& localFile);
+std::optional<QString> GaugeCaption(uint8_t operation, const std::string& localFile);
 
 // One tick of the display while a transfer runs. Before the first bytes
 // (speed 0) nothing is shown.

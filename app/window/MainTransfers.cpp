@@ -220,8 +220,8 @@ void TMainForm::Timer1Timer()
     if (!tick.Shown)
         return;
     StatusPanel->setText(QString::fromStdString(tick.StatusText));
-    if (const std::optional<std::string> caption = GaugeCaption(Skiff1->Operation, Skiff1->LocalFile)) {
-        ProgressStatusPanel->setFormat(QString::fromStdString(*caption));
+    if (const std::optional<QString> caption = GaugeCaption(Skiff1->Operation, Skiff1->LocalFile)) {
+        ProgressStatusPanel->setFormat(*caption);
         ProgressStatusPanel->setTextVisible(true);
     }
     ProgressStatusPanel->setMaximum(tick.Gauge.Maximum);

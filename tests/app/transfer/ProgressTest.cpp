@@ -65,9 +65,11 @@ TEST(Progress, TicksShowNothingBeforeTheFirstBytes)
     EXPECT_EQ(tick.Gauge.Position * 2, tick.Gauge.Maximum);
     EXPECT_EQ(ProgressTick(std::nullopt, 1000, 0, 1000).StatusText, "已用：0:00:01");
 
-    EXPECT_EQ(GaugeCaption(10, "/tmp/a.bin"), "↓a.bin ");
-    EXPECT_EQ(GaugeCaption(12, "/tmp/a.bin"), "↑a.bin ");
+    EXPECT_EQ(GaugeCaption(10, "/tmp/a.bin"), QStringLiteral("↓a.bin "));
+    EXPECT_EQ(GaugeCaption(12, "/tmp/a.bin"), QStringLiteral("↑a.bin "));
     EXPECT_EQ(GaugeCaption(14, "/tmp/a.bin"), std::nullopt);
+    // A local name that is not UTF-8 shows as the text it reads as.
+    EXPECT_EQ(GaugeCaption(12, "/tmp/\xD6\xD0\xCE\xC4.txt"), QStringLiteral("↑中文.txt "));
 }
 
 } // namespace
