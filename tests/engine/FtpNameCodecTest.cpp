@@ -19,19 +19,19 @@ TEST(FtpNameCodec, ListedNamesShowAndBecomeLocalNamesAsTheirText)
 {
     for (const ByteName& name : SampleNames()) {
         SCOPED_TRACE(name.Kind);
-        EXPECT_EQ(ShownName(name.Bytes).toStdString(), name.Utf8);
-        EXPECT_EQ(JoinLocalName("/tmp/x", name.Bytes), "/tmp/x/" + name.Utf8);
+        EXPECT_EQ(ShownName(TNameEncoding::Utf8, name.Bytes).toStdString(), name.Utf8);
+        EXPECT_EQ(JoinLocalName("/tmp/x", name.Bytes, TNameEncoding::Utf8), "/tmp/x/" + name.Utf8);
     }
     // The folder part is the local side's own bytes and stays as it is.
-    EXPECT_EQ(JoinLocalName("/tmp/\xC4\xBF\xC2\xBC/", "\xD6\xD0\xCE\xC4"), "/tmp/\xC4\xBF\xC2\xBC/中文");
+    EXPECT_EQ(JoinLocalName("/tmp/\xC4\xBF\xC2\xBC/", "\xD6\xD0\xCE\xC4", TNameEncoding::Utf8), "/tmp/\xC4\xBF\xC2\xBC/中文");
 }
 
 TEST(FtpNameCodec, TwentyGbkNamesKeepTwentyLocalNames)
 {
     std::set<std::string> locals;
     for (const auto& [bytes, text] : TwentyGbkNames()) {
-        EXPECT_EQ(JoinLocalName("/d", bytes), "/d/" + text);
-        locals.insert(*JoinLocalName("/d", bytes));
+        EXPECT_EQ(JoinLocalName("/d", bytes, TNameEncoding::Utf8), "/d/" + text);
+        locals.insert(*JoinLocalName("/d", bytes, TNameEncoding::Utf8));
     }
     EXPECT_EQ(locals.size(), TwentyGbkNames().size());
 }
@@ -39,7 +39,7 @@ TEST(FtpNameCodec, TwentyGbkNamesKeepTwentyLocalNames)
 TEST(FtpNameCodec, UnsafeNamesStayRefusedWhateverTheirEncoding)
 {
     for (const std::string& name : std::vector<std::string>{"", ".", "..", "a/b", "\xD6\xD0/..", std::string("\xD6\xD0\0x", 4)})
-        EXPECT_FALSE(JoinLocalName("/d", name).has_value()) << name;
+        EXPECT_FALSE(JoinLocalName("/d", name, TNameEncoding::Utf8).has_value()) << name;
 }
 
 TEST(FtpNameCodec, ListingSettlesTheEncodingOnlyOnGb18030Names)

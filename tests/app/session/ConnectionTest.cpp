@@ -16,10 +16,10 @@ const std::string Utf8 = "/\xE8\xB5\x84\xE6\x96\x99"; // /资料 in UTF-8
 TEST(RemoteDirHistory, ShowsTextAndGivesBackTheBytesOfEachFolder)
 {
     TRemoteDirHistory history;
-    history.Add("/");
-    history.Add(Gbk);
-    history.Add("/pub");
-    history.Add(Gbk); // moves to the front, once
+    history.Add("/", TNameEncoding::Gb18030);
+    history.Add(Gbk, TNameEncoding::Gb18030);
+    history.Add("/pub", TNameEncoding::Gb18030);
+    history.Add(Gbk, TNameEncoding::Gb18030); // moves to the front, once
     EXPECT_EQ(history.Items(), (QStringList{QStringLiteral("/资料"), QStringLiteral("/pub"), QStringLiteral("/")}));
     EXPECT_EQ(history.FolderShownAs(QStringLiteral("/资料")), Gbk);
     EXPECT_EQ(history.FolderShownAs(QStringLiteral("/pub")), "/pub");
