@@ -245,7 +245,7 @@ void TMainForm::RemoteFileDeleteClick()
     // Taken before the question: what was selected is what goes, link or
     // folder as its own row says.
     const std::vector<SkiffFileInfo> folderEntries = SkiffListView1->GetSelectedEntries(true);
-    if (MessageBox(this, RemoteDeleteQuestion(folders, files, SimpleLanguage), windowTitle(), mtConfirmation, mbOKCancel) != IDOK)
+    if (MessageBox(this, RemoteDeleteQuestion(folders, files, SimpleLanguage, Skiff1->NameEncoding), windowTitle(), mtConfirmation, mbOKCancel) != IDOK)
         return;
     if (!ClientReady())
         return;

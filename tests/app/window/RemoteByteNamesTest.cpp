@@ -212,6 +212,16 @@ TEST_F(RemoteByteNamesTest, GbkNamesThatAreAlsoUtf8ReadAsGbkOnAGbkServer)
     ASSERT_EQ(F->QueueModel->Count(), 1);
     EXPECT_EQ(F->QueueModel->index(0, TQueueModel::colRemote).data().toString(), QStringLiteral("/upload/目录"));
 
+    {
+        TBoxes boxes;
+        SelectRemote(*F, {Catalog});
+        F->RunCommand(TCommand::RemoteFileDelete);
+        ASSERT_TRUE(WaitForRemote(*F, Catalog, false));
+        ASSERT_FALSE(boxes.Texts.empty());
+        EXPECT_TRUE(boxes.Texts.front().contains(QStringLiteral("“目录”"))) << boxes.Texts.front().toStdString();
+    }
+    EXPECT_EQ(NamesAt(Server->UploadDir()), (std::vector<std::string>{File, Folder}));
+
     // The commands and replies naming the folder read as GBK too.
     const QString log = LogText(*F);
     EXPECT_TRUE(log.contains(QStringLiteral("/upload/目录"))) << log.toStdString();
