@@ -64,6 +64,23 @@ protected:
         QApplication::sendEvent(F->SkiffListView1->ActiveView(), &press);
         Settle();
     }
+    // The remote path the queue row added for `name` shows.
+    QString QueuedRemoteText(const std::string& name)
+    {
+        SelectRemote(*F, {name});
+        F->RunCommand(TCommand::RemoteFileAddQueue);
+        const int last = F->QueueModel->Count() - 1;
+        return last < 0 ? QString() : F->QueueModel->index(last, TQueueModel::colRemote).data().toString();
+    }
+    // Deletes `name` from the remote list; the question asked (empty: none).
+    QString DeleteRemote(const std::string& name)
+    {
+        TBoxes boxes;
+        SelectRemote(*F, {name});
+        F->RunCommand(TCommand::RemoteFileDelete);
+        EXPECT_TRUE(WaitForRemote(*F, name, false));
+        return boxes.Texts.empty() ? QString() : boxes.Texts.front();
+    }
     // The name column of the remote list as shown.
     std::set<QString> ShownNames() const
     {
@@ -155,20 +172,12 @@ TEST_F(RemoteByteNamesTest, BrowseDownloadRenameMakeAndDeleteKeepTheServersBytes
                                                   {"资料/新建文件夹/报告.txt", "report"}}));
 
     // A queue row names the folder by its text.
-    SelectRemote(*F, {Folder});
-    F->RunCommand(TCommand::RemoteFileAddQueue);
-    ASSERT_EQ(F->QueueModel->Count(), 1);
-    EXPECT_EQ(F->QueueModel->index(0, TQueueModel::colRemote).data().toString(), QStringLiteral("/upload/资料"));
+    EXPECT_EQ(QueuedRemoteText(Folder), QStringLiteral("/upload/资料"));
+    EXPECT_EQ(F->QueueModel->Count(), 1);
 
     // Delete: the question names the folder; everything below it goes.
-    {
-        TBoxes boxes;
-        SelectRemote(*F, {Folder});
-        F->RunCommand(TCommand::RemoteFileDelete);
-        ASSERT_TRUE(WaitForRemote(*F, Folder, false));
-        ASSERT_FALSE(boxes.Texts.empty());
-        EXPECT_TRUE(boxes.Texts.front().contains(QStringLiteral("资料"))) << boxes.Texts.front().toStdString();
-    }
+    const QString question = DeleteRemote(Folder);
+    EXPECT_TRUE(question.contains(QStringLiteral("资料"))) << question.toStdString();
     EXPECT_TRUE(NamesAt(Server->UploadDir()).empty());
 }
 
@@ -207,19 +216,9 @@ TEST_F(RemoteByteNamesTest, GbkNamesThatAreAlsoUtf8ReadAsGbkOnAGbkServer)
     EXPECT_EQ(ByteTreeAt(Local.path().toStdString()),
               (std::map<std::string, std::string>{{"目录/", ""}, {"目录/通知.txt", "notice"}}));
 
-    SelectRemote(*F, {Catalog});
-    F->RunCommand(TCommand::RemoteFileAddQueue);
-    ASSERT_EQ(F->QueueModel->Count(), 1);
-    EXPECT_EQ(F->QueueModel->index(0, TQueueModel::colRemote).data().toString(), QStringLiteral("/upload/目录"));
-
-    {
-        TBoxes boxes;
-        SelectRemote(*F, {Catalog});
-        F->RunCommand(TCommand::RemoteFileDelete);
-        ASSERT_TRUE(WaitForRemote(*F, Catalog, false));
-        ASSERT_FALSE(boxes.Texts.empty());
-        EXPECT_TRUE(boxes.Texts.front().contains(QStringLiteral("“目录”"))) << boxes.Texts.front().toStdString();
-    }
+    EXPECT_EQ(QueuedRemoteText(Catalog), QStringLiteral("/upload/目录"));
+    const QString question = DeleteRemote(Catalog);
+    EXPECT_TRUE(question.contains(QStringLiteral("“目录”"))) << question.toStdString();
     EXPECT_EQ(NamesAt(Server->UploadDir()), (std::vector<std::string>{File, Folder}));
 
     // The commands and replies naming the folder read as GBK too.
