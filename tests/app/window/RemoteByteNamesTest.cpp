@@ -194,6 +194,7 @@ TEST_F(RemoteByteNamesTest, GbkNamesThatAreAlsoUtf8ReadAsGbkOnAGbkServer)
     EXPECT_EQ(F->Skiff1->NameEncoding, TNameEncoding::Gb18030);
     EXPECT_EQ(ShownNames(), (std::set<QString>{QStringLiteral("资料"), QStringLiteral("目录"),
                                                QStringLiteral("中文文件.txt")}));
+    EXPECT_FALSE(SaveScreenshot(*F, QStringLiteral("remote-gbk-names-also-utf8")).isEmpty());
 
     SelectRemote(*F, {Catalog});
     PressEnterOnList();
