@@ -133,7 +133,7 @@ uint16_t TSkiff::NoopInterval() const { return static_cast<uint16_t>(KeepAliveTi
 
 void TSkiff::SetNoopInterval(uint16_t Seconds) { KeepAliveTimer->setInterval(static_cast<int>(Seconds) * 1000); }
 
-int TSkiff::IndexOfDirectory(const std::string& Name) const { return Directories->IndexOfName(Name); }
+int TSkiff::IndexOfDirectory(const std::string& Name) const { return Directories->IndexOfName(Name, NameEncoding); }
 
 int64_t TSkiff::GetRestartOffset() const { return (Operation == opDownload || Operation == opUpload) ? RestartOffset : 0; }
 

@@ -1,5 +1,6 @@
 #include "engine/FtpData.h"
 
+#include "engine/FtpNameCodec.h"
 #include "platform/TextCodec.h"
 
 #include <QMimeDatabase>
@@ -210,7 +211,7 @@ int TSkiffFileInfoList::IndexOfExactName(const std::string& Name) const
     return Found == Names.end() ? -1 : static_cast<int>(Found - Names.begin());
 }
 
-int TSkiffFileInfoList::IndexOfName(const std::string& Name) const
+int TSkiffFileInfoList::IndexOfName(const std::string& Name, TNameEncoding Encoding) const
 {
     // On a server that tells "a" from "A" the first name equal ignoring
     // case may be another entry altogether; the exact one is the one meant.
@@ -219,10 +220,10 @@ int TSkiffFileInfoList::IndexOfName(const std::string& Name) const
         return Exact;
     // Names are compared as the text they show: a lossy decoding would make
     // distinct names that are not UTF-8 look alike.
-    const QString Wanted = DecodeText(Name);
+    const QString Wanted = ShownName(Encoding, Name);
     const auto& Names = ColumnOf(colName);
     for (std::size_t I = 0; I < Names.size(); ++I) {
-        if (CompareTextIgnoreCase(DecodeText(Names[I]), Wanted) == 0)
+        if (CompareTextIgnoreCase(ShownName(Encoding, Names[I]), Wanted) == 0)
             return static_cast<int>(I);
     }
     return -1;

@@ -3,6 +3,8 @@
 #pragma once
 
 
+#include "engine/FtpTypes.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -57,8 +59,11 @@ public:
     SkiffFileInfo GetInfo(int Index) const;
 
     // The entry named exactly Name; when there is none, the first entry
-    // whose name equals Name ignoring case; -1 when none does.
-    int IndexOfName(const std::string& Name) const;
+    // whose name reads as the same text ignoring case, names read the way a
+    // connection speaking `Encoding` spells them (ShownName); -1 when none
+    // does. Without an encoding: a connection not known to speak GB18030.
+    int IndexOfName(const std::string& Name, TNameEncoding Encoding) const;
+    int IndexOfName(const std::string& Name) const { return IndexOfName(Name, TNameEncoding::Utf8); }
     // The first entry named exactly Name (letter case counts); -1 when none.
     int IndexOfExactName(const std::string& Name) const;
 

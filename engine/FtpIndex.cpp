@@ -73,7 +73,10 @@ std::string WithoutControlBytes(std::string text)
 
 class TDescriber {
 public:
-    TDescriber(TSkiffFileInfoList& directories, TSkiffFileInfoList& files) : Directories(directories), Files(files) {}
+    TDescriber(TSkiffFileInfoList& directories, TSkiffFileInfoList& files, TNameEncoding encoding)
+        : Directories(directories), Files(files), Encoding(encoding)
+    {
+    }
 
     void Describe(const std::string& name, const std::string& description, TTarget target = TTarget::Both)
     {
@@ -87,15 +90,16 @@ public:
     }
 
 private:
-    static void SetIn(TSkiffFileInfoList& list, const std::string& name, const std::string& text)
+    void SetIn(TSkiffFileInfoList& list, const std::string& name, const std::string& text) const
     {
-        const int index = list.IndexOfName(name);
+        const int index = list.IndexOfName(name, Encoding);
         if (index >= 0)
             list.SetField(index, TSkiffFileInfoList::colDescription, text);
     }
 
     TSkiffFileInfoList& Directories;
     TSkiffFileInfoList& Files;
+    TNameEncoding Encoding;
 };
 
 TLayout LayoutOf(const TLines& lines)
@@ -181,14 +185,15 @@ void ReadWinSite(const TLines& lines, TDescriber& describer)
 
 } // namespace
 
-bool ReadIndexFile(const std::string& FileName, TSkiffFileInfoList& Directories, TSkiffFileInfoList& Files)
+bool ReadIndexFile(const std::string& FileName, TSkiffFileInfoList& Directories, TSkiffFileInfoList& Files,
+                   TNameEncoding Encoding)
 {
     Directories.ClearColumn(TSkiffFileInfoList::colDescription);
     Files.ClearColumn(TSkiffFileInfoList::colDescription);
     const std::optional<TLines> lines = LoadLines(FileName);
     if (!lines)
         return false;
-    TDescriber describer(Directories, Files);
+    TDescriber describer(Directories, Files, Encoding);
     switch (LayoutOf(*lines)) {
     case TLayout::Generic:
         ReadGeneric(*lines, describer);
@@ -211,9 +216,11 @@ bool ReadIndexFile(const std::string& FileName, TSkiffFileInfoList& Directories,
 
 bool IndexFileReceived(TSkiff& Client, const std::string& FileName)
 {
-    const bool read = ReadIndexFile(FileName, *Client.Directories, *Client.Files);
     ++Client.ListingSerial;
+    // The index names entries the way the listing did: the listing settles
+    // how this connection spells names before the index is matched to it.
     SettleNameEncoding(Client);
+    const bool read = ReadIndexFile(FileName, *Client.Directories, *Client.Files, Client.NameEncoding);
     Client.SaveCache();
     Client.FireWithNotify(Client.OnIndexFileReceived, nfIndexFileReceived);
     return read;

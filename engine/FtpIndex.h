@@ -22,7 +22,14 @@ inline constexpr int64_t MaxIndexFileSize = 16 * 1024 * 1024;
 // that every entry stays storable as one line of the listing cache. False,
 // with every description left empty, when the file cannot be read or is
 // larger than MaxIndexFileSize.
-bool ReadIndexFile(const std::string& FileName, TSkiffFileInfoList& Directories, TSkiffFileInfoList& Files);
+// Names in the file are matched to listed names the way a connection
+// speaking `Encoding` reads them.
+bool ReadIndexFile(const std::string& FileName, TSkiffFileInfoList& Directories, TSkiffFileInfoList& Files,
+                   TNameEncoding Encoding);
+inline bool ReadIndexFile(const std::string& FileName, TSkiffFileInfoList& Directories, TSkiffFileInfoList& Files)
+{
+    return ReadIndexFile(FileName, Directories, Files, TNameEncoding::Utf8);
+}
 
 // The end of an index-file transfer: reads the file into the client's lists,
 // counts the listing serial up so the views copy the new descriptions, keeps

@@ -1,6 +1,6 @@
 #include "FtpLocalName.h"
 
-#include "platform/TextCodec.h"
+#include "engine/FtpNameCodec.h"
 
 namespace lb {
 
@@ -10,15 +10,19 @@ bool IsSafeRemoteName(const std::string& Name)
         && Name.find('\0') == std::string::npos;
 }
 
-std::string LocalNameOf(const std::string& Name) { return DecodeText(Name).toStdString(); }
+std::string LocalNameOf(const std::string& Name, TNameEncoding encoding)
+{
+    return ShownName(encoding, Name).toStdString();
+}
 
-std::optional<std::string> JoinLocalName(const std::string& Folder, const std::string& Name)
+std::optional<std::string> JoinLocalName(const std::string& Folder, const std::string& Name,
+                                         TNameEncoding encoding)
 {
     if (Folder.empty() || !IsSafeRemoteName(Name))
         return std::nullopt;
     // Decoding keeps a safe name safe ("/" and NUL are never part of a
     // multi-byte character); checked again all the same.
-    const std::string local = LocalNameOf(Name);
+    const std::string local = LocalNameOf(Name, encoding);
     if (!IsSafeRemoteName(local))
         return std::nullopt;
     return Folder.back() == '/' ? Folder + local : Folder + "/" + local;

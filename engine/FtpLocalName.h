@@ -3,6 +3,8 @@
 // accepted: never empty, ".", "..", nor anything holding "/" or NUL.
 #pragma once
 
+#include "engine/FtpTypes.h"
+
 #include <optional>
 #include <string>
 
@@ -10,13 +12,15 @@ namespace lb {
 
 bool IsSafeRemoteName(const std::string& Name);
 
-// The local file name a remote name becomes: the text it shows, in UTF-8
-// (bytes that are not UTF-8 read as GB18030, else Latin-1). Two names get
-// one local name only when they read as the same text.
-std::string LocalNameOf(const std::string& Name);
+// The local file name a remote name becomes: the text it shows on a
+// connection that spells names in `encoding` (ShownName), in UTF-8. Two
+// names get one local name only when they read as the same text.
+std::string LocalNameOf(const std::string& Name, TNameEncoding encoding);
 
-// Folder + "/" + LocalNameOf(Name), or nothing when Name is not a safe single
-// component or Folder is empty. Folder's bytes are kept as they are.
-std::optional<std::string> JoinLocalName(const std::string& Folder, const std::string& Name);
+// Folder + "/" + LocalNameOf(Name, encoding), or nothing when Name is not a
+// safe single component or Folder is empty. Folder's bytes are kept as they
+// are.
+std::optional<std::string> JoinLocalName(const std::string& Folder, const std::string& Name,
+                                         TNameEncoding encoding);
 
 } // namespace lb

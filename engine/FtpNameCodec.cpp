@@ -7,7 +7,12 @@
 
 namespace lb {
 
-QString ShownName(const std::string& bytes) { return DecodeText(bytes); }
+QString ShownName(TNameEncoding encoding, std::string_view bytes)
+{
+    return encoding == TNameEncoding::Gb18030 ? DecodeGb18030First(bytes) : DecodeText(bytes);
+}
+
+QString ShownName(const TSkiff& client, std::string_view bytes) { return ShownName(client.NameEncoding, bytes); }
 
 bool ListingSpeaksGb18030(const TSkiffFileInfoList& list)
 {

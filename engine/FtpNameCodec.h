@@ -12,15 +12,19 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 namespace lb {
 
 class TSkiff;
 class TSkiffFileInfoList;
 
-// The text a listed name or a server's reply shows: UTF-8 when the bytes
-// are UTF-8, otherwise GB18030 (then Latin-1).
-QString ShownName(const std::string& bytes);
+// The text a listed name or a server's reply shows. On a connection not
+// known to speak GB18030: UTF-8 when the bytes are UTF-8, otherwise GB18030
+// (then Latin-1). On one that has settled on GB18030 the order turns round:
+// GB18030 first, since many GBK names are also well-formed UTF-8.
+QString ShownName(TNameEncoding encoding, std::string_view bytes);
+QString ShownName(const TSkiff& client, std::string_view bytes);
 
 // The encoding a listing reveals: GB18030 once a name in it is not UTF-8 but
 // reads as GB18030; nothing when every name is UTF-8 (or neither).

@@ -164,9 +164,11 @@ void TSkiff::UrlFileFolderReply(const std::string& Line)
         if (!LocalFile.empty()) {
             // A bare name (the proposal or a name typed back) lands in the
             // local folder, through the one safe join; never in the
-            // process's working folder.
+            // process's working folder. The name may be one the user
+            // typed (UTF-8 text), so it is read UTF-8 first.
             if (LocalFile.front() != '/') {
-                const std::optional<std::string> joined = JoinLocalName(LocalDirectory, LocalFile);
+                const std::optional<std::string> joined =
+                    JoinLocalName(LocalDirectory, LocalFile, TNameEncoding::Utf8);
                 if (!joined) {
                     ReportLocalError(errLocalFile);
                     Operation = opNone;

@@ -69,6 +69,15 @@ QString DecodeText(std::string_view bytes)
     return text;
 }
 
+QString DecodeGb18030First(std::string_view bytes)
+{
+    bool ok = false;
+    QString text = DecodeGb18030(bytes, &ok);
+    if (ok) return text;
+    if (IsUtf8(bytes)) return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
+
 std::string EncodeGb18030(QStringView text)
 {
     QStringEncoder encoder("GB18030", QStringEncoder::Flag::Stateless);

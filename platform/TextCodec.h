@@ -21,6 +21,12 @@ bool IsGb18030Only(std::string_view bytes);
 // reach the thing the bytes name keep the bytes beside the text.
 QString DecodeText(std::string_view bytes);
 
+// For text from a source known to speak GB18030: GB18030 when the bytes are
+// GB18030, otherwise UTF-8, otherwise Latin-1. Many GBK names (C4 BF C2 BC
+// for "目录") are also well-formed UTF-8, so such a source must try GB18030
+// first. ASCII reads the same either way.
+QString DecodeGb18030First(std::string_view bytes);
+
 // `text` in GB18030; every QString has a GB18030 form.
 std::string EncodeGb18030(QStringView text);
 

@@ -331,6 +331,8 @@ void TSkiffListView::ShowSorted(TSkiffFileInfoList& Folders, TSkiffFileInfoList&
             FModel->Files = std::move(Files);
         }
         FModel->SourceFolder = std::move(SourceFolder);
+        if (FClient)
+            FModel->NameEncoding = FClient->NameEncoding;
         FModel->EndLoad();
         ApplyColumnWidths();
     }

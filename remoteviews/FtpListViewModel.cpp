@@ -251,7 +251,7 @@ QString TSkiffListModel::DisplayText(int Row, TFtpFileInfo Kind) const
 {
     const TSkiffFileInfoList& List = ListOf(Row);
     const int Entry = EntryOf(Row);
-    const auto Field = [&](int Column) { return ShownName(List.Field(Entry, Column)); };
+    const auto Field = [&](int Column) { return ShownName(NameEncoding, List.Field(Entry, Column)); };
     switch (Kind) {
     case ffName:
         return Field(TSkiffFileInfoList::colName);

@@ -36,6 +36,8 @@ public:
     TSkiffFileInfoList Files;
     // The remote folder the rows belong to (carried by drags).
     std::string SourceFolder;
+    // How the rows' server spells names: decides the text a name shows.
+    TNameEncoding NameEncoding = TNameEncoding::Utf8;
 
     void BeginLoad();
     // Tells the views the rows changed.

@@ -339,8 +339,12 @@ void TSkiffMessenger::AddMessage(std::string_view Text, uint8_t Kind)
     const TKindStyle& Style = KindStyle(Kind);
     std::string Working(Style.Prefix[LanguageColumn(Language)]);
     // Servers send names and replies in their own encoding (GBK on older
-    // ones); the log keeps them as the text they read as.
-    Working += ShownName(std::string(Text)).toStdString();
+    // ones); the log keeps them as the text they read as. The program's own
+    // lines are UTF-8 text already and must not be read as the server's.
+    const bool FromServer = Kind == mkReply || Kind == mkCommand;
+    const TNameEncoding Encoding =
+        FromServer && FClient ? FClient->NameEncoding : TNameEncoding::Utf8;
+    Working += ShownName(Encoding, Text).toStdString();
     for (const auto& [Line, Continued] : SplitMessage(Working))
         AddColoredLine(Style.Colour, Continued ? IndentWidth : 0, Line);
     FlushPendingLines();

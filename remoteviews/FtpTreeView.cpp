@@ -268,12 +268,17 @@ QTreeWidgetItem* TSkiffTreeView::AddSiteRoot(const TSkiffSiteLogin& Login)
     return Root;
 }
 
+QString TSkiffTreeView::NameText(const std::string& Name) const
+{
+    return ShownName(FClient ? FClient->NameEncoding : TNameEncoding::Utf8, Name);
+}
+
 QTreeWidgetItem* TSkiffTreeView::AddFolderNode(QTreeWidgetItem* Parent, const std::string& Name, bool IsLink)
 {
     // Filled before it joins the tree, so the edit watcher sees a whole item.
     auto* Node = new QTreeWidgetItem;
     Node->setData(0, NameRole, QByteArray::fromStdString(Name));
-    Node->setText(0, ShownName(Name));
+    Node->setText(0, NameText(Name));
     Node->setIcon(0, FolderIcon);
     Node->setFlags(Node->flags() | Qt::ItemIsEditable);
     Node->setChildIndicatorPolicy(IsLink ? QTreeWidgetItem::DontShowIndicator : QTreeWidgetItem::ShowIndicator);
@@ -513,7 +518,7 @@ void TSkiffTreeView::ItemChanged(QTreeWidgetItem* Item, int Column)
     if (Column != 0 || !Item->parent())
         return;
     const QByteArray Name = Item->data(0, NameRole).toByteArray();
-    if (Item->text(0) == ShownName(Name.toStdString()))
+    if (Item->text(0) == NameText(Name.toStdString()))
         return;
     // Spelled as this server spells names; a label that reads as the
     // listed name keeps the listed bytes.

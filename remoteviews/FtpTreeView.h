@@ -151,6 +151,8 @@ private:
     bool NavigateToOtherSite(QTreeWidgetItem* Root, const std::string& Path);
     QTreeWidgetItem* AddSiteRoot(const TSkiffSiteLogin& Login);
     QTreeWidgetItem* AddFolderNode(QTreeWidgetItem* Parent, const std::string& Name, bool IsLink);
+    // The text a listed name shows, read as the bound client's server spells names.
+    QString NameText(const std::string& Name) const;
     static QTreeWidgetItem* ChildNamed(const QTreeWidgetItem* Parent, const std::string& Name);
     static QTreeWidgetItem* TopAncestor(QTreeWidgetItem* Node);
     static void ShowExpandButton(QTreeWidgetItem* Node, bool Show);

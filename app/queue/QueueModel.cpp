@@ -1,6 +1,8 @@
 #include "app/queue/QueueModel.h"
 
 #include "app/queue/QueueTexts.h"
+#include "engine/Ftp.h"
+#include "engine/FtpNameCodec.h"
 #include "platform/LocalPath.h"
 #include "platform/TextCodec.h"
 
@@ -186,7 +188,10 @@ QVariant TQueueModel::data(const QModelIndex& index, int role) const
     // read as, GBK included.
     if (index.column() == colCaption)
         return LocalPathDisplay(QByteArrayView(row.Caption.data(), qsizetype(row.Caption.size())));
-    return DecodeText(row.SubItems[static_cast<size_t>(index.column() - 1)]);
+    const std::string& text = row.SubItems[static_cast<size_t>(index.column() - 1)];
+    if (index.column() == colRemote)
+        return ShownName(Client ? Client->NameEncoding : TNameEncoding::Utf8, text);
+    return DecodeText(text);
 }
 
 QVariant TQueueModel::headerData(int section, Qt::Orientation orientation, int role) const

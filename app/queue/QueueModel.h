@@ -4,7 +4,10 @@
 // may go meanwhile.
 #pragma once
 
+#include "engine/Ftp.h"
+
 #include <QAbstractTableModel>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -68,6 +71,9 @@ public:
     bool Running() const { return RunActive; }
 
     void SetSimpleLanguage(bool simple);
+    // The client whose server the remote paths belong to: they show as that
+    // server spells names.
+    void SetClient(TSkiff* client) { Client = client; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -77,6 +83,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    QPointer<TSkiff> Client;
     struct TEntry {
         TQueueHandle Handle;
         TQueueRow Row;

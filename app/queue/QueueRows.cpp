@@ -23,7 +23,7 @@ std::string ListedSizeText(const TSkiff& client, const std::string& entry)
 {
     if (!client.Files)
         return SizeText(0);
-    const int index = client.Files->IndexOfName(entry);
+    const int index = client.Files->IndexOfName(entry, client.NameEncoding);
     if (index < 0)
         return SizeText(0);
     const std::string& size = client.Files->Field(index, TSkiffFileInfoList::colSize);

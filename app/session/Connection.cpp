@@ -39,14 +39,14 @@ void ApplyConnectRequest(TSkiff& client, const TConnectRequest& request, const T
     client.Port = request.Port;
 }
 
-void TRemoteDirHistory::Add(const std::string& folder)
+void TRemoteDirHistory::Add(const std::string& folder, TNameEncoding encoding)
 {
     const auto old = std::find(FFolders.begin(), FFolders.end(), folder);
     if (old != FFolders.end()) {
         FItems.removeAt(old - FFolders.begin());
         FFolders.erase(old);
     }
-    FItems.prepend(ShownName(folder));
+    FItems.prepend(ShownName(encoding, folder));
     FFolders.insert(FFolders.begin(), folder);
 }
 

@@ -4,6 +4,8 @@
 // wires these to its panes.
 #pragma once
 
+#include "engine/FtpTypes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -48,8 +50,9 @@ uint16_t PortFromText(const QString& text, uint16_t fallback = 21);
 // so that choosing it again reaches the same folder.
 class TRemoteDirHistory {
 public:
-    // Moves an existing folder to the front or inserts it there.
-    void Add(const std::string& folder);
+    // Moves an existing folder to the front or inserts it there; it shows
+    // as a server spelling names in `encoding` means it.
+    void Add(const std::string& folder, TNameEncoding encoding);
     void Clear();
     // The folders as shown.
     const QStringList& Items() const { return FItems; }

@@ -44,7 +44,7 @@ TFileExistsQuestion MakeQuestion(const TTransferContext& context, bool download,
 TListedFile ListedRemoteFile(const TSkiff& client, const std::string& remoteFile)
 {
     TListedFile listed;
-    const int index = client.Files ? client.Files->IndexOfName(ExtractRemoteName(remoteFile)) : -1;
+    const int index = client.Files ? client.Files->IndexOfName(ExtractRemoteName(remoteFile), client.NameEncoding) : -1;
     if (index < 0)
         return listed;
     listed.Found = true;

@@ -36,9 +36,9 @@ bool EnsureLocalFolder(const std::string& path)
 bool DownloadFile(TClientSteps& steps, const std::string& remotePath, const std::string& localDir)
 {
     const std::string name = ExtractRemoteName(remotePath);
-    const std::optional<std::string> target = JoinLocalName(localDir, name);
+    const std::optional<std::string> target = JoinLocalName(localDir, name, steps.Context().Client.NameEncoding);
     if (!target) {
-        steps.Context().Log(RunWords::RefusedLocalName, name);
+        steps.Context().LogRemote(RunWords::RefusedLocalName, name);
         return false;
     }
     if (IsLocalSymlink(*target)) {
@@ -55,7 +55,7 @@ public:
     bool FolderEntered(const TRemoteFolder& folder) override
     {
         std::optional<std::string> local =
-            Locals.empty() ? LocalRoot : JoinLocalName(Locals.back(), ExtractRemoteName(folder.Path));
+            Locals.empty() ? LocalRoot : JoinLocalName(Locals.back(), ExtractRemoteName(folder.Path), Steps.Context().Client.NameEncoding);
         Locals.push_back(local.value_or(std::string()));
         if (!local)
             return false;
@@ -72,7 +72,7 @@ public:
     }
     bool LinkFound(const TRemoteFolder&, const TRemoteEntry& link) override
     {
-        Steps.Context().Log(RunWords::LinkNotFollowed, link.Name + " -> " + link.Link);
+        Steps.Context().LogRemote(RunWords::LinkNotFollowed, link.Name + " -> " + link.Link);
         return true;
     }
     bool FolderDone(const std::string&, bool ok) override
@@ -99,7 +99,7 @@ std::string WithoutTrailingSlash(std::string path)
 bool DownloadFolder(TClientSteps& steps, const std::string& remotePath, const std::string& localDir)
 {
     const std::string remote = WithoutTrailingSlash(remotePath);
-    const std::optional<std::string> localRoot = JoinLocalName(localDir, ExtractRemoteName(remote));
+    const std::optional<std::string> localRoot = JoinLocalName(localDir, ExtractRemoteName(remote), steps.Context().Client.NameEncoding);
     if (remote.empty() || !localRoot)
         return false;
     TDownloadVisitor visitor(steps, *localRoot);

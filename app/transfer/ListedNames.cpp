@@ -1,20 +1,21 @@
 #include "app/transfer/ListedNames.h"
 
 #include "engine/Ftp.h"
-#include "platform/TextCodec.h"
+#include "engine/FtpNameCodec.h"
 
 #include <QString>
 
 namespace lb {
 
-namespace {
+// As the text a name shows on this server, so that names that are not
+// UTF-8 stay apart.
+std::string TListedNames::Folded(const std::string& name) const
+{
+    return ShownName(Encoding, name).toCaseFolded().toStdString();
+}
 
-// As the text a name shows, so that names that are not UTF-8 stay apart.
-std::string Folded(const std::string& name) { return DecodeText(name).toCaseFolded().toStdString(); }
-
-} // namespace
-
-TListedNames::TListedNames(const TSkiff& client) : Known(client.Files && client.Directories)
+TListedNames::TListedNames(const TSkiff& client)
+    : Known(client.Files && client.Directories), Encoding(client.NameEncoding)
 {
     if (!Known)
         return;

@@ -5,6 +5,8 @@
 // without being asked.
 #pragma once
 
+#include "engine/FtpTypes.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,8 +34,10 @@ public:
 
 private:
     TListedNames() = default;
+    std::string Folded(const std::string& name) const;
 
     bool Known = false;
+    TNameEncoding Encoding = TNameEncoding::Utf8;
     std::unordered_set<std::string> Names;
     std::unordered_map<std::string, int64_t> Sent;
 };

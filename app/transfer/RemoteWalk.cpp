@@ -74,7 +74,7 @@ bool TRemoteWalk::WalkContents(const TRemoteFolder& folder, int depth)
         if (IsDotEntry(sub.Name))
             continue;
         if (!IsSafeRemoteName(sub.Name)) {
-            Steps.Context().Log(RunWords::RefusedRemoteFolderName, sub.Name);
+            Steps.Context().LogRemote(RunWords::RefusedRemoteFolderName, sub.Name);
             ok = false;
         } else if (!sub.Link.empty()) {
             ok = Visitor.LinkFound(folder, sub) && ok;

@@ -6,7 +6,7 @@
 #include "app/transfer/LocalWalk.h"
 #include "app/transfer/TransferContext.h"
 #include "engine/Ftp.h"
-#include "platform/TextCodec.h"
+#include "engine/FtpNameCodec.h"
 
 namespace lb {
 
@@ -36,26 +36,25 @@ std::string Fill(const char* pattern, const std::string& value)
     return text;
 }
 
-// The name part of a local path or a remote name or path, as the user reads
-// it (the bytes need not be UTF-8).
+// The name part of a local path or a remote name or path, as bytes.
 std::string NamePart(const std::string& path)
 {
     const size_t slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.size() > 1 && name.back() == '/')
         name.pop_back();
-    return DecodeText(name).toStdString();
+    return name;
 }
 
 std::string Question(const TQuestionTexts& texts, const std::vector<std::string>& folders,
-                     const std::vector<std::string>& files, bool simple)
+                     const std::vector<std::string>& files, bool simple, TNameEncoding encoding)
 {
     const size_t count = folders.size() + files.size();
     if (count != 1)
         return Fill(texts.Several[simple], std::to_string(count));
     // The name as the text it reads as: the question is UTF-8 and the name
     // is the server's or the disk's bytes, GBK included.
-    const std::string name = DecodeText(NamePart(folders.empty() ? files.front() : folders.front())).toStdString();
+    const std::string name = ShownName(encoding, NamePart(folders.empty() ? files.front() : folders.front())).toStdString();
     return Fill(folders.empty() ? texts.OneFile[simple] : texts.OneFolder[simple], name);
 }
 
@@ -74,13 +73,14 @@ void Quietly(Run&& run)
 std::string UploadQuestion(const std::vector<std::string>& folders, const std::vector<std::string>& files,
                            bool simpleLanguage)
 {
-    return Question(UploadTexts, folders, files, simpleLanguage);
+    // Local names: read the way a disk's names are, UTF-8 first.
+    return Question(UploadTexts, folders, files, simpleLanguage, TNameEncoding::Utf8);
 }
 
 std::string DownloadQuestion(const std::vector<std::string>& folders, const std::vector<std::string>& files,
-                             bool simpleLanguage)
+                             bool simpleLanguage, TNameEncoding encoding)
 {
-    return Question(DownloadTexts, folders, files, simpleLanguage);
+    return Question(DownloadTexts, folders, files, simpleLanguage, encoding);
 }
 
 bool CanStartTransfer(const TTransferContext& context)
@@ -120,7 +120,7 @@ void DownloadCommand(TTransferContext& context, const std::vector<std::string>& 
     if (!CanStartTransfer(context) || localDir.empty() || (folders.empty() && files.empty()))
         return;
     context.State.OverwriteForAll = false;
-    if (confirm && !confirm(DownloadQuestion(folders, files, context.SimpleLanguage)))
+    if (confirm && !confirm(DownloadQuestion(folders, files, context.SimpleLanguage, context.Client.NameEncoding)))
         return;
     Quietly([&] { DownloadSelection(context, folders, files, localDir); });
 }

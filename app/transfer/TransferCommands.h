@@ -3,6 +3,8 @@
 // confirmation through the window and start the run.
 #pragma once
 
+#include "engine/FtpTypes.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,8 +18,9 @@ using TConfirm = std::function<bool(const std::string& question)>;
 
 std::string UploadQuestion(const std::vector<std::string>& folders, const std::vector<std::string>& files,
                            bool simpleLanguage);
+// The remote names read as a server spelling names in `encoding` means them.
 std::string DownloadQuestion(const std::vector<std::string>& folders, const std::vector<std::string>& files,
-                             bool simpleLanguage);
+                             bool simpleLanguage, TNameEncoding encoding);
 
 // Connected, not busy and no run going.
 bool CanStartTransfer(const TTransferContext& context);

@@ -1,5 +1,6 @@
 #include "app/transfer/TransferContext.h"
 
+#include "engine/FtpNameCodec.h"
 #include "platform/TextCodec.h"
 
 #include <exception>
@@ -9,6 +10,11 @@ namespace lb {
 void TTransferContext::Log(const TScriptText& text, const std::string& about) const
 {
     Log(text.In(SimpleLanguage).arg(DecodeText(about)).toStdString());
+}
+
+void TTransferContext::LogRemote(const TScriptText& text, const std::string& remoteName) const
+{
+    Log(text.In(SimpleLanguage).arg(ShownName(Client, remoteName)).toStdString());
 }
 
 void TTransferContext::ShowLocal(const std::string& path) const

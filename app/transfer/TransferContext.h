@@ -45,8 +45,11 @@ struct TTransferContext {
         if (Hooks.AddLogLine)
             Hooks.AddLogLine(line);
     }
-    // A log line in the interface's script about one path or name.
+    // A log line in the interface's script about one local path.
     void Log(const TScriptText& text, const std::string& about) const;
+    // The same about a name or path the server listed: it reads the way
+    // this connection spells names.
+    void LogRemote(const TScriptText& text, const std::string& remoteName) const;
     // The local pane follows the run only to show where it is: a folder
     // the pane cannot show is no reason to end the run.
     void ShowLocal(const std::string& path) const;

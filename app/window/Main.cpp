@@ -293,6 +293,7 @@ void TMainForm::CreateRemotePane()
 
     QueuePanel = Column(bsSkinSplitter3, "QueuePanel");
     QueueModel = new TQueueModel(this);
+    QueueModel->SetClient(Skiff1);
     ListViewSend = new TbsSkinQueueListView(QueuePanel);
     ListViewSend->setObjectName(QStringLiteral("ListViewSend"));
     ListViewSend->setModel(QueueModel);
@@ -482,7 +483,7 @@ void TMainForm::RefreshRemoteList(bool force)
 
 void TMainForm::AddRemoteDirHistory(const std::string& folder)
 {
-    RemoteDirHistory.Add(folder);
+    RemoteDirHistory.Add(folder, Skiff1->NameEncoding);
     ShowRemoteHistory();
 }
 
@@ -557,7 +558,7 @@ void TMainForm::Skiff1DirectoryChanged()
 {
     // A run lists the folders it walks itself.
     if (RunState.Running()) {
-        RemoteFileDirectory->SetEditText(ShownName(Skiff1->CurrentDirectory));
+        RemoteFileDirectory->SetEditText(ShownName(*Skiff1, Skiff1->CurrentDirectory));
         return;
     }
     Skiff1->List();

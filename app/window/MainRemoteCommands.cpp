@@ -208,7 +208,7 @@ void TMainForm::RemoteFileReNameClick()
         const QString caption = Text(QStringLiteral("远程重命名"), QStringLiteral("遠程重命名"));
         const QString prompt = Text(QStringLiteral("请输入新文件名称."), QStringLiteral("請輸入新文件名稱."));
         for (const std::string& name : names) {
-            const QString old = ShownName(name);
+            const QString old = ShownName(*Skiff1, name);
             QString value = old;
             // A refused name asks again for the same entry, from its old name.
             while (InputQuery(this, caption, prompt, value) && value != old && !value.isEmpty()) {
@@ -245,7 +245,7 @@ void TMainForm::RemoteFileDeleteClick()
     // Taken before the question: what was selected is what goes, link or
     // folder as its own row says.
     const std::vector<SkiffFileInfo> folderEntries = SkiffListView1->GetSelectedEntries(true);
-    if (MessageBox(this, RemoteDeleteQuestion(folders, files, SimpleLanguage), windowTitle(), mtConfirmation, mbOKCancel) != IDOK)
+    if (MessageBox(this, RemoteDeleteQuestion(folders, files, SimpleLanguage, Skiff1->NameEncoding), windowTitle(), mtConfirmation, mbOKCancel) != IDOK)
         return;
     if (!ClientReady())
         return;
@@ -268,7 +268,7 @@ void TMainForm::RemoteFileMoveClick()
         return;
     {
         TModeHold hold(*this, TRunMode::RemoteMove);
-        const QString current = ShownName(Skiff1->CurrentDirectory);
+        const QString current = ShownName(*Skiff1, Skiff1->CurrentDirectory);
         QString target = current;
         if (!InputQuery(this, Text(QStringLiteral("移动文件"), QStringLiteral("移動文件")),
                         Text(QStringLiteral("将文件移动到..."), QStringLiteral("將文件移動到...")), target))
@@ -337,7 +337,7 @@ void TMainForm::RemoteFilePropertyClick()
     } else {
         const std::string& name = names.front();
         const bool folder = !folders.empty();
-        form.PropertyFileName->setText(ShownName(name));
+        form.PropertyFileName->setText(ShownName(*Skiff1, name));
         form.PropertyIcon->setPixmap(QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon).pixmap(32, 32));
         // The row's own entry: another with a name differing only in case
         // may stand beside it.
@@ -354,7 +354,7 @@ void TMainForm::RemoteFilePropertyClick()
         form.PropertyDate->setText(dateLabel + QString::fromStdString(entry.Date));
         form.PermissionText = QString::fromStdString(entry.Attributes);
     }
-    form.PropertyPosition->setText(QStringLiteral("位置：") + ShownName(Skiff1->CurrentDirectory));
+    form.PropertyPosition->setText(QStringLiteral("位置：") + ShownName(*Skiff1, Skiff1->CurrentDirectory));
     if (form.ShowModal() != QDialog::Accepted || !form.PermissionChanged)
         return;
     // Only one to three octal digits ever reach the SITE CHMOD command.
@@ -385,7 +385,7 @@ void TMainForm::RemoteFileExecuteClick()
     const std::optional<int64_t> size = SizeTextValue(SkiffListView1->GetSelectedEntries(false).front().Size);
     const std::string folder = LocalPathString(JamShellList1->Path());
     // A name that is no single component is never downloaded under it.
-    const std::optional<std::string> joined = JoinLocalName(folder, name);
+    const std::optional<std::string> joined = JoinLocalName(folder, name, Skiff1->NameEncoding);
     const TLocalStamp before = LocalStampOf(joined.value_or(std::string()));
     // An answer given for all files of an earlier run does not decide this one.
     RunState.OverwriteForAll = false;

@@ -1,5 +1,6 @@
 #include "app/window/PaneRules.h"
 
+#include "engine/FtpNameCodec.h"
 #include "platform/LocalFiles.h"
 #include "platform/LocalPath.h"
 #include "platform/TextCodec.h"
@@ -80,13 +81,13 @@ QString BadFileNameText(bool simpleLanguage)
 bool MoveTargetAllowed(const QString& target) { return !HoldsAny(target, QStringLiteral("\"*:<>?|") + LineBreaks); }
 
 QString RemoteDeleteQuestion(const std::vector<std::string>& folders, const std::vector<std::string>& files,
-                             bool simpleLanguage)
+                             bool simpleLanguage, TNameEncoding encoding)
 {
     const size_t count = folders.size() + files.size();
     if (count != 1)
         return DeleteQuestion(TLocalKind::Other, QString(), static_cast<qsizetype>(count), false, simpleLanguage);
     const bool folder = !folders.empty();
-    const QString name = DecodeText(folder ? folders.front() : files.front());
+    const QString name = ShownName(encoding, folder ? folders.front() : files.front());
     return DeleteQuestion(folder ? TLocalKind::Folder : TLocalKind::File, name, 1, false, simpleLanguage);
 }
 

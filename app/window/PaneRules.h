@@ -4,6 +4,8 @@
 // downloaded files may be handed to the desktop's opener.
 #pragma once
 
+#include "engine/FtpTypes.h"
+
 #include <QString>
 
 #include <string>
@@ -22,10 +24,10 @@ QString BadFileNameText(bool simpleLanguage);
 // " * : < > ? | and no CR, LF or NUL.
 bool MoveTargetAllowed(const QString& target);
 
-// The remote delete question: one folder or one file by name, several by
-// their count.
+// The remote delete question: one folder or one file by name (read as a
+// server spelling names in `encoding` means it), several by their count.
 QString RemoteDeleteQuestion(const std::vector<std::string>& folders, const std::vector<std::string>& files,
-                             bool simpleLanguage);
+                             bool simpleLanguage, TNameEncoding encoding);
 
 // What a local path is, as the delete question names it.
 enum class TLocalKind { Folder, File, Other };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <vector>
 #include <string>
 
@@ -19,19 +20,71 @@ TEST(FtpNameCodec, ListedNamesShowAndBecomeLocalNamesAsTheirText)
 {
     for (const ByteName& name : SampleNames()) {
         SCOPED_TRACE(name.Kind);
-        EXPECT_EQ(ShownName(name.Bytes).toStdString(), name.Utf8);
-        EXPECT_EQ(JoinLocalName("/tmp/x", name.Bytes), "/tmp/x/" + name.Utf8);
+        EXPECT_EQ(ShownName(TNameEncoding::Utf8, name.Bytes).toStdString(), name.Utf8);
+        EXPECT_EQ(JoinLocalName("/tmp/x", name.Bytes, TNameEncoding::Utf8), "/tmp/x/" + name.Utf8);
     }
     // The folder part is the local side's own bytes and stays as it is.
-    EXPECT_EQ(JoinLocalName("/tmp/\xC4\xBF\xC2\xBC/", "\xD6\xD0\xCE\xC4"), "/tmp/\xC4\xBF\xC2\xBC/中文");
+    EXPECT_EQ(JoinLocalName("/tmp/\xC4\xBF\xC2\xBC/", "\xD6\xD0\xCE\xC4", TNameEncoding::Utf8), "/tmp/\xC4\xBF\xC2\xBC/中文");
+}
+
+// Many GBK names are also well-formed UTF-8. A connection known to speak
+// GB18030 reads such bytes as GB18030; one that is not keeps reading UTF-8
+// first. Either way the local name is the shown text.
+TEST(FtpNameCodec, ASettledConnectionReadsGb18030BeforeUtf8)
+{
+    struct Case {
+        const char* Why;
+        std::string Bytes;
+        const char* OnUtf8;
+        const char* OnGb18030;
+    };
+    const Case cases[] = {
+        {"目录 in GBK, also UTF-8", "\xC4\xBF\xC2\xBC", "Ŀ¼", "目录"},
+        {"通知 in GBK, also UTF-8", "\xCD\xA8\xD6\xAA", "\xCD\xA8\xD6\xAA", "通知"},
+        {"GBK that is not UTF-8", "\xD6\xD0\xCE\xC4\xCE\xC4\xBC\xFE.txt", "中文文件.txt", "中文文件.txt"},
+        {"café in Latin-1 (neither)", "caf\xE9", "café", "café"},
+        // Valid GB18030 wins on a GBK server, even where UTF-8 was meant.
+        {"café in UTF-8", "caf\xC3\xA9", "café", "caf茅"},
+        // (AD E6 is a user-defined GBK code, read into the private-use area.)
+        {"中文 in UTF-8", "\xE4\xB8\xAD\xE6\x96\x87", "中文", "涓\xEE\x85\x9F枃"},
+        {"UTF-8 that is not GB18030", "\xE6\x96\xB0\xE5\x90\x8D\xE5\xAD\x97", "新名字", "新名字"},
+        {"ASCII", "readme.txt", "readme.txt", "readme.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        for (const auto& [encoding, text] : {std::pair{TNameEncoding::Utf8, c.OnUtf8},
+                                             std::pair{TNameEncoding::Gb18030, c.OnGb18030}}) {
+            TSkiff client;
+            client.NameEncoding = encoding;
+            EXPECT_EQ(ShownName(client, c.Bytes).toStdString(), text);
+            EXPECT_EQ(JoinLocalName("/d", c.Bytes, encoding), "/d/" + std::string(text));
+        }
+    }
+}
+
+// Two GBK names whose UTF-8 readings differ only in letter case ("Ŀ¼" and
+// "ŀ¼") are two different names to a GBK server.
+TEST(FtpNameCodec, LookupIgnoringCaseComparesTheTextTheConnectionReads)
+{
+    TSkiffFileInfoList list;
+    list.Add("\xC4\xBF\xC2\xBC", "", "", "", "", "", "", ""); // 目录
+    const std::string other = "\xC5\x80\xC2\xBC";             // 艀录
+    EXPECT_EQ(list.IndexOfName(other, TNameEncoding::Gb18030), -1);
+    EXPECT_EQ(list.IndexOfName(other, TNameEncoding::Utf8), 0);
+
+    TSkiff client;
+    client.NameEncoding = TNameEncoding::Gb18030;
+    client.Directories->TakeFrom(list);
+    EXPECT_EQ(client.IndexOfDirectory(other), -1);
+    EXPECT_EQ(client.IndexOfDirectory("\xC4\xBF\xC2\xBC"), 0);
 }
 
 TEST(FtpNameCodec, TwentyGbkNamesKeepTwentyLocalNames)
 {
     std::set<std::string> locals;
     for (const auto& [bytes, text] : TwentyGbkNames()) {
-        EXPECT_EQ(JoinLocalName("/d", bytes), "/d/" + text);
-        locals.insert(*JoinLocalName("/d", bytes));
+        EXPECT_EQ(JoinLocalName("/d", bytes, TNameEncoding::Utf8), "/d/" + text);
+        locals.insert(*JoinLocalName("/d", bytes, TNameEncoding::Utf8));
     }
     EXPECT_EQ(locals.size(), TwentyGbkNames().size());
 }
@@ -39,7 +92,7 @@ TEST(FtpNameCodec, TwentyGbkNamesKeepTwentyLocalNames)
 TEST(FtpNameCodec, UnsafeNamesStayRefusedWhateverTheirEncoding)
 {
     for (const std::string& name : std::vector<std::string>{"", ".", "..", "a/b", "\xD6\xD0/..", std::string("\xD6\xD0\0x", 4)})
-        EXPECT_FALSE(JoinLocalName("/d", name).has_value()) << name;
+        EXPECT_FALSE(JoinLocalName("/d", name, TNameEncoding::Utf8).has_value()) << name;
 }
 
 TEST(FtpNameCodec, ListingSettlesTheEncodingOnlyOnGb18030Names)

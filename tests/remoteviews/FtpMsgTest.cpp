@@ -256,23 +256,33 @@ TEST_F(FtpMsgLog, ContinuationIndentFollowsTheLanguage)
 }
 
 // A server's reply or a command naming a GBK entry shows as its text; UTF-8
-// stays UTF-8 and the translated replies are unchanged.
+// stays UTF-8 and the translated replies are unchanged. On a connection
+// known to speak GBK, server text that is GBK and also well-formed UTF-8
+// reads as GBK, while the program's own lines stay the UTF-8 they are.
 TEST_F(FtpMsgLog, ServerTextShowsAsItsTextWhateverItsEncoding)
 {
     struct Case {
         const char* Name;
+        TNameEncoding Encoding;
         std::string Text;
         uint8_t Kind;
         std::vector<std::string> Shown;
     };
+    const TNameEncoding Utf8 = TNameEncoding::Utf8;
+    const TNameEncoding Gbk = TNameEncoding::Gb18030;
     const std::vector<Case> Cases = {
-        {"GBK welcome", "220-\xBB\xB6\xD3\xAD\xB9\xE2\xC1\xD9\r\n220 ok\r\n", mkReply, {"【回复】220-欢迎光临", "220 ok"}},
-        {"UTF-8 welcome", "220 \xE6\xAC\xA2\xE8\xBF\x8E\r\n", mkReply, {"【回复】220 欢迎"}},
-        {"GBK name in a command", "RETR /\xD6\xD0\xCE\xC4.txt", mkCommand, {"【命令】获取 /中文.txt 文件"}},
-        {"Latin-1 name in a command", "DELE caf\xE9.txt", mkCommand, {"【命令】删除 café.txt 文件"}},
+        {"GBK welcome", Utf8, "220-\xBB\xB6\xD3\xAD\xB9\xE2\xC1\xD9\r\n220 ok\r\n", mkReply, {"【回复】220-欢迎光临", "220 ok"}},
+        {"UTF-8 welcome", Utf8, "220 \xE6\xAC\xA2\xE8\xBF\x8E\r\n", mkReply, {"【回复】220 欢迎"}},
+        {"GBK name in a command", Utf8, "RETR /\xD6\xD0\xCE\xC4.txt", mkCommand, {"【命令】获取 /中文.txt 文件"}},
+        {"Latin-1 name in a command", Utf8, "DELE caf\xE9.txt", mkCommand, {"【命令】删除 café.txt 文件"}},
+        {"GBK that is also UTF-8, GBK server", Gbk, "CWD /\xC4\xBF\xC2\xBC", mkCommand, {"【命令】进入 /目录 目录"}},
+        {"GBK that is also UTF-8 in a reply", Gbk, "250 \xCD\xA8\xD6\xAA\r\n", mkReply, {"【回复】250 通知"}},
+        {"the program's own line, GBK server", Gbk, "\xE4\xB8\x8B\xE8\xBD\xBD\xE5\xAE\x8C\xE6\x88\x90\r\n", mkStatus,
+         {"【状态】下载完成"}},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
+        Client.NameEncoding = C.Encoding;
         Log->Clear();
         Log->Language = MLChina;
         Log->AddMessage(C.Text, C.Kind);

@@ -215,6 +215,20 @@ TEST_F(TreeTest, NamesInAnyEncodingShowAsTheirTextAndKeepTheirBytes)
     EXPECT_EQ(TSkiffTreeView::NodeName(Gbk), "\xD0\xC2\xC3\xFB\xD7\xD6");
 }
 
+// "目录" in GBK is also well-formed UTF-8 ("Ŀ¼"): on a server known to
+// speak GBK it shows as GBK.
+TEST_F(TreeTest, OnAGbkServerGbkNamesThatAreAlsoUtf8ShowAsGbk)
+{
+    Login("bob");
+    Client.NameEncoding = TNameEncoding::Gb18030;
+    const std::string Catalog = "\xC4\xBF\xC2\xBC";
+    Listing("/", {{Catalog, ""}});
+    QTreeWidgetItem* Node = Child(Tree.CurrentSiteRoot(), Catalog);
+    ASSERT_NE(Node, nullptr);
+    EXPECT_EQ(Node->text(0), QStringLiteral("目录"));
+    EXPECT_EQ(TSkiffTreeView::FolderPath(Node), "/" + Catalog);
+}
+
 TEST_F(TreeTest, NodePathEncodesEveryName)
 {
     Login("bob");

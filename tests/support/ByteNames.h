@@ -28,8 +28,8 @@ std::map<std::string, std::string> ByteTreeAt(const std::string& root);
 void ClearFolderAt(const std::string& root);
 
 // Twenty everyday names, GBK bytes -> the text they read as. None of them
-// is also valid UTF-8 (a few GBK names are, "通知" for one, and then read as
-// UTF-8 like any other UTF-8 name).
+// is also valid UTF-8 (a few GBK names are, "通知" for one: those read as
+// GBK only once the connection has shown itself to speak GBK).
 const std::vector<std::pair<std::string, std::string>>& TwentyGbkNames();
 
 // Sample names: GBK, UTF-8 and Latin-1 bytes with the text each shows.

@@ -16,11 +16,15 @@ const std::string Utf8 = "/\xE8\xB5\x84\xE6\x96\x99"; // /资料 in UTF-8
 TEST(RemoteDirHistory, ShowsTextAndGivesBackTheBytesOfEachFolder)
 {
     TRemoteDirHistory history;
-    history.Add("/");
-    history.Add(Gbk);
-    history.Add("/pub");
-    history.Add(Gbk); // moves to the front, once
-    EXPECT_EQ(history.Items(), (QStringList{QStringLiteral("/资料"), QStringLiteral("/pub"), QStringLiteral("/")}));
+    history.Add("/", TNameEncoding::Gb18030);
+    history.Add(Gbk, TNameEncoding::Gb18030);
+    history.Add("/pub", TNameEncoding::Gb18030);
+    history.Add(Gbk, TNameEncoding::Gb18030); // moves to the front, once
+    // GBK bytes that are also UTF-8 show as the GBK server means them.
+    history.Add("/\xC4\xBF\xC2\xBC", TNameEncoding::Gb18030);
+    EXPECT_EQ(history.Items(), (QStringList{QStringLiteral("/目录"), QStringLiteral("/资料"), QStringLiteral("/pub"),
+                                            QStringLiteral("/")}));
+    EXPECT_EQ(history.FolderShownAs(QStringLiteral("/目录")), "/\xC4\xBF\xC2\xBC");
     EXPECT_EQ(history.FolderShownAs(QStringLiteral("/资料")), Gbk);
     EXPECT_EQ(history.FolderShownAs(QStringLiteral("/pub")), "/pub");
     EXPECT_EQ(history.FolderShownAs(QStringLiteral("/other")), "");

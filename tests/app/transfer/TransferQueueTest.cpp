@@ -77,8 +77,12 @@ TEST_F(QueueRun, CommandsConfirmAndRefuseDuringARun)
     EXPECT_EQ(Rig.Queue.Count(), 2);
     UploadCommand(Rig.Context, {Local + "/one.txt"}, [](const std::string&) { return true; });
     EXPECT_EQ(ReadFile(Rig.Remote("../one.txt")), "<missing>"); // the anonymous root is read-only
-    EXPECT_EQ(DownloadQuestion({"/a/dir"}, {}, false), "   您是否確定要下載“dir”目錄？");
-    EXPECT_EQ(DownloadQuestion({"d"}, {"f1", "f2"}, true), "   您是否确定要下载 3 个选定的文件或目录？");
+    EXPECT_EQ(DownloadQuestion({"/a/dir"}, {}, false, TNameEncoding::Utf8), "   您是否確定要下載“dir”目錄？");
+    EXPECT_EQ(DownloadQuestion({"d"}, {"f1", "f2"}, true, TNameEncoding::Utf8),
+              "   您是否确定要下载 3 个选定的文件或目录？");
+    // 目录 in GBK is also UTF-8: a GBK server means the Chinese name.
+    EXPECT_EQ(DownloadQuestion({"/a/\xC4\xBF\xC2\xBC/"}, {}, true, TNameEncoding::Gb18030),
+              "   您是否确定要下载“目录”目录？");
     // A name that is not UTF-8 is asked about as it reads.
     EXPECT_EQ(UploadQuestion({}, {"/x/\xD6\xD0.txt"}, true), "   您是否确定要上传“中.txt”文件？");
     EXPECT_EQ(UploadQuestion({"/x/caf\xE9/"}, {}, true), "   您是否确定要上传“café”目录？");

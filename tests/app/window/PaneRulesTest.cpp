@@ -43,11 +43,14 @@ TEST(PaneRulesTest, MoveTargetsArePathsWithoutWildcardsOrColons)
 
 TEST(PaneRulesTest, RemoteDeleteQuestionNamesOneEntryOrCountsSeveral)
 {
-    EXPECT_EQ(RemoteDeleteQuestion({"docs"}, {}, true), QString::fromUtf8("   您是否确定要删除“docs”目录？"));
-    EXPECT_EQ(RemoteDeleteQuestion({}, {"<b>x</b>"}, true), QString::fromUtf8("   您是否确定要删除“<b>x</b>”文件？"));
-    EXPECT_EQ(RemoteDeleteQuestion({"a"}, {"b", "c"}, false), QString::fromUtf8("   您是否確定要刪除 3 個選定的文件或目錄？"));
+    EXPECT_EQ(RemoteDeleteQuestion({"docs"}, {}, true, TNameEncoding::Utf8), QString::fromUtf8("   您是否确定要删除“docs”目录？"));
+    EXPECT_EQ(RemoteDeleteQuestion({}, {"<b>x</b>"}, true, TNameEncoding::Utf8), QString::fromUtf8("   您是否确定要删除“<b>x</b>”文件？"));
+    EXPECT_EQ(RemoteDeleteQuestion({"a"}, {"b", "c"}, false, TNameEncoding::Utf8), QString::fromUtf8("   您是否確定要刪除 3 個選定的文件或目錄？"));
     // A name holding a placeholder stays as it is.
-    EXPECT_EQ(RemoteDeleteQuestion({}, {"%1%2"}, true), QString::fromUtf8("   您是否确定要删除“%1%2”文件？"));
+    EXPECT_EQ(RemoteDeleteQuestion({}, {"%1%2"}, true, TNameEncoding::Utf8), QString::fromUtf8("   您是否确定要删除“%1%2”文件？"));
+    // 目录 in GBK is also UTF-8; a GBK server means the Chinese name.
+    EXPECT_EQ(RemoteDeleteQuestion({"\xC4\xBF\xC2\xBC"}, {}, true, TNameEncoding::Gb18030),
+              QString::fromUtf8("   您是否确定要删除“目录”目录？"));
 }
 
 TEST(PaneRulesTest, LocalDeleteQuestionByWhatThePathIs)

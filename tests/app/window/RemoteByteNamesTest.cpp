@@ -22,6 +22,9 @@ const std::string File = "\xD6\xD0\xCE\xC4\xCE\xC4\xBC\xFE.txt";     // 中文�
 const std::string Report = "\xB1\xA8\xB8\xE6.txt";                   // 报告.txt
 const std::string Renamed = "\xB8\xC4\xC3\xFB\xBA\xF3.txt";          // 改名后.txt
 const std::string NewFolder = "\xD0\xC2\xBD\xA8\xCE\xC4\xBC\xFE\xBC\xD0"; // 新建文件夹
+// GBK bytes that are also well-formed UTF-8 ("Ŀ¼" and "֪ͨ" read that way).
+const std::string Catalog = "\xC4\xBF\xC2\xBC";       // 目录
+const std::string Notice = "\xCD\xA8\xD6\xAA.txt";    // 通知.txt
 
 class RemoteByteNamesTest : public ::testing::Test {
 protected:
@@ -60,6 +63,23 @@ protected:
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(F->SkiffListView1->ActiveView(), &press);
         Settle();
+    }
+    // The remote path the queue row added for `name` shows.
+    QString QueuedRemoteText(const std::string& name)
+    {
+        SelectRemote(*F, {name});
+        F->RunCommand(TCommand::RemoteFileAddQueue);
+        const int last = F->QueueModel->Count() - 1;
+        return last < 0 ? QString() : F->QueueModel->index(last, TQueueModel::colRemote).data().toString();
+    }
+    // Deletes `name` from the remote list; the question asked (empty: none).
+    QString DeleteRemote(const std::string& name)
+    {
+        TBoxes boxes;
+        SelectRemote(*F, {name});
+        F->RunCommand(TCommand::RemoteFileDelete);
+        EXPECT_TRUE(WaitForRemote(*F, name, false));
+        return boxes.Texts.empty() ? QString() : boxes.Texts.front();
     }
     // The name column of the remote list as shown.
     std::set<QString> ShownNames() const
@@ -152,21 +172,61 @@ TEST_F(RemoteByteNamesTest, BrowseDownloadRenameMakeAndDeleteKeepTheServersBytes
                                                   {"资料/新建文件夹/报告.txt", "report"}}));
 
     // A queue row names the folder by its text.
-    SelectRemote(*F, {Folder});
-    F->RunCommand(TCommand::RemoteFileAddQueue);
-    ASSERT_EQ(F->QueueModel->Count(), 1);
-    EXPECT_EQ(F->QueueModel->index(0, TQueueModel::colRemote).data().toString(), QStringLiteral("/upload/资料"));
+    EXPECT_EQ(QueuedRemoteText(Folder), QStringLiteral("/upload/资料"));
+    EXPECT_EQ(F->QueueModel->Count(), 1);
 
     // Delete: the question names the folder; everything below it goes.
+    const QString question = DeleteRemote(Folder);
+    EXPECT_TRUE(question.contains(QStringLiteral("资料"))) << question.toStdString();
+    EXPECT_TRUE(NamesAt(Server->UploadDir()).empty());
+}
+
+// On a server that has shown itself to speak GBK, a GBK name that is also
+// well-formed UTF-8 reads as GBK everywhere and lands on disk as its text.
+TEST_F(RemoteByteNamesTest, GbkNamesThatAreAlsoUtf8ReadAsGbkOnAGbkServer)
+{
+    ASSERT_TRUE(WriteBytesAt(OnServer(File), "zh"));
+    ASSERT_TRUE(MakeFolderAt(OnServer(Catalog)));
+    ASSERT_TRUE(WriteBytesAt(OnServer(Catalog + "/" + Notice), "notice"));
+
+    TypeFolder(QStringLiteral("/upload"));
+    ASSERT_TRUE(WaitForRemote(*F, Catalog));
+    EXPECT_EQ(F->Skiff1->NameEncoding, TNameEncoding::Gb18030);
+    EXPECT_EQ(ShownNames(), (std::set<QString>{QStringLiteral("资料"), QStringLiteral("目录"),
+                                               QStringLiteral("中文文件.txt")}));
+    EXPECT_FALSE(SaveScreenshot(*F, QStringLiteral("remote-gbk-names-also-utf8")).isEmpty());
+
+    SelectRemote(*F, {Catalog});
+    PressEnterOnList();
+    ASSERT_EQ(F->Skiff1->CurrentDirectory, "/upload/" + Catalog);
+    ASSERT_TRUE(WaitForRemote(*F, Notice));
+    EXPECT_EQ(ShownNames(), std::set<QString>{QStringLiteral("通知.txt")});
+    EXPECT_EQ(F->RemoteFileDirectory->Edit()->text(), QStringLiteral("/upload/目录"));
+    EXPECT_GE(F->RemoteFileDirectory->findText(QStringLiteral("/upload/目录")), 0);
+
+    TypeFolder(QStringLiteral("/upload"));
+    ASSERT_TRUE(WaitForRemote(*F, Catalog));
     {
         TBoxes boxes;
-        SelectRemote(*F, {Folder});
-        F->RunCommand(TCommand::RemoteFileDelete);
-        ASSERT_TRUE(WaitForRemote(*F, Folder, false));
-        ASSERT_FALSE(boxes.Texts.empty());
-        EXPECT_TRUE(boxes.Texts.front().contains(QStringLiteral("资料"))) << boxes.Texts.front().toStdString();
+        SelectRemote(*F, {Catalog});
+        F->RunCommand(TCommand::RemoteFileDownLoad);
+        Settle();
+        for (const QString& text : boxes.Texts)
+            EXPECT_FALSE(text.contains(QStringLiteral("Ŀ¼"))) << text.toStdString();
     }
-    EXPECT_TRUE(NamesAt(Server->UploadDir()).empty());
+    EXPECT_EQ(ByteTreeAt(Local.path().toStdString()),
+              (std::map<std::string, std::string>{{"目录/", ""}, {"目录/通知.txt", "notice"}}));
+
+    EXPECT_EQ(QueuedRemoteText(Catalog), QStringLiteral("/upload/目录"));
+    const QString question = DeleteRemote(Catalog);
+    EXPECT_TRUE(question.contains(QStringLiteral("“目录”"))) << question.toStdString();
+    EXPECT_EQ(NamesAt(Server->UploadDir()), (std::vector<std::string>{File, Folder}));
+
+    // The commands and replies naming the folder read as GBK too.
+    const QString log = LogText(*F);
+    EXPECT_TRUE(log.contains(QStringLiteral("/upload/目录"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Ŀ¼"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QChar(0xFFFD)));
 }
 
 } // namespace
