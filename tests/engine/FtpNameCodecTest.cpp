@@ -43,10 +43,13 @@ TEST(FtpNameCodec, ASettledConnectionReadsGb18030BeforeUtf8)
         {"通知 in GBK, also UTF-8", "\xCD\xA8\xD6\xAA", "\xCD\xA8\xD6\xAA", "通知"},
         {"GBK that is not UTF-8", "\xD6\xD0\xCE\xC4\xCE\xC4\xBC\xFE.txt", "中文文件.txt", "中文文件.txt"},
         {"café in Latin-1 (neither)", "caf\xE9", "café", "café"},
-        // Valid GB18030 wins on a GBK server, even where UTF-8 was meant.
+        // Two-byte UTF-8 meets GBK: valid GB18030 wins on a GBK server, even
+        // where UTF-8 was meant.
         {"café in UTF-8", "caf\xC3\xA9", "café", "caf茅"},
-        // (AD E6 is a user-defined GBK code, read into the private-use area.)
-        {"中文 in UTF-8", "\xE4\xB8\xAD\xE6\x96\x87", "中文", "涓\xEE\x85\x9F枃"},
+        // Chinese written in UTF-8 (three-byte sequences) stays itself, also
+        // where its bytes would read as GB18030.
+        {"中文 in UTF-8", "\xE4\xB8\xAD\xE6\x96\x87", "中文", "中文"},
+        {"报告.txt in UTF-8", "\xE6\x8A\xA5\xE5\x91\x8A.txt", "报告.txt", "报告.txt"},
         {"UTF-8 that is not GB18030", "\xE6\x96\xB0\xE5\x90\x8D\xE5\xAD\x97", "新名字", "新名字"},
         {"ASCII", "readme.txt", "readme.txt", "readme.txt"},
     };
