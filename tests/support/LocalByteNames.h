@@ -4,12 +4,12 @@
 // in between converts a name.
 #pragma once
 
+#include "support/ByteNames.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 
-#include <algorithm>
-#include <dirent.h>
-#include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,28 +33,15 @@ inline const QByteArray GbkFolder = "\xB2\xE2\xCA\xD4";
 inline const TByteName GbkInner{"GBK file in the GBK folder", "\xB1\xA8\xB8\xE6.txt", "inner gbk"};
 inline const TByteName PlainInner{"plain file in the GBK folder", "after.txt", "after the GBK names"};
 
+inline std::string Std(const QByteArray& bytes) { return bytes.toStdString(); }
+
 inline bool WriteBytesFile(const QByteArray& path, const QByteArray& content)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, content.constData(), size_t(content.size())) == content.size();
-    return ::close(fd) == 0 && ok;
+    return WriteBytesAt(Std(path), Std(content), 0644);
 }
 
 // The file's content, or "<missing>".
-inline QByteArray ReadBytesFile(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return "<missing>";
-    QByteArray content;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
-        content.append(buffer, got);
-    ::close(fd);
-    return content;
-}
+inline QByteArray ReadBytesFile(const QByteArray& path) { return QByteArray::fromStdString(ReadBytesAt(Std(path))); }
 
 inline bool BytesPathExists(const QByteArray& path)
 {
@@ -66,26 +53,19 @@ inline bool BytesPathExists(const QByteArray& path)
 inline QByteArrayList BytesFolderNames(const QByteArray& folder)
 {
     QByteArrayList names;
-    if (DIR* dir = ::opendir(folder.constData())) {
-        while (const dirent* entry = ::readdir(dir))
-            if (QByteArray name = entry->d_name; name != "." && name != "..")
-                names.append(name);
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
+    for (const std::string& name : NamesAt(Std(folder)))
+        names.append(QByteArray::fromStdString(name));
     return names;
 }
 
-// Removes a tree by its bytes (Qt's clean-up of a temporary folder cannot
-// name what is not UTF-8).
+// Removes a tree by its bytes, the folder or file itself too.
 inline void RemoveBytesTree(const QByteArray& path)
 {
     struct stat info {};
     if (::lstat(path.constData(), &info) != 0)
         return;
     if (S_ISDIR(info.st_mode)) {
-        for (const QByteArray& name : BytesFolderNames(path))
-            RemoveBytesTree(path + '/' + name);
+        ClearFolderAt(Std(path));
         ::rmdir(path.constData());
     } else {
         ::unlink(path.constData());
