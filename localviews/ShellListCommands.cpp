@@ -3,10 +3,8 @@
 // in place.
 #include "localviews/ShellList.h"
 
-#include "platform/LocalPath.h"
-#include "platform/shell/ShellWords.h"
-
 #include "localviews/ShellLink.h"
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "platform/shell/ShellClipboard.h"
 #include "platform/shell/ShellOperationUi.h"
@@ -15,7 +13,6 @@
 
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -28,7 +27,6 @@ enum class TOutcome { Done, Skipped, Failed, Cancelled };
 // Paths here are local path texts: the system gets their bytes, the user
 // their decoded form.
 QByteArray Bytes(const QString& path) { return LocalPathBytes(path); }
-
 
 bool Exists(const QString& path, struct stat* info = nullptr)
 {

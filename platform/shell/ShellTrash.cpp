@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +16,6 @@
 namespace lb {
 
 namespace {
-
 
 bool WriteAll(int fd, const QByteArray& bytes)
 {

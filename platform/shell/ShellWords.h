@@ -78,10 +78,10 @@ struct TShellWords {
 // The words in use, and their replacement (views show them when they next
 // fill themselves).
 const TShellWords& ShellWords();
+void SetShellWords(const TShellWords& words);
 
 // The system's refusal (an errno value) in the interface's words; strerror
 // speaks the C locale's language.
 QString ShellErrnoText(int error);
-void SetShellWords(const TShellWords& words);
 
 } // namespace lb
