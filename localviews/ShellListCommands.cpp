@@ -233,10 +233,7 @@ void TJamShellList::EnterFolder(const TJamShellListItem& item)
         SetPath(LocalPathText(QByteArrayView(target.get())));
         return;
     }
-    RequireReadable(item.Object.ID);
-    Browser.OpenID(item.Object.ID);
-    TellLinkFolder();
-    Populate();
+    SetFolderID(item.Object.ID);
 }
 
 bool TJamShellList::InvokeItemCommand(const QString& verb)
