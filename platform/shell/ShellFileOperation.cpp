@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,6 +94,18 @@ QStringList ChildNames(const QString& folder, int& error)
     return names;
 }
 
+// The bytes a copy of `path` moves: a file's size, or the sizes of the files
+// below a folder (links not followed).
+int64_t CopySize(const QString& path)
+{
+    struct stat info {};
+    if (lstat(Bytes(path).constData(), &info) != 0)
+        return 0;
+    if (S_ISDIR(info.st_mode))
+        return ShellFolderSize(path, std::numeric_limits<int64_t>::max());
+    return S_ISREG(info.st_mode) ? static_cast<int64_t>(info.st_size) : 0;
+}
+
 // One running operation: its callbacks, its progress and the first error of
 // the source being worked on.
 class TOperationRun {
@@ -124,7 +137,6 @@ private:
         return Callbacks.AskConflict ? Callbacks.AskConflict(LocalPathDisplay(target), isFolder) : ConflictSkip;
     }
 
-    int64_t SizeOf(const QString& path, int depth);
     TOutcome One(const QString& source, const QString& destination);
     TOutcome Copy(const QString& source, const QString& target, int depth, bool merging);
     TOutcome CopyFile(const QString& source, const QString& target, const struct stat& info, bool replace);
@@ -135,20 +147,6 @@ private:
     // Decides a conflict at `target`: Done means go ahead (replace or merge).
     TOutcome Conflict(const QString& source, const QString& target, const struct stat& sourceInfo, bool& replace);
 };
-
-int64_t TOperationRun::SizeOf(const QString& path, int depth)
-{
-    struct stat info {};
-    if (depth > MaxDepth || lstat(Bytes(path).constData(), &info) != 0)
-        return 0;
-    if (!S_ISDIR(info.st_mode))
-        return S_ISREG(info.st_mode) ? static_cast<int64_t>(info.st_size) : 0;
-    int error = 0;
-    int64_t total = 0;
-    for (const QString& name : ChildNames(path, error))
-        total += SizeOf(JoinPath(path, name), depth + 1);
-    return total;
-}
 
 TOutcome TOperationRun::Conflict(const QString& source, const QString& target, const struct stat& sourceInfo, bool& replace)
 {
@@ -394,7 +392,7 @@ TShellOpResult TOperationRun::Run(const QStringList& sources, const QString& des
         }
     }
     for (const QString& source : sources)
-        Total += byBytes ? SizeOf(source, 0) : 1;
+        Total += byBytes ? CopySize(source) : 1;
     for (int i = 0; i < sources.size(); ++i) {
         const QString source = QDir::cleanPath(sources[i]);
         Error.clear();

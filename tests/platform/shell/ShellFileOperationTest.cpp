@@ -122,6 +122,28 @@ TEST_F(ShellFileOperationTest, CancelFromProgressLeavesNoPartialFile)
     EXPECT_TRUE(QDir(Dst()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
+// A copy's progress runs to the bytes of every file it copies: those of a
+// file given and those below a folder given, links not followed.
+TEST_F(ShellFileOperationTest, CopyProgressCountsTheFilesBelowFolders)
+{
+    TShellTestEnv::MakeFile(Src() + "/tree/a", "12345");
+    TShellTestEnv::MakeFile(Src() + "/tree/sub/b", "678");
+    const QString loose = TShellTestEnv::MakeFile(Src() + "/loose", "90");
+    ASSERT_TRUE(QFile::link(loose, Src() + "/tree/link"));
+    int64_t last = -1;
+    int64_t seenTotal = -1;
+    TShellOpCallbacks callbacks;
+    callbacks.Progress = [&](int64_t done, int64_t total, const QString&) {
+        last = done;
+        seenTotal = total;
+        return true;
+    };
+    const TShellOpResult result = ShellFileOperation(TShellOp::Copy, {Src() + "/tree", loose}, Dst(), callbacks);
+    EXPECT_TRUE(result.Ok()) << result.Errors.join(u'\n').toStdString();
+    EXPECT_EQ(seenTotal, 10);
+    EXPECT_EQ(last, 10);
+}
+
 TEST_F(ShellFileOperationTest, DeletingALinkToAFolderKeepsTheFolderContents)
 {
     for (TShellOp op : {TShellOp::Trash, TShellOp::Delete}) {
