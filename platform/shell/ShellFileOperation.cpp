@@ -94,6 +94,9 @@ QStringList ChildNames(const QString& folder, int& error)
     return names;
 }
 
+// An error message: the path as the user reads it, then why.
+QString PathError(const QString& path, const QString& why) { return LocalPathDisplay(path) + QStringLiteral(": ") + why; }
+
 // The bytes a copy of `path` moves: a file's size, or the sizes of the files
 // below a folder (links not followed).
 int64_t CopySize(const QString& path)
@@ -124,7 +127,7 @@ private:
     TOutcome Fail(const QString& path, const QString& why)
     {
         if (Error.isEmpty())
-            Error = LocalPathDisplay(path) + QStringLiteral(": ") + why;
+            Error = PathError(path, why);
         return TOutcome::Failed;
     }
     bool Tick(int64_t bytes, const QString& current)
@@ -386,7 +389,7 @@ TShellOpResult TOperationRun::Run(const QStringList& sources, const QString& des
         if (!QDir::isAbsolutePath(destination) || lstat(Bytes(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
             for (const QString& source : sources) {
                 result.Failed.append(source);
-                result.Errors.append(LocalPathDisplay(destination) + QStringLiteral(": ") + ShellWords().NotAFolder);
+                result.Errors.append(PathError(destination, ShellWords().NotAFolder));
             }
             return result;
         }
@@ -432,7 +435,7 @@ QString ShellRename(const QString& path, const QString& newName)
     if (!IsValidNewName(newName))
         return ShellWords().NameNotAllowed.arg(newName);
     if (!QDir::isAbsolutePath(path))
-        return LocalPathDisplay(path) + QStringLiteral(": ") + ShellWords().NotAbsolutePath;
+        return PathError(path, ShellWords().NotAbsolutePath);
     const QString target = JoinPath(path.left(path.lastIndexOf(u'/') + 1), newName);
     if (target == path)
         return {};
