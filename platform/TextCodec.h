@@ -13,6 +13,10 @@ namespace lb {
 // True when `bytes` is well-formed UTF-8 (no over-long forms, no surrogates).
 bool IsUtf8(std::string_view bytes);
 
+// The length of the well-formed UTF-8 sequence that starts `bytes`; 0 when
+// none does (or `bytes` is empty).
+std::size_t Utf8SequenceLength(std::string_view bytes);
+
 // True when `bytes` is not UTF-8 but decodes as GB18030 without an error.
 bool IsGb18030Only(std::string_view bytes);
 
