@@ -1,6 +1,7 @@
 #include "platform/TextCodec.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -66,15 +67,21 @@ bool IsGb18030Only(std::string_view bytes)
     return ok;
 }
 
-QString DecodeText(std::string_view bytes)
+std::optional<QString> DecodeUtf8OrGb18030(std::string_view bytes)
 {
     if (IsUtf8(bytes)) return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     bool ok = false;
     QString text = DecodeGb18030(bytes, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+QString DecodeText(std::string_view bytes)
+{
+    if (std::optional<QString> text = DecodeUtf8OrGb18030(bytes)) return *std::move(text);
     // Neither: every byte as its own character, so two different names
     // never look alike (Latin-1 names from old disks read right, too).
-    if (!ok) return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    return text;
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
 
 QString DecodeGb18030First(std::string_view bytes)
