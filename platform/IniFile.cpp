@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <optional>
 #include <string_view>
 
 namespace lb {
@@ -122,10 +123,9 @@ TIniText ParseText(QByteArray data)
     }
     if (data.contains('\0'))
         return DamagedText();
-    const std::string_view bytes(data.constData(), std::size_t(data.size()));
-    if (!IsUtf8(bytes) && !IsGb18030Only(bytes))
-        return DamagedText();
-    if (!SplitLines(DecodeText(bytes), text))
+    const std::optional<QString> decoded =
+        DecodeUtf8OrGb18030(std::string_view(data.constData(), std::size_t(data.size())));
+    if (!decoded || !SplitLines(*decoded, text))
         return DamagedText();
     return text;
 }

@@ -10,20 +10,6 @@ namespace {
 
 constexpr char16_t EscapeBase = 0xDC00; // byte b (0x80..0xFF) is held as EscapeBase + b
 
-// The length of the UTF-8 sequence that starts `bytes`, 0 when none does.
-qsizetype Utf8SequenceLength(std::string_view bytes)
-{
-    const auto lead = static_cast<unsigned char>(bytes.front());
-    qsizetype length = 0;
-    if (lead < 0x80) length = 1;
-    else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-    if (length == 0 || std::size_t(length) > bytes.size() || !IsUtf8(bytes.substr(0, std::size_t(length))))
-        return 0;
-    return length;
-}
-
 bool IsEscape(char16_t c) { return c >= EscapeBase + 0x80 && c <= EscapeBase + 0xFF; }
 
 } // namespace
@@ -38,9 +24,9 @@ QString LocalPathText(QByteArrayView bytes)
     qsizetype runStart = 0;
     qsizetype at = 0;
     while (at < bytes.size()) {
-        const qsizetype length = Utf8SequenceLength(all.substr(std::size_t(at)));
+        const std::size_t length = Utf8SequenceLength(all.substr(std::size_t(at)));
         if (length > 0) {
-            at += length;
+            at += qsizetype(length);
             continue;
         }
         text += QString::fromUtf8(bytes.sliced(runStart, at - runStart));

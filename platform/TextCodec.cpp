@@ -1,41 +1,48 @@
 #include "platform/TextCodec.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace lb {
 
+std::size_t Utf8SequenceLength(std::string_view bytes)
+{
+    if (bytes.empty())
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char c = p[0];
+    if (c < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) length = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+    } else
+        return 0;
+    if (length > bytes.size()) return 0;
+    if (p[1] < low || p[1] > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if (p[k] < 0x80 || p[k] > 0xBF) return 0;
+    return length;
+}
+
 bool IsUtf8(std::string_view bytes)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t size = bytes.size();
-    std::size_t i = 0;
-    while (i < size) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) length = 2;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else
+    while (!bytes.empty()) {
+        const std::size_t length = Utf8SequenceLength(bytes);
+        if (length == 0)
             return false;
-        if (i + length > size) return false;
-        if (p[i + 1] < low || p[i + 1] > high) return false;
-        for (std::size_t k = 2; k < length; ++k)
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
-        i += length;
+        bytes.remove_prefix(length);
     }
     return true;
 }
@@ -60,15 +67,21 @@ bool IsGb18030Only(std::string_view bytes)
     return ok;
 }
 
-QString DecodeText(std::string_view bytes)
+std::optional<QString> DecodeUtf8OrGb18030(std::string_view bytes)
 {
     if (IsUtf8(bytes)) return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     bool ok = false;
     QString text = DecodeGb18030(bytes, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+QString DecodeText(std::string_view bytes)
+{
+    if (std::optional<QString> text = DecodeUtf8OrGb18030(bytes)) return *std::move(text);
     // Neither: every byte as its own character, so two different names
     // never look alike (Latin-1 names from old disks read right, too).
-    if (!ok) return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    return text;
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
 
 QString DecodeGb18030First(std::string_view bytes)

@@ -5,6 +5,7 @@
 // both everywhere, so two places never show the same bytes differently.
 #include <QString>
 #include <QStringView>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,16 @@ namespace lb {
 // True when `bytes` is well-formed UTF-8 (no over-long forms, no surrogates).
 bool IsUtf8(std::string_view bytes);
 
+// The length of the well-formed UTF-8 sequence that starts `bytes`; 0 when
+// none does (or `bytes` is empty).
+std::size_t Utf8SequenceLength(std::string_view bytes);
+
 // True when `bytes` is not UTF-8 but decodes as GB18030 without an error.
 bool IsGb18030Only(std::string_view bytes);
+
+// UTF-8 when the bytes are UTF-8, otherwise GB18030; nothing when they are
+// neither.
+std::optional<QString> DecodeUtf8OrGb18030(std::string_view bytes);
 
 // UTF-8 when the bytes are UTF-8, otherwise GB18030 (a superset of GBK),
 // otherwise Latin-1 (one character per byte). Never fails. Callers that must

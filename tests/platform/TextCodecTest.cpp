@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+
 namespace lb {
 namespace {
 
@@ -30,7 +33,36 @@ TEST(TextCodec, DecodesUtf8ThenGb18030ThenLatin1)
         EXPECT_EQ(IsUtf8(c.bytes), c.utf8);
         EXPECT_EQ(IsGb18030Only(c.bytes), c.gbOnly);
         EXPECT_EQ(DecodeText(c.bytes), QString::fromUtf8(c.utf8Text));
+        // The strict decoding gives the same text, or nothing for Latin-1.
+        const std::optional<QString> strict = DecodeUtf8OrGb18030(c.bytes);
+        EXPECT_EQ(strict.has_value(), c.utf8 || c.gbOnly);
+        if (strict) {
+            EXPECT_EQ(*strict, QString::fromUtf8(c.utf8Text));
+        }
     }
+}
+
+TEST(TextCodec, Utf8SequenceLengthTakesOnlyAWellFormedSequence)
+{
+    const struct {
+        std::string_view bytes;
+        std::size_t length;
+    } cases[] = {
+        {"a\xC3", 1},
+        {"\xC3\xA9x", 2},
+        {"\xE4\xB8\xAD", 3},
+        {"\xF0\x9F\x98\x80", 4},
+        {"\xE4\xB8", 0},             // cut short
+        {"\xC0\xAF", 0},             // over-long "/"
+        {"\xE0\x80\xAF", 0},         // over-long "/"
+        {"\xED\xA0\x80", 0},         // surrogate
+        {"\xF4\x90\x80\x80", 0},     // beyond U+10FFFF
+        {"\xE4\x41\xAD", 0},         // not a continuation byte
+        {"\x80", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8SequenceLength(c.bytes), c.length) << testing::PrintToString(std::string(c.bytes));
 }
 
 TEST(TextCodec, Gb18030RoundTrip)
