@@ -153,7 +153,7 @@ TMainForm::TMainForm(QWidget* parent, QSize screenSize)
     FDamagedConfig = IniFile->SetAsideIfDamaged();
     // The skin goes on before the first widget is made: applied to widgets
     // that already exist, its font did not reach them until it was chosen
-    // again.
+    // again. Another stored face leaves the design skin (the first one).
     const TLoadSettings loadSettings = ReadLoadSettings(*IniFile, FScreenSize.width());
     FFace = loadSettings.Face == 2 ? 2 : 1;
     ShowSkin();
@@ -351,9 +351,7 @@ void TMainForm::ApplyLoadSettings(const TLoadSettings& s)
         if (s.*field)
             set = set.With(kind);
     SkiffListView1->SetViewColumns(set);
-    // Another stored face leaves the design skin (the first one).
-    FFace = s.Face == 2 ? 2 : 1;
-    ShowSkin();
+    // The stored face went on before the widgets were made.
     TickItems({"mmiFace1", "mmiFace2"}, FFace - 1);
     SetInterfaceLanguage(s.SimpleLanguage);
     StatusPanel->setText(Text(WelcomeSimplified, WelcomeTraditional));
