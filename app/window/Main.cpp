@@ -355,10 +355,18 @@ void TMainForm::ApplyLoadSettings(const TLoadSettings& s)
     TickItems({"mmiFace1", "mmiFace2"}, FFace - 1);
     SetInterfaceLanguage(s.SimpleLanguage);
     StatusPanel->setText(Text(WelcomeSimplified, WelcomeTraditional));
-    if (!s.LocalPath.isEmpty() && QDir(s.LocalPath).exists() && ShellFolderReadable(TShellID::FromPath(s.LocalPath)))
-        JamShellList1->SetPath(s.LocalPath);
-    else if (QDir(QStringLiteral("/")).exists())
+    if ((s.LocalPath.isEmpty() || !OpenLocalFolder(s.LocalPath)) && QDir(QStringLiteral("/")).exists())
         JamShellList1->SetPath(QStringLiteral("/"));
+}
+
+bool TMainForm::OpenLocalFolder(const QString& path)
+{
+    try {
+        JamShellList1->SetPath(path);
+        return true;
+    } catch (const TShellError&) {
+        return false;
+    }
 }
 
 void TMainForm::BindClient()
@@ -397,9 +405,8 @@ bool TMainForm::ConnectToSite(const TConnectRequest& request)
         Skiff1->Quit();
     }
     DropConnection();
-    if (!request.LocalDir.isEmpty() && QDir(request.LocalDir).exists() && request.LocalDir != JamShellList1->Path() &&
-        ShellFolderReadable(TShellID::FromPath(request.LocalDir)))
-        JamShellList1->SetPath(request.LocalDir);
+    if (!request.LocalDir.isEmpty() && request.LocalDir != JamShellList1->Path())
+        OpenLocalFolder(request.LocalDir);
     ApplyProxySettings();
     ApplyConnectRequest(*Skiff1, request, CurrentConnectSettings());
     SkiffListView1->setFocus();
