@@ -153,7 +153,7 @@ TMainForm::TMainForm(QWidget* parent, QSize screenSize)
     FDamagedConfig = IniFile->SetAsideIfDamaged();
     // The skin goes on before the first widget is made: applied to widgets
     // that already exist, its font did not reach them until it was chosen
-    // again.
+    // again. Another stored face leaves the design skin (the first one).
     const TLoadSettings loadSettings = ReadLoadSettings(*IniFile, FScreenSize.width());
     FFace = loadSettings.Face == 2 ? 2 : 1;
     ShowSkin();
@@ -351,16 +351,22 @@ void TMainForm::ApplyLoadSettings(const TLoadSettings& s)
         if (s.*field)
             set = set.With(kind);
     SkiffListView1->SetViewColumns(set);
-    // Another stored face leaves the design skin (the first one).
-    FFace = s.Face == 2 ? 2 : 1;
-    ShowSkin();
+    // The stored face went on before the widgets were made.
     TickItems({"mmiFace1", "mmiFace2"}, FFace - 1);
     SetInterfaceLanguage(s.SimpleLanguage);
     StatusPanel->setText(Text(WelcomeSimplified, WelcomeTraditional));
-    if (!s.LocalPath.isEmpty() && QDir(s.LocalPath).exists() && ShellFolderReadable(TShellID::FromPath(s.LocalPath)))
-        JamShellList1->SetPath(s.LocalPath);
-    else if (QDir(QStringLiteral("/")).exists())
+    if ((s.LocalPath.isEmpty() || !OpenLocalFolder(s.LocalPath)) && QDir(QStringLiteral("/")).exists())
         JamShellList1->SetPath(QStringLiteral("/"));
+}
+
+bool TMainForm::OpenLocalFolder(const QString& path)
+{
+    try {
+        JamShellList1->SetPath(path);
+        return true;
+    } catch (const TShellError&) {
+        return false;
+    }
 }
 
 void TMainForm::BindClient()
@@ -399,9 +405,8 @@ bool TMainForm::ConnectToSite(const TConnectRequest& request)
         Skiff1->Quit();
     }
     DropConnection();
-    if (!request.LocalDir.isEmpty() && QDir(request.LocalDir).exists() && request.LocalDir != JamShellList1->Path() &&
-        ShellFolderReadable(TShellID::FromPath(request.LocalDir)))
-        JamShellList1->SetPath(request.LocalDir);
+    if (!request.LocalDir.isEmpty() && request.LocalDir != JamShellList1->Path())
+        OpenLocalFolder(request.LocalDir);
     ApplyProxySettings();
     ApplyConnectRequest(*Skiff1, request, CurrentConnectSettings());
     SkiffListView1->setFocus();

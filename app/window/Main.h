@@ -312,6 +312,10 @@ private:
     bool RemoteListActive() const;
     // Full paths of the selected local rows, in row order.
     QStringList SelectedLocalItems() const;
+    // Shows the folder in the local list; false, the list staying where it
+    // was, when the list cannot open it (not an absolute path, no folder,
+    // not readable).
+    bool OpenLocalFolder(const QString& path);
     // Connected, not busy and no run going: a command may use the client.
     bool ClientReady() const;
     bool WaitClient();

@@ -4,6 +4,7 @@
 #include "app/window/Main.h"
 
 #include "app/dialogs/LocalDirForm.h"
+#include "app/transfer/LocalWalk.h"
 #include "app/window/PaneRules.h"
 #include "localviews/ShellList.h"
 #include "localviews/ShellTree.h"
@@ -38,11 +39,7 @@ bool Present(const QString& path)
     return lstat(LocalPathBytes(path).constData(), &info) == 0;
 }
 
-bool IsFolder(const QString& path)
-{
-    struct stat info {};
-    return stat(LocalPathBytes(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+bool IsFolder(const QString& path) { return LocalFolderId(LocalPathString(path), true).has_value(); }
 
 } // namespace
 

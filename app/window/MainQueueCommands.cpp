@@ -12,6 +12,7 @@
 #include "app/queue/QueueModel.h"
 #include "app/queue/QueueTexts.h"
 #include "app/settings/LoadSettings.h"
+#include "app/transfer/LocalWalk.h"
 #include "app/transfer/TransferQueue.h"
 #include "app/window/PaneRules.h"
 #include "engine/Ftp.h"
@@ -27,8 +28,6 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScrollBar>
-
-#include <sys/stat.h>
 
 namespace lb {
 
@@ -162,17 +161,16 @@ void TMainForm::popModifySelectQueueClick()
     TQueueRow row = *found;
     const QString typed = form.LocalFilePath->text();
     const std::string local = typed == shownLocal ? originalLocal : LocalPathString(typed);
-    struct stat info {};
-    const bool exists = ::stat(local.c_str(), &info) == 0;
+    const bool folder = LocalFolderId(local, true).has_value();
     if (row.IsUpload()) {
-        if (exists && S_ISDIR(info.st_mode)) {
+        if (folder) {
             row.Caption = local;
             row.SubItems[TQueueRow::Size] = FolderMarker;
-        } else if (exists && S_ISREG(info.st_mode)) {
+        } else if (IsRegularLocalFile(local, true)) {
             row.Caption = local;
             row.SubItems[TQueueRow::Size] = FileSizeText(row.Caption);
         }
-    } else if (exists && S_ISDIR(info.st_mode)) {
+    } else if (folder) {
         row.Caption = local;
     }
     if (form.RemoteFilePath->text() != shownRemote)

@@ -20,7 +20,6 @@
 #include "platform/Application.h"
 #include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
-#include "platform/shell/ShellNamespace.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpMsg.h"
 
@@ -67,13 +66,8 @@ TTransferContext TMainForm::TransferContext()
     hooks.SetLogging = [this](bool on) { SkiffMessenger1->Logging = on; };
     hooks.AddLogLine = [this](const std::string& line) { SkiffMessenger1->AddMessage(line, mkStatus); };
     hooks.LocalPath = [this] { return LocalPathString(JamShellList1->Path()); };
-    hooks.SetLocalPath = [this](const std::string& path) {
-        try {
-            JamShellList1->SetPath(LocalPathText(path));
-        } catch (const TShellError&) {
-            // A folder the list cannot show: the pane stays where it is.
-        }
-    };
+    // A folder the list cannot show: the pane stays where it is.
+    hooks.SetLocalPath = [this](const std::string& path) { OpenLocalFolder(LocalPathText(path)); };
     hooks.PopulateLocal = [this] { JamShellList1->RefreshItems(); };
     hooks.TellFailure = [this](const std::string& text) {
         MessageBox(this, QString::fromStdString(text), QStringLiteral("Lanternbay"), mtError, mbOK);

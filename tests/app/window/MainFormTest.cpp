@@ -186,6 +186,27 @@ TEST_F(MainFormTest, AStoredLocalFolderThatCannotBeReadStartsAtTheRoot)
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// A stored local path the list cannot open as a folder (not absolute, a
+// file, gone): the program starts in the root folder rather than failing.
+TEST_F(MainFormTest, AStoredLocalPathThatIsNoFolderStartsAtTheRoot)
+{
+    QTemporaryDir local;
+    const QString file = local.path() + QStringLiteral("/file.txt");
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.close();
+    for (const QString& stored : {QStringLiteral("."), file, local.path() + QStringLiteral("/gone")}) {
+        SCOPED_TRACE(stored.toStdString());
+        {
+            TIniFile ini(ConfigPath());
+            ini.WriteString(QStringLiteral("Load"), QStringLiteral("LocalPath"), stored);
+        }
+        TStartupWindows w = Start(QSize(1024, 768));
+        EXPECT_EQ(w.MainForm->JamShellList1->Path(), QStringLiteral("/"));
+        w.MainForm->close();
+    }
+}
+
 TEST_F(MainFormTest, MenuItemsAndToolButtonsRunTheirCommandWithTheirTag)
 {
     QTemporaryDir local;
