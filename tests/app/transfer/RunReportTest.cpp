@@ -8,13 +8,13 @@
 #include "app/transfer/FtpDownload.h"
 #include "app/transfer/FtpUpload.h"
 #include "app/transfer/RemoteDelete.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestUtil.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -64,31 +64,6 @@ protected:
     }
 
     std::vector<ReportedError> Errors;
-};
-
-// Files above the limit cannot grow past it: a disk that is full for this
-// process, whoever runs the test (root included).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &Saved);
-        SavedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = Saved;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &Saved);
-        std::signal(SIGXFSZ, SavedHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit Saved{};
-    void (*SavedHandler)(int) = nullptr;
 };
 
 TEST_F(RunReport, DownloadOntoAFullDiskFailsAndKeepsThePartForResume)
