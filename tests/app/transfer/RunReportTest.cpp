@@ -177,6 +177,19 @@ TEST_F(RunReport, ANameWithALineBreakIsToldAsUnsendable)
     }
 }
 
+// A local path is told the way the panes show it, each folder and name
+// read on its own: a GBK name inside a UTF-8 folder reads right.
+TEST_F(RunReport, ALocalPathIsToldAsThePanesShowIt)
+{
+    const std::string folder = Local + "/\xE7\x94\xA8\xE6\x88\xB7"; // 用户, UTF-8
+    const std::string missing = folder + "/\xD6\xD0.txt";                  // 中.txt, GBK
+
+    UploadSelection(Rig.Context, {}, {missing}, "/upload");
+
+    EXPECT_TRUE(Logged("无法读取本地文件 " + Local + "/用户/中.txt，未传送"));
+    EXPECT_EQ(RowStatuses(), std::vector<std::string>{"错误"});
+}
+
 // Makes folders of 200-byte names below base, each step relative to the
 // last, until the path is longer than minLength; returns that path. An
 // empty file "f.txt" lies in the last one.
