@@ -76,6 +76,14 @@ std::string TreeFile(const std::string& root, const std::vector<std::string>& fo
     return Under(root, folders[static_cast<size_t>(n) % folders.size()]) + "/f" + std::to_string(n) + ".dat";
 }
 
+// A file of `bytes` bytes, all the letter that n picks.
+bool WriteFillerFile(const std::string& path, int bytes, int n)
+{
+    QFile file(QString::fromStdString(path));
+    const QByteArray data(bytes, static_cast<char>('a' + n % 26));
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
 bool WriteTree(const std::string& root)
 {
     std::mt19937 random(15);
@@ -88,11 +96,8 @@ bool WriteTree(const std::string& root)
     }
     for (int n = 0; n < kFiles; ++n) {
         const std::string path = TreeFile(root, folders, n);
-        QFile file(QString::fromStdString(path));
-        const QByteArray bytes(size(random), static_cast<char>('a' + n % 26));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!WriteFillerFile(path, size(random), n))
             return false;
-        file.close();
         ::chmod(path.c_str(), 0644);
     }
     return true;
@@ -108,9 +113,7 @@ std::vector<std::string> WriteFlatFolder(const std::string& root)
         return {};
     for (int n = 0; n < kSelectionFiles; ++n) {
         const std::string path = root + "/s" + std::to_string(n) + ".dat";
-        QFile file(QString::fromStdString(path));
-        const QByteArray bytes(size(random), static_cast<char>('a' + n % 26));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!WriteFillerFile(path, size(random), n))
             return {};
         paths.push_back(path);
     }

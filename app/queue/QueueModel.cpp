@@ -187,7 +187,7 @@ QVariant TQueueModel::data(const QModelIndex& index, int role) const
     // bytes; remote paths are the server's bytes and show as the text they
     // read as, GBK included.
     if (index.column() == colCaption)
-        return LocalPathDisplay(QByteArrayView(row.Caption.data(), qsizetype(row.Caption.size())));
+        return LocalPathDisplay(QByteArrayView(row.Caption));
     const std::string& text = row.SubItems[static_cast<size_t>(index.column() - 1)];
     if (index.column() == colRemote)
         return ShownName(Client ? Client->NameEncoding : TNameEncoding::Utf8, text);

@@ -31,14 +31,21 @@ bool EnsureLocalFolder(const std::string& path)
     return MakeLocalFolders(path) && LocalFolderId(path, false).has_value();
 }
 
+// Where a remote entry goes in a local folder: its name, read the way this
+// connection spells names; nothing for a name that cannot be a local one.
+std::optional<std::string> LocalTargetOf(const TClientSteps& steps, const std::string& localDir,
+                                         const std::string& remotePath)
+{
+    return JoinLocalName(localDir, ExtractRemoteName(remotePath), steps.Context().Client.NameEncoding);
+}
+
 // One remote file into a local folder; a planted symlink in the target's
 // place is skipped (nothing is written through it).
 bool DownloadFile(TClientSteps& steps, const std::string& remotePath, const std::string& localDir)
 {
-    const std::string name = ExtractRemoteName(remotePath);
-    const std::optional<std::string> target = JoinLocalName(localDir, name, steps.Context().Client.NameEncoding);
+    const std::optional<std::string> target = LocalTargetOf(steps, localDir, remotePath);
     if (!target) {
-        steps.Context().LogRemote(RunWords::RefusedLocalName, name);
+        steps.Context().LogRemote(RunWords::RefusedLocalName, ExtractRemoteName(remotePath));
         return false;
     }
     if (IsLocalSymlink(*target)) {
@@ -54,8 +61,7 @@ public:
 
     bool FolderEntered(const TRemoteFolder& folder) override
     {
-        std::optional<std::string> local =
-            Locals.empty() ? LocalRoot : JoinLocalName(Locals.back(), ExtractRemoteName(folder.Path), Steps.Context().Client.NameEncoding);
+        std::optional<std::string> local = Locals.empty() ? LocalRoot : LocalTargetOf(Steps, Locals.back(), folder.Path);
         Locals.push_back(local.value_or(std::string()));
         if (!local)
             return false;
@@ -99,7 +105,7 @@ std::string WithoutTrailingSlash(std::string path)
 bool DownloadFolder(TClientSteps& steps, const std::string& remotePath, const std::string& localDir)
 {
     const std::string remote = WithoutTrailingSlash(remotePath);
-    const std::optional<std::string> localRoot = JoinLocalName(localDir, ExtractRemoteName(remote), steps.Context().Client.NameEncoding);
+    const std::optional<std::string> localRoot = LocalTargetOf(steps, localDir, remote);
     if (remote.empty() || !localRoot)
         return false;
     TDownloadVisitor visitor(steps, *localRoot);

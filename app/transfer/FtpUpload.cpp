@@ -179,11 +179,8 @@ bool UploadQueueItem(TClientSteps& steps, const TQueueRow& row)
     const std::string& remoteDir = row.SubItems[TQueueRow::Remote];
     if (row.IsFolder())
         return UploadFolderTo(steps, row.Caption, remoteDir);
-    if (!SendableLocalFile(steps, row.Caption))
-        return false;
-    if (!steps.EnterListed(remoteDir) || steps.Stopped())
-        return false;
-    return UploadFile(steps, TListedNames(steps.Context().Client), row.Caption, GetShortFileName(row.Caption));
+    // A file row on its own is a selection of one file.
+    return TSelectionFiles(steps, remoteDir).Send(row);
 }
 
 void UploadSelection(TTransferContext& context, const std::vector<std::string>& folders,

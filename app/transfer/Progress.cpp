@@ -70,8 +70,7 @@ TGaugeScale ScaleGauge(std::optional<int64_t> total, int64_t done)
 std::optional<QString> GaugeCaption(uint8_t operation, const std::string& localFile)
 {
     // The local name is bytes (an uploaded GBK name too): shown as it reads.
-    const std::string name = GetShortFileName(localFile);
-    const QString shown = LocalPathDisplay(QByteArrayView(name.data(), qsizetype(name.size())));
+    const QString shown = LocalPathDisplay(QByteArrayView(GetShortFileName(localFile)));
     if (IsDownloadOperation(operation))
         return QStringLiteral("↓") + shown + u' ';
     if (IsUploadOperation(operation))

@@ -1,7 +1,7 @@
 #include "app/transfer/TransferContext.h"
 
 #include "engine/FtpNameCodec.h"
-#include "platform/TextCodec.h"
+#include "platform/LocalPath.h"
 
 #include <exception>
 
@@ -9,7 +9,7 @@ namespace lb {
 
 void TTransferContext::Log(const TScriptText& text, const std::string& about) const
 {
-    Log(text.In(SimpleLanguage).arg(DecodeText(about)).toStdString());
+    Log(text.In(SimpleLanguage).arg(LocalPathDisplay(QByteArrayView(about))).toStdString());
 }
 
 void TTransferContext::LogRemote(const TScriptText& text, const std::string& remoteName) const

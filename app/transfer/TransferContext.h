@@ -45,7 +45,8 @@ struct TTransferContext {
         if (Hooks.AddLogLine)
             Hooks.AddLogLine(line);
     }
-    // A log line in the interface's script about one local path.
+    // A log line in the interface's script about one local path, shown
+    // as the panes show it (each component read on its own).
     void Log(const TScriptText& text, const std::string& about) const;
     // The same about a name or path the server listed: it reads the way
     // this connection spells names.

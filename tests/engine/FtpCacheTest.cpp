@@ -1,6 +1,7 @@
 #include "engine/FtpCache.h"
 
 #include "engine/FtpMisc.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,11 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -390,30 +389,6 @@ TEST_F(FtpCacheTest, ExpiryCountsCalendarDaysFromTheStartupDay)
 }
 
 // --- Failed writes ------------------------------------------------------------
-
-// Limits the size of files this process may write, for the scope.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t Bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &Old_);
-        OldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit Limit = Old_;
-        Limit.rlim_cur = Bytes;
-        setrlimit(RLIMIT_FSIZE, &Limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &Old_);
-        std::signal(SIGXFSZ, OldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit Old_{};
-    void (*OldHandler_)(int) = nullptr;
-};
 
 TEST_F(FtpCacheTest, FailedWriteKeepsThePreviousFile)
 {

@@ -1,5 +1,7 @@
 #include "support/Screenshots.h"
 
+#include "app/controls/SkinData.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -27,9 +29,6 @@
 namespace lb::test {
 
 namespace {
-
-// The width from which a screen counts as wide (the skins' own bound).
-constexpr int WideScreenFrom = 851;
 
 // Rows of an item view looked at per level; enough for any test window.
 constexpr int MaxRowsChecked = 200;
@@ -274,7 +273,7 @@ QString SaveScreenshot(QWidget& widget, const QString& name)
     for (int round = 0; round < 3; ++round)
         QApplication::processEvents();
     // The runs on a wide screen keep their pictures apart from the others.
-    const bool wide = PrimaryScreenWidth() >= WideScreenFrom && !name.contains(QStringLiteral("wide"));
+    const bool wide = TSkinData::IsWideScreen(PrimaryScreenWidth()) && !name.contains(QStringLiteral("wide"));
     const QString path = ScreenshotFolder() + "/" + name + (wide ? "-wide" : "") + ".png";
     const QStringList clipped = ClippedTexts(widget);
     if (!clipped.isEmpty())

@@ -3,7 +3,6 @@
 #include "app/crypto/AES.h"
 #include "app/crypto/SiteKey.h"
 #include "app/dialogs/LocalDirForm.h"
-#include "app/controls/SkinData.h"
 #include "app/sites/SiteManage.h"
 #include "app/sites/SiteTreeView.h"
 #include "platform/ExecModal.h"
@@ -11,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "support/Screenshots.h"
 #include "support/ShellTestEnv.h"
+#include "support/SkinScope.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -482,8 +482,7 @@ TEST_F(SiteManageTest, Screenshots)
     // In both skins, as the program shows it (at its client size).
     for (const int face : {1, 2})
         for (const bool simple : {true, false}) {
-            TSkinData::Instance().Load(face, TSkinData::IsWideScreen(PrimaryScreenWidth()));
-            TSkinData::Instance().ApplySkin(*qApp);
+            TSkinScope skin(face);
             TSiteForm form(Dir.path());
             Show(form, [&](TSiteForm& f) {
                 f.SiteTreeView->expandAll();
@@ -497,7 +496,6 @@ TEST_F(SiteManageTest, Screenshots)
                 f.hide();
             }, simple);
         }
-    qApp->setStyleSheet({});
 }
 
 } // namespace

@@ -8,13 +8,13 @@
 #include "app/transfer/FtpDownload.h"
 #include "app/transfer/FtpUpload.h"
 #include "app/transfer/RemoteDelete.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestUtil.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -64,31 +64,6 @@ protected:
     }
 
     std::vector<ReportedError> Errors;
-};
-
-// Files above the limit cannot grow past it: a disk that is full for this
-// process, whoever runs the test (root included).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &Saved);
-        SavedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = Saved;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &Saved);
-        std::signal(SIGXFSZ, SavedHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit Saved{};
-    void (*SavedHandler)(int) = nullptr;
 };
 
 TEST_F(RunReport, DownloadOntoAFullDiskFailsAndKeepsThePartForResume)
@@ -200,6 +175,19 @@ TEST_F(RunReport, ANameWithALineBreakIsToldAsUnsendable)
         EXPECT_EQ(Errors[0].Text, "The name holds CR, LF or NUL and cannot be sent");
         EXPECT_FALSE(Rig.Sent("STOR"));
     }
+}
+
+// A local path is told the way the panes show it, each folder and name
+// read on its own: a GBK name inside a UTF-8 folder reads right.
+TEST_F(RunReport, ALocalPathIsToldAsThePanesShowIt)
+{
+    const std::string folder = Local + "/\xE7\x94\xA8\xE6\x88\xB7"; // 用户, UTF-8
+    const std::string missing = folder + "/\xD6\xD0.txt";                  // 中.txt, GBK
+
+    UploadSelection(Rig.Context, {}, {missing}, "/upload");
+
+    EXPECT_TRUE(Logged("无法读取本地文件 " + Local + "/用户/中.txt，未传送"));
+    EXPECT_EQ(RowStatuses(), std::vector<std::string>{"错误"});
 }
 
 // Makes folders of 200-byte names below base, each step relative to the
