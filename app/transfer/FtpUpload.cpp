@@ -199,15 +199,13 @@ void UploadSelection(TTransferContext& context, const std::vector<std::string>& 
     }
     TSelectionFiles selectionFiles(steps, remoteDir);
     const auto sendFile = [&selectionFiles](const TQueueRow& file) { return selectionFiles.Send(file); };
-    for (const TQueueHandle handle : rows) {
-        if (steps.Stopped())
-            break;
+    TransferQueueRows(steps, rows, [&](TQueueHandle handle) {
         const TQueueRow* row = context.Queue.Find(handle);
         if (row && row->IsUpload() && !row->IsFolder())
             TransferQueueItemWith(steps, handle, sendFile);
         else
             TransferQueueItem(steps, handle);
-    }
+    });
     // Back in the folder the user was in, listed with what arrived.
     if (!steps.Stopped() && !steps.EnterListed(savedRemote))
         context.State.Broken = true;

@@ -64,14 +64,17 @@ bool TransferQueueItemWith(TClientSteps& steps, TQueueHandle handle, const TRowT
     return RunQueueItem(steps, handle, transfer, false);
 }
 
-void TransferQueueRows(TClientSteps& steps, const std::vector<TQueueHandle>& rows)
+void TransferQueueRows(TClientSteps& steps, const std::vector<TQueueHandle>& rows, const TRowRunner& runRow)
 {
     TTransferContext& context = steps.Context();
     try {
         for (const TQueueHandle handle : rows) {
             if (steps.Stopped())
                 return;
-            TransferQueueItem(steps, handle);
+            if (runRow)
+                runRow(handle);
+            else
+                TransferQueueItem(steps, handle);
         }
     } catch (const std::exception& error) {
         // The run still goes back to where the user was; what broke it is

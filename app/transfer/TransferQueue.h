@@ -23,8 +23,12 @@ bool TransferQueueItem(TClientSteps& steps, TQueueHandle handle);
 // pane is read or listed again after it.
 using TRowTransfer = std::function<bool(const TQueueRow&)>;
 bool TransferQueueItemWith(TClientSteps& steps, TQueueHandle handle, const TRowTransfer& transfer);
-// The rows in order until a stop; rows already gone are passed over.
-void TransferQueueRows(TClientSteps& steps, const std::vector<TQueueHandle>& rows);
+// The rows in order until a stop; rows already gone are passed over. A
+// step that throws fails the row it was on and ends the loop; the caller
+// still takes the run back to where the user was. `runRow` sends one row
+// (TransferQueueItem unless given).
+using TRowRunner = std::function<void(TQueueHandle)>;
+void TransferQueueRows(TClientSteps& steps, const std::vector<TQueueHandle>& rows, const TRowRunner& runRow = {});
 void MarkRowsFailed(TTransferContext& context, const std::vector<TQueueHandle>& rows);
 
 // The rows the queue holds now, as one run (rows added meanwhile wait for

@@ -279,6 +279,29 @@ TEST_F(RunReport, AFolderThePaneCannotShowDoesNotEndTheRun)
     EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{"完成"});
 }
 
+// A step of a selection upload that fails unexpectedly (here the log
+// throws while telling of an unreadable file): its row fails, the rest is
+// not sent, and the run still ends in the folder the user was in.
+TEST_F(RunReport, ASelectionUploadThatBreaksFailsItsRowAndGoesBack)
+{
+    MakeTree(Local, {{"b.txt", "b"}});
+    MakeTree(Rig.Remote("t"), {{"keep.txt", "k"}});
+    ShowRemote("/upload");
+    Rig.Context.Hooks.AddLogLine = [this](const std::string& line) {
+        if (line.rfind("无法读取本地文件", 0) == 0)
+            throw std::runtime_error("log failed");
+        Rig.LogLines.push_back(line);
+    };
+
+    UploadSelection(Rig.Context, {}, {Local + "/missing.txt", Local + "/b.txt"}, "/upload/t");
+
+    EXPECT_EQ(TreeOf(Rig.Remote("t")), (std::map<std::string, std::string>{{"keep.txt", "k"}}));
+    EXPECT_EQ(RowStatuses(), (std::vector<std::string>{"错误", ""}));
+    EXPECT_TRUE(Logged("log failed"));
+    EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{"传送出错，未能完成"});
+    EXPECT_EQ(Rig.Client.CurrentDirectory, "/upload");
+}
+
 TEST_F(RunReport, ALostConnectionEndsTheRunAsNotDone)
 {
     MakeTree(Rig.Remote("d"), {{"1.bin", std::string(1000, '1')}, {"2.bin", std::string(8 << 20, '2')}, {"3.bin", "3"}});
