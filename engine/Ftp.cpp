@@ -119,8 +119,25 @@ TSkiff::TReplyHandler TSkiff::Step(void (TSkiff::*Method)(const std::string&))
 
 void TSkiff::AskNeed(TSkiffInfoNeeded Need, std::string& Value)
 {
-    if (OnFtpNeedInfo)
-        OnFtpNeedInfo(this, Need, Value);
+    if (!OnFtpNeedInfo)
+        return;
+    // The user's time is not the server's silence: a question asked inside
+    // a reply's step keeps further replies unread until it is answered, so
+    // the bound waits for the answer and starts afresh after it.
+    struct TQuestionOpen {
+        TSkiff& Client;
+        explicit TQuestionOpen(TSkiff& client) : Client(client)
+        {
+            ++Client.QuestionsOpen;
+            Client.ServerWait->stop();
+        }
+        ~TQuestionOpen()
+        {
+            --Client.QuestionsOpen;
+            Client.RestartServerWait();
+        }
+    } open(*this);
+    OnFtpNeedInfo(this, Need, Value);
 }
 
 void TSkiff::SetAsynchronous(bool Value)

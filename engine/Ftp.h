@@ -333,6 +333,7 @@ protected:
     void FailDownload(FtpError Code, const std::string& Text);
     void DownloadExists();
     void DownloadWhole();
+    void DownloadRest();
     void DownloadSizeReply(const std::string& Line);
     void DownloadRestStep(const std::string& Line);
     void DownloadRetrStep(const std::string& Line);
@@ -357,6 +358,9 @@ protected:
     void StopUploadOnLocalError(const std::string& Text);
     void UploadSizeStep();
     void UploadSizeReply(const std::string& Line);
+    // Asks whether an existing remote file may be replaced: true when STOR
+    // may follow; a resume or a skip is under way otherwise.
+    bool UploadOverExisting();
     void UploadRestStep(const std::string& Line);
     void UploadStorStep(const std::string& Line);
     void UploadRestReply(const std::string& Line);
@@ -441,6 +445,9 @@ private:
     // Bounds every wait for the server (a reply, data, ABOR's answer) by
     // TimeOut seconds of silence; owned.
     QTimer* ServerWait = nullptr;
+    // Questions to the user now open (AskNeed): while one is, the silence
+    // bound does not run.
+    int QuestionsOpen = 0;
     // Watches an upload's data connection while the server takes in what
     // the socket still holds after the last block; owned.
     QTimer* DrainWatch = nullptr;

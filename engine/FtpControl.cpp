@@ -439,7 +439,7 @@ bool TSkiff::WaitingForServer() const
 
 void TSkiff::RestartServerWait()
 {
-    if (WaitingForServer() && TimeOut > 0)
+    if (WaitingForServer() && TimeOut > 0 && QuestionsOpen == 0)
         ServerWait->start(TimeOut * 1000);
     else
         ServerWait->stop();

@@ -596,12 +596,18 @@ void TSkiff::DownloadWhole()
 void TSkiff::DownloadSizeReply(const std::string& Line)
 {
     const int64_t local = LocalStream ? LocalStream->size() : 0;
-    std::string reply = Line;
-    if (ReplyStarts(reply, "50")) {
+    if (ReplyStarts(Line, "50")) {
+        // Without a size the rest is asked for from where the local copy
+        // ends, and the server's answers to REST and RETR decide: the local
+        // file is never taken for complete on no evidence.
         SizeSupported = false;
-        reply = "213 " + std::to_string(local);
+        if (local == 0)
+            DownloadWhole();
+        else
+            DownloadRest();
+        return;
     }
-    const std::optional<int64_t> remote = ReplyStarts(reply, "2") ? SizeFromReply(reply) : std::nullopt;
+    const std::optional<int64_t> remote = ReplyStarts(Line, "2") ? SizeFromReply(Line) : std::nullopt;
     if (!remote) {
         DownloadWhole();
         return;
@@ -618,10 +624,15 @@ void TSkiff::DownloadSizeReply(const std::string& Line)
         Operation = opNone;
         FinishOperation();
     } else {
-        Transfer.PendingLocalWrite = TLocalWrite::Append;
-        DataStep = Step(&TSkiff::DownloadRestStep);
-        PortStep("299");
+        DownloadRest();
     }
+}
+
+void TSkiff::DownloadRest()
+{
+    Transfer.PendingLocalWrite = TLocalWrite::Append;
+    DataStep = Step(&TSkiff::DownloadRestStep);
+    PortStep("299");
 }
 
 void TSkiff::DownloadRestStep(const std::string& Line)
@@ -687,8 +698,11 @@ void TSkiff::RetrReply(const std::string& Line)
                 ReportInfo(infoRetrSize, size);
                 ReportInfo(infoTransferStarted, size);
                 const std::optional<int64_t> announced = WholeSize(size);
-                if (announced && Transfer.ExpectedEnd < 0 && TransferMode == BinaryTransfer)
-                    Transfer.ExpectedEnd = RestartOffset + *announced;
+                // After a REST servers differ on whether they announce the
+                // whole file or the rest, so a resumed transfer's end is
+                // known only from SIZE.
+                if (announced && Transfer.ExpectedEnd < 0 && RestartOffset == 0 && TransferMode == BinaryTransfer)
+                    Transfer.ExpectedEnd = *announced;
             }
         }
         DownloadDataRead();
@@ -890,27 +904,38 @@ void TSkiff::UploadSizeReply(const std::string& Line)
 {
     if (ReplyStarts(Line, "2")) {
         RemoteUploadSize = SizeFromReply(Line).value_or(0);
-        if (RemoteUploadSize != 0) {
-            std::string answer;
-            AskNeed(needFileExists, answer);
-            if (answer == "Resume") {
-                Transfer.UploadPosition = RemoteUploadSize;
-                DataStep = Step(&TSkiff::UploadRestStep);
-                PortStep("299");
-                return;
-            }
-            if (answer != "Overwrite" && !answer.empty()) {
-                CloseLocalFile();
-                Operation = opNone;
-                FinishOperation();
-                return;
-            }
-        }
+        if (RemoteUploadSize != 0 && !UploadOverExisting())
+            return;
     } else if (ReplyStarts(Line, "50")) {
         SizeSupported = false;
+        // The server cannot tell whether it holds the file, and the caller
+        // did not know the name to be new: the user decides before STOR
+        // may replace anything (-1: no size to show or resume from).
+        RemoteUploadSize = -1;
+        if (!UploadOverExisting())
+            return;
     }
     DataStep = Step(&TSkiff::UploadStorStep);
     PortStep("299");
+}
+
+bool TSkiff::UploadOverExisting()
+{
+    std::string answer;
+    AskNeed(needFileExists, answer);
+    if (answer == "Resume" && RemoteUploadSize > 0) {
+        Transfer.UploadPosition = RemoteUploadSize;
+        DataStep = Step(&TSkiff::UploadRestStep);
+        PortStep("299");
+        return false;
+    }
+    if (answer != "Overwrite" && !answer.empty()) {
+        CloseLocalFile();
+        Operation = opNone;
+        FinishOperation();
+        return false;
+    }
+    return true;
 }
 
 void TSkiff::UploadRestStep(const std::string& Line)

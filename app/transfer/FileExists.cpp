@@ -89,8 +89,8 @@ TFileExistsQuestion CurrentFileExistsQuestion(const TTransferContext& context)
     const TListedFile listed = ListedRemoteFile(client, client.RemoteFile);
     question.RemoteDate = listed.Date;
     // An upload asks after the server's SIZE answer, which a listing taken
-    // earlier may not match.
-    question.RemoteSize = download ? listed.Size : client.RemoteUploadSize;
+    // earlier may not match; without one the listing is all there is.
+    question.RemoteSize = download || client.RemoteUploadSize < 0 ? listed.Size : client.RemoteUploadSize;
     question.ResumeEnabled = ResumeAllowed(download, client.CanResume, question.LocalSize, question.RemoteSize);
     return question;
 }
@@ -115,7 +115,8 @@ bool MayUploadOverListed(TTransferContext& context, const TListedNames& listed, 
     // What this run sent is newer than the listing.
     if (const std::optional<int64_t> sent = listed.SentSize(remoteName))
         remote = TListedFile{true, *sent, std::string()};
-    if (!remote.Found)
+    // Not listed and not hidden: surely new.
+    if (!remote.Found && listed.SurelyNew(remoteName))
         return true;
     TFileExistsQuestion question = MakeQuestion(context, false, localFile);
     question.RemoteSize = remote.Size;

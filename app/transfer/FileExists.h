@@ -71,9 +71,10 @@ TFileExistsQuestion CurrentFileExistsQuestion(const TTransferContext& context);
 std::string AnswerFileExists(TTransferContext& context);
 
 // For an upload the client cannot ask about (the server lacks SIZE or
-// REST): when the name is in the current folder's listing, or this run has
-// sent a file by it since (`listed` tells), the same question is asked
-// here. True when the upload may go ahead.
+// REST): when the name is in the current folder's listing, is a dot name
+// the listing may leave out, or this run has sent a file by it since
+// (`listed` tells), the same question is asked here. True when the upload
+// may go ahead.
 bool MayUploadOverListed(TTransferContext& context, const TListedNames& listed, const std::string& localFile,
                          const std::string& remoteName);
 

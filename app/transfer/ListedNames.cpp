@@ -31,7 +31,12 @@ TListedNames TListedNames::None()
     return names;
 }
 
-bool TListedNames::SurelyNew(const std::string& name) const { return Known && Names.count(Folded(name)) == 0; }
+// Servers leave dot names out of a plain LIST (most do by default), so
+// the listing's silence says nothing about them.
+bool TListedNames::SurelyNew(const std::string& name) const
+{
+    return Known && !name.starts_with('.') && Names.count(Folded(name)) == 0;
+}
 
 void TListedNames::Add(const std::string& name, int64_t size)
 {

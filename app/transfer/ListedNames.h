@@ -22,7 +22,8 @@ public:
     explicit TListedNames(const TSkiff& client);
     // A folder known to be empty (made by this run just now).
     static TListedNames None();
-    // True only when the listing shows that nothing by this name is there.
+    // True only when the listing shows that nothing by this name is there;
+    // never for a dot name, which a listing may leave out.
     bool SurelyNew(const std::string& name) const;
     // A name this run sent is there now, holding `size` bytes (-1: not
     // known).

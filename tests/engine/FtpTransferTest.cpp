@@ -57,7 +57,9 @@ TEST(SkiffDownload, ResumeTable)
         {"resume the rest", 1000, true, true, "Resume", "213 5000", "REST 1000", true, 5000, 5000, 13, true},
         {"same size: nothing to do", 5000, true, true, "Resume", "213 5000", nullptr, false, 5000, 5000, 19, false},
         {"local longer: whole file", 6000, true, true, "Resume", "213 5000", nullptr, true, 5000, 5000, 16, true},
-        {"SIZE 502: nothing fetched", 1000, true, true, "Resume", "502 no SIZE", nullptr, false, 5000, 1000, 19, false},
+        // Without SIZE the rest is asked for from the local size; the
+        // server's answer to REST and RETR decides.
+        {"SIZE 502: the rest from the local size", 1000, true, true, "Resume", "502 no SIZE", "REST 1000", true, 5000, 5000, 0, true},
         {"server cannot resume", 1000, true, false, "Resume", nullptr, nullptr, false, 5000, 1000, 16, false},
         {"skip", 1000, true, true, "Cancel", nullptr, nullptr, false, 5000, 1000, 0, false},
         {"overwrite", 6000, true, true, "Overwrite", nullptr, nullptr, true, 5000, 5000, 0, true},
@@ -375,6 +377,37 @@ TEST(SkiffUpload, ANameKnownToBeNewIsNotAskedForItsSize)
     ASSERT_TRUE(rig.Idle());
     EXPECT_TRUE(ServerDone(rig.Server, 2000)) << rig.Server.Failures();
     EXPECT_EQ(asked, 1); // the name is there now: the user is asked, and keeps it
+}
+
+// A server that cannot tell a file's size may still hold it: the user is
+// asked before STOR (the name was not known to be new), and the next upload
+// on the connection, sent without SIZE, is asked about by the caller.
+TEST(SkiffUpload, ARefusedSizeStillAsksBeforeReplacing)
+{
+    TransferRig rig;
+    const std::string bytes = Pattern(3000, 4);
+    rig.Server.Expect("TYPE I").Reply("200 binary").Expect("SIZE .htaccess").Reply("502 SIZE not implemented")
+        .Expect("SIZE .env").Reply("502 SIZE not implemented").PassiveListen().Expect("PASV").ReplyPasv()
+        .Expect("STOR .env").Reply("150 send").DataAccept().DataReceiveAll().Reply("226 stored");
+    rig.Start();
+    WriteFile(rig.Local("up.bin"), bytes);
+    std::vector<std::string> answers = {"Cancel", "Overwrite"};
+    std::vector<int64_t> sizes;
+    rig.Client().OnFtpNeedInfo = [&](QObject*, TSkiffInfoNeeded need, std::string& value) {
+        EXPECT_EQ(need, needFileExists);
+        sizes.push_back(rig.Client().RemoteUploadSize);
+        value = answers.at(sizes.size() - 1);
+    };
+    rig.Client().Upload(rig.Local("up.bin").toStdString(), ".htaccess");
+    ASSERT_TRUE(rig.Idle());
+    EXPECT_TRUE(rig.Client().LastUploadOk); // kept by choice
+    rig.Client().SizeSupported = true; // asked again, and this time overwritten
+    rig.Client().Upload(rig.Local("up.bin").toStdString(), ".env");
+    ASSERT_TRUE(rig.Idle());
+    EXPECT_TRUE(ServerDone(rig.Server, 2000)) << rig.Server.Failures();
+    EXPECT_EQ(sizes, (std::vector<int64_t>{-1, -1})); // no size known
+    EXPECT_EQ(rig.Server.ReceivedData(), bytes);
+    EXPECT_FALSE(rig.Client().SizeSupported);
 }
 
 TEST(SkiffUpload, ResumeSendsRestAndOnlyTheRest)

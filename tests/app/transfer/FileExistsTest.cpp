@@ -196,6 +196,23 @@ TEST_F(FileExistsOnServer, UploadWithoutSizeStillAsks)
     EXPECT_EQ(ReadFile(Rig.Remote("u/there.txt")), "local copy");
 }
 
+// Servers leave dot names out of a plain LIST, so a listing without the
+// name is no proof that it is new: without SIZE to tell, the user is asked
+// (with no remote size to show), and skipping keeps the server's file.
+TEST_F(FileExistsOnServer, AHiddenNameIsAskedAboutEvenWithoutSize)
+{
+    MakeTree(Rig.Remote("h"), {{".htaccess", "server rules"}, {"index.html", "home"}});
+    MakeTree(Local, {{".htaccess", "local rules"}});
+    Rig.Client.SizeSupported = false;
+
+    UploadSelection(Rig.Context, {}, {LocalFile(".htaccess")}, "/upload/h");
+
+    ASSERT_EQ(Rig.Questions.size(), 1u);
+    EXPECT_EQ(Rig.Questions[0].RemoteSize, -1);
+    EXPECT_FALSE(Rig.Questions[0].ResumeEnabled);
+    EXPECT_EQ(ReadFile(Rig.Remote("h/.htaccess")), "server rules");
+}
+
 // Without SIZE the listing taken before the files went decides; a file sent
 // by this run under a name in another case is asked about as well, in a
 // selection and in a folder's walk, so that a server ignoring case does not

@@ -23,6 +23,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -32,7 +33,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -123,6 +127,38 @@ protected:
         F->RunCommand(TCommand::LocalFileUpLoad);
         ASSERT_TRUE(Idle());
         EXPECT_EQ(F->StatusPanel->text(), "完成");
+    }
+
+    // A file on the server that the anonymous session may replace, in
+    // folders it may write to; `relative` is below the upload folder.
+    void AddReplaceable(const std::string& relative, const std::string& bytes)
+    {
+        ASSERT_TRUE(Server->AddFile("upload/" + relative, bytes));
+        std::string path = Server->UploadDir() + "/" + relative;
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+        while ((path = path.substr(0, path.rfind('/'))) != Server->UploadDir())
+            ASSERT_EQ(::chmod(path.c_str(), 0777), 0);
+    }
+    void WriteLocal(const QString& relative, const QByteArray& bytes)
+    {
+        ASSERT_TRUE(QDir(Local.path()).mkpath(QFileInfo(relative).path()));
+        QFile file(Local.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    // Every file-exists question is answered by `answer` once its text is
+    // kept; returns the texts asked so far.
+    std::shared_ptr<std::vector<QString>> AnswerFileExists(std::function<void(TOverDialog&)> answer)
+    {
+        auto asked = std::make_shared<std::vector<QString>>();
+        SetExecModalScript([asked, answer](QDialog& dialog) {
+            if (auto* over = qobject_cast<TOverDialog*>(&dialog)) {
+                asked->push_back(over->MsgText->text());
+                answer(*over);
+            }
+            return dialog.result();
+        });
+        return asked;
     }
 
     std::unique_ptr<test::VsftpdServer> Server;
@@ -283,6 +319,71 @@ TEST_F(TransferCommandsTest, ALocalFileThatCannotBeWrittenIsToldAndTheRunNotDone
     EXPECT_TRUE(log.contains(QString::fromUtf8("无法打开本地文件 ") + Local.filePath("a.txt"))) << log.toStdString();
     EXPECT_TRUE(test::MissingGlyphs(*F->StatusPanel).isEmpty());
     EXPECT_FALSE(test::SaveScreenshot(*F, QStringLiteral("main-run-failed")).isEmpty());
+}
+
+// vsftpd leaves dot names out of its listings, as most servers do: an
+// upload over a hidden file asks first, alone and inside a folder sent into
+// an existing one, and skipping keeps the server's bytes.
+TEST_F(TransferCommandsTest, AnUploadOverAHiddenServerFileAsksFirst)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    AddReplaceable("site/index.html", "home page");
+    AddReplaceable("site/.htaccess", "server rules");
+    AddReplaceable("site/conf/.env", "server env");
+    WriteLocal(QStringLiteral(".htaccess"), "local rules");
+    WriteLocal(QStringLiteral("conf/.env"), "local env");
+    WriteLocal(QStringLiteral("conf/app.ini"), "ini");
+    F->JamShellList1->SetShowOptions(F->JamShellList1->ShowOptions() | soShowHidden);
+    const auto asked = AnswerFileExists([](TOverDialog& over) { over.CancelButton->click(); });
+    EnterRemote("/upload/site");
+
+    SelectLocal(QStringLiteral(".htaccess"));
+    F->RunCommand(TCommand::LocalFileUpLoad);
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(asked->size(), 1u);
+    EXPECT_EQ(asked->at(0), QString::fromUtf8("【 远程文件 .htaccess 已存在,替换已存的文件吗 】"));
+    EXPECT_EQ(test::ReadBytesFile(Uploaded("site/.htaccess")), "server rules");
+
+    SelectLocal(QStringLiteral("conf"));
+    F->RunCommand(TCommand::LocalFileUpLoad);
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(asked->size(), 2u);
+    EXPECT_EQ(test::ReadBytesFile(Uploaded("site/conf/.env")), "server env");
+    EXPECT_EQ(test::ReadBytesFile(Uploaded("site/conf/app.ini")), "ini");
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+}
+
+// The user may take longer over the file-exists question than the server's
+// silence bound allows: the connection stays, and the transfer goes on with
+// the answer, down and up.
+TEST_F(TransferCommandsTest, TheUsersTimeOverTheQuestionIsNotTheServersSilence)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    AddReplaceable("slow/down.txt", "server down");
+    AddReplaceable("slow/up.txt", "server up");
+    WriteLocal(QStringLiteral("down.txt"), "local down");
+    WriteLocal(QStringLiteral("up.txt"), "local up");
+    F->Skiff1->TimeOut = 2;
+    const auto asked = AnswerFileExists([](TOverDialog& over) {
+        test::Pump(4000);
+        over.OverButton->click();
+    });
+    EnterRemote("/upload/slow");
+
+    SelectRemote(QStringLiteral("down.txt"));
+    F->RunCommand(TCommand::RemoteFileDownLoad);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(asked->size(), 1u);
+    EXPECT_EQ(ReadAll(Local.filePath("down.txt")), "server down");
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+
+    SelectLocal(QStringLiteral("up.txt"));
+    F->RunCommand(TCommand::LocalFileUpLoad);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(asked->size(), 2u);
+    EXPECT_EQ(test::ReadBytesFile(Uploaded("slow/up.txt")), "local up");
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    EXPECT_TRUE(F->Skiff1->Connected);
 }
 
 // Files in a folder of root's that user ftp may not change stay: the delete

@@ -1,0 +1,103 @@
+// A download run resuming files on a server that refuses SIZE: the listing
+// offered resume, so the rest is fetched from where the local copy ends and
+// the server's own answer decides. Twice on one connection, because the
+// first refusal leaves the client without SIZE for the second.
+#include "engine/SkiffHarness.h"
+
+#include "app/queue/QueueModel.h"
+#include "app/transfer/FtpDownload.h"
+#include "app/transfer/TransferContext.h"
+
+#include <gtest/gtest.h>
+
+namespace lb::test {
+namespace {
+
+std::string Content(size_t size, char salt)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>('a' + (i * 11 + static_cast<size_t>(salt)) % 26);
+    return bytes;
+}
+
+struct ResumeRig : PassiveRig {
+    TRunState State;
+    TQueueModel Queue;
+    std::unique_ptr<TTransferContext> Context;
+    int Asked = 0;
+
+    void Start()
+    {
+        StartLoggedIn([](TSkiff&) {});
+        TSkiff& client = Client();
+        client.CanResume = true; // the plain login's server said no to REST 100
+        client.OnFtpNeedInfo = [this](QObject*, TSkiffInfoNeeded need, std::string& value) {
+            if (need == needFileExists)
+                value = AnswerFileExists(*Context);
+        };
+        Context = std::make_unique<TTransferContext>(TTransferContext{client, State, Queue, {}, true});
+        Context->Hooks.AskFileExists = [this](const TFileExistsQuestion& question) {
+            ++Asked;
+            EXPECT_TRUE(question.ResumeEnabled) << question.LocalFile;
+            return TFileExistsAnswer{TOverResult::Resume, false};
+        };
+    }
+};
+
+TEST(ResumeWithoutSize, TheRestIsFetchedFromTheLocalSizeAndTheFilesEndWhole)
+{
+    const std::string first = Content(5000, 1), second = Content(7000, 2);
+    ResumeRig rig;
+    rig.Server.Expect("TYPE A").Reply("200 ascii").PassiveListen().Expect("PASV").ReplyPasv()
+        .Expect("LIST").Reply("150 here").DataAccept()
+        .DataSend("-rw-r--r--   1 ftp ftp 5000 Jan 01  2024 f1.bin\r\n"
+                  "-rw-r--r--   1 ftp ftp 7000 Jan 01  2024 f2.bin\r\n")
+        .DataClose().Reply("226 done")
+        // The first resume: SIZE is refused, REST from the local size.
+        .Expect("TYPE I").Reply("200 binary").Expect("SIZE /home/f1.bin").Reply("502 SIZE not implemented")
+        .PassiveListen().Expect("PASV").ReplyPasv().Expect("REST 1000").Reply("350 restarting at 1000")
+        .Expect("RETR /home/f1.bin").Reply("150 Opening BINARY mode data connection (5000 bytes)")
+        .DataAccept().DataSend(first.substr(1000)).DataClose().Reply("226 done")
+        // The second knows SIZE is missing and goes straight to REST.
+        .PassiveListen().Expect("PASV").ReplyPasv().Expect("REST 2500").Reply("350 restarting at 2500")
+        .Expect("RETR /home/f2.bin").Reply("150 Opening BINARY mode data connection (4500 bytes)")
+        .DataAccept().DataSend(second.substr(2500)).DataClose().Reply("226 done");
+    rig.Start();
+    const std::string local = rig.Dir.path().toStdString();
+    WriteFile(rig.Local("f1.bin"), first.substr(0, 1000));
+    WriteFile(rig.Local("f2.bin"), second.substr(0, 2500));
+
+    DownloadSelection(*rig.Context, {}, {"/home/f1.bin", "/home/f2.bin"}, local);
+
+    EXPECT_TRUE(ServerDone(rig.Server, 5000)) << rig.Server.Failures();
+    EXPECT_EQ(rig.Asked, 2);
+    EXPECT_TRUE(ReadFile(rig.Local("f1.bin")) == first) << ReadFile(rig.Local("f1.bin")).size();
+    EXPECT_TRUE(ReadFile(rig.Local("f2.bin")) == second) << ReadFile(rig.Local("f2.bin")).size();
+    EXPECT_EQ(rig.Queue.Count(), 0);
+    EXPECT_FALSE(rig.State.Broken);
+}
+
+// A server that refuses the restart as well: the partial file stays as it
+// was and its row stays failed, never reported done.
+TEST(ResumeWithoutSize, ARefusedRestartLeavesTheRowFailed)
+{
+    ResumeRig rig;
+    rig.Server.Expect("TYPE A").Reply("200 ascii").PassiveListen().Expect("PASV").ReplyPasv()
+        .Expect("LIST").Reply("150 here").DataAccept()
+        .DataSend("-rw-r--r--   1 ftp ftp 5000 Jan 01  2024 f1.bin\r\n")
+        .DataClose().Reply("226 done")
+        .Expect("TYPE I").Reply("200 binary").Expect("SIZE /home/f1.bin").Reply("500 unknown command")
+        .PassiveListen().Expect("PASV").ReplyPasv().Expect("REST 1000").Reply("502 REST not implemented");
+    rig.Start();
+    WriteFile(rig.Local("f1.bin"), std::string(1000, 'p'));
+
+    DownloadSelection(*rig.Context, {}, {"/home/f1.bin"}, rig.Dir.path().toStdString());
+
+    EXPECT_TRUE(ServerDone(rig.Server, 5000)) << rig.Server.Failures();
+    EXPECT_EQ(ReadFile(rig.Local("f1.bin")), std::string(1000, 'p'));
+    EXPECT_EQ(rig.Queue.Count(), 1);
+}
+
+} // namespace
+} // namespace lb::test
