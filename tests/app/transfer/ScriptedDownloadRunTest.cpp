@@ -1,7 +1,9 @@
-// A download run resuming files on a server that refuses SIZE: the listing
-// offered resume, so the rest is fetched from where the local copy ends and
-// the server's own answer decides. Twice on one connection, because the
-// first refusal leaves the client without SIZE for the second.
+// Download runs against a scripted server. Resuming files on a server that
+// refuses SIZE: the listing offered resume, so the rest is fetched from
+// where the local copy ends and the server's own answer decides, twice on
+// one connection because the first refusal leaves the client without SIZE
+// for the second. And a connection that ends while the user thinks over the
+// file-exists question.
 #include "engine/SkiffHarness.h"
 
 #include "app/queue/QueueModel.h"
@@ -9,6 +11,10 @@
 #include "app/transfer/TransferContext.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace lb::test {
 namespace {
@@ -21,11 +27,21 @@ std::string Content(size_t size, char salt)
     return bytes;
 }
 
+// The run's listing of "/home" (it lists the folder it fetches from).
+FakeFtpServer& ListsHome(FakeFtpServer& server, const std::string& lines)
+{
+    return server.Expect("TYPE A").Reply("200 ascii").PassiveListen().Expect("PASV").ReplyPasv()
+        .Expect("LIST").Reply("150 here").DataAccept().DataSend(lines).DataClose().Reply("226 done");
+}
+
 struct ResumeRig : PassiveRig {
     TRunState State;
     TQueueModel Queue;
     std::unique_ptr<TTransferContext> Context;
     int Asked = 0;
+    std::vector<std::string> Status;
+    // Runs the event loop this long before each answer, as a user thinks.
+    int ThinkMs = 0;
 
     void Start()
     {
@@ -39,9 +55,10 @@ struct ResumeRig : PassiveRig {
         Context = std::make_unique<TTransferContext>(TTransferContext{client, State, Queue, {}, true});
         Context->Hooks.AskFileExists = [this](const TFileExistsQuestion& question) {
             ++Asked;
-            EXPECT_TRUE(question.ResumeEnabled) << question.LocalFile;
-            return TFileExistsAnswer{TOverResult::Resume, false};
+            Pump(ThinkMs);
+            return TFileExistsAnswer{question.ResumeEnabled ? TOverResult::Resume : TOverResult::Overwrite, false};
         };
+        Context->Hooks.SetStatusText = [this](const std::string& text) { Status.push_back(text); };
     }
 };
 
@@ -49,11 +66,8 @@ TEST(ResumeWithoutSize, TheRestIsFetchedFromTheLocalSizeAndTheFilesEndWhole)
 {
     const std::string first = Content(5000, 1), second = Content(7000, 2);
     ResumeRig rig;
-    rig.Server.Expect("TYPE A").Reply("200 ascii").PassiveListen().Expect("PASV").ReplyPasv()
-        .Expect("LIST").Reply("150 here").DataAccept()
-        .DataSend("-rw-r--r--   1 ftp ftp 5000 Jan 01  2024 f1.bin\r\n"
-                  "-rw-r--r--   1 ftp ftp 7000 Jan 01  2024 f2.bin\r\n")
-        .DataClose().Reply("226 done")
+    ListsHome(rig.Server, "-rw-r--r--   1 ftp ftp 5000 Jan 01  2024 f1.bin\r\n"
+                          "-rw-r--r--   1 ftp ftp 7000 Jan 01  2024 f2.bin\r\n")
         // The first resume: SIZE is refused, REST from the local size.
         .Expect("TYPE I").Reply("200 binary").Expect("SIZE /home/f1.bin").Reply("502 SIZE not implemented")
         .PassiveListen().Expect("PASV").ReplyPasv().Expect("REST 1000").Reply("350 restarting at 1000")
@@ -78,15 +92,35 @@ TEST(ResumeWithoutSize, TheRestIsFetchedFromTheLocalSizeAndTheFilesEndWhole)
     EXPECT_FALSE(rig.State.Broken);
 }
 
+// The server drops the connection while the user thinks over the
+// question: the answer sends nothing more, the local file stays, and the
+// run says the connection was lost.
+TEST(QuestionOpen, AConnectionLostWhileTheUserThinksEndsTheRunSayingSo)
+{
+    ResumeRig rig;
+    ListsHome(rig.Server, "-rw-r--r--   1 ftp ftp 900 Jan 01  2024 f1.bin\r\n")
+        .Expect("TYPE I").Reply("200 binary").Close();
+    rig.Start();
+    rig.ThinkMs = 500;
+    WriteFile(rig.Local("f1.bin"), std::string(1000, 'p'));
+
+    DownloadSelection(*rig.Context, {}, {"/home/f1.bin"}, rig.Dir.path().toStdString());
+
+    EXPECT_TRUE(ServerDone(rig.Server, 5000)) << rig.Server.Failures();
+    EXPECT_EQ(rig.Asked, 1);
+    EXPECT_FALSE(rig.Client().Busy);
+    EXPECT_FALSE(rig.Client().Connected);
+    EXPECT_EQ(ReadFile(rig.Local("f1.bin")), std::string(1000, 'p'));
+    EXPECT_EQ(rig.Queue.Count(), 1);
+    EXPECT_EQ(rig.Status, std::vector<std::string>{"连接已断开，传送未完成"});
+}
+
 // A server that refuses the restart as well: the partial file stays as it
 // was and its row stays failed, never reported done.
 TEST(ResumeWithoutSize, ARefusedRestartLeavesTheRowFailed)
 {
     ResumeRig rig;
-    rig.Server.Expect("TYPE A").Reply("200 ascii").PassiveListen().Expect("PASV").ReplyPasv()
-        .Expect("LIST").Reply("150 here").DataAccept()
-        .DataSend("-rw-r--r--   1 ftp ftp 5000 Jan 01  2024 f1.bin\r\n")
-        .DataClose().Reply("226 done")
+    ListsHome(rig.Server, "-rw-r--r--   1 ftp ftp 5000 Jan 01  2024 f1.bin\r\n")
         .Expect("TYPE I").Reply("200 binary").Expect("SIZE /home/f1.bin").Reply("500 unknown command")
         .PassiveListen().Expect("PASV").ReplyPasv().Expect("REST 1000").Reply("502 REST not implemented");
     rig.Start();
