@@ -387,6 +387,35 @@ TEST(SkiffAttempts, ARefusedLoginAsksForUserAndPasswordAndTriesAgain)
     EXPECT_EQ(h.Client.Username, "bob");
 }
 
+// The proxy's password is asked for inside the step of its USER reply: the
+// user may take longer over it than the silence bound allows.
+TEST(SkiffAttempts, TheUsersTimeOverTheLoginQuestionIsNotTheServersSilence)
+{
+    FakeFtpServer proxy;
+    proxy.Reply("220 proxy ready").Expect("USER pxuser").Reply("331 proxy pw").Expect("PASS pxpass")
+        .Reply("230 proxy ok").Expect("SITE ftp.target.example").Reply("200 site ok").Expect("USER joe")
+        .Reply("230 in").Expect("REST 100").Reply("502 no").Expect("PWD").Reply("257 \"/\"");
+    proxy.Start();
+    SkiffHarness h(0);
+    h.Client.SetServer("ftp.target.example");
+    h.Client.Username = "joe";
+    h.Client.ServerType = ftpstUNIX;
+    h.Client.ProxyType = proxySite;
+    h.Client.ProxyServer = "127.0.0.1";
+    h.Client.ProxyPort = proxy.Port();
+    h.Client.ProxyUsername = "pxuser";
+    h.Client.TimeOut = 1;
+    std::vector<int> asked;
+    h.Client.OnFtpNeedInfo = [&asked](QObject*, TSkiffInfoNeeded need, std::string& value) {
+        asked.push_back(need);
+        Pump(2500);
+        value = "pxpass";
+    };
+    ASSERT_TRUE(h.ConnectAndWait()) << proxy.Failures();
+    EXPECT_EQ(asked, std::vector<int>{4});
+    EXPECT_TRUE(h.Errors.empty());
+}
+
 TEST(SkiffAttempts, CancellingTheQuestionEndsTheAttempts)
 {
     FakeFtpServer server;
