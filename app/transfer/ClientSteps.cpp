@@ -23,6 +23,9 @@ bool TClientSteps::Stopped() const { return FContext.State.StopRequested(); }
 bool TClientSteps::Run(const std::function<bool()>& call)
 {
     TSkiff& client = FContext.Client;
+    // The client keeps an idle connection alive on its own, also while the
+    // run waited for the user: that exchange is let finish.
+    WaitWhile([&client] { return client.Busy && client.Operation == opKeepAlive; });
     if (!client.Connected || client.Busy)
         return false;
     const int errorsBefore = ErrorCount;

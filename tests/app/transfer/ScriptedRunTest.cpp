@@ -1,17 +1,19 @@
-// Download runs against a scripted server. Resuming files on a server that
+// Transfer runs against a scripted server. Resuming files on a server that
 // refuses SIZE: the listing offered resume, so the rest is fetched from
 // where the local copy ends and the server's own answer decides, twice on
 // one connection because the first refusal leaves the client without SIZE
-// for the second. And a connection that ends while the user thinks over the
-// file-exists question.
+// for the second. And the connection living on while the user thinks over
+// the file-exists question.
 #include "engine/SkiffHarness.h"
 
 #include "app/queue/QueueModel.h"
 #include "app/transfer/FtpDownload.h"
+#include "app/transfer/FtpUpload.h"
 #include "app/transfer/TransferContext.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +44,8 @@ struct ResumeRig : PassiveRig {
     std::vector<std::string> Status;
     // Runs the event loop this long before each answer, as a user thinks.
     int ThinkMs = 0;
+    // Or until this holds.
+    std::function<bool()> ThinkUntil;
 
     void Start()
     {
@@ -56,6 +60,9 @@ struct ResumeRig : PassiveRig {
         Context->Hooks.AskFileExists = [this](const TFileExistsQuestion& question) {
             ++Asked;
             Pump(ThinkMs);
+            if (ThinkUntil) {
+                EXPECT_TRUE(WaitFor(ThinkUntil));
+            }
             return TFileExistsAnswer{question.ResumeEnabled ? TOverResult::Resume : TOverResult::Overwrite, false};
         };
         Context->Hooks.SetStatusText = [this](const std::string& text) { Status.push_back(text); };
@@ -113,6 +120,39 @@ TEST(QuestionOpen, AConnectionLostWhileTheUserThinksEndsTheRunSayingSo)
     EXPECT_EQ(ReadFile(rig.Local("f1.bin")), std::string(1000, 'p'));
     EXPECT_EQ(rig.Queue.Count(), 1);
     EXPECT_EQ(rig.Status, std::vector<std::string>{"连接已断开，传送未完成"});
+}
+
+// The client keeps an idle connection alive on its own; a keep-alive sent
+// while the user thinks over a question the run asks between two commands
+// (an upload the client cannot ask SIZE for) is let finish, and the upload
+// follows.
+TEST(QuestionOpen, AKeepAliveSentWhileTheUserThinksIsLetFinish)
+{
+    ResumeRig rig;
+    const std::string listing = "-rw-r--r--   1 ftp ftp 5 Jan 01  2024 there.txt\r\n";
+    ListsHome(ListsHome(rig.Server, listing)
+                  .Expect("NOOP").Pause(300).Reply("200 NOOP ok")
+                  .Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
+                  .Expect("STOR there.txt").Reply("150 send").DataAccept().DataReceiveAll().Reply("226 stored"),
+              listing); // the folder listed again with what arrived
+    rig.Start();
+    TSkiff& client = rig.Client();
+    client.SizeSupported = false;
+    client.SetNoopInterval(1);
+    rig.ThinkUntil = [&client] {
+        if (!client.Busy || client.Operation != opKeepAlive)
+            return false;
+        client.SetNoopInterval(30); // one is enough
+        return true;
+    };
+    WriteFile(rig.Local("there.txt"), "local");
+
+    UploadSelection(*rig.Context, {}, {rig.Local("there.txt").toStdString()}, "/home");
+
+    EXPECT_TRUE(ServerDone(rig.Server, 5000)) << rig.Server.Failures();
+    EXPECT_EQ(rig.Asked, 1);
+    EXPECT_EQ(rig.Server.ReceivedData(), "local");
+    EXPECT_EQ(rig.Queue.Count(), 0);
 }
 
 // A server that refuses the restart as well: the partial file stays as it
