@@ -28,14 +28,16 @@ TListedNames TListedNames::None()
 {
     TListedNames names;
     names.Known = true;
+    names.Whole = true;
     return names;
 }
 
 // Servers leave dot names out of a plain LIST (most do by default), so
-// the listing's silence says nothing about them.
+// a listing's silence says nothing about them; a folder made just now holds
+// nothing at all.
 bool TListedNames::SurelyNew(const std::string& name) const
 {
-    return Known && !name.starts_with('.') && Names.count(Folded(name)) == 0;
+    return Known && (Whole || !name.starts_with('.')) && Names.count(Folded(name)) == 0;
 }
 
 void TListedNames::Add(const std::string& name, int64_t size)

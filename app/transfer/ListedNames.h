@@ -23,7 +23,7 @@ public:
     // A folder known to be empty (made by this run just now).
     static TListedNames None();
     // True only when the listing shows that nothing by this name is there;
-    // never for a dot name, which a listing may leave out.
+    // never for a dot name a listing may have left out.
     bool SurelyNew(const std::string& name) const;
     // A name this run sent is there now, holding `size` bytes (-1: not
     // known).
@@ -38,6 +38,7 @@ private:
     std::string Folded(const std::string& name) const;
 
     bool Known = false;
+    bool Whole = false; // every name there is known, dot names included
     TNameEncoding Encoding = TNameEncoding::Utf8;
     std::unordered_set<std::string> Names;
     std::unordered_map<std::string, int64_t> Sent;

@@ -22,6 +22,8 @@ TEST(ListedNames, OnlyANameAbsentInAnyCaseIsSurelyNew)
     } cases[] = {
         {"Keep.txt", false}, {"keep.TXT", false}, {"ärger.txt", false}, {"docs", false},
         {"fresh.txt", true}, {"Keep.txt ", true}, {"Keep", true},
+        // Listings leave dot names out: their absence proves nothing.
+        {".htaccess", false}, {".Keep.txt", false}, {"a.htaccess", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(names.SurelyNew(c.name), c.surelyNew) << c.name;
@@ -31,6 +33,16 @@ TEST(ListedNames, OnlyANameAbsentInAnyCaseIsSurelyNew)
     EXPECT_EQ(names.SentSize("Keep.txt"), std::nullopt); // listed, not sent
     names.Add("fresh.txt", 3); // the later file replaced it
     EXPECT_EQ(names.SentSize("Fresh.txt"), 3);
+}
+
+// A folder made just now holds nothing, dot names included.
+TEST(ListedNames, InAFolderMadeNowEveryNameIsNewUntilSent)
+{
+    TListedNames names = TListedNames::None();
+    EXPECT_TRUE(names.SurelyNew(".env"));
+    EXPECT_TRUE(names.SurelyNew("a.txt"));
+    names.Add(".env");
+    EXPECT_FALSE(names.SurelyNew(".ENV"));
 }
 
 TEST(ListedNames, WithoutAListingNothingIsSurelyNew)
