@@ -334,7 +334,11 @@ TEST_F(TransferCommandsTest, AnUploadOverAHiddenServerFileAsksFirst)
     WriteLocal(QStringLiteral("conf/.env"), "local env");
     WriteLocal(QStringLiteral("conf/app.ini"), "ini");
     F->JamShellList1->SetShowOptions(F->JamShellList1->ShowOptions() | soShowHidden);
-    const auto asked = AnswerFileExists([](TOverDialog& over) { over.CancelButton->click(); });
+    std::vector<QString> remoteSizes;
+    const auto asked = AnswerFileExists([&remoteSizes](TOverDialog& over) {
+        remoteSizes.push_back(over.RemoteFileSize->text());
+        over.CancelButton->click();
+    });
     EnterRemote("/upload/site");
 
     SelectLocal(QStringLiteral(".htaccess"));
@@ -351,6 +355,8 @@ TEST_F(TransferCommandsTest, AnUploadOverAHiddenServerFileAsksFirst)
     EXPECT_EQ(test::ReadBytesFile(Uploaded("site/conf/.env")), "server env");
     EXPECT_EQ(test::ReadBytesFile(Uploaded("site/conf/app.ini")), "ini");
     EXPECT_EQ(F->StatusPanel->text(), "完成");
+    // The sizes shown are the server's own.
+    EXPECT_EQ(remoteSizes, (std::vector<QString>{QString::fromUtf8("12 字节"), QString::fromUtf8("10 字节")}));
 }
 
 // The user may take longer over the file-exists question than the server's
