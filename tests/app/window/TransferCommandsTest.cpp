@@ -129,6 +129,12 @@ protected:
         EXPECT_EQ(F->StatusPanel->text(), "完成");
     }
 
+    // Runs the command and waits until its run has ended.
+    void RunToTheEnd(TCommand command)
+    {
+        F->RunCommand(command);
+        ASSERT_TRUE(Idle());
+    }
     // A file on the server that the anonymous session may replace, in
     // folders it may write to; `relative` is below the upload folder.
     void AddReplaceable(const std::string& relative, const std::string& bytes)
@@ -342,15 +348,13 @@ TEST_F(TransferCommandsTest, AnUploadOverAHiddenServerFileAsksFirst)
     EnterRemote("/upload/site");
 
     SelectLocal(QStringLiteral(".htaccess"));
-    F->RunCommand(TCommand::LocalFileUpLoad);
-    ASSERT_TRUE(Idle());
+    RunToTheEnd(TCommand::LocalFileUpLoad);
     ASSERT_EQ(asked->size(), 1u);
     EXPECT_EQ(asked->at(0), QString::fromUtf8("【 远程文件 .htaccess 已存在,替换已存的文件吗 】"));
     EXPECT_EQ(test::ReadBytesFile(Uploaded("site/.htaccess")), "server rules");
 
     SelectLocal(QStringLiteral("conf"));
-    F->RunCommand(TCommand::LocalFileUpLoad);
-    ASSERT_TRUE(Idle());
+    RunToTheEnd(TCommand::LocalFileUpLoad);
     ASSERT_EQ(asked->size(), 2u);
     EXPECT_EQ(test::ReadBytesFile(Uploaded("site/conf/.env")), "server env");
     EXPECT_EQ(test::ReadBytesFile(Uploaded("site/conf/app.ini")), "ini");
@@ -377,15 +381,13 @@ TEST_F(TransferCommandsTest, TheUsersTimeOverTheQuestionIsNotTheServersSilence)
     EnterRemote("/upload/slow");
 
     SelectRemote(QStringLiteral("down.txt"));
-    F->RunCommand(TCommand::RemoteFileDownLoad);
-    ASSERT_TRUE(Idle());
+    RunToTheEnd(TCommand::RemoteFileDownLoad);
     EXPECT_EQ(asked->size(), 1u);
     EXPECT_EQ(ReadAll(Local.filePath("down.txt")), "server down");
     EXPECT_EQ(F->StatusPanel->text(), "完成");
 
     SelectLocal(QStringLiteral("up.txt"));
-    F->RunCommand(TCommand::LocalFileUpLoad);
-    ASSERT_TRUE(Idle());
+    RunToTheEnd(TCommand::LocalFileUpLoad);
     EXPECT_EQ(asked->size(), 2u);
     EXPECT_EQ(test::ReadBytesFile(Uploaded("slow/up.txt")), "local up");
     EXPECT_EQ(F->StatusPanel->text(), "完成");
