@@ -289,6 +289,7 @@ TEST_F(LocalPaneCommandsTest, ANameLedByAByteOrderMarkIsItsOwnRowForEveryCommand
         captions.append(f.JamShellList1->ItemCaption(row));
     captions.sort();
     EXPECT_EQ(captions, QStringList({"<BOM>", "<BOM>report.txt", "dir", "keep.txt", "report.txt"}));
+    EXPECT_TRUE(MissingGlyphs(*f.JamShellList1).isEmpty()) << MissingGlyphs(*f.JamShellList1).join(u'\n').toStdString();
     EXPECT_FALSE(SaveScreenshot(f, QStringLiteral("local-byte-order-mark-names")).isEmpty());
     const auto remaining = [&] { return BytesFolderNames(folder); };
     TBoxes boxes;
