@@ -34,6 +34,12 @@ bool LocalFileExists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
+bool LocalFolderExists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool RemoveLocalFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool MakeLocalFolders(const std::string& path)

@@ -17,6 +17,9 @@ bool OpenLocalFile(QFile& file, const std::string& path, QIODevice::OpenMode mod
 // Whether something exists at `path` (a final link followed).
 bool LocalFileExists(const std::string& path);
 
+// Whether `path` names a folder (a final link followed).
+bool LocalFolderExists(const std::string& path);
+
 bool RemoveLocalFile(const std::string& path);
 
 // Makes the folder and the missing folders above it; true when it exists.

@@ -12,13 +12,24 @@ constexpr char16_t EscapeBase = 0xDC00; // byte b (0x80..0xFF) is held as Escape
 
 bool IsEscape(char16_t c) { return c >= EscapeBase + 0x80 && c <= EscapeBase + 0xFF; }
 
+QString Utf8(QByteArrayView bytes) { return Utf8Text(std::string_view(bytes.data(), std::size_t(bytes.size()))); }
+
+// U+FEFF draws as nothing, so a name it leads would read as the name
+// without it; the user sees it spelled out instead.
+const QString ByteOrderMarkShown = QStringLiteral("<BOM>");
+
+QString ShownComponent(QByteArrayView part)
+{
+    return DecodeText(std::string_view(part.data(), std::size_t(part.size()))).replace(QChar(0xFEFF), ByteOrderMarkShown);
+}
+
 } // namespace
 
 QString LocalPathText(QByteArrayView bytes)
 {
     const std::string_view all(bytes.data(), std::size_t(bytes.size()));
     if (IsUtf8(all))
-        return QString::fromUtf8(bytes);
+        return Utf8(bytes);
     QString text;
     text.reserve(bytes.size());
     qsizetype runStart = 0;
@@ -29,11 +40,11 @@ QString LocalPathText(QByteArrayView bytes)
             at += qsizetype(length);
             continue;
         }
-        text += QString::fromUtf8(bytes.sliced(runStart, at - runStart));
+        text += Utf8(bytes.sliced(runStart, at - runStart));
         text += QChar(char16_t(EscapeBase + static_cast<unsigned char>(bytes[at])));
         runStart = ++at;
     }
-    text += QString::fromUtf8(bytes.sliced(runStart));
+    text += Utf8(bytes.sliced(runStart));
     return text;
 }
 
@@ -64,7 +75,7 @@ QString LocalPathDisplay(QByteArrayView bytes)
     for (;;) {
         const qsizetype slash = bytes.indexOf('/', start);
         const QByteArrayView part = bytes.sliced(start, (slash < 0 ? bytes.size() : slash) - start);
-        shown += DecodeText(std::string_view(part.data(), std::size_t(part.size())));
+        shown += ShownComponent(part);
         if (slash < 0)
             return shown;
         shown += u'/';

@@ -2,9 +2,9 @@
 // A local file name is bytes; most are UTF-8, but unpacked archives and
 // older disks leave GBK or Latin-1 names. Where a local path travels as a
 // QString (views, clipboard, file operations) it holds those bytes without
-// loss: bytes that are valid UTF-8 read as their text, and every other byte
-// as one of the code points U+DC80..U+DCFF, which no decoded text holds on
-// its own. Such a string must reach the system only through LocalPathBytes
+// loss: bytes that are valid UTF-8 read as their text (a byte-order mark
+// included, as U+FEFF), and every other byte as one of the code points
+// U+DC80..U+DCFF, which no decoded text holds on its own. Such a string must reach the system only through LocalPathBytes
 // (Qt's own file classes would turn those code points into U+FFFD and name
 // another file); the user sees LocalPathDisplay.
 #include <QByteArray>
@@ -24,7 +24,7 @@ inline std::string LocalPathString(QStringView text) { return LocalPathBytes(tex
 
 // What the user sees of a local path or name: each component decoded on its
 // own (UTF-8, else GB18030, else Latin-1), so a GBK name inside a UTF-8
-// folder reads right.
+// folder reads right; U+FEFF, which draws as nothing, shows as "<BOM>".
 QString LocalPathDisplay(QStringView text);
 QString LocalPathDisplay(QByteArrayView bytes);
 

@@ -47,6 +47,12 @@ bool IsUtf8(std::string_view bytes)
     return true;
 }
 
+QString Utf8Text(std::string_view bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
 namespace {
 
 QString DecodeGb18030(std::string_view bytes, bool* ok)
@@ -69,7 +75,7 @@ bool IsGb18030Only(std::string_view bytes)
 
 std::optional<QString> DecodeUtf8OrGb18030(std::string_view bytes)
 {
-    if (IsUtf8(bytes)) return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    if (IsUtf8(bytes)) return Utf8Text(bytes);
     bool ok = false;
     QString text = DecodeGb18030(bytes, &ok);
     if (!ok) return std::nullopt;
@@ -92,11 +98,11 @@ QString DecodeGb18030First(std::string_view bytes)
     const bool longSequence =
         std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
     if (longSequence && IsUtf8(bytes))
-        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        return Utf8Text(bytes);
     bool ok = false;
     QString text = DecodeGb18030(bytes, &ok);
     if (ok) return text;
-    if (IsUtf8(bytes)) return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    if (IsUtf8(bytes)) return Utf8Text(bytes);
     return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
 

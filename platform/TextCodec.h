@@ -18,6 +18,11 @@ bool IsUtf8(std::string_view bytes);
 // none does (or `bytes` is empty).
 std::size_t Utf8SequenceLength(std::string_view bytes);
 
+// UTF-8 bytes as their text, every character kept: a leading byte-order
+// mark stays U+FEFF (QString::fromUtf8 drops it, and a name it leads would
+// become another name).
+QString Utf8Text(std::string_view bytes);
+
 // True when `bytes` is not UTF-8 but decodes as GB18030 without an error.
 bool IsGb18030Only(std::string_view bytes);
 

@@ -5,10 +5,11 @@
 #include "app/lang/ScriptText.h"
 #include "localviews/ShellTree.h"
 #include "platform/ExecModal.h"
+#include "platform/LocalFiles.h"
+#include "platform/LocalPath.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,12 +18,6 @@
 #include <QVBoxLayout>
 
 namespace lb {
-
-namespace {
-
-bool ExistingFileOrFolder(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
-
-} // namespace
 
 TQueueInfoForm::TQueueInfoForm(TLocalDirForm* localDirForm, QWidget* owner) : QDialog(owner), LocalDirForm(localDirForm)
 {
@@ -83,8 +78,11 @@ void TQueueInfoForm::LocalFilePathButtonClick()
     options = ShowFiles ? (options | soShowFiles) : (options & ~soShowFiles);
     tree.SetShowOptions(options);
     tree.Refresh();
-    if (ExistingFileOrFolder(LocalFilePath->text())) {
-        tree.SetSelectedFolder(LocalFilePath->text());
+    // Looked up by the path's bytes: a name that is not UTF-8 is found as
+    // itself, never as the folder its converted text would name.
+    const std::string current = LocalPath();
+    if (!current.empty() && LocalFileExists(current)) {
+        tree.SetSelectedFolder(LocalPathText(current));
         tree.Refresh();
     }
     picker.setWindowTitle(TScriptText{"浏览本地文件", "浏覽本地文件"}.In(SimpleLanguage));
@@ -94,9 +92,22 @@ void TQueueInfoForm::LocalFilePathButtonClick()
         return;
     // A virtual folder (Computer, the Desktop) has no path: the edit keeps
     // its text.
-    const QString path = tree.GetNodePath(tree.Selected());
-    if (ExistingFileOrFolder(path))
-        LocalFilePath->setText(path);
+    const std::string picked = LocalPathString(tree.GetNodePath(tree.Selected()));
+    if (!picked.empty() && LocalFileExists(picked))
+        SetLocalPath(picked);
+}
+
+void TQueueInfoForm::SetLocalPath(const std::string& path)
+{
+    LocalBytes = path;
+    LocalShown = LocalPathDisplay(QByteArrayView(path.data(), qsizetype(path.size())));
+    LocalFilePath->setText(LocalShown);
+}
+
+std::string TQueueInfoForm::LocalPath() const
+{
+    const QString typed = LocalFilePath->text();
+    return typed == LocalShown ? LocalBytes : LocalPathString(typed);
 }
 
 bool TQueueInfoForm::eventFilter(QObject* watched, QEvent* event)

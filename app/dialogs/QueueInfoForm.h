@@ -5,6 +5,9 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QString>
+
+#include <string>
 
 class QAction;
 class QLabel;
@@ -39,6 +42,12 @@ public:
     // Lets the user pick the local path with the local folder picker.
     void LocalFilePathButtonClick();
 
+    // The local path as bytes. SetLocalPath shows `path` as it reads;
+    // LocalPath gives those bytes back while the edit still shows that text,
+    // and the typed text's bytes once the user changed it.
+    void SetLocalPath(const std::string& path);
+    std::string LocalPath() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -46,6 +55,8 @@ private:
     void ApplyLanguage();
 
     QPointer<TLocalDirForm> LocalDirForm;
+    std::string LocalBytes;
+    QString LocalShown;
 };
 
 } // namespace lb

@@ -6,13 +6,15 @@
 #include "app/sites/SiteTreeView.h"
 #include "localviews/ShellTree.h"
 #include "platform/ExecModal.h"
+#include "platform/LocalFiles.h"
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
+#include "platform/TextCodec.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -556,7 +558,8 @@ void TSiteForm::LocalPathButtonClick()
     TJamShellTree& tree = *picker.JamShellTree1;
     picker.resize(314, 339);
     tree.SetShowOptions(tree.ShowOptions() & ~soShowFiles); // folders only
-    if (QFileInfo(LocalPath->text()).isDir())
+    // By the path's bytes, as every local command looks a path up.
+    if (LocalFolderExists(LocalPathString(LocalPath->text())))
         tree.SetSelectedFolder(LocalPath->text());
     tree.Refresh();
     picker.setWindowTitle(SiteText(TSiteText::LocalDirCaption, SimpleLanguage));
@@ -567,8 +570,17 @@ void TSiteForm::LocalPathButtonClick()
     // A virtual folder (Computer, the Desktop) has no path: the field keeps
     // its text.
     const QString chosen = tree.GetNodePath(tree.Selected());
-    if (!chosen.isEmpty() && QFileInfo(chosen).isDir())
-        LocalPath->setText(chosen);
+    const std::string bytes = LocalPathString(chosen);
+    if (chosen.isEmpty() || !LocalFolderExists(bytes))
+        return;
+    // The site keeps its folder as text: a name that is not UTF-8 would be
+    // stored converted and come back naming another folder, or none.
+    if (!IsUtf8(bytes)) {
+        MessageBox(this, SiteText(TSiteText::LocalFolderNotKept, SimpleLanguage).arg(LocalPathDisplay(chosen)),
+            QStringLiteral("Lanternbay"), mtError, mbOK);
+        return;
+    }
+    LocalPath->setText(chosen);
 }
 
 } // namespace lb

@@ -59,6 +59,7 @@ enum class TSiteText {
     SiteKeyUnavailable, // "%1" is the key file
     RefusedCredential,
     SaveFailed, // "%1" is the site store, "%2" the system's reason
+    LocalFolderNotKept, // "%1" is the folder as it reads
     Count
 };
 

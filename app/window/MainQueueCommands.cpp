@@ -19,7 +19,6 @@
 #include "engine/FtpNameCodec.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
-#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 
 #include <QDragMoveEvent>
@@ -144,9 +143,7 @@ void TMainForm::popModifySelectQueueClick()
     TQueueInfoForm form(LocalDirForm, this);
     form.SimpleLanguage = SimpleLanguage;
     // The local path shows as it reads; kept unchanged, it keeps its bytes.
-    const QString shownLocal = LocalPathDisplay(QByteArrayView(found->Caption.data(), qsizetype(found->Caption.size())));
-    const std::string originalLocal = found->Caption;
-    form.LocalFilePath->setText(shownLocal);
+    form.SetLocalPath(found->Caption);
     // The remote path is the server's bytes: shown as its text, and kept as
     // those bytes unless the user changed the text.
     const QString shownRemote = ShownName(*Skiff1, found->SubItems[TQueueRow::Remote]);
@@ -159,8 +156,7 @@ void TMainForm::popModifySelectQueueClick()
     if (found == nullptr)
         return;
     TQueueRow row = *found;
-    const QString typed = form.LocalFilePath->text();
-    const std::string local = typed == shownLocal ? originalLocal : LocalPathString(typed);
+    const std::string local = form.LocalPath();
     const bool folder = LocalFolderId(local, true).has_value();
     if (row.IsUpload()) {
         if (folder) {

@@ -45,6 +45,38 @@ TEST(LocalPath, TextKeepsEveryPathsBytesAndShowsItDecoded)
     EXPECT_EQ(LocalFileName(LocalPathText(QByteArray("/a/\xD6\xD0"))), LocalPathText(QByteArray("\xD6\xD0")));
 }
 
+// A byte-order mark (EF BB BF, U+FEFF) is part of a name like any other
+// character: a name it leads is not the name without it, on disk nor on
+// screen, where U+FEFF would otherwise show as nothing at all.
+TEST(LocalPath, AByteOrderMarkIsKeptAndShown)
+{
+    const PathCase cases[] = {
+        {"leading a name", "\xEF\xBB\xBFreport.txt", "<BOM>report.txt"},
+        {"the whole name", "\xEF\xBB\xBF", "<BOM>"},
+        {"twice", "\xEF\xBB\xBF\xEF\xBB\xBF", "<BOM><BOM>"},
+        {"leading a path", "\xEF\xBB\xBF/a", "<BOM>/a"},
+        {"leading the last component", "/tmp/\xEF\xBB\xBF", "/tmp/<BOM>"},
+        {"inside a name", "/tmp/a\xEF\xBB\xBF" "b", "/tmp/a<BOM>b"},
+        {"after a byte that is not UTF-8", "\xFF\xEF\xBB\xBF" "a", "\xC3\xBF\xC3\xAF\xC2\xBB\xC2\xBF" "a"},
+        {"in a UTF-8 name beside a GBK one", "/\xEF\xBB\xBF\xE6\x96\x87/\xD6\xD0", "/<BOM>文/中"},
+        {"in GB18030", "/\x84\x31\x95\x33\xD6\xD0", "/<BOM>中"},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString text = LocalPathText(c.Bytes);
+        EXPECT_EQ(LocalPathBytes(text), c.Bytes);
+        EXPECT_EQ(LocalPathText(c.Bytes.toStdString()), text);
+        EXPECT_EQ(LocalPathDisplay(text), QString::fromUtf8(c.Shown));
+        EXPECT_EQ(LocalPathDisplay(QByteArrayView(c.Bytes)), QString::fromUtf8(c.Shown));
+    }
+    const QByteArray marked = "\xEF\xBB\xBFreport.txt";
+    EXPECT_NE(LocalPathText(marked), LocalPathText(QByteArray("report.txt")));
+    EXPECT_EQ(LocalFileName(LocalPathText("/a/" + marked)), LocalPathText(marked));
+    EXPECT_EQ(LocalPathText("/a/" + marked), LocalPathText(QByteArray("/a/")) + LocalPathText(marked));
+    const QUrl url = LocalFileUrl(LocalPathText("/a/" + marked));
+    EXPECT_EQ(LocalPathBytes(LocalPathOfUrl(url)), "/a/" + marked);
+}
+
 TEST(LocalPath, FilesAreOpenedByTheirBytesAndNeverThroughAConvertedName)
 {
     QTemporaryDir dir;

@@ -65,6 +65,21 @@ TEST(TextCodec, Utf8SequenceLengthTakesOnlyAWellFormedSequence)
         EXPECT_EQ(Utf8SequenceLength(c.bytes), c.length) << testing::PrintToString(std::string(c.bytes));
 }
 
+// Every decoding keeps a leading byte-order mark as U+FEFF: names that
+// differ by it never read as one text.
+TEST(TextCodec, ALeadingByteOrderMarkIsKept)
+{
+    const std::string_view marked = "\xEF\xBB\xBF" "a.txt";
+    const QString text = QChar(0xFEFF) + QStringLiteral("a.txt");
+    EXPECT_EQ(Utf8Text(marked), text);
+    EXPECT_EQ(DecodeText(marked), text);
+    EXPECT_EQ(DecodeUtf8OrGb18030(marked), std::optional<QString>(text));
+    EXPECT_EQ(DecodeGb18030First(marked), text);
+    EXPECT_EQ(DecodeText("\xEF\xBB\xBF"), QString(QChar(0xFEFF)));
+    EXPECT_EQ(EncodeGb18030(text), std::string("\x84\x31\x95\x33" "a.txt"));
+    EXPECT_EQ(DecodeGb18030First(EncodeGb18030(text)), text);
+}
+
 TEST(TextCodec, Gb18030RoundTrip)
 {
     const QString names[] = {"中文文件.txt", "資料", "plain", "€"};

@@ -8,6 +8,8 @@
 #include "platform/ExecModal.h"
 #include "localviews/ShellTree.h"
 #include "platform/MessageBox.h"
+#include "platform/LocalPath.h"
+#include "support/LocalByteNames.h"
 #include "support/Screenshots.h"
 #include "support/ShellTestEnv.h"
 #include "support/SkinScope.h"
@@ -449,6 +451,41 @@ TEST_F(SiteManageTest, TheLocalFolderPickerFillsTheFieldWithAnExistingFolder)
         EXPECT_EQ(f.LocalPath->text(), folder);
     });
     EXPECT_EQ(Find(ReadStore(), "s")->Info.LocalPath, folder);
+}
+
+// A site keeps its local folder as text, which a folder whose name is not
+// UTF-8 has not: picking one says so in the interface's script and the field
+// keeps its folder, also where the U+FFFD twin of the converted name stands
+// beside it.
+TEST_F(SiteManageTest, AFolderTheSiteCannotKeepIsToldAndTheFieldKeepsItsFolder)
+{
+    TShellTestEnv env;
+    const QString kept = env.Work() + QStringLiteral("/下载");
+    QDir().mkpath(kept);
+    const QByteArray gbk = LocalPathBytes(env.Work()) + "/\xD6\xD0"; // 中 in GBK
+    const QByteArray twin = LocalPathBytes(env.Work()) + "/\xEF\xBF\xBD\xEF\xBF\xBD";
+    const TBytesTreesRemover remover{{gbk}};
+    for (const QByteArray& made : {gbk, twin})
+        ASSERT_EQ(mkdir(made.constData(), 0755), 0);
+    WriteStore(QStringLiteral("T[s]"), [&](const QString&, TSiteInfo& info) { info.LocalPath = kept; });
+    TLocalDirForm picker;
+    TSiteForm form(Dir.path());
+    form.LocalDirForm = &picker;
+    const QString shown = env.Work() + QStringLiteral("/中");
+    for (const bool simple : {true, false}) {
+        SCOPED_TRACE(simple ? "simplified" : "traditional");
+        Messages.clear();
+        Show(form, [&](TSiteForm& f) {
+            Select(f, "s");
+            PickedFolder = LocalPathText(gbk);
+            f.LocalPathButton->click();
+            EXPECT_EQ(f.LocalPath->text(), kept);
+        }, simple);
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_EQ(Messages[0], simple ? QStringLiteral("   本地目录“%1”的名称不是 UTF-8 文本，无法保存在站点信息中，请选择其他目录。").arg(shown)
+                                      : QStringLiteral("   本地目錄“%1”的名稱不是 UTF-8 文本，無法保存在站點信息中，請選擇其他目錄。").arg(shown));
+    }
+    EXPECT_EQ(Find(ReadStore(), "s")->Info.LocalPath, kept);
 }
 
 TEST_F(SiteManageTest, ADropLandsByThePartOfTheRow)

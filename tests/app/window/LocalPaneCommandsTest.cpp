@@ -264,5 +264,77 @@ TEST_F(LocalPaneCommandsTest, CommandsActOnNamesThatAreNotUtf8AndNameThemAsTheyR
     EXPECT_EQ(f.JamShellList1->ItemCount(), 4);
 }
 
+// Names led by a byte-order mark (EF BB BF) beside the same names without
+// it: each row reads as its own name, and every command from the keys or
+// menus acts on the selected row's bytes and nothing else.
+TEST_F(LocalPaneCommandsTest, ANameLedByAByteOrderMarkIsItsOwnRowForEveryCommand)
+{
+    TStartupWindows w = StartWindow();
+    TMainForm& f = *w.MainForm;
+    const TBytesTreesRemover remover{{LocalPathBytes(Work()), LocalPathBytes(Env.Home())}};
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray folder = LocalPathBytes(Work()) + "/bom";
+    ASSERT_EQ(mkdir(folder.constData(), 0755), 0);
+    ASSERT_EQ(mkdir((folder + "/dir").constData(), 0755), 0);
+    ASSERT_TRUE(WriteBytesFile(folder + "/report.txt", "plain report"));
+    ASSERT_TRUE(WriteBytesFile(folder + '/' + bom + "report.txt", "marked report"));
+    ASSERT_TRUE(WriteBytesFile(folder + '/' + bom, "only a mark"));
+    ASSERT_TRUE(WriteBytesFile(folder + "/keep.txt", "keep"));
+    ASSERT_TRUE(WriteBytesFile(folder + "/dir/a.txt", "plain a"));
+    ASSERT_TRUE(WriteBytesFile(folder + "/dir/" + bom + "a.txt", "marked a"));
+    Show(f, LocalPathText(folder), 5);
+
+    QStringList captions;
+    for (int row = 0; row < f.JamShellList1->ItemCount(); ++row)
+        captions.append(f.JamShellList1->ItemCaption(row));
+    captions.sort();
+    EXPECT_EQ(captions, QStringList({"<BOM>", "<BOM>report.txt", "dir", "keep.txt", "report.txt"}));
+    EXPECT_TRUE(MissingGlyphs(*f.JamShellList1).isEmpty()) << MissingGlyphs(*f.JamShellList1).join(u'\n').toStdString();
+    EXPECT_FALSE(SaveScreenshot(f, QStringLiteral("local-byte-order-mark-names")).isEmpty());
+    const auto remaining = [&] { return BytesFolderNames(folder); };
+    TBoxes boxes;
+
+    // Shift+Del on the marked report: it goes for good, the plain one stays.
+    const QString forGood = LocalDeleteQuestion({LocalPathText(folder + '/' + bom + "report.txt")}, false, true);
+    SelectLocal(f, {"<BOM>report.txt"});
+    PressKey(f.JamShellList1, Qt::Key_Delete, Qt::ShiftModifier);
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_EQ(boxes.Texts[0], forGood);
+    EXPECT_TRUE(boxes.Texts[0].contains(QStringLiteral("<BOM>report.txt"))) << boxes.Texts[0].toStdString();
+    EXPECT_EQ(remaining(), QByteArrayList({"dir", "keep.txt", "report.txt", bom}));
+    EXPECT_EQ(ReadBytesFile(folder + "/report.txt"), "plain report");
+
+    // Del on the file named only by the mark: that file goes to the trash,
+    // not the folder it is listed in nor the folder's other files.
+    f.JamShellList1->RefreshItems();
+    const QString toTrash = LocalDeleteQuestion({LocalPathText(folder + '/' + bom)}, true, true);
+    EXPECT_TRUE(toTrash.contains(QStringLiteral("“<BOM>”文件"))) << toTrash.toStdString();
+    SelectLocal(f, {"<BOM>"});
+    PressKey(f.JamShellList1, Qt::Key_Delete);
+    ASSERT_EQ(boxes.Texts.size(), 2u);
+    EXPECT_EQ(boxes.Texts[1], toTrash);
+    EXPECT_EQ(remaining(), QByteArrayList({"dir", "keep.txt", "report.txt"}));
+    EXPECT_EQ(BytesFolderNames(LocalPathBytes(Env.Trash())), QByteArrayList({bom}));
+    EXPECT_EQ(ReadBytesFile(LocalPathBytes(Env.Trash()) + '/' + bom), "only a mark");
+
+    // And once more for good.
+    ASSERT_TRUE(WriteBytesFile(folder + '/' + bom, "only a mark"));
+    f.JamShellList1->RefreshItems();
+    SelectLocal(f, {"<BOM>"});
+    PressKey(f.JamShellList1, Qt::Key_Delete, Qt::ShiftModifier);
+    ASSERT_EQ(boxes.Texts.size(), 3u);
+    EXPECT_EQ(remaining(), QByteArrayList({"dir", "keep.txt", "report.txt"}));
+
+    // A folder holding both names is copied whole.
+    f.JamShellList1->RefreshItems();
+    SelectLocal(f, {"dir"});
+    f.RunCommand(TCommand::LocalFileCopy);
+    f.RunCommand(TCommand::LocalFilePast);
+    EXPECT_EQ(boxes.Texts.size(), 3u) << boxes.Texts.back().toStdString();
+    EXPECT_EQ(BytesFolderNames(folder + "/dir (copy)"), QByteArrayList({"a.txt", bom + "a.txt"}));
+    EXPECT_EQ(ReadBytesFile(folder + "/dir (copy)/" + bom + "a.txt"), "marked a");
+    EXPECT_EQ(ReadBytesFile(folder + "/dir (copy)/a.txt"), "plain a");
+}
+
 } // namespace
 } // namespace lb

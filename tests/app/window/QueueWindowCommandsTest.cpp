@@ -2,11 +2,14 @@
 // dragging, editing a row, and saving and loading the queue.
 #include "PaneTestSupport.h"
 
+#include "app/dialogs/LocalDirForm.h"
 #include "app/dialogs/QueueInfoForm.h"
 #include "app/queue/QueueModel.h"
 #include "app/queue/QueueTexts.h"
+#include "localviews/ShellTree.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
+#include "platform/LocalPath.h"
 #include "platform/ProgramFolders.h"
 #include "support/LocalByteNames.h"
 
@@ -238,6 +241,64 @@ TEST_F(QueueWindowCommandsTest, EditingARowWhoseLocalNameIsNotUtf8KeepsItsBytes)
     f.RunCommand(TCommand::ModifySelectQueue);
     EXPECT_EQ(shown, local.path() + QStringLiteral("/中.txt"));
     EXPECT_EQ(f.QueueModel->Rows()[0].Caption, gbk.toStdString());
+}
+
+// The editor's browse button with the local folder picker: a folder named
+// in GBK is found, taken and shown by its bytes, also where a folder of the
+// same text in UTF-8 or the U+FFFD twin of its converted name stands beside
+// it.
+TEST_F(QueueWindowCommandsTest, TheEditorsBrowseButtonTakesAFolderByItsBytes)
+{
+    TMainForm& f = Form();
+    QTemporaryDir local;
+    const QByteArray folder = QFile::encodeName(local.path());
+    const QByteArray gbk = folder + "/\xD6\xD0";                    // 中 in GBK
+    const QByteArray utf8 = folder + "/\xE4\xB8\xAD";              // 中 in UTF-8
+    const QByteArray other = folder + "/\xCE\xC4";                  // 文 in GBK
+    const QByteArray twin = folder + "/\xEF\xBF\xBD\xEF\xBF\xBD"; // what both GBK names become when converted
+    const test::TBytesTreesRemover remover{{gbk, other}};
+    for (const QByteArray& made : {gbk, utf8, other, twin})
+        ASSERT_EQ(mkdir(made.constData(), 0755), 0);
+    f.QueueModel->AppendRows({Row(gbk.toStdString(), DownloadDirection, "")});
+
+    struct Case {
+        const char* What;
+        QByteArray Picked;  // empty: the picker is left as it opened
+        QString ShownAfter; // the editor's text once the picker closed
+        QByteArray Kept;    // the row's local folder afterwards
+    };
+    const Case cases[] = {
+        {"the row's folder is selected when the picker opens", {}, local.path() + QStringLiteral("/中"), gbk},
+        {"another GBK folder beside the twin", other, local.path() + QStringLiteral("/文"), other},
+        {"back to the first", gbk, local.path() + QStringLiteral("/中"), gbk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        QString selectedOnOpening;
+        QString shownAfter;
+        TDialogs dialogs;
+        dialogs.Other = [&](QDialog& dialog) {
+            if (auto* picker = qobject_cast<TLocalDirForm*>(&dialog)) {
+                TJamShellTree& tree = *picker->JamShellTree1;
+                selectedOnOpening = tree.GetNodePath(tree.Selected());
+                if (!c.Picked.isEmpty())
+                    tree.SetSelectedFolder(LocalPathText(c.Picked));
+                return int(QDialog::Accepted);
+            }
+            auto* form = qobject_cast<TQueueInfoForm*>(&dialog);
+            if (form == nullptr)
+                return int(QDialog::Rejected);
+            form->LocalFilePathButton->trigger();
+            shownAfter = form->LocalFilePath->text();
+            return int(QDialog::Accepted);
+        };
+        const QByteArray before = QByteArray::fromStdString(f.QueueModel->Rows()[0].Caption);
+        SelectQueueRows(f, {0});
+        f.RunCommand(TCommand::ModifySelectQueue);
+        EXPECT_EQ(LocalPathBytes(selectedOnOpening), before);
+        EXPECT_EQ(shownAfter, c.ShownAfter);
+        EXPECT_EQ(QByteArray::fromStdString(f.QueueModel->Rows()[0].Caption), c.Kept);
+    }
 }
 
 // A remote path in GBK bytes shows as its text in the row and the editor;

@@ -263,6 +263,48 @@ TEST_F(TransferCommandsTest, ADownloadIntoALocalFolderWhoseNameIsNotUtf8LandsThe
     EXPECT_EQ(LocalPathBytes(F->JamShellList1->Path()), gbk + '/');
 }
 
+// A name led by a byte-order mark beside the same name without it: each
+// comes down to a local file of its own, and a marked local name goes up on
+// a GB18030 connection with its mark spelled in GB18030 (84 31 95 33).
+TEST_F(TransferCommandsTest, ANameLedByAByteOrderMarkKeepsItGoingDownAndUp)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    const QByteArray bom = "\xEF\xBB\xBF";
+    ASSERT_TRUE(Server->AddFile("marks/a.txt", "plain"));
+    ASSERT_TRUE(Server->AddFile("marks/" + bom.toStdString() + "a.txt", "marked"));
+    EnterRemote("/marks");
+    ASSERT_EQ(F->SkiffListView1->Model()->rowCount(), 2);
+    // Two names, two files: no file-exists question comes (closed: skip).
+    int asked = 0;
+    SetExecModalScript([&asked](QDialog&) {
+        ++asked;
+        return int(QDialog::Rejected);
+    });
+    F->SkiffListView1->SelectionModel()->select(
+        QItemSelection(F->SkiffListView1->Model()->index(0, 0), F->SkiffListView1->Model()->index(1, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    F->RunCommand(TCommand::RemoteFileDownLoad);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    const QByteArray down = LocalPathBytes(Local.path());
+    EXPECT_EQ(test::BytesFolderNames(down), QByteArrayList({"a.txt", bom + "a.txt"}));
+    EXPECT_EQ(test::ReadBytesFile(down + "/a.txt"), "plain");
+    EXPECT_EQ(test::ReadBytesFile(down + '/' + bom + "a.txt"), "marked");
+
+    const QByteArray local = NewLocalFolder("up");
+    const QByteArray up = Uploaded("up");
+    const test::TBytesTreesRemover remover{{local, up}};
+    ASSERT_TRUE(test::WriteBytesFile(local + "/b.txt", "plain up"));
+    ASSERT_TRUE(test::WriteBytesFile(local + '/' + bom + "b.txt", "marked up"));
+    EnterRemote("/upload");
+    F->Skiff1->NameEncoding = TNameEncoding::Gb18030;
+    UploadFolder(QStringLiteral("up"));
+    EXPECT_EQ(test::BytesFolderNames(up), QByteArrayList({"b.txt", "\x84\x31\x95\x33" "b.txt"}));
+    EXPECT_EQ(test::ReadBytesFile(up + "/b.txt"), "plain up");
+    EXPECT_EQ(test::ReadBytesFile(up + "/\x84\x31\x95\x33" "b.txt"), "marked up");
+}
+
 TEST_F(TransferCommandsTest, AStoppedRunKeepsTheRestQueuedAndTheQueueRunFinishesIt)
 {
     LB_REQUIRE_SERVER(Server, Why);
