@@ -111,7 +111,7 @@ void TransferQueueRow(TTransferContext& context, TQueueHandle handle)
         return;
     TRunGuard guard(context, TRunMode::Queue);
     TClientSteps steps(context);
-    TransferQueueItem(steps, handle);
+    TransferQueueRows(steps, {handle});
 }
 
 } // namespace lb

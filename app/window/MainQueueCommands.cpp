@@ -19,6 +19,7 @@
 #include "engine/FtpNameCodec.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
+#include "platform/Application.h"
 #include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 
@@ -106,6 +107,7 @@ void TMainForm::popTransferSelectQueueClick()
     try {
         TransferQueueRow(context, row);
     } catch (...) {
+        HandleException();
     }
     RunEnded();
 }

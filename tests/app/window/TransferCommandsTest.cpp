@@ -9,6 +9,7 @@
 #include "app/controls/SkinQueueListView.h"
 #include "app/dialogs/OverOpear.h"
 #include "app/queue/QueueModel.h"
+#include "app/queue/QueueTexts.h"
 #include "engine/Ftp.h"
 #include "localviews/ShellList.h"
 #include "platform/ExecModal.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 
 #include <sys/stat.h>
 
@@ -283,6 +285,44 @@ TEST_F(TransferCommandsTest, ALocalFileThatCannotBeWrittenIsToldAndTheRunNotDone
     EXPECT_TRUE(log.contains(QString::fromUtf8("无法打开本地文件 ") + Local.filePath("a.txt"))) << log.toStdString();
     EXPECT_TRUE(test::MissingGlyphs(*F->StatusPanel).isEmpty());
     EXPECT_FALSE(test::SaveScreenshot(*F, QStringLiteral("main-run-failed")).isEmpty());
+}
+
+// The queue menu's "transfer this row" where a step breaks unexpectedly
+// (here the file-exists question throws): the row is failed, not left
+// "正在传送", the status bar tells the run did not complete, and nothing
+// reached the server.
+TEST_F(TransferCommandsTest, ASingleQueueRowThatBreaksIsFailedAndTold)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    const QString onServer = QString::fromStdString(Server->UploadDir() + "/same.txt");
+    QFile old(onServer);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    QFile local(Local.filePath("same.txt"));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write("new");
+    local.close();
+    TQueueRow row;
+    row.Caption = Local.filePath("same.txt").toStdString();
+    row.SubItems = {"1 KB", UploadDirection, "/upload", ""};
+    F->QueueModel->AppendRows({row});
+    F->ListViewSend->selectionModel()->select(F->QueueModel->index(0, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Without SIZE the run asks about the listed name itself.
+    F->Skiff1->SizeSupported = false;
+    SetExecModalScript([](QDialog& dialog) -> int {
+        if (qobject_cast<TOverDialog*>(&dialog) != nullptr)
+            throw std::runtime_error("the question broke");
+        return QDialog::Rejected;
+    });
+    F->RunCommand(TCommand::TransferSelectQueue);
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(F->QueueModel->Count(), 1);
+    EXPECT_EQ(F->QueueModel->Rows()[0].SubItems[TQueueRow::Status], "错误");
+    EXPECT_EQ(F->StatusPanel->text(), QString::fromUtf8("传送出错，未能完成"));
+    EXPECT_TRUE(test::LogText(*F).contains(QStringLiteral("the question broke")));
+    EXPECT_EQ(ReadAll(onServer), "old");
 }
 
 // Files in a folder of root's that user ftp may not change stay: the delete
