@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -285,6 +286,84 @@ TEST_F(TransferCommandsTest, ALocalFileThatCannotBeWrittenIsToldAndTheRunNotDone
     EXPECT_TRUE(log.contains(QString::fromUtf8("无法打开本地文件 ") + Local.filePath("a.txt"))) << log.toStdString();
     EXPECT_TRUE(test::MissingGlyphs(*F->StatusPanel).isEmpty());
     EXPECT_FALSE(test::SaveScreenshot(*F, QStringLiteral("main-run-failed")).isEmpty());
+}
+
+// The user's own folder may be a link (~/www -> /srv/www): a file and a
+// folder downloaded from the pane showing it, and a queue row naming it,
+// land in the link's target; the link stays a link.
+TEST_F(TransferCommandsTest, ADownloadIntoALinkedLocalFolderLandsInItsTarget)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    ASSERT_TRUE(Server->AddFile("queued/q.txt", "queued"));
+    const QString target = Local.filePath("srv-www");
+    const QString link = Local.filePath("www");
+    ASSERT_TRUE(QDir().mkdir(target));
+    ASSERT_TRUE(QFile::link(target, link));
+    F->JamShellList1->SetPath(link);
+    EnterRemote("/");
+    SelectRemote(QStringLiteral("hello.txt"));
+    F->RunCommand(TCommand::RemoteFileDownLoad);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    SelectRemote(QStringLiteral("pub"));
+    F->RunCommand(TCommand::RemoteFileDownLoad);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+
+    TQueueRow row;
+    row.Caption = link.toStdString();
+    row.SubItems = {FolderMarker, DownloadDirection, "/queued", ""};
+    F->QueueModel->AppendRows({row});
+    F->ListViewSend->selectionModel()->select(F->QueueModel->index(0, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    F->RunCommand(TCommand::TransferSelectQueue);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    EXPECT_EQ(F->QueueModel->Count(), 0);
+
+    EXPECT_EQ(ReadAll(target + "/hello.txt"), "Hello from the test server\r\n");
+    EXPECT_EQ(ReadAll(target + "/pub/readme.txt"), ReadAll(QString::fromStdString(Server->Root() + "/pub/readme.txt")));
+    EXPECT_EQ(ReadAll(target + "/queued/q.txt"), "queued");
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+}
+
+// A download onto a local link of the same name writes nothing through it:
+// the log names the file, its row stays failed and the run is not "完成",
+// in either script.
+TEST_F(TransferCommandsTest, ADownloadOntoALocalLinkIsToldAndNotDone)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    ASSERT_TRUE(Server->AddFile("one/a.txt", "from the server"));
+    const QString elsewhere = Local.filePath("elsewhere.txt");
+    QFile kept(elsewhere);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("keep");
+    kept.close();
+    const QString link = Local.filePath("a.txt");
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    EnterRemote("/one");
+    const struct {
+        bool Simplified;
+        const char* Told;
+        const char* Status;
+        const char* Failed;
+    } scripts[] = {
+        {true, "本地同名项目是符号链接，跳过：", "1 个项目传送失败", "错误"},
+        {false, "本地同名項目是符號鏈接，跳過：", "1 個項目傳送失敗", "錯誤"},
+    };
+    for (const auto& script : scripts) {
+        SCOPED_TRACE(script.Simplified);
+        F->SetInterfaceLanguage(script.Simplified);
+        SelectRemote(QStringLiteral("a.txt"));
+        F->RunCommand(TCommand::RemoteFileDownLoad);
+        ASSERT_TRUE(Idle());
+        EXPECT_TRUE(test::LogText(*F).contains(QString::fromUtf8(script.Told) + link)) << test::LogText(*F).toStdString();
+        EXPECT_EQ(F->StatusPanel->text(), QString::fromUtf8(script.Status));
+        ASSERT_EQ(F->QueueModel->Count(), 1);
+        EXPECT_EQ(F->QueueModel->Rows()[0].SubItems[TQueueRow::Status], script.Failed);
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), elsewhere);
+        EXPECT_EQ(ReadAll(elsewhere), "keep");
+    }
 }
 
 // The queue menu's "transfer this row" where a step breaks unexpectedly
