@@ -335,10 +335,7 @@ TEST_F(TransferCommandsTest, ADownloadOntoALocalLinkIsToldAndNotDone)
     LB_REQUIRE_SERVER(Server, Why);
     ASSERT_TRUE(Server->AddFile("one/a.txt", "from the server"));
     const QString elsewhere = Local.filePath("elsewhere.txt");
-    QFile kept(elsewhere);
-    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
-    kept.write("keep");
-    kept.close();
+    ASSERT_TRUE(test::WriteBytesFile(QFile::encodeName(elsewhere), "keep"));
     const QString link = Local.filePath("a.txt");
     ASSERT_TRUE(QFile::link(elsewhere, link));
     EnterRemote("/one");
@@ -374,14 +371,8 @@ TEST_F(TransferCommandsTest, ASingleQueueRowThatBreaksIsFailedAndTold)
 {
     LB_REQUIRE_SERVER(Server, Why);
     const QString onServer = QString::fromStdString(Server->UploadDir() + "/same.txt");
-    QFile old(onServer);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
-    QFile local(Local.filePath("same.txt"));
-    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
-    local.write("new");
-    local.close();
+    ASSERT_TRUE(test::WriteBytesFile(QFile::encodeName(onServer), "old"));
+    ASSERT_TRUE(test::WriteBytesFile(QFile::encodeName(Local.filePath("same.txt")), "new"));
     TQueueRow row;
     row.Caption = Local.filePath("same.txt").toStdString();
     row.SubItems = {"1 KB", UploadDirection, "/upload", ""};
