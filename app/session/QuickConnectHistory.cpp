@@ -56,6 +56,20 @@ TQuickConnectRecord QuickConnectRecord(const TConnectRequest& request)
     return {request.Host, request.User, request.Password, QString::number(request.Port), request.Anonymous};
 }
 
+std::optional<TQuickConnectRecord> SucceededRecord(const TPendingQuickConnect& pending, const QString& user,
+                                                   const QString& password)
+{
+    if (user == pending.SentUser && password == pending.SentPassword)
+        return pending.Record;
+    if (user.isEmpty() || password.isEmpty() || !IsStorableField(user) || !IsStorableField(password))
+        return std::nullopt;
+    TQuickConnectRecord record = pending.Record;
+    record.User = user;
+    record.Password = password;
+    record.Anonymous = false;
+    return record;
+}
+
 bool StoreSucceededLogin(const QString& configFileName, const TQuickConnectRecord& record)
 {
     TIniFile iniFile(configFileName, true);

@@ -59,6 +59,22 @@ bool IsStorableField(const QString& field);
 // The record of a quick connect's request, as the history keeps it.
 TQuickConnectRecord QuickConnectRecord(const TConnectRequest& request);
 
+// A quick connect waiting for its login: its record, and the user name and
+// password the client was given to log in with.
+struct TPendingQuickConnect {
+    TQuickConnectRecord Record;
+    QString SentUser;
+    QString SentPassword;
+};
+
+// What the history keeps once that login succeeded with `user` and
+// `password`: the record as asked for, unless the questions after a refused
+// login changed what the client sends; then the user name and password that
+// logged in (a named login, also where an anonymous one was asked for).
+// Nothing when those answers cannot be stored.
+std::optional<TQuickConnectRecord> SucceededRecord(const TPendingQuickConnect& pending, const QString& user,
+                                                   const QString& password);
+
 // Stores the record of a login that has succeeded in the history of
 // `configFileName`, under this machine's identity. False when the file was
 // not written (the connection goes on all the same).

@@ -20,15 +20,17 @@ namespace lb {
 
 namespace {
 
-// A folder to write into: an existing real folder, or one made now. A
-// symlink or a file in its place is refused.
-bool EnsureLocalFolder(const std::string& path)
+// A folder to write into: an existing folder, or one made now; a file in
+// its place is refused. The user's own target folder (the pane's, the one
+// dropped on, a queue row's) may be a link to a folder and is followed; a
+// link met where the download makes a folder of its own is refused.
+bool EnsureLocalFolder(const std::string& path, bool usersOwn)
 {
-    if (IsLocalSymlink(path))
+    if (!usersOwn && IsLocalSymlink(path))
         return false;
-    if (LocalFolderId(path, false))
+    if (LocalFolderId(path, usersOwn))
         return true;
-    return MakeLocalFolders(path) && LocalFolderId(path, false).has_value();
+    return MakeLocalFolders(path) && LocalFolderId(path, usersOwn).has_value();
 }
 
 // Where a remote entry goes in a local folder: its name, read the way this
@@ -39,8 +41,8 @@ std::optional<std::string> LocalTargetOf(const TClientSteps& steps, const std::s
     return JoinLocalName(localDir, ExtractRemoteName(remotePath), steps.Context().Client.NameEncoding);
 }
 
-// One remote file into a local folder; a planted symlink in the target's
-// place is skipped (nothing is written through it).
+// One remote file into a local folder. A symlink in the target's place is
+// not written through: the file is told and counted as not done.
 bool DownloadFile(TClientSteps& steps, const std::string& remotePath, const std::string& localDir)
 {
     const std::optional<std::string> target = LocalTargetOf(steps, localDir, remotePath);
@@ -50,7 +52,7 @@ bool DownloadFile(TClientSteps& steps, const std::string& remotePath, const std:
     }
     if (IsLocalSymlink(*target)) {
         steps.Context().Log(RunWords::LocalNameIsLink, *target);
-        return true;
+        return false;
     }
     return steps.Download(remotePath, *target);
 }
@@ -65,7 +67,7 @@ public:
         Locals.push_back(local.value_or(std::string()));
         if (!local)
             return false;
-        if (!EnsureLocalFolder(*local)) {
+        if (!EnsureLocalFolder(*local, false)) {
             Steps.Context().Log(RunWords::LocalFolderNotMade, *local);
             return false;
         }
@@ -136,7 +138,7 @@ void DownloadSelection(TTransferContext& context, const std::vector<std::string>
     TClientSteps steps(context);
     const std::string savedRemote = context.Client.CurrentDirectory;
     const std::string savedLocal = context.Hooks.LocalPath ? context.Hooks.LocalPath() : std::string();
-    if (EnsureLocalFolder(localDir)) {
+    if (EnsureLocalFolder(localDir, true)) {
         context.ShowLocal(localDir);
         TransferQueueRows(steps, rows);
     } else {

@@ -38,15 +38,18 @@ bool RunQueueItem(TClientSteps& steps, TQueueHandle handle, const TRowTransfer& 
     context.Queue.SetStatus(handle, TransferringStatus(context.SimpleLanguage));
     const bool ok = transfer(row);
     context.State.QueueItem = NoQueueRow;
+    // The row is settled before the panes follow, so nothing that goes
+    // wrong there can leave it "transferring".
+    const bool result = steps.Stopped() || ok;
+    if (!steps.Stopped()) {
+        if (ok)
+            context.Queue.Remove(handle);
+        else
+            MarkRowsFailed(context, {handle});
+    }
     if (refresh)
         RefreshAfterRow(steps, row.IsUpload());
-    if (steps.Stopped())
-        return true;
-    if (ok)
-        context.Queue.Remove(handle);
-    else
-        MarkRowsFailed(context, {handle});
-    return ok;
+    return result;
 }
 
 } // namespace
@@ -111,7 +114,7 @@ void TransferQueueRow(TTransferContext& context, TQueueHandle handle)
         return;
     TRunGuard guard(context, TRunMode::Queue);
     TClientSteps steps(context);
-    TransferQueueItem(steps, handle);
+    TransferQueueRows(steps, {handle});
 }
 
 } // namespace lb

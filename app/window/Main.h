@@ -348,7 +348,7 @@ private:
     int FFace = 2;
     bool FShown = false;
     QString FDamagedConfig; // where a damaged Config.ini was put, until the user is told
-    std::optional<TQuickConnectRecord> FQuickConnectLogin; // stored when this connection logs in
+    std::optional<TPendingQuickConnect> FQuickConnectLogin; // stored when this connection logs in
     uint64_t FQuickConnectSerial = 0;
     bool FCloseWhenIdle = false;
     bool FCanPasteLocal = false;

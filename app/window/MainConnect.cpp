@@ -60,15 +60,21 @@ void TMainForm::QuickConnectClick()
     const std::optional<TConnectRequest> request = RunQuickConnect(this, IniFile->FileName(), SimpleLanguage);
     if (!request || !ConnectToSite(*request))
         return;
-    // Kept in the history once this connection's login succeeds.
-    FQuickConnectLogin = QuickConnectRecord(*request);
+    // Kept in the history once this connection's login succeeds, with the
+    // user name and password that succeeded.
+    FQuickConnectLogin = TPendingQuickConnect{QuickConnectRecord(*request), QString::fromStdString(Skiff1->Username),
+                                              QString::fromStdString(Skiff1->Password)};
     FQuickConnectSerial = FConnectionSerial;
 }
 
 void TMainForm::StoreQuickConnectLogin()
 {
-    if (FQuickConnectLogin && FQuickConnectSerial == FConnectionSerial)
-        StoreSucceededLogin(IniFile->FileName(), *FQuickConnectLogin);
+    if (FQuickConnectLogin && FQuickConnectSerial == FConnectionSerial) {
+        const std::optional<TQuickConnectRecord> record = SucceededRecord(
+            *FQuickConnectLogin, QString::fromStdString(Skiff1->Username), QString::fromStdString(Skiff1->Password));
+        if (record)
+            StoreSucceededLogin(IniFile->FileName(), *record);
+    }
     FQuickConnectLogin.reset();
 }
 

@@ -19,6 +19,8 @@
 #include "engine/FtpNameCodec.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
+#include "platform/Application.h"
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 
 #include <QDragMoveEvent>
@@ -105,6 +107,7 @@ void TMainForm::popTransferSelectQueueClick()
     try {
         TransferQueueRow(context, row);
     } catch (...) {
+        HandleException();
     }
     RunEnded();
 }

@@ -342,6 +342,31 @@ TEST(SiteConnectTest, TheCommandGivesTheRequestOnlyAfterAConnect)
     EXPECT_EQ(fixture.Section(), Expected({{"ID1", Rec("pub.org『『『2121『1『")}}));
 }
 
+// What a succeeded login leaves in the history: the record asked for, or
+// the user name and password the questions after a refusal gave.
+TEST(SiteConnectTest, TheHistoryKeepsTheLoginThatSucceeded)
+{
+    const TQuickConnectRecord named{"h.org", "tester", "typo", "21", false};
+    const TQuickConnectRecord anonymous{"h.org", "", "", "2121", true};
+    const struct {
+        TPendingQuickConnect Pending;
+        QString User, Password;
+        std::optional<TQuickConnectRecord> Kept;
+    } table[] = {
+        {{named, "tester", "typo"}, "tester", "typo", named},
+        {{named, "tester", "typo"}, "tester", "pw", TQuickConnectRecord{"h.org", "tester", "pw", "21", false}},
+        {{named, "tester", "typo"}, "other", "pw", TQuickConnectRecord{"h.org", "other", "pw", "21", false}},
+        {{anonymous, "anonymous", "me@"}, "anonymous", "me@", anonymous},
+        {{anonymous, "anonymous", "me@"}, "tester", "pw", TQuickConnectRecord{"h.org", "tester", "pw", "2121", false}},
+        // Answers the history cannot hold leave it as it was.
+        {{named, "tester", "typo"}, "tester", Rec("p『w"), std::nullopt},
+        {{named, "tester", "typo"}, "tes\nter", "pw", std::nullopt},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(SucceededRecord(row.Pending, row.User, row.Password), row.Kept)
+            << row.User.toStdString() << " " << row.Password.toStdString();
+}
+
 TEST(SiteConnectTest, Screenshots)
 {
     // As the program shows it: with the skin of the screen class.

@@ -8,6 +8,7 @@
 #include "app/transfer/FtpDownload.h"
 #include "app/transfer/FtpUpload.h"
 #include "app/transfer/RemoteDelete.h"
+#include "app/transfer/TransferQueue.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestUtil.h"
 
@@ -300,6 +301,26 @@ TEST_F(RunReport, ASelectionUploadThatBreaksFailsItsRowAndGoesBack)
     EXPECT_TRUE(Logged("log failed"));
     EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{"传送出错，未能完成"});
     EXPECT_EQ(Rig.Client.CurrentDirectory, "/upload");
+}
+
+// A queue row whose file came, but the local pane could not be read again
+// afterwards: the row is settled (gone, as it was done), never left
+// "正在传送", and the run tells that it broke.
+TEST_F(RunReport, ARowWhosePaneBreaksAfterItIsNotLeftTransferring)
+{
+    MakeTree(Rig.Remote("d"), {{"a.txt", "a"}});
+    TQueueRow row;
+    row.Caption = Local;
+    row.SubItems = {"1 KB", DownloadDirection, "/upload/d/a.txt", ""};
+    Rig.Queue.AppendRows({row});
+    Rig.Context.Hooks.PopulateLocal = [] { throw std::runtime_error("pane failed"); };
+
+    TransferQueueRow(Rig.Context, Rig.Queue.HandleAt(0));
+
+    EXPECT_EQ(ReadFile(Local + "/a.txt"), "a");
+    EXPECT_EQ(RowStatuses(), std::vector<std::string>{});
+    EXPECT_TRUE(Logged("pane failed"));
+    EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{"传送出错，未能完成"});
 }
 
 TEST_F(RunReport, ALostConnectionEndsTheRunAsNotDone)

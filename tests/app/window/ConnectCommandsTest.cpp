@@ -5,6 +5,8 @@
 
 #include "app/controls/SkinCenterComboBox.h"
 #include "app/controls/SkinData.h"
+#include "app/dialogs/SitePassword.h"
+#include "app/dialogs/SitePrompt.h"
 #include "app/crypto/MachineID.h"
 #include "app/crypto/SiteKey.h"
 #include "app/session/PastURL.h"
@@ -235,6 +237,58 @@ TEST_F(ConnectCommandsTest, AQuickConnectIsKeptOnlyOnceItsLoginSucceeds)
     EXPECT_EQ(stored(), "pw");
     Disconnect(f);
     EXPECT_EQ(stored(), "pw");
+}
+
+// A mistyped password mended through the questions after the refusal: the
+// history keeps the login that worked, so connecting from it logs in at
+// once, with no question asked.
+TEST_F(ConnectCommandsTest, AQuickConnectKeepsTheLoginTheQuestionsMended)
+{
+    std::string why;
+    auto srv = test::PyFtpdServer::Start("tester", "pw", &why);
+    LB_REQUIRE_SERVER(srv, why);
+    TStartupWindows w = Start();
+    TMainForm& f = *w.MainForm;
+    QStringList asked;
+    SetExecModalScript([&](QDialog& dialog) {
+        if (auto* form = qobject_cast<TFastConnForm*>(&dialog)) {
+            form->SiteServer->Edit()->setText(QStringLiteral("127.0.0.1"));
+            form->SiteUserName->setText(QStringLiteral("tester"));
+            form->SitePassword->setText(QStringLiteral("typo"));
+            form->SitePort->setText(QString::number(srv->Port()));
+            form->ConnectedButtonExecute();
+            return dialog.result();
+        }
+        auto* prompt = qobject_cast<TSitePrompt*>(&dialog);
+        if (prompt == nullptr)
+            return int(QDialog::Rejected);
+        asked.append(prompt->windowTitle());
+        prompt->PromptEdit()->setText(qobject_cast<TSitePassword*>(prompt) ? QStringLiteral("pw") : QStringLiteral("tester"));
+        prompt->bsSkinButton1->click();
+        return dialog.result();
+    });
+    f.RunCommand(TCommand::Connect);
+    ASSERT_TRUE(WaitFor([&] { return LoggedInWithRows(f, 0); }, kLoginMs)) << Describe(f);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("请输入用户名"), QStringLiteral("请输入密码")}));
+    Disconnect(f);
+
+    // From the history: the record fills the window, and no question comes.
+    asked.clear();
+    SetExecModalScript([&](QDialog& dialog) {
+        auto* form = qobject_cast<TFastConnForm*>(&dialog);
+        if (form == nullptr) {
+            asked.append(dialog.windowTitle());
+            return int(QDialog::Rejected);
+        }
+        form->SiteServer->Edit()->setText(QStringLiteral("127.0.0.1"));
+        form->ConnectedButtonExecute();
+        return dialog.result();
+    });
+    f.RunCommand(TCommand::Connect);
+    ASSERT_TRUE(WaitFor([&] { return LoggedInWithRows(f, 0) || !asked.isEmpty(); }, kLoginMs)) << Describe(f);
+    EXPECT_TRUE(f.Skiff1->LoggedIn);
+    EXPECT_EQ(asked, QStringList());
+    EXPECT_EQ(f.Skiff1->Password, "pw");
 }
 
 TEST_F(ConnectCommandsTest, APastedAddressLogsInAndEntersItsFolder)

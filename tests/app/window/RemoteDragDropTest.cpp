@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTreeView>
 #include <QMimeData>
@@ -85,6 +86,22 @@ protected:
         return drop.isAccepted();
     }
 
+    // Drops a drag's data on the local list's row `name`; true when the
+    // drop was taken. The list reports that row's folder as the target.
+    bool DropOnLocalRow(QMimeData* data, const QString& name)
+    {
+        TJamShellList& list = *Form().JamShellList1;
+        QWidget* viewport = list.viewport();
+        const QPoint point = list.visualRect(list.model()->index(list.FindItem(name), 0)).center();
+        QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QDropEvent drop(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        return drop.isAccepted();
+    }
+
     std::unique_ptr<VsftpdServer> Server;
     TStartupWindows Windows;
     QTemporaryDir Local;
@@ -127,16 +144,7 @@ TEST_F(RemoteDragDropTest, RemoteRowsDroppedOnALocalFolderDownloadThereUnlessThe
     TBoxes boxes;
     bool changeFolder = false;
     f.RunRemoteDrag = [&](QMimeData* data) {
-        // The local list reports the folder row under the drop point.
-        QWidget* viewport = f.JamShellList1->viewport();
-        const QPoint point = f.JamShellList1->visualRect(f.JamShellList1->model()->index(f.JamShellList1->FindItem("target"), 0)).center();
-        QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &enter);
-        QDragMoveEvent move(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
-        QDropEvent drop(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &drop);
-        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_TRUE(DropOnLocalRow(data, "target"));
         delete data;
         if (changeFolder) {
             f.Skiff1->ChangeDirectory("/pub");
@@ -164,6 +172,31 @@ TEST_F(RemoteDragDropTest, RemoteRowsDroppedOnALocalFolderDownloadThereUnlessThe
     Pump(300);
     EXPECT_EQ(boxes.Texts.size(), 1u);
     EXPECT_TRUE(QDir(Local.filePath("target")).isEmpty());
+}
+
+// The folder row under the drop may be the user's link to a folder
+// (www -> srv-www): what is dropped lands in the link's target.
+TEST_F(RemoteDragDropTest, RemoteRowsDroppedOnALinkedLocalFolderLandInItsTarget)
+{
+    TMainForm& f = Form();
+    ASSERT_TRUE(WaitForRemote(f, "hello.txt"));
+    const QString target = Local.filePath("srv-www");
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(QFile::link(target, Local.filePath("www")));
+    f.JamShellList1->SetPath(Local.path());
+    ASSERT_TRUE(WaitFor([&] { return f.JamShellList1->FindItem("www") >= 0; }));
+    TBoxes boxes;
+    f.RunRemoteDrag = [&](QMimeData* data) {
+        EXPECT_TRUE(DropOnLocalRow(data, "www"));
+        delete data;
+    };
+    SelectRemote(f, {"hello.txt", "pub"});
+    f.SkiffListView1BeginDrag();
+    ASSERT_TRUE(WaitFor([&] { return boxes.Texts.size() == 1 && Settled(f); }, kServerMs));
+    EXPECT_EQ(f.StatusPanel->text(), "完成");
+    EXPECT_TRUE(QFileInfo(target + "/hello.txt").isFile());
+    EXPECT_TRUE(QFileInfo(target + "/pub/readme.txt").isFile());
+    EXPECT_EQ(QFileInfo(Local.filePath("www")).symLinkTarget(), target);
 }
 
 TEST_F(RemoteDragDropTest, LocalFilesGoIntoTheFolderRowUnderTheDropOrTheCurrentFolder)

@@ -9,6 +9,7 @@
 #include "app/controls/SkinQueueListView.h"
 #include "app/dialogs/OverOpear.h"
 #include "app/queue/QueueModel.h"
+#include "app/queue/QueueTexts.h"
 #include "engine/Ftp.h"
 #include "localviews/ShellList.h"
 #include "platform/ExecModal.h"
@@ -37,6 +38,7 @@
 #include <memory>
 #include <set>
 #include <vector>
+#include <stdexcept>
 
 #include <sys/stat.h>
 
@@ -434,6 +436,113 @@ TEST_F(TransferCommandsTest, TheUsersTimeOverTheQuestionIsNotTheServersSilence)
     EXPECT_EQ(test::ReadBytesFile(Uploaded("slow/up.txt")), "local up");
     EXPECT_EQ(F->StatusPanel->text(), "完成");
     EXPECT_TRUE(F->Skiff1->Connected);
+}
+
+// The user's own folder may be a link (~/www -> /srv/www): a file and a
+// folder downloaded from the pane showing it, and a queue row naming it,
+// land in the link's target; the link stays a link.
+TEST_F(TransferCommandsTest, ADownloadIntoALinkedLocalFolderLandsInItsTarget)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    ASSERT_TRUE(Server->AddFile("queued/q.txt", "queued"));
+    const QString target = Local.filePath("srv-www");
+    const QString link = Local.filePath("www");
+    ASSERT_TRUE(QDir().mkdir(target));
+    ASSERT_TRUE(QFile::link(target, link));
+    F->JamShellList1->SetPath(link);
+    EnterRemote("/");
+    SelectRemote(QStringLiteral("hello.txt"));
+    F->RunCommand(TCommand::RemoteFileDownLoad);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    SelectRemote(QStringLiteral("pub"));
+    F->RunCommand(TCommand::RemoteFileDownLoad);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+
+    TQueueRow row;
+    row.Caption = link.toStdString();
+    row.SubItems = {FolderMarker, DownloadDirection, "/queued", ""};
+    F->QueueModel->AppendRows({row});
+    F->ListViewSend->selectionModel()->select(F->QueueModel->index(0, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    F->RunCommand(TCommand::TransferSelectQueue);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    EXPECT_EQ(F->QueueModel->Count(), 0);
+
+    EXPECT_EQ(ReadAll(target + "/hello.txt"), "Hello from the test server\r\n");
+    EXPECT_EQ(ReadAll(target + "/pub/readme.txt"), ReadAll(QString::fromStdString(Server->Root() + "/pub/readme.txt")));
+    EXPECT_EQ(ReadAll(target + "/queued/q.txt"), "queued");
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+}
+
+// A download onto a local link of the same name writes nothing through it:
+// the log names the file, its row stays failed and the run is not "完成",
+// in either script.
+TEST_F(TransferCommandsTest, ADownloadOntoALocalLinkIsToldAndNotDone)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    ASSERT_TRUE(Server->AddFile("one/a.txt", "from the server"));
+    const QString elsewhere = Local.filePath("elsewhere.txt");
+    ASSERT_TRUE(test::WriteBytesFile(QFile::encodeName(elsewhere), "keep"));
+    const QString link = Local.filePath("a.txt");
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    EnterRemote("/one");
+    const struct {
+        bool Simplified;
+        const char* Told;
+        const char* Status;
+        const char* Failed;
+    } scripts[] = {
+        {true, "本地同名项目是符号链接，跳过：", "1 个项目传送失败", "错误"},
+        {false, "本地同名項目是符號鏈接，跳過：", "1 個項目傳送失敗", "錯誤"},
+    };
+    for (const auto& script : scripts) {
+        SCOPED_TRACE(script.Simplified);
+        F->SetInterfaceLanguage(script.Simplified);
+        SelectRemote(QStringLiteral("a.txt"));
+        F->RunCommand(TCommand::RemoteFileDownLoad);
+        ASSERT_TRUE(Idle());
+        EXPECT_TRUE(test::LogText(*F).contains(QString::fromUtf8(script.Told) + link)) << test::LogText(*F).toStdString();
+        EXPECT_EQ(F->StatusPanel->text(), QString::fromUtf8(script.Status));
+        ASSERT_EQ(F->QueueModel->Count(), 1);
+        EXPECT_EQ(F->QueueModel->Rows()[0].SubItems[TQueueRow::Status], script.Failed);
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), elsewhere);
+        EXPECT_EQ(ReadAll(elsewhere), "keep");
+    }
+}
+
+// The queue menu's "transfer this row" where a step breaks unexpectedly
+// (here the file-exists question throws): the row is failed, not left
+// "正在传送", the status bar tells the run did not complete, and nothing
+// reached the server.
+TEST_F(TransferCommandsTest, ASingleQueueRowThatBreaksIsFailedAndTold)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    const QString onServer = QString::fromStdString(Server->UploadDir() + "/same.txt");
+    ASSERT_TRUE(test::WriteBytesFile(QFile::encodeName(onServer), "old"));
+    ASSERT_TRUE(test::WriteBytesFile(QFile::encodeName(Local.filePath("same.txt")), "new"));
+    TQueueRow row;
+    row.Caption = Local.filePath("same.txt").toStdString();
+    row.SubItems = {"1 KB", UploadDirection, "/upload", ""};
+    F->QueueModel->AppendRows({row});
+    F->ListViewSend->selectionModel()->select(F->QueueModel->index(0, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Without SIZE the run asks about the listed name itself.
+    F->Skiff1->SizeSupported = false;
+    SetExecModalScript([](QDialog& dialog) -> int {
+        if (qobject_cast<TOverDialog*>(&dialog) != nullptr)
+            throw std::runtime_error("the question broke");
+        return QDialog::Rejected;
+    });
+    F->RunCommand(TCommand::TransferSelectQueue);
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(F->QueueModel->Count(), 1);
+    EXPECT_EQ(F->QueueModel->Rows()[0].SubItems[TQueueRow::Status], "错误");
+    EXPECT_EQ(F->StatusPanel->text(), QString::fromUtf8("传送出错，未能完成"));
+    EXPECT_TRUE(test::LogText(*F).contains(QStringLiteral("the question broke")));
+    EXPECT_EQ(ReadAll(onServer), "old");
 }
 
 // Files in a folder of root's that user ftp may not change stay: the delete
