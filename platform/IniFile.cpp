@@ -27,6 +27,7 @@ struct TIniText {
     bool Bom = false;
     QString Eol = "\n";
     bool Damaged = false;
+    QString ReadError; // why a file that is there could not be read
 };
 
 // Where one section's lines are: its header and the line after its last.
@@ -81,22 +82,41 @@ TIniText DamagedText()
     return text;
 }
 
-// Splits at CR LF, LF and a lone CR alike; the first break found is the
-// one a rewrite uses (a lone CR is written back as LF). False when a line
-// is far longer than any setting.
-bool SplitLines(const QString& decoded, TIniText& text)
+TIniText UnreadableText(const QString& reason)
+{
+    TIniText text;
+    text.ReadError = reason;
+    return text;
+}
+
+// Each line is read on its own: UTF-8 when it is UTF-8, otherwise GB18030
+// (a line an older program wrote in GBK), so one such line never turns the
+// UTF-8 around it into other characters. False when it is neither, or far
+// longer than any setting.
+bool AppendLine(QByteArrayView bytes, TIniText& text)
+{
+    std::optional<QString> line = DecodeUtf8OrGb18030(std::string_view(bytes.data(), std::size_t(bytes.size())));
+    if (!line || line->size() > kMaxLineChars)
+        return false;
+    text.Lines.append(*std::move(line));
+    return true;
+}
+
+// Splits at CR LF, LF and a lone CR alike (bytes that are never part of a
+// UTF-8 or GB18030 character); the first break found is the one a rewrite
+// uses (a lone CR is written back as LF).
+bool SplitLines(QByteArrayView data, TIniText& text)
 {
     bool eolKnown = false;
     qsizetype start = 0;
-    const qsizetype size = decoded.size();
+    const qsizetype size = data.size();
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = decoded.at(i);
-        if (c != u'\r' && c != u'\n')
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
             continue;
-        if (i - start > kMaxLineChars)
+        if (!AppendLine(data.sliced(start, i - start), text))
             return false;
-        text.Lines.append(decoded.mid(start, i - start));
-        const bool crLf = c == u'\r' && i + 1 < size && decoded.at(i + 1) == u'\n';
+        const bool crLf = c == '\r' && i + 1 < size && data[i + 1] == '\n';
         if (!eolKnown) {
             text.Eol = crLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
             eolKnown = true;
@@ -105,42 +125,36 @@ bool SplitLines(const QString& decoded, TIniText& text)
             ++i;
         start = i + 1;
     }
-    if (size - start > kMaxLineChars)
-        return false;
-    if (start < size)
-        text.Lines.append(decoded.mid(start));
-    return true;
+    return start == size || AppendLine(data.sliced(start), text);
 }
 
-// UTF-8, or else GB18030 (files written in GBK by older versions); either
-// way a rewrite stores UTF-8.
-TIniText ParseText(QByteArray data)
+// A rewrite stores UTF-8 whatever each line was read as.
+TIniText ParseText(QByteArrayView data)
 {
     TIniText text;
     if (data.startsWith(kBom)) {
         text.Bom = true;
-        data.remove(0, kBom.size());
+        data = data.sliced(kBom.size());
     }
-    if (data.contains('\0'))
-        return DamagedText();
-    const std::optional<QString> decoded =
-        DecodeUtf8OrGb18030(std::string_view(data.constData(), std::size_t(data.size())));
-    if (!decoded || !SplitLines(*decoded, text))
+    if (data.contains('\0') || !SplitLines(data, text))
         return DamagedText();
     return text;
 }
 
 // Read afresh on every call, so that a write through another object on the
 // same file is always seen. The file is read for its size: no buffer of the
-// largest size allowed is taken for a small file.
+// largest size allowed is taken for a small file. A file that is there but
+// cannot be read reads as empty and says why.
 TIniText LoadText(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return file.exists() ? UnreadableText(file.errorString()) : TIniText();
     if (file.size() > kMaxFileBytes)
         return DamagedText();
     const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return UnreadableText(file.errorString());
     if (data.size() > kMaxFileBytes)
         return DamagedText();
     return ParseText(data);
@@ -197,9 +211,27 @@ int InsertPosition(const QStringList& lines, const TSectionRange& range)
     return position;
 }
 
+// The file's bytes; nothing when the reader would refuse them (a line or
+// the whole grown past its limit, say GBK stored as UTF-8): such a file is
+// never written, so a rewrite cannot damage what it replaces.
+std::optional<QByteArray> FileBytes(const TIniText& text)
+{
+    QByteArray data = text.Bom ? kBom : QByteArray();
+    const QByteArray eol = text.Eol.toUtf8();
+    for (const QString& line : text.Lines) {
+        if (line.size() > kMaxLineChars)
+            return std::nullopt;
+        data += line.toUtf8() + eol;
+        if (data.size() > kMaxFileBytes)
+            return std::nullopt;
+    }
+    return data;
+}
+
 bool SaveText(const QString& fileName, const TIniText& text, bool holdsCredentials)
 {
-    if (!MakePrivateFolder(QFileInfo(fileName).absolutePath()))
+    const std::optional<QByteArray> data = FileBytes(text);
+    if (!data || !MakePrivateFolder(QFileInfo(fileName).absolutePath()))
         return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
@@ -210,10 +242,7 @@ bool SaveText(const QString& fileName, const TIniText& text, bool holdsCredentia
         file.cancelWriting();
         return false;
     }
-    QByteArray data = text.Bom ? kBom : QByteArray();
-    for (const QString& line : text.Lines)
-        data += (line + text.Eol).toUtf8();
-    if (file.write(data) != data.size()) {
+    if (file.write(*data) != data->size()) {
         file.cancelWriting();
         return false;
     }
@@ -227,6 +256,8 @@ TIniFile::TIniFile(const QString& fileName, bool holdsCredentials)
     , HoldsCredentials_(holdsCredentials)
 {
 }
+
+QString TIniFile::ReadError() const { return LoadText(FileName_).ReadError; }
 
 bool TIniFile::Damaged() const { return LoadText(FileName_).Damaged; }
 
@@ -318,6 +349,8 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     if (!ValidSection(sectionName) || !ValidKey(keyName) || HasLineBreak(value))
         return false;
     TIniText text = LoadText(FileName_);
+    if (!text.ReadError.isEmpty())
+        return false;
     if (text.Damaged) {
         // Whatever the file still holds stays with the user.
         if (MoveDamagedAside(FileName_).isEmpty())
@@ -343,6 +376,8 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
 bool TIniFile::EraseSection(const QString& section)
 {
     TIniText text = LoadText(FileName_);
+    if (!text.ReadError.isEmpty())
+        return false;
     bool changed = false;
     for (TSectionRange range = FindSection(text.Lines, section.trimmed()); range.Found();
          range = FindSection(text.Lines, section.trimmed(), range.Header)) {
@@ -355,6 +390,8 @@ bool TIniFile::EraseSection(const QString& section)
 bool TIniFile::DeleteKey(const QString& section, const QString& key)
 {
     TIniText text = LoadText(FileName_);
+    if (!text.ReadError.isEmpty())
+        return false;
     TSectionRange range = FindSection(text.Lines, section.trimmed());
     if (!range.Found())
         return true;
