@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -93,8 +94,16 @@ void WriteRecord(TComponentWriter& writer, const TSiteInfo& info, int index)
 
 // --- Reading -------------------------------------------------------------
 
-// UTF-8, or GB18030 for a file written in GBK; the next save stores UTF-8.
-QString TextOf(const QByteArray& bytes) { return DecodeText(std::string_view(bytes.constData(), std::size_t(bytes.size()))); }
+// UTF-8, or GB18030 for a text written in GBK, each text read on its own;
+// the next save stores UTF-8. A text that is neither fails the read: any
+// reading of it would be a guess that the next save keeps for good.
+QString TextOf(TComponentReader& reader, const QByteArray& bytes)
+{
+    std::optional<QString> text = DecodeUtf8OrGb18030(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!text)
+        reader.Fail();
+    return text.value_or(QString());
+}
 
 // Reads a node list into `nodes`; every count is checked against the bytes
 // that could still hold that many node records.
@@ -131,7 +140,7 @@ private:
             const QByteArray text = Reader.ReadName();
             if (size != NodeRecordFixedSize - 4 + text.size())
                 Reader.Fail();
-            node->Text = TextOf(text);
+            node->Text = TextOf(Reader, text);
             ReadNodes(node.get(), node->Children, childCount, depth + 1);
             nodes.push_back(std::move(node));
         }
@@ -176,7 +185,7 @@ void ReadRecordProperties(TComponentReader& reader, TSiteInfo& info)
         }
         seen |= 1u << index;
         if (QString TSiteInfo::*text = RecordProperties[index].Text)
-            info.*text = TextOf(reader.ReadText());
+            info.*text = TextOf(reader, reader.ReadText());
         else
             info.AnonymityLogon = reader.ReadBool();
     }

@@ -253,6 +253,14 @@ TEST_F(SiteFileTest, FilesOfOtherMakingAreRead)
                 p.Records = {Record("SiteID0", "t"), Record("SiteID1", "\xCF\xC2\xD4\xD8")};
             },
             "站点[中文]|站点:t,,,,1,,,,2|中文:下载,,,,1,,,,2"},
+        // Each text is read on its own: UTF-8 that GB18030 would also take
+        // ("用户") stays UTF-8 beside a text in GBK.
+        {"UTF-8 beside GBK",
+            [](FileParts& p) {
+                p.Nodes = NodeRecords({{"\xE7\x94\xA8\xE6\x88\xB7", 1}, {"\xD6\xD0\xCE\xC4", 0}});
+                p.Records = {Record("SiteID0", "\xCF\xC2\xD4\xD8"), Record("SiteID1", "\xE7\x94\xA8\xE6\x88\xB7")};
+            },
+            "用户[中文]|用户:下载,,,,1,,,,2|中文:用户,,,,1,,,,2"},
         {"no nodes at all gives the top node", [](FileParts& p) { p.Nodes = QByteArray(4, '\0'); p.Records.clear(); },
             "站点管理/|站点管理:,,,,0,,,,1"},
     };
@@ -318,6 +326,10 @@ TEST_F(SiteFileTest, ADamagedFileChangesNothingAndIsMovedAsideAtTheNextSave)
         {"wrong record class", [](FileParts& p) { p.Records[1].replace("TSiteInfo", "TSiteInfX"); }},
         {"duplicate record", [](FileParts& p) { p.Records[1] = Record("SiteID0", "x"); }},
         {"record past the last node", [](FileParts& p) { p.Records[1] = Record("SiteID2", "x"); }},
+        // Neither UTF-8 nor GBK: any reading would be a guess that the next
+        // save stores for good.
+        {"node text neither UTF-8 nor GBK", [](FileParts& p) { p.Nodes = NodeRecords({{"top", 1}, {"s\xC3\x28", 0}}); }},
+        {"record text neither UTF-8 nor GBK", [](FileParts& p) { p.Records[1] = Record("SiteID1", "\xC3\x28"); }},
         {"record name with a leading zero", [](FileParts& p) { p.Records[1] = Record("SiteID01", "x"); }},
         {"unknown record property", [](FileParts& p) { p.Records[1].replace("ServerName", "ServerNamf"); }},
         {"record with children", [](FileParts& p) { p.Records[1].insert(p.Records[1].size() - 1, Record("SiteID1", "x")); }},
