@@ -2,6 +2,7 @@
 
 #include "app/sites/SiteFile.h"
 #include "platform/ComponentStream.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,19 +65,6 @@ QByteArray FirstStartFile()
     stream.Name("TSiteInfo").Name("SiteID0").Name("AnonymityLogon").Byte(8).Byte(0).Byte(0);
     stream.Byte(0);
     return Resource(stream.Data);
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteAll(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
 }
 
 // Shape plus every record, so "unchanged" means unchanged.

@@ -9,6 +9,7 @@
 #include "platform/ProgramFolders.h"
 #include "platform/TextCodec.h"
 #include "support/FileAccessLimit.h"
+#include "support/FileBytes.h"
 #include "support/TestUtil.h"
 
 #include <QDir>
@@ -24,18 +25,8 @@ namespace {
 
 QString ConfigPath() { return ProgramFolder() + QStringLiteral("/Config.ini"); }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteAll(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(data), data.size());
-}
+using test::ReadAll;
+using test::WriteAll;
 
 QByteArray Gbk(const QString& text) { return QByteArray::fromStdString(EncodeGb18030(text)); }
 
