@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -89,24 +90,17 @@ TIniText UnreadableText(const QString& reason)
     return text;
 }
 
-// Each line is read on its own: UTF-8 when it is UTF-8, otherwise GB18030
-// (a line an older program wrote in GBK), so one such line never turns the
-// UTF-8 around it into other characters. False when it is neither, or far
-// longer than any setting.
-bool AppendLine(QByteArrayView bytes, TIniText& text)
-{
-    std::optional<QString> line = DecodeUtf8OrGb18030(std::string_view(bytes.data(), std::size_t(bytes.size())));
-    if (!line || line->size() > kMaxLineChars)
-        return false;
-    text.Lines.append(*std::move(line));
-    return true;
-}
+struct TRawLines {
+    QList<QByteArrayView> Lines;
+    QString Eol = "\n";
+};
 
 // Splits at CR LF, LF and a lone CR alike (bytes that are never part of a
 // UTF-8 or GB18030 character); the first break found is the one a rewrite
 // uses (a lone CR is written back as LF).
-bool SplitLines(QByteArrayView data, TIniText& text)
+TRawLines SplitLines(QByteArrayView data)
 {
+    TRawLines raw;
     bool eolKnown = false;
     qsizetype start = 0;
     const qsizetype size = data.size();
@@ -114,21 +108,54 @@ bool SplitLines(QByteArrayView data, TIniText& text)
         const char c = data[i];
         if (c != '\r' && c != '\n')
             continue;
-        if (!AppendLine(data.sliced(start, i - start), text))
-            return false;
+        raw.Lines.append(data.sliced(start, i - start));
         const bool crLf = c == '\r' && i + 1 < size && data[i + 1] == '\n';
         if (!eolKnown) {
-            text.Eol = crLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+            raw.Eol = crLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
             eolKnown = true;
         }
         if (crLf)
             ++i;
         start = i + 1;
     }
-    return start == size || AppendLine(data.sliced(start), text);
+    if (start < size)
+        raw.Lines.append(data.sliced(start));
+    return raw;
 }
 
-// A rewrite stores UTF-8 whatever each line was read as.
+std::string_view View(QByteArrayView bytes) { return {bytes.data(), std::size_t(bytes.size())}; }
+
+bool AnyByteFrom(QByteArrayView line, unsigned char lowest)
+{
+    return std::any_of(line.begin(), line.end(), [lowest](char c) { return static_cast<unsigned char>(c) >= lowest; });
+}
+
+// Chinese in UTF-8 is made of three-byte sequences, which GBK text almost
+// never forms across a line.
+bool HoldsWideUtf8(QByteArrayView line) { return AnyByteFrom(line, 0xE0) && IsUtf8(View(line)); }
+
+// A file with lines in GBK and no Chinese in UTF-8 was written in GBK, so
+// its lines that also happen to be well-formed UTF-8 ("目录" in GBK is
+// C4 BF C2 BC) are GBK too. Once it holds Chinese in UTF-8, every line that
+// is well-formed UTF-8 is UTF-8.
+bool WrittenInGbk(QByteArrayView data, const QList<QByteArrayView>& lines)
+{
+    return !IsUtf8(View(data)) && std::none_of(lines.begin(), lines.end(), HoldsWideUtf8);
+}
+
+// Each line is read on its own, so one line in GBK (a comment or a value an
+// older program wrote) never turns the UTF-8 around it into other
+// characters: UTF-8 when it is UTF-8, otherwise GB18030. Nothing when it is
+// neither.
+std::optional<QString> DecodeLine(QByteArrayView line, bool writtenInGbk)
+{
+    if (writtenInGbk && AnyByteFrom(line, 0x80) && IsUtf8(View(line)))
+        return DecodeGb18030First(View(line));
+    return DecodeUtf8OrGb18030(View(line));
+}
+
+// A rewrite stores UTF-8 whatever each line was read as. Damaged when a
+// line is neither UTF-8 nor GB18030, or far longer than any setting.
 TIniText ParseText(QByteArrayView data)
 {
     TIniText text;
@@ -136,8 +163,17 @@ TIniText ParseText(QByteArrayView data)
         text.Bom = true;
         data = data.sliced(kBom.size());
     }
-    if (data.contains('\0') || !SplitLines(data, text))
+    if (data.contains('\0'))
         return DamagedText();
+    const TRawLines raw = SplitLines(data);
+    const bool writtenInGbk = WrittenInGbk(data, raw.Lines);
+    text.Eol = raw.Eol;
+    for (const QByteArrayView bytes : raw.Lines) {
+        std::optional<QString> line = DecodeLine(bytes, writtenInGbk);
+        if (!line || line->size() > kMaxLineChars)
+            return DamagedText();
+        text.Lines.append(*std::move(line));
+    }
     return text;
 }
 

@@ -11,7 +11,8 @@
 //
 // Lines end in CR LF, LF or a lone CR. Each line is read on its own: a line
 // that is not UTF-8 is read as GB18030 (a line written in GBK), and a
-// rewrite stores it as UTF-8.
+// rewrite stores it as UTF-8. Only in a file with no Chinese in UTF-8 and
+// lines in GBK (a file written in GBK) is a line that is both read as GBK.
 //
 // A damaged file (a NUL byte, a line neither UTF-8 nor GB18030, a line or a
 // file far larger than any setting) reads as empty, so every read gives its

@@ -307,6 +307,14 @@ TEST_F(IniFileTest, EachLineIsUtf8WhenItIsAndGb18030OnlyWhenItIsNot)
             "[Load]\nLocalPath=" + utf8Path + "\n" + QString(QChar(0xE4D9)).toUtf8() + "howType=0\nPort=21\n"},
         {"all GBK", gbkComment + "\r\n[Load]\r\nLocalPath=/home/\xCF\xC2\xD4\xD8\r\n", "/home/下载",
             QStringLiteral("; 设置\r\n[Load]\r\nLocalPath=/home/下载\r\nPort=21\r\n").toUtf8()},
+        // "目录" in GBK is also well-formed UTF-8 ("Ŀ¼"): a file with no
+        // Chinese in UTF-8 but lines in GBK was written in GBK.
+        {"all GBK, one line also well-formed UTF-8", gbkComment + "\n[Load]\nLocalPath=/home/\xC4\xBF\xC2\xBC\n", "/home/目录",
+            QStringLiteral("; 设置\n[Load]\nLocalPath=/home/目录\nPort=21\n").toUtf8()},
+        // Once the file holds Chinese in UTF-8, UTF-8 wins: "é" stays "é"
+        // though C3 A9 is also a GBK character.
+        {"UTF-8 beside GBK, one line of two-byte UTF-8", gbkComment + "\n[Load]\nName=caf\xC3\xA9\nLocalPath=" + utf8Path + "\n",
+            "/home/用户/下载", QStringLiteral("; 设置\n[Load]\nName=café\nLocalPath=/home/用户/下载\nPort=21\n").toUtf8()},
         {"a line neither", "[Load]\nLocalPath=" + utf8Path + "\nName=\xC3\x28\n", nullptr, "[Load]\nPort=21\n"},
     };
     for (const Case& c : cases) {
