@@ -2,16 +2,14 @@
 
 #include "platform/DamagedFile.h"
 #include "platform/ProgramFolders.h"
-#include "platform/TextCodec.h"
+#include "platform/StoredText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 
-#include <algorithm>
 #include <optional>
-#include <string_view>
 
 namespace lb {
 
@@ -123,39 +121,9 @@ TRawLines SplitLines(QByteArrayView data)
     return raw;
 }
 
-std::string_view View(QByteArrayView bytes) { return {bytes.data(), std::size_t(bytes.size())}; }
-
-bool AnyByteFrom(QByteArrayView line, unsigned char lowest)
-{
-    return std::any_of(line.begin(), line.end(), [lowest](char c) { return static_cast<unsigned char>(c) >= lowest; });
-}
-
-// Chinese in UTF-8 is made of three-byte sequences, which GBK text almost
-// never forms across a line.
-bool HoldsWideUtf8(QByteArrayView line) { return AnyByteFrom(line, 0xE0) && IsUtf8(View(line)); }
-
-// A file with lines in GBK and no Chinese in UTF-8 was written in GBK, so
-// its lines that also happen to be well-formed UTF-8 ("目录" in GBK is
-// C4 BF C2 BC) are GBK too. Once it holds Chinese in UTF-8, every line that
-// is well-formed UTF-8 is UTF-8.
-bool WrittenInGbk(QByteArrayView data, const QList<QByteArrayView>& lines)
-{
-    return !IsUtf8(View(data)) && std::none_of(lines.begin(), lines.end(), HoldsWideUtf8);
-}
-
-// Each line is read on its own, so one line in GBK (a comment or a value an
-// older program wrote) never turns the UTF-8 around it into other
-// characters: UTF-8 when it is UTF-8, otherwise GB18030. Nothing when it is
-// neither.
-std::optional<QString> DecodeLine(QByteArrayView line, bool writtenInGbk)
-{
-    if (writtenInGbk && AnyByteFrom(line, 0x80) && IsUtf8(View(line)))
-        return DecodeGb18030First(View(line));
-    return DecodeUtf8OrGb18030(View(line));
-}
-
-// A rewrite stores UTF-8 whatever each line was read as. Damaged when a
-// line is neither UTF-8 nor GB18030, or far longer than any setting.
+// Each line is read on its own (see StoredText.h); a rewrite stores UTF-8
+// whatever a line was read as. Damaged when a line is neither UTF-8 nor
+// GB18030, or far longer than any setting.
 TIniText ParseText(QByteArrayView data)
 {
     TIniText text;
@@ -166,10 +134,10 @@ TIniText ParseText(QByteArrayView data)
     if (data.contains('\0'))
         return DamagedText();
     const TRawLines raw = SplitLines(data);
-    const bool writtenInGbk = WrittenInGbk(data, raw.Lines);
+    const bool writtenInGbk = WrittenInGbk(raw.Lines);
     text.Eol = raw.Eol;
     for (const QByteArrayView bytes : raw.Lines) {
-        std::optional<QString> line = DecodeLine(bytes, writtenInGbk);
+        std::optional<QString> line = DecodeStoredText(bytes, writtenInGbk);
         if (!line || line->size() > kMaxLineChars)
             return DamagedText();
         text.Lines.append(*std::move(line));

@@ -9,10 +9,9 @@
 // and a section holding "]". A refused or failed write returns false and
 // leaves the file as it was.
 //
-// Lines end in CR LF, LF or a lone CR. Each line is read on its own: a line
-// that is not UTF-8 is read as GB18030 (a line written in GBK), and a
-// rewrite stores it as UTF-8. Only in a file with no Chinese in UTF-8 and
-// lines in GBK (a file written in GBK) is a line that is both read as GBK.
+// Lines end in CR LF, LF or a lone CR. Each line is read on its own (see
+// StoredText.h): a line that is not UTF-8 is read as GB18030 (a line
+// written in GBK), and a rewrite stores it as UTF-8.
 //
 // A damaged file (a NUL byte, a line neither UTF-8 nor GB18030, a line or a
 // file far larger than any setting) reads as empty, so every read gives its

@@ -241,6 +241,14 @@ TEST_F(SiteFileTest, FilesOfOtherMakingAreRead)
                 p.Records = {Record("SiteID0", "t"), Record("SiteID1", "\xCF\xC2\xD4\xD8")};
             },
             "站点[中文]|站点:t,,,,1,,,,2|中文:下载,,,,1,,,,2"},
+        // "目录" in GBK is also well-formed UTF-8 ("Ŀ¼"): a file with texts
+        // in GBK and no Chinese in UTF-8 was written in GBK.
+        {"all GBK, one text also well-formed UTF-8",
+            [](FileParts& p) {
+                p.Nodes = NodeRecords({{"\xD5\xBE\xB5\xE3", 1}, {"\xC4\xBF\xC2\xBC", 0}});
+                p.Records = {Record("SiteID0", "t"), Record("SiteID1", "\xC4\xBF\xC2\xBC")};
+            },
+            "站点[目录]|站点:t,,,,1,,,,2|目录:目录,,,,1,,,,2"},
         // Each text is read on its own: UTF-8 that GB18030 would also take
         // ("用户") stays UTF-8 beside a text in GBK.
         {"UTF-8 beside GBK",
