@@ -10,8 +10,6 @@
 
 #include <sys/stat.h>
 
-#include <utility>
-
 namespace lb::test {
 namespace {
 
