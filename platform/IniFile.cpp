@@ -2,7 +2,7 @@
 
 #include "platform/DamagedFile.h"
 #include "platform/ProgramFolders.h"
-#include "platform/TextCodec.h"
+#include "platform/StoredText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +10,6 @@
 #include <QSet>
 
 #include <optional>
-#include <string_view>
 
 namespace lb {
 
@@ -27,6 +26,7 @@ struct TIniText {
     bool Bom = false;
     QString Eol = "\n";
     bool Damaged = false;
+    QString ReadError; // why a file that is there could not be read
 };
 
 // Where one section's lines are: its header and the line after its last.
@@ -81,66 +81,84 @@ TIniText DamagedText()
     return text;
 }
 
-// Splits at CR LF, LF and a lone CR alike; the first break found is the
-// one a rewrite uses (a lone CR is written back as LF). False when a line
-// is far longer than any setting.
-bool SplitLines(const QString& decoded, TIniText& text)
+TIniText UnreadableText(const QString& reason)
 {
+    TIniText text;
+    text.ReadError = reason;
+    return text;
+}
+
+struct TRawLines {
+    QList<QByteArrayView> Lines;
+    QString Eol = "\n";
+};
+
+// Splits at CR LF, LF and a lone CR alike (bytes that are never part of a
+// UTF-8 or GB18030 character); the first break found is the one a rewrite
+// uses (a lone CR is written back as LF).
+TRawLines SplitLines(QByteArrayView data)
+{
+    TRawLines raw;
     bool eolKnown = false;
     qsizetype start = 0;
-    const qsizetype size = decoded.size();
+    const qsizetype size = data.size();
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = decoded.at(i);
-        if (c != u'\r' && c != u'\n')
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
             continue;
-        if (i - start > kMaxLineChars)
-            return false;
-        text.Lines.append(decoded.mid(start, i - start));
-        const bool crLf = c == u'\r' && i + 1 < size && decoded.at(i + 1) == u'\n';
+        raw.Lines.append(data.sliced(start, i - start));
+        const bool crLf = c == '\r' && i + 1 < size && data[i + 1] == '\n';
         if (!eolKnown) {
-            text.Eol = crLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+            raw.Eol = crLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
             eolKnown = true;
         }
         if (crLf)
             ++i;
         start = i + 1;
     }
-    if (size - start > kMaxLineChars)
-        return false;
     if (start < size)
-        text.Lines.append(decoded.mid(start));
-    return true;
+        raw.Lines.append(data.sliced(start));
+    return raw;
 }
 
-// UTF-8, or else GB18030 (files written in GBK by older versions); either
-// way a rewrite stores UTF-8.
-TIniText ParseText(QByteArray data)
+// Each line is read on its own (see StoredText.h); a rewrite stores UTF-8
+// whatever a line was read as. Damaged when a line is neither UTF-8 nor
+// GB18030, or far longer than any setting.
+TIniText ParseText(QByteArrayView data)
 {
     TIniText text;
     if (data.startsWith(kBom)) {
         text.Bom = true;
-        data.remove(0, kBom.size());
+        data = data.sliced(kBom.size());
     }
     if (data.contains('\0'))
         return DamagedText();
-    const std::optional<QString> decoded =
-        DecodeUtf8OrGb18030(std::string_view(data.constData(), std::size_t(data.size())));
-    if (!decoded || !SplitLines(*decoded, text))
-        return DamagedText();
+    const TRawLines raw = SplitLines(data);
+    const bool writtenInGbk = WrittenInGbk(raw.Lines);
+    text.Eol = raw.Eol;
+    for (const QByteArrayView bytes : raw.Lines) {
+        std::optional<QString> line = DecodeStoredText(bytes, writtenInGbk);
+        if (!line || line->size() > kMaxLineChars)
+            return DamagedText();
+        text.Lines.append(*std::move(line));
+    }
     return text;
 }
 
 // Read afresh on every call, so that a write through another object on the
 // same file is always seen. The file is read for its size: no buffer of the
-// largest size allowed is taken for a small file.
+// largest size allowed is taken for a small file. A file that is there but
+// cannot be read reads as empty and says why.
 TIniText LoadText(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return file.exists() ? UnreadableText(file.errorString()) : TIniText();
     if (file.size() > kMaxFileBytes)
         return DamagedText();
     const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return UnreadableText(file.errorString());
     if (data.size() > kMaxFileBytes)
         return DamagedText();
     return ParseText(data);
@@ -197,9 +215,27 @@ int InsertPosition(const QStringList& lines, const TSectionRange& range)
     return position;
 }
 
+// The file's bytes; nothing when the reader would refuse them (a line or
+// the whole grown past its limit, say GBK stored as UTF-8): such a file is
+// never written, so a rewrite cannot damage what it replaces.
+std::optional<QByteArray> FileBytes(const TIniText& text)
+{
+    QByteArray data = text.Bom ? kBom : QByteArray();
+    const QByteArray eol = text.Eol.toUtf8();
+    for (const QString& line : text.Lines) {
+        if (line.size() > kMaxLineChars)
+            return std::nullopt;
+        data += line.toUtf8() + eol;
+        if (data.size() > kMaxFileBytes)
+            return std::nullopt;
+    }
+    return data;
+}
+
 bool SaveText(const QString& fileName, const TIniText& text, bool holdsCredentials)
 {
-    if (!MakePrivateFolder(QFileInfo(fileName).absolutePath()))
+    const std::optional<QByteArray> data = FileBytes(text);
+    if (!data || !MakePrivateFolder(QFileInfo(fileName).absolutePath()))
         return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
@@ -210,10 +246,7 @@ bool SaveText(const QString& fileName, const TIniText& text, bool holdsCredentia
         file.cancelWriting();
         return false;
     }
-    QByteArray data = text.Bom ? kBom : QByteArray();
-    for (const QString& line : text.Lines)
-        data += (line + text.Eol).toUtf8();
-    if (file.write(data) != data.size()) {
+    if (file.write(*data) != data->size()) {
         file.cancelWriting();
         return false;
     }
@@ -227,6 +260,8 @@ TIniFile::TIniFile(const QString& fileName, bool holdsCredentials)
     , HoldsCredentials_(holdsCredentials)
 {
 }
+
+QString TIniFile::ReadError() const { return LoadText(FileName_).ReadError; }
 
 bool TIniFile::Damaged() const { return LoadText(FileName_).Damaged; }
 
@@ -318,6 +353,8 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     if (!ValidSection(sectionName) || !ValidKey(keyName) || HasLineBreak(value))
         return false;
     TIniText text = LoadText(FileName_);
+    if (!text.ReadError.isEmpty())
+        return false;
     if (text.Damaged) {
         // Whatever the file still holds stays with the user.
         if (MoveDamagedAside(FileName_).isEmpty())
@@ -343,6 +380,8 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
 bool TIniFile::EraseSection(const QString& section)
 {
     TIniText text = LoadText(FileName_);
+    if (!text.ReadError.isEmpty())
+        return false;
     bool changed = false;
     for (TSectionRange range = FindSection(text.Lines, section.trimmed()); range.Found();
          range = FindSection(text.Lines, section.trimmed(), range.Header)) {
@@ -355,6 +394,8 @@ bool TIniFile::EraseSection(const QString& section)
 bool TIniFile::DeleteKey(const QString& section, const QString& key)
 {
     TIniText text = LoadText(FileName_);
+    if (!text.ReadError.isEmpty())
+        return false;
     TSectionRange range = FindSection(text.Lines, section.trimmed());
     if (!range.Found())
         return true;

@@ -9,13 +9,19 @@
 // and a section holding "]". A refused or failed write returns false and
 // leaves the file as it was.
 //
-// Lines end in CR LF, LF or a lone CR. Text that is not UTF-8 is read as
-// GB18030 (files written in GBK) and a rewrite stores it as UTF-8.
+// Lines end in CR LF, LF or a lone CR. Each line is read on its own (see
+// StoredText.h): a line that is not UTF-8 is read as GB18030 (a line
+// written in GBK), and a rewrite stores it as UTF-8.
 //
-// A damaged file (a NUL byte, text neither UTF-8 nor GB18030, a line or a
+// A damaged file (a NUL byte, a line neither UTF-8 nor GB18030, a line or a
 // file far larger than any setting) reads as empty, so every read gives its
 // default. It is never written over: the first write moves it aside (see
 // MoveDamagedAside) and starts afresh; a write that cannot move it fails.
+// A rewrite that would make a file the reader refuses (one grown past the
+// size limit) is not made.
+//
+// A file that is there but cannot be read (no permission) also reads as
+// empty; no write touches it, and ReadError says why.
 #pragma once
 
 #include <QList>
@@ -62,6 +68,10 @@ public:
     // A section exists when it holds at least one key.
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
+
+    // Why the file, which is there, cannot be read, in the system's words;
+    // empty when it can be read or is not there.
+    QString ReadError() const;
 
     // True when the file on disk is damaged and therefore reads as empty.
     bool Damaged() const;

@@ -11,4 +11,11 @@ QString DamagedConfigText(const QString& keptAs, bool simpleLanguage)
     return text.In(simpleLanguage).arg(keptAs);
 }
 
+QString UnreadableConfigText(const QString& fileName, const QString& reason, bool simpleLanguage)
+{
+    constexpr TScriptText text = {"   无法读取配置文件“%1”：%2。本次运行使用默认设置，不会改写该文件。",
+        "   無法讀取配置文件“%1”：%2。本次運行使用默認設置，不會改寫該文件。"};
+    return text.In(simpleLanguage).arg(fileName, reason);
+}
+
 } // namespace lb

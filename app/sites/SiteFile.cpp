@@ -3,14 +3,15 @@
 #include "engine/FtpMisc.h"
 #include "platform/ComponentStream.h"
 #include "platform/DamagedFile.h"
-#include "platform/TextCodec.h"
+#include "platform/StoredText.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <iterator>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace lb {
 
@@ -93,14 +94,41 @@ void WriteRecord(TComponentWriter& writer, const TSiteInfo& info, int index)
 
 // --- Reading -------------------------------------------------------------
 
-// UTF-8, or GB18030 for a file written in GBK; the next save stores UTF-8.
-QString TextOf(const QByteArray& bytes) { return DecodeText(std::string_view(bytes.constData(), std::size_t(bytes.size()))); }
+// The file's texts, read once all of them are there: how one is read
+// depends on the others (see StoredText.h); the next save stores UTF-8.
+class TFileTexts {
+public:
+    void Add(QString& target, QByteArray bytes)
+    {
+        Targets.push_back(&target);
+        Bytes.append(std::move(bytes));
+    }
+
+    // False when a text is neither UTF-8 nor GBK: any reading of it would be
+    // a guess that the next save keeps for good.
+    bool Decode() const
+    {
+        const QList<QByteArrayView> views(Bytes.begin(), Bytes.end());
+        const bool writtenInGbk = WrittenInGbk(views);
+        for (qsizetype i = 0; i < Bytes.size(); ++i) {
+            std::optional<QString> text = DecodeStoredText(Bytes[i], writtenInGbk);
+            if (!text)
+                return false;
+            *Targets[std::size_t(i)] = *std::move(text);
+        }
+        return true;
+    }
+
+private:
+    std::vector<QString*> Targets;
+    QList<QByteArray> Bytes;
+};
 
 // Reads a node list into `nodes`; every count is checked against the bytes
 // that could still hold that many node records.
 class TNodeListReader {
 public:
-    explicit TNodeListReader(QByteArrayView data) : Reader(data) {}
+    TNodeListReader(QByteArrayView data, TFileTexts& texts) : Reader(data), Texts(texts) {}
 
     bool Read(TSiteStore::TNodeList& nodes)
     {
@@ -131,13 +159,14 @@ private:
             const QByteArray text = Reader.ReadName();
             if (size != NodeRecordFixedSize - 4 + text.size())
                 Reader.Fail();
-            node->Text = TextOf(text);
+            Texts.Add(node->Text, text);
             ReadNodes(node.get(), node->Children, childCount, depth + 1);
             nodes.push_back(std::move(node));
         }
     }
 
     TComponentReader Reader;
+    TFileTexts& Texts;
 };
 
 // The property's place in RecordProperties, or -1.
@@ -165,7 +194,7 @@ int RecordIndex(const QByteArray& name)
     return digits.toInt();
 }
 
-void ReadRecordProperties(TComponentReader& reader, TSiteInfo& info)
+void ReadRecordProperties(TComponentReader& reader, TSiteInfo& info, TFileTexts& texts)
 {
     unsigned seen = 0;
     while (reader.Ok() && reader.PeekByte() != 0) {
@@ -176,7 +205,7 @@ void ReadRecordProperties(TComponentReader& reader, TSiteInfo& info)
         }
         seen |= 1u << index;
         if (QString TSiteInfo::*text = RecordProperties[index].Text)
-            info.*text = TextOf(reader.ReadText());
+            texts.Add(info.*text, reader.ReadText());
         else
             info.AnonymityLogon = reader.ReadBool();
     }
@@ -184,7 +213,7 @@ void ReadRecordProperties(TComponentReader& reader, TSiteInfo& info)
 }
 
 // The records, each bound to the node whose absolute index its name holds.
-void ReadRecords(TComponentReader& reader, const TSiteStore& store)
+void ReadRecords(TComponentReader& reader, const TSiteStore& store, TFileTexts& texts)
 {
     std::vector<TSiteNode*> nodes;
     store.ForEach([&nodes](TSiteNode& node) { nodes.push_back(&node); });
@@ -196,14 +225,14 @@ void ReadRecords(TComponentReader& reader, const TSiteStore& store)
         if (index < 0 || index >= int(nodes.size()) || bound[index])
             return reader.Fail();
         bound[index] = true;
-        ReadRecordProperties(reader, nodes[index]->Info);
+        ReadRecordProperties(reader, nodes[index]->Info, texts);
         if (reader.ReadByte() != 0) // a record has no children of its own
             return reader.Fail();
     }
     reader.ReadByte();
 }
 
-void ReadRootProperties(TComponentReader& reader, TSiteStore& store)
+void ReadRootProperties(TComponentReader& reader, TSiteStore& store, TFileTexts& texts)
 {
     bool haveNodes = false;
     while (reader.Ok() && reader.PeekByte() != 0) {
@@ -212,7 +241,7 @@ void ReadRootProperties(TComponentReader& reader, TSiteStore& store)
             reader.SkipValue();
             continue;
         }
-        if (haveNodes || !TNodeListReader(reader.ReadBinary()).Read(store.Items))
+        if (haveNodes || !TNodeListReader(reader.ReadBinary(), texts).Read(store.Items))
             return reader.Fail();
         haveNodes = true;
     }
@@ -247,9 +276,10 @@ bool ReadSiteFile(QByteArrayView file, TSiteStore& store)
         return false;
     reader.ReadName(); // the object's name
     TSiteStore loaded;
-    ReadRootProperties(reader, loaded);
-    ReadRecords(reader, loaded);
-    if (!reader.Ok() || !reader.AtEnd())
+    TFileTexts texts;
+    ReadRootProperties(reader, loaded, texts);
+    ReadRecords(reader, loaded, texts);
+    if (!reader.Ok() || !reader.AtEnd() || !texts.Decode())
         return false;
     store.Items = std::move(loaded.Items);
     return true;

@@ -151,6 +151,9 @@ TMainForm::TMainForm(QWidget* parent, QSize screenSize)
     // Before anything reads or writes a setting: a damaged file goes aside
     // and every setting starts from its default.
     FDamagedConfig = IniFile->SetAsideIfDamaged();
+    // One the system will not let us read is left as it is: every setting
+    // starts from its default and no write goes to it.
+    FUnreadableConfig = IniFile->ReadError();
     // The skin goes on before the first widget is made: applied to widgets
     // that already exist, its font did not reach them until it was chosen
     // again. Another stored face leaves the design skin (the first one).
@@ -665,16 +668,21 @@ void TMainForm::showEvent(QShowEvent* event)
         // carry the message.
         if (SiteForm != nullptr)
             SiteForm->ReportDamagedStore(this);
-        ReportDamagedConfig();
+        ReportConfigTrouble();
     });
 }
 
-void TMainForm::ReportDamagedConfig()
+void TMainForm::ReportConfigTrouble()
 {
-    if (FDamagedConfig.isEmpty())
-        return;
-    MessageBox(this, DamagedConfigText(FDamagedConfig, SimpleLanguage), QStringLiteral("Lanternbay"), mtError, mbOK);
+    QString text;
+    if (!FDamagedConfig.isEmpty())
+        text = DamagedConfigText(FDamagedConfig, SimpleLanguage);
+    else if (!FUnreadableConfig.isEmpty())
+        text = UnreadableConfigText(IniFile->FileName(), FUnreadableConfig, SimpleLanguage);
     FDamagedConfig.clear();
+    FUnreadableConfig.clear();
+    if (!text.isEmpty())
+        MessageBox(this, text, QStringLiteral("Lanternbay"), mtError, mbOK);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -261,7 +261,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void ReportDamagedConfig();
+    void ReportConfigTrouble();
     void StoreQuickConnectLogin();
     void CreateMenus();
     void CreateToolBars();
@@ -348,6 +348,7 @@ private:
     int FFace = 2;
     bool FShown = false;
     QString FDamagedConfig; // where a damaged Config.ini was put, until the user is told
+    QString FUnreadableConfig; // why Config.ini could not be read, until the user is told
     std::optional<TPendingQuickConnect> FQuickConnectLogin; // stored when this connection logs in
     uint64_t FQuickConnectSerial = 0;
     bool FCloseWhenIdle = false;

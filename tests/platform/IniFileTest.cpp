@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "support/FileAccessLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -279,6 +281,108 @@ TEST_F(IniFileTest, TextInGbkReadsAsItsCharactersAndIsRewrittenAsUtf8)
                                           "[Load]\r\nLocalPath=/home/下载\r\n")
                              .toUtf8());
     EXPECT_EQ(ini.ReadString("Option", "Name", "<def>"), QString::fromUtf8("中文站点"));
+}
+
+// Each line is read on its own: one line in GBK (a comment or a value an
+// older program wrote) must not turn the UTF-8 around it into GB18030 text,
+// and only a line that is neither makes the file damaged.
+TEST_F(IniFileTest, EachLineIsUtf8WhenItIsAndGb18030OnlyWhenItIsNot)
+{
+    const QByteArray gbkComment("; \xC9\xE8\xD6\xC3"); // "; 设置"
+    const QByteArray utf8Path = QStringLiteral("/home/用户/下载").toUtf8();
+    struct Case {
+        const char* Name;
+        QByteArray Stored;
+        const char* Path; // LocalPath as read; null when the file is damaged
+        QByteArray Rewritten; // after Port is set to 21
+    };
+    const Case cases[] = {
+        {"UTF-8 with one GBK comment", gbkComment + "\n[Load]\nLocalPath=" + utf8Path + "\n", "/home/用户/下载",
+            QStringLiteral("; 设置\n[Load]\nLocalPath=/home/用户/下载\nPort=21\n").toUtf8()},
+        {"UTF-8 with one GBK value", "[Load]\nName=\xD6\xD0\xCE\xC4\nLocalPath=" + utf8Path + "\n", "/home/用户/下载",
+            QStringLiteral("[Load]\nName=中文\nLocalPath=/home/用户/下载\nPort=21\n").toUtf8()},
+        {"a stray byte before a key", "[Load]\nLocalPath=" + utf8Path + "\n\xA1ShowType=0\n", "/home/用户/下载",
+            "[Load]\nLocalPath=" + utf8Path + "\n" + QString(QChar(0xE4D9)).toUtf8() + "howType=0\nPort=21\n"},
+        {"all GBK", gbkComment + "\r\n[Load]\r\nLocalPath=/home/\xCF\xC2\xD4\xD8\r\n", "/home/下载",
+            QStringLiteral("; 设置\r\n[Load]\r\nLocalPath=/home/下载\r\nPort=21\r\n").toUtf8()},
+        // "目录" in GBK is also well-formed UTF-8 ("Ŀ¼"): a file with no
+        // Chinese in UTF-8 but lines in GBK was written in GBK.
+        {"all GBK, one line also well-formed UTF-8", gbkComment + "\n[Load]\nLocalPath=/home/\xC4\xBF\xC2\xBC\n", "/home/目录",
+            QStringLiteral("; 设置\n[Load]\nLocalPath=/home/目录\nPort=21\n").toUtf8()},
+        // Once the file holds Chinese in UTF-8, UTF-8 wins: "é" stays "é"
+        // though C3 A9 is also a GBK character.
+        {"UTF-8 beside GBK, one line of two-byte UTF-8", gbkComment + "\n[Load]\nName=caf\xC3\xA9\nLocalPath=" + utf8Path + "\n",
+            "/home/用户/下载", QStringLiteral("; 设置\n[Load]\nName=café\nLocalPath=/home/用户/下载\nPort=21\n").toUtf8()},
+        {"a line neither", "[Load]\nLocalPath=" + utf8Path + "\nName=\xC3\x28\n", nullptr, "[Load]\nPort=21\n"},
+    };
+    for (const Case& c : cases) {
+        WriteRaw(c.Stored);
+        TIniFile ini(Path());
+        EXPECT_EQ(ini.Damaged(), c.Path == nullptr) << c.Name;
+        EXPECT_EQ(ini.ReadString("Load", "LocalPath", "<def>").toStdString(), c.Path ? c.Path : "<def>") << c.Name;
+        ASSERT_TRUE(ini.WriteString("Load", "Port", "21")) << c.Name;
+        EXPECT_EQ(ReadRaw().toStdString(), c.Rewritten.toStdString()) << c.Name;
+        QFile::remove(Path() + ".damaged");
+    }
+}
+
+// A file that is there but cannot be read is not known to be empty: it reads
+// as empty for now, no write goes over it, and the reason is kept to tell.
+TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    const QByteArray stored("[Load]\nLocalPath=/tmp\n[Connect]\nID1=00FF\n");
+    WriteRaw(stored);
+    ASSERT_TRUE(QFile::setPermissions(Path(), QFile::WriteOwner));
+    {
+        TFileAccessLimit limit;
+        ASSERT_TRUE(limit.Active());
+        TIniFile ini(Path(), true);
+        EXPECT_EQ(ini.ReadError().toStdString(), "Permission denied");
+        EXPECT_FALSE(ini.Damaged());
+        EXPECT_EQ(ini.SetAsideIfDamaged(), QString());
+        EXPECT_EQ(ini.ReadString("Load", "LocalPath", "<def>"), "<def>");
+        EXPECT_FALSE(ini.WriteString("Load", "Face", "2"));
+        EXPECT_FALSE(ini.DeleteKey("Connect", "ID1"));
+        EXPECT_FALSE(ini.EraseSection("Connect"));
+    }
+    EXPECT_FALSE(QFile::exists(Path() + ".damaged"));
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(Path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0200u);
+    ASSERT_TRUE(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(ReadRaw(), stored);
+    EXPECT_EQ(TIniFile(Path()).ReadError(), QString());
+    EXPECT_EQ(TIniFile(Path() + ".missing").ReadError(), QString());
+}
+
+// The reader takes at most 4 MiB and 64 Ki characters a line; a rewrite that
+// would grow past either (GBK turning into UTF-8, LF into CR LF, a long
+// value) would make a file the next start calls damaged. It is not made.
+TEST_F(IniFileTest, ARewriteTheReaderWouldRefuseIsNotMade)
+{
+    const QByteArray gbkLine = "; " + QByteArray("\xD6\xD0\xCE\xC4").repeated(1000) + "\n"; // "中文" in GBK
+    const QByteArray gbk = "[Load]\nLocalPath=/tmp\n" + gbkLine.repeated(3500 * 1024 / gbkLine.size());
+    const QByteArray comment = QByteArray(31, ';') + "\n";
+    const QByteArray mixed = "[Load]\r\nLocalPath=/tmp\n" + comment.repeated(4 * 1024 * 1024 / comment.size() - 4);
+    struct Case {
+        const char* Name;
+        QByteArray Stored;
+        QString Value;
+    };
+    const Case cases[] = {
+        {"GBK grows as UTF-8", gbk, "2"},
+        {"LF grows to CR LF", mixed, "2"},
+        {"a value longer than a line may be", "[Load]\nLocalPath=/tmp\n", QString(64 * 1024, u'x')},
+    };
+    for (const Case& c : cases) {
+        ASSERT_LE(c.Stored.size(), 4 * 1024 * 1024) << c.Name;
+        WriteRaw(c.Stored);
+        TIniFile ini(Path());
+        ASSERT_FALSE(ini.Damaged()) << c.Name;
+        EXPECT_FALSE(ini.WriteString("Load", "Face", c.Value)) << c.Name;
+        EXPECT_TRUE(ReadRaw() == c.Stored) << c.Name;
+        EXPECT_EQ(ini.ReadString("Load", "LocalPath", "<def>"), "/tmp") << c.Name;
+    }
 }
 
 TEST_F(IniFileTest, SectionValuesComeFromOneReadingInFileOrder)

@@ -2,6 +2,7 @@
 
 #include "app/sites/SiteFile.h"
 #include "platform/ComponentStream.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,19 +65,6 @@ QByteArray FirstStartFile()
     stream.Name("TSiteInfo").Name("SiteID0").Name("AnonymityLogon").Byte(8).Byte(0).Byte(0);
     stream.Byte(0);
     return Resource(stream.Data);
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteAll(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
 }
 
 // Shape plus every record, so "unchanged" means unchanged.
@@ -253,6 +241,22 @@ TEST_F(SiteFileTest, FilesOfOtherMakingAreRead)
                 p.Records = {Record("SiteID0", "t"), Record("SiteID1", "\xCF\xC2\xD4\xD8")};
             },
             "站点[中文]|站点:t,,,,1,,,,2|中文:下载,,,,1,,,,2"},
+        // "目录" in GBK is also well-formed UTF-8 ("Ŀ¼"): a file with texts
+        // in GBK and no Chinese in UTF-8 was written in GBK.
+        {"all GBK, one text also well-formed UTF-8",
+            [](FileParts& p) {
+                p.Nodes = NodeRecords({{"\xD5\xBE\xB5\xE3", 1}, {"\xC4\xBF\xC2\xBC", 0}});
+                p.Records = {Record("SiteID0", "t"), Record("SiteID1", "\xC4\xBF\xC2\xBC")};
+            },
+            "站点[目录]|站点:t,,,,1,,,,2|目录:目录,,,,1,,,,2"},
+        // Each text is read on its own: UTF-8 that GB18030 would also take
+        // ("用户") stays UTF-8 beside a text in GBK.
+        {"UTF-8 beside GBK",
+            [](FileParts& p) {
+                p.Nodes = NodeRecords({{"\xE7\x94\xA8\xE6\x88\xB7", 1}, {"\xD6\xD0\xCE\xC4", 0}});
+                p.Records = {Record("SiteID0", "\xCF\xC2\xD4\xD8"), Record("SiteID1", "\xE7\x94\xA8\xE6\x88\xB7")};
+            },
+            "用户[中文]|用户:下载,,,,1,,,,2|中文:用户,,,,1,,,,2"},
         {"no nodes at all gives the top node", [](FileParts& p) { p.Nodes = QByteArray(4, '\0'); p.Records.clear(); },
             "站点管理/|站点管理:,,,,0,,,,1"},
     };
@@ -318,6 +322,10 @@ TEST_F(SiteFileTest, ADamagedFileChangesNothingAndIsMovedAsideAtTheNextSave)
         {"wrong record class", [](FileParts& p) { p.Records[1].replace("TSiteInfo", "TSiteInfX"); }},
         {"duplicate record", [](FileParts& p) { p.Records[1] = Record("SiteID0", "x"); }},
         {"record past the last node", [](FileParts& p) { p.Records[1] = Record("SiteID2", "x"); }},
+        // Neither UTF-8 nor GBK: any reading would be a guess that the next
+        // save stores for good.
+        {"node text neither UTF-8 nor GBK", [](FileParts& p) { p.Nodes = NodeRecords({{"top", 1}, {"s\xC3\x28", 0}}); }},
+        {"record text neither UTF-8 nor GBK", [](FileParts& p) { p.Records[1] = Record("SiteID1", "\xC3\x28"); }},
         {"record name with a leading zero", [](FileParts& p) { p.Records[1] = Record("SiteID01", "x"); }},
         {"unknown record property", [](FileParts& p) { p.Records[1].replace("ServerName", "ServerNamf"); }},
         {"record with children", [](FileParts& p) { p.Records[1].insert(p.Records[1].size() - 1, Record("SiteID1", "x")); }},
