@@ -49,12 +49,29 @@ bool IsUtf8(std::string_view bytes)
 
 namespace {
 
+// Making a decoder costs several times what decoding a name does, and a
+// listing decodes every name, so each thread keeps one. resetState() alone
+// leaves the error count of the text before it (with ICU doing the work), so
+// the count is cleared here as well.
+class TGb18030Decoder : public QStringDecoder {
+public:
+    TGb18030Decoder() : QStringDecoder("GB18030", Flag::Stateless) {}
+
+    QString Decode(std::string_view bytes, bool* ok)
+    {
+        resetState();
+        state.invalidChars = 0;
+        state.remainingChars = 0;
+        const QString text = decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        if (ok) *ok = isValid() && !hasError();
+        return text;
+    }
+};
+
 QString DecodeGb18030(std::string_view bytes, bool* ok)
 {
-    QStringDecoder decoder("GB18030", QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (ok) *ok = decoder.isValid() && !decoder.hasError();
-    return text;
+    thread_local TGb18030Decoder decoder;
+    return decoder.Decode(bytes, ok);
 }
 
 } // namespace
