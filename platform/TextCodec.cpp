@@ -101,14 +101,16 @@ QString DecodeText(std::string_view bytes)
     return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
 
-QString DecodeGb18030First(std::string_view bytes)
+bool IsUtf8WithLongSequence(std::string_view bytes)
 {
-    // UTF-8 text of Chinese (any CJK) is made of three-byte sequences, which
-    // GBK names almost never form across a whole name; two-byte UTF-8 is
-    // where the two meet (C4 BF C2 BC: "目录" in GBK).
     const bool longSequence =
         std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
-    if (longSequence && IsUtf8(bytes))
+    return longSequence && IsUtf8(bytes);
+}
+
+QString DecodeGb18030First(std::string_view bytes)
+{
+    if (IsUtf8WithLongSequence(bytes))
         return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     bool ok = false;
     QString text = DecodeGb18030(bytes, &ok);
