@@ -2,7 +2,7 @@
 // load from the client and sort by name, sort again by size, and paint the
 // first screen offscreen; and how much memory that adds. Then the same count
 // of Chinese names, from a UTF-8 server and from a GBK one: load and re-sort
-// by name. Run by hand; the last line is "view_ms=N view_mb=N".
+// by name (the better of two runs each). Run by hand; the last line is "view_ms=N view_mb=N".
 #include "engine/Ftp.h"
 #include "engine/FtpNameCodec.h"
 #include "remoteviews/FtpListView.h"
@@ -13,9 +13,11 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,20 @@ TNameTimes TimeChineseNames(int Count, lb::TNameEncoding Encoding)
     return Times;
 }
 
+// UTF-8 names, then GBK names, twice; each figure the better of its two
+// runs, so that neither encoding pays alone for the first run's warming up.
+std::pair<TNameTimes, TNameTimes> BestOfTwoRounds(int Count)
+{
+    const auto Better = [](TNameTimes A, TNameTimes B) {
+        return TNameTimes{std::min(A.LoadMs, B.LoadMs), std::min(A.ResortMs, B.ResortMs)};
+    };
+    TNameTimes Utf8 = TimeChineseNames(Count, lb::TNameEncoding::Utf8);
+    TNameTimes Gbk = TimeChineseNames(Count, lb::TNameEncoding::Gb18030);
+    Utf8 = Better(Utf8, TimeChineseNames(Count, lb::TNameEncoding::Utf8));
+    Gbk = Better(Gbk, TimeChineseNames(Count, lb::TNameEncoding::Gb18030));
+    return {Utf8, Gbk};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,8 +143,7 @@ int main(int argc, char** argv)
     const qint64 TotalMs = Timer.elapsed();
     const long PeakKb = std::max(StatusKb("VmHWM"), StatusKb("VmRSS"));
 
-    const TNameTimes Utf8 = TimeChineseNames(Count, lb::TNameEncoding::Utf8);
-    const TNameTimes Gbk = TimeChineseNames(Count, lb::TNameEncoding::Gb18030);
+    const auto [Utf8, Gbk] = BestOfTwoRounds(Count);
 
     const int Rows = View.Model()->rowCount();
     std::printf("utf8_names_load_ms=%lld utf8_names_resort_ms=%lld gbk_names_load_ms=%lld gbk_names_resort_ms=%lld\n",
