@@ -10,8 +10,9 @@ std::string UploadName(const std::string& localName, std::optional<TNameEncoding
     if (!serverEncoding)
         return localName;
     if (*serverEncoding == TNameEncoding::Gb18030)
-        return IsUtf8WithLongSequence(localName) ? EncodeGb18030(QString::fromUtf8(localName.data(), qsizetype(localName.size())))
-                                 : localName;
+        return IsUtf8WithLongSequence(localName)
+                   ? EncodeGb18030(QString::fromUtf8(localName.data(), qsizetype(localName.size())))
+                   : localName;
     return IsGb18030Only(localName) ? DecodeText(localName).toUtf8().toStdString() : localName;
 }
 
