@@ -1,8 +1,10 @@
 // How long the remote file list takes to show a listing of 100,000 entries:
 // load from the client and sort by name, sort again by size, and paint the
-// first screen offscreen; and how much memory that adds. Run by hand; the
-// last line is "view_ms=N view_mb=N".
+// first screen offscreen; and how much memory that adds. Then the same count
+// of Chinese names, from a UTF-8 server and from a GBK one: load and re-sort
+// by name (the better of two runs each). Run by hand; the last line is "view_ms=N view_mb=N".
 #include "engine/Ftp.h"
+#include "engine/FtpNameCodec.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"
 
@@ -11,10 +13,13 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <utility>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,7 +46,9 @@ void ResetPeak()
 }
 
 // A listing as a Unix server gives it: a few folders, files of many types.
-void FillListing(lb::TSkiff& Client, int Count)
+// With a set of Chinese words the names begin with one of them, spelled the
+// way the client's connection reads names.
+void FillListing(lb::TSkiff& Client, int Count, const std::vector<QString>& Words = {})
 {
     static const char* const Extensions[] = {".txt", ".tar.gz", ".iso", ".png", ".jpg", ".c", ".h", ".html",
                                              ".pdf", ".zip", ".mp3", ".log", "", ".deb", ".rpm", ".md"};
@@ -52,10 +59,55 @@ void FillListing(lb::TSkiff& Client, int Count)
         std::snprintf(Name, sizeof Name, "entry_%08llx", static_cast<unsigned long long>(Random() & 0xffffffffULL));
         const bool Folder = I < Folders;
         const std::string Size = Folder ? "4096" : std::to_string(Random() % 5000000000ULL);
-        const std::string Full = Folder ? std::string(Name) : std::string(Name) + Extensions[Random() % 16];
+        std::string Full = Folder ? std::string(Name) : std::string(Name) + Extensions[Random() % 16];
+        if (!Words.empty())
+            Full = lb::ServerName(Client, Words[Random() % Words.size()] + QString::fromStdString(Full));
         auto& List = Folder ? *Client.Directories : *Client.Files;
         List.Add(Full, Folder ? "drwxr-xr-x" : "-rw-r--r--", "2023-05-17 10:42", Size, "", "ftp", "ftp", "");
     }
+}
+
+struct TNameTimes {
+    qint64 LoadMs = 0;
+    qint64 ResortMs = 0; // by name again, the other way round
+};
+
+// The same Chinese names from a UTF-8 server and from a GBK one (where some
+// names, 通知 and 目录 among them, are also well-formed UTF-8).
+TNameTimes TimeChineseNames(int Count, lb::TNameEncoding Encoding)
+{
+    std::vector<QString> Words;
+    for (const char* Word : {"报告", "资料", "数据", "通知", "目录", "图纸", "学习", "照片", "合同", "会议"})
+        Words.push_back(QString::fromUtf8(Word));
+    lb::TSkiff Client;
+    Client.NameEncoding = Encoding;
+    FillListing(Client, Count, Words);
+
+    lb::TSkiffListView View;
+    View.SetViewStyle(lb::vsReport);
+    QElapsedTimer Timer;
+    Timer.start();
+    View.SetClient(&Client);
+    TNameTimes Times;
+    Times.LoadMs = Timer.restart();
+    View.Ascending = false;
+    View.RefreshList();
+    Times.ResortMs = Timer.elapsed();
+    return Times;
+}
+
+// UTF-8 names, then GBK names, twice; each figure the better of its two
+// runs, so that neither encoding pays alone for the first run's warming up.
+std::pair<TNameTimes, TNameTimes> BestOfTwoRounds(int Count)
+{
+    const auto Better = [](TNameTimes A, TNameTimes B) {
+        return TNameTimes{std::min(A.LoadMs, B.LoadMs), std::min(A.ResortMs, B.ResortMs)};
+    };
+    TNameTimes Utf8 = TimeChineseNames(Count, lb::TNameEncoding::Utf8);
+    TNameTimes Gbk = TimeChineseNames(Count, lb::TNameEncoding::Gb18030);
+    Utf8 = Better(Utf8, TimeChineseNames(Count, lb::TNameEncoding::Utf8));
+    Gbk = Better(Gbk, TimeChineseNames(Count, lb::TNameEncoding::Gb18030));
+    return {Utf8, Gbk};
 }
 
 } // namespace
@@ -91,7 +143,12 @@ int main(int argc, char** argv)
     const qint64 TotalMs = Timer.elapsed();
     const long PeakKb = std::max(StatusKb("VmHWM"), StatusKb("VmRSS"));
 
+    const auto [Utf8, Gbk] = BestOfTwoRounds(Count);
+
     const int Rows = View.Model()->rowCount();
+    std::printf("utf8_names_load_ms=%lld utf8_names_resort_ms=%lld gbk_names_load_ms=%lld gbk_names_resort_ms=%lld\n",
+                static_cast<long long>(Utf8.LoadMs), static_cast<long long>(Utf8.ResortMs),
+                static_cast<long long>(Gbk.LoadMs), static_cast<long long>(Gbk.ResortMs));
     std::printf("entries=%d rows=%d screen=%dx%d\n", Count, Rows, Screen.width(), Screen.height());
     std::printf("load_and_name_sort_ms=%lld size_sort_ms=%lld paint_ms=%lld\n", static_cast<long long>(LoadMs),
                 static_cast<long long>(SizeMs), static_cast<long long>(TotalMs - LoadMs - SizeMs));

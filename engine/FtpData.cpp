@@ -1,7 +1,6 @@
 #include "engine/FtpData.h"
 
 #include "engine/FtpNameCodec.h"
-#include "platform/TextCodec.h"
 
 #include <QMimeDatabase>
 #include <QString>
@@ -26,14 +25,15 @@ int CompareTextIgnoreCase(const QString& A, const QString& B)
 }
 
 // The text with case folded away, as UTF-8 bytes: comparing two such keys
-// byte by byte orders the texts ignoring case. Plain ASCII (most names) is
-// folded without a detour through UTF-16.
-std::string FoldedKey(const std::string& Text)
+// byte by byte orders the texts ignoring case. Listing texts are read the
+// way the list shows them (ShownName), so the order is the shown one. Plain
+// ASCII (most names) is folded without a detour through UTF-16.
+std::string FoldedKey(const std::string& Text, TNameEncoding Encoding)
 {
     std::string Key = Text;
     for (char& C : Key) {
         if (static_cast<unsigned char>(C) >= 0x80)
-            return DecodeText(Text).toCaseFolded().toStdString();
+            return ShownName(Encoding, Text).toCaseFolded().toStdString();
         if (C >= 'A' && C <= 'Z')
             C = static_cast<char>(C - 'A' + 'a');
     }
@@ -266,11 +266,11 @@ void TSkiffFileInfoList::Exchange(int I, int J)
         std::swap(Column[static_cast<std::size_t>(I)], Column[static_cast<std::size_t>(J)]);
 }
 
-void TSkiffFileInfoList::Sort(int Column, bool Ascending)
+void TSkiffFileInfoList::Sort(int Column, bool Ascending, TNameEncoding Encoding)
 {
     if (Count() <= 1 || Column < colAttributes || Column == colLink || Column > colType)
         return;
-    ApplyOrder(SortedOrder(Column, Ascending));
+    ApplyOrder(SortedOrder(Column, Ascending, Encoding));
 }
 
 std::string TSkiffFileInfoList::DateSortKey(const std::string& Date)
@@ -301,7 +301,7 @@ const TSkiffFileInfoList::TColumn& TSkiffFileInfoList::ColumnOf(int Column) cons
 // The order of the entries after the sort, as a permutation of their indexes.
 // Every compared text is worked out once; the comparison is a total order, so
 // the sort always completes with every entry in place.
-std::vector<int> TSkiffFileInfoList::SortedOrder(int Column, bool Ascending)
+std::vector<int> TSkiffFileInfoList::SortedOrder(int Column, bool Ascending, TNameEncoding Encoding)
 {
     std::vector<int> Order(static_cast<std::size_t>(Count()));
     std::iota(Order.begin(), Order.end(), 0);
@@ -329,14 +329,15 @@ std::vector<int> TSkiffFileInfoList::SortedOrder(int Column, bool Ascending)
         for (std::size_t I = 0; I < Dates.size(); ++I)
             SortKeys[I] = DateSortKey(Dates[I]);
         for (const auto& Key : SortKeys)
-            Keys.push_back(FoldedKey(Key));
+            Keys.push_back(FoldedKey(Key, TNameEncoding::Utf8));
     } else if (Column == colType) {
+        // Type names are this program's own UTF-8 text.
         const QMimeDatabase Database;
         for (const auto& Name : ColumnOf(colName))
-            Keys.push_back(FoldedKey(TypeName(Database, Name).toStdString()));
+            Keys.push_back(FoldedKey(TypeName(Database, Name).toStdString(), TNameEncoding::Utf8));
     } else {
         for (const auto& Text : ColumnOf(Column))
-            Keys.push_back(FoldedKey(Text));
+            Keys.push_back(FoldedKey(Text, Encoding));
     }
     // Each text is folded once per sort rather than at every comparison;
     // equal keys keep their listing order.

@@ -77,7 +77,8 @@ public:
 
     // Sorts the entries by column code 0..8 (3, the link, and codes outside
     // 0..8 leave the list as it is). Every column moves with its entry.
-    void Sort(int Column, bool Ascending);
+    // Texts sort as a connection speaking `Encoding` shows them (ShownName).
+    void Sort(int Column, bool Ascending, TNameEncoding Encoding = TNameEncoding::Utf8);
 
     // The key a date text sorts by: year, month, day and hour first, then
     // the text's last five characters. Any text gets a key.
@@ -94,7 +95,7 @@ private:
     TColumn& ColumnOf(int Column);
     const TColumn& ColumnOf(int Column) const;
 
-    std::vector<int> SortedOrder(int Column, bool Ascending);
+    std::vector<int> SortedOrder(int Column, bool Ascending, TNameEncoding Encoding);
     void ApplyOrder(const std::vector<int>& Order);
 
     // Columns[code + 1] holds the column of that code.

@@ -14,20 +14,70 @@ QString ShownName(TNameEncoding encoding, std::string_view bytes)
 
 QString ShownName(const TSkiff& client, std::string_view bytes) { return ShownName(client.NameEncoding, bytes); }
 
+namespace {
+
+bool IsGbkPairByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+
+// Two characters in a row written as GB18030 byte pairs whose bytes are
+// both 0x81 or above. A Latin-1 letter followed by an ASCII one is a pair
+// too ("Müller": FC 6C), but with an ASCII second byte; two Latin-1 letters
+// in a row ("Größe": F6 DF) make one pair, seldom two.
+bool HasTwoGbkPairsInARow(std::string_view bytes)
+{
+    int run = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            run = 0;
+            ++i;
+            continue;
+        }
+        const auto trail = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        const bool fourBytes = trail >= 0x30 && trail <= 0x39;
+        run = !fourBytes && IsGbkPairByte(lead) && IsGbkPairByte(trail) ? run + 1 : 0;
+        if (run == 2)
+            return true;
+        i += fourBytes ? 4 : 2;
+    }
+    return false;
+}
+
+// What the names of a listing tell about the server's spelling.
+struct TListingEvidence {
+    bool Gbk = false;  // a name only a GBK server writes
+    bool Utf8 = false; // Chinese written in UTF-8
+
+    void Gather(const TSkiffFileInfoList& list)
+    {
+        for (int i = 0; i < list.Count() && !Utf8; ++i) {
+            const std::string& name = list.Field(i, TSkiffFileInfoList::colName);
+            if (IsUtf8WithLongSequence(name))
+                Utf8 = true;
+            else if (!Gbk && HasTwoGbkPairsInARow(name) && IsGb18030Only(name))
+                Gbk = true;
+        }
+    }
+    bool SpeaksGb18030() const { return Gbk && !Utf8; }
+};
+
+} // namespace
+
 bool ListingSpeaksGb18030(const TSkiffFileInfoList& list)
 {
-    for (int i = 0; i < list.Count(); ++i)
-        if (IsGb18030Only(list.Field(i, TSkiffFileInfoList::colName)))
-            return true;
-    return false;
+    TListingEvidence evidence;
+    evidence.Gather(list);
+    return evidence.SpeaksGb18030();
 }
 
 void SettleNameEncoding(TSkiff& client)
 {
     if (client.NameEncoding == TNameEncoding::Gb18030)
         return;
-    if ((client.Files && ListingSpeaksGb18030(*client.Files))
-        || (client.Directories && ListingSpeaksGb18030(*client.Directories)))
+    TListingEvidence evidence;
+    for (const TSkiffFileInfoList* list : {client.Files.get(), client.Directories.get()})
+        if (list)
+            evidence.Gather(*list);
+    if (evidence.SpeaksGb18030())
         client.NameEncoding = TNameEncoding::Gb18030;
 }
 

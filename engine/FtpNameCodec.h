@@ -26,12 +26,16 @@ class TSkiffFileInfoList;
 QString ShownName(TNameEncoding encoding, std::string_view bytes);
 QString ShownName(const TSkiff& client, std::string_view bytes);
 
-// The encoding a listing reveals: GB18030 once a name in it is not UTF-8 but
-// reads as GB18030; nothing when every name is UTF-8 (or neither).
+// True when a listing shows the server to spell names in GB18030 (GBK): a
+// name in it is not UTF-8, reads as GB18030 and holds two Chinese characters
+// in a row whose bytes are all 0x81 or above, and no name in it is Chinese
+// written in UTF-8 (a sequence of three or four bytes). Most Latin-1 names
+// read as GB18030 as well, and GBK names of two-byte UTF-8 look like
+// accented Latin letters: neither decides anything.
 bool ListingSpeaksGb18030(const TSkiffFileInfoList& list);
 
-// Looks at the client's current listing; a server seen to use GB18030 keeps
-// it for the rest of the connection.
+// Looks at the client's current listing, its folders and files together; a
+// server seen to use GB18030 keeps it for the rest of the connection.
 void SettleNameEncoding(TSkiff& client);
 
 // `text` as the server expects a new name in `encoding`.
@@ -39,8 +43,10 @@ std::string ServerName(TNameEncoding encoding, const QString& text);
 std::string ServerName(const TSkiff& client, const QString& text);
 
 // A local file name (its bytes) as a name for the server: sent as it is,
-// unless the connection has settled on GB18030 and the name is UTF-8 text,
-// which is then converted.
+// unless the connection has settled on GB18030 and reads the name the way
+// it reads the server's names (ShownName) as UTF-8: Chinese written in
+// UTF-8 is then converted, while a GBK name that is also two-byte UTF-8
+// keeps its bytes.
 std::string ServerNameOfLocal(const TSkiff& client, const std::string& localBytes);
 
 } // namespace lb

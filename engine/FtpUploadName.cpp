@@ -10,7 +10,7 @@ std::string UploadName(const std::string& localName, std::optional<TNameEncoding
     if (!serverEncoding)
         return localName;
     if (*serverEncoding == TNameEncoding::Gb18030)
-        return IsUtf8(localName) ? EncodeGb18030(Utf8Text(localName)) : localName;
+        return IsUtf8WithLongSequence(localName) ? EncodeGb18030(Utf8Text(localName)) : localName;
     return IsGb18030Only(localName) ? DecodeText(localName).toUtf8().toStdString() : localName;
 }
 

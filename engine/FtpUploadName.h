@@ -2,8 +2,12 @@
 // bytes in whatever encoding the disk holds; the server's names are in its
 // own. While the server's encoding is not known the bytes go as they are (a
 // GBK name arrives as that GBK name, a UTF-8 one as UTF-8); once it is known,
-// a name in the other encoding is converted to it. Bytes that are neither
-// UTF-8 nor GB18030 (Latin-1 names) always go as they are.
+// a name in the other encoding is converted to it. A GB18030 server's names
+// are read GB18030 first, and so are the local names sent to it: only UTF-8
+// with a sequence of three or four bytes (Chinese written in UTF-8) is
+// converted, while GBK names that are also two-byte UTF-8 ("通知": CD A8 D6
+// AA) keep their bytes. Bytes that are neither UTF-8 nor GB18030 (Latin-1
+// names) always go as they are.
 #pragma once
 
 #include "engine/FtpTypes.h"
@@ -19,9 +23,10 @@ class TSkiff;
 // while it has not.
 std::string UploadName(const std::string& localName, std::optional<TNameEncoding> serverEncoding);
 
-// The encoding `client`'s connection has settled on: GB18030 once it listed
-// a GB18030 name; before that nothing is known (a server that lists only
-// UTF-8 or ASCII names may still store whatever bytes it gets).
+// The encoding `client`'s connection has settled on: GB18030 once a listing
+// showed it (SettleNameEncoding); before that nothing is known (a server
+// that lists only UTF-8 or ASCII names may still store whatever bytes it
+// gets).
 std::optional<TNameEncoding> SettledNameEncoding(const TSkiff& client);
 
 } // namespace lb

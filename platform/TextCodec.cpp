@@ -55,12 +55,29 @@ QString Utf8Text(std::string_view bytes)
 
 namespace {
 
+// Making a decoder costs several times what decoding a name does, and a
+// listing decodes every name, so each thread keeps one. resetState() alone
+// leaves the error count of the text before it (with ICU doing the work), so
+// the count is cleared here as well.
+class TGb18030Decoder : public QStringDecoder {
+public:
+    TGb18030Decoder() : QStringDecoder("GB18030", Flag::Stateless) {}
+
+    QString Decode(std::string_view bytes, bool* ok)
+    {
+        resetState();
+        state.invalidChars = 0;
+        state.remainingChars = 0;
+        const QString text = decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        if (ok) *ok = isValid() && !hasError();
+        return text;
+    }
+};
+
 QString DecodeGb18030(std::string_view bytes, bool* ok)
 {
-    QStringDecoder decoder("GB18030", QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (ok) *ok = decoder.isValid() && !decoder.hasError();
-    return text;
+    thread_local TGb18030Decoder decoder;
+    return decoder.Decode(bytes, ok);
 }
 
 } // namespace
@@ -90,14 +107,16 @@ QString DecodeText(std::string_view bytes)
     return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
 
-QString DecodeGb18030First(std::string_view bytes)
+bool IsUtf8WithLongSequence(std::string_view bytes)
 {
-    // UTF-8 text of Chinese (any CJK) is made of three-byte sequences, which
-    // GBK names almost never form across a whole name; two-byte UTF-8 is
-    // where the two meet (C4 BF C2 BC: "目录" in GBK).
     const bool longSequence =
         std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
-    if (longSequence && IsUtf8(bytes))
+    return longSequence && IsUtf8(bytes);
+}
+
+QString DecodeGb18030First(std::string_view bytes)
+{
+    if (IsUtf8WithLongSequence(bytes))
         return Utf8Text(bytes);
     bool ok = false;
     QString text = DecodeGb18030(bytes, &ok);

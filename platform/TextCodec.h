@@ -23,6 +23,11 @@ std::size_t Utf8SequenceLength(std::string_view bytes);
 // become another name).
 QString Utf8Text(std::string_view bytes);
 
+// True when `bytes` is UTF-8 holding a sequence of three or four bytes:
+// Chinese (any CJK) text written in UTF-8. GBK names almost never form
+// such a sequence across a whole name; two-byte UTF-8 is where the two meet.
+bool IsUtf8WithLongSequence(std::string_view bytes);
+
 // True when `bytes` is not UTF-8 but decodes as GB18030 without an error.
 bool IsGb18030Only(std::string_view bytes);
 
@@ -38,8 +43,8 @@ QString DecodeText(std::string_view bytes);
 // For text from a source known to speak GB18030: GB18030 when the bytes are
 // GB18030, otherwise UTF-8, otherwise Latin-1. Many GBK names (C4 BF C2 BC
 // for "目录") are also well-formed UTF-8, so such a source must try GB18030
-// first; only UTF-8 holding a sequence of three or four bytes (Chinese text
-// written in UTF-8) stays UTF-8. ASCII reads the same either way.
+// first; only UTF-8 holding a sequence of three or four bytes
+// (IsUtf8WithLongSequence) stays UTF-8. ASCII reads the same either way.
 QString DecodeGb18030First(std::string_view bytes);
 
 // `text` in GB18030; every QString has a GB18030 form.

@@ -325,14 +325,15 @@ void TSkiffListView::ShowSorted(TSkiffFileInfoList& Folders, TSkiffFileInfoList&
         const TWaitCursor Busy(Qt::BusyCursor);
         WriteBackWidths();
         FModel->BeginLoad();
+        // The rows sort by the text they show.
+        if (FClient)
+            FModel->NameEncoding = FClient->NameEncoding;
         SortCopies(Folders, Files);
         if (&Folders != &FModel->Folders) {
             FModel->Folders = std::move(Folders);
             FModel->Files = std::move(Files);
         }
         FModel->SourceFolder = std::move(SourceFolder);
-        if (FClient)
-            FModel->NameEncoding = FClient->NameEncoding;
         FModel->EndLoad();
         ApplyColumnWidths();
     }
@@ -382,8 +383,8 @@ void TSkiffListView::SortCopies(TSkiffFileInfoList& Folders, TSkiffFileInfoList&
     const int Code = SortColumnCode(SortType);
     if (Code < 0)
         return;
-    Folders.Sort(Code, Ascending);
-    Files.Sort(Code, Ascending);
+    Folders.Sort(Code, Ascending, FModel->NameEncoding);
+    Files.Sort(Code, Ascending, FModel->NameEncoding);
 }
 
 void TSkiffListView::ClearRows()

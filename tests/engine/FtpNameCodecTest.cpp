@@ -4,6 +4,7 @@
 #include "engine/Ftp.h"
 #include "engine/FtpLocalName.h"
 #include "engine/FtpNameCodec.h"
+#include "platform/TextCodec.h"
 #include "support/ByteNames.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,22 @@ TEST(FtpNameCodec, UnsafeNamesStayRefusedWhateverTheirEncoding)
         EXPECT_FALSE(JoinLocalName("/d", name, TNameEncoding::Utf8).has_value()) << name;
 }
 
+// The listing decides alone (ListingSpeaksGb18030) and through the client,
+// whose folders and files count together.
+void ExpectSettles(const std::vector<std::string>& names, bool gb18030)
+{
+    TSkiffFileInfoList list;
+    for (const std::string& name : names)
+        list.Add(name, "", "", "", "", "", "", "");
+    EXPECT_EQ(ListingSpeaksGb18030(list), gb18030);
+
+    TSkiff client;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        (i % 2 ? client.Directories : client.Files)->Add(names[i], "", "", "", "", "", "", "");
+    SettleNameEncoding(client);
+    EXPECT_EQ(client.NameEncoding, gb18030 ? TNameEncoding::Gb18030 : TNameEncoding::Utf8);
+}
+
 TEST(FtpNameCodec, ListingSettlesTheEncodingOnlyOnGb18030Names)
 {
     struct Case {
@@ -110,19 +127,58 @@ TEST(FtpNameCodec, ListingSettlesTheEncodingOnlyOnGb18030Names)
         {"UTF-8 Chinese", {"\xE4\xB8\xAD\xE6\x96\x87"}, false},
         {"Latin-1 (not GB18030)", {"caf\xE9"}, false},
         {"one GBK name among others", {"a.txt", "\xD6\xD0\xCE\xC4.txt"}, true},
+        // GBK names that are also UTF-8 prove nothing alone, but do not
+        // stop a folder of GBK names from settling: 目录 and 通知 beside 上传.
+        {"GBK twins beside GBK", {"\xC4\xBF\xC2\xBC", "\xCD\xA8\xD6\xAA", "\xC9\xCF\xB4\xAB"}, true},
+        {"GBK twins alone", {"\xC4\xBF\xC2\xBC", "\xCD\xA8\xD6\xAA"}, false},
+        // One Chinese character looks like two Latin-1 letters (Größe).
+        {"one GBK character", {"\xCD\xBC.jpg"}, false},
+        // A stray GBK name on a server whose Chinese names are UTF-8.
+        {"GBK among UTF-8 Chinese", {"\xD6\xD0\xCE\xC4.txt", "\xE6\x8A\xA5\xE5\x91\x8A.txt"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Why);
-        TSkiffFileInfoList list;
-        for (const std::string& name : c.Names)
-            list.Add(name, "", "", "", "", "", "", "");
-        EXPECT_EQ(ListingSpeaksGb18030(list), c.Gb18030);
-
-        TSkiff client;
-        client.Files->TakeFrom(list);
-        SettleNameEncoding(client);
-        EXPECT_EQ(client.NameEncoding, c.Gb18030 ? TNameEncoding::Gb18030 : TNameEncoding::Utf8);
+        ExpectSettles(c.Names, c.Gb18030);
     }
+    for (const auto& [bytes, text] : TwentyGbkNames()) {
+        SCOPED_TRACE(text);
+        ExpectSettles({bytes}, true);
+    }
+}
+
+// Latin-1 texts whose bytes also read as GB18030 ("Müller" as "M黮ler").
+std::vector<std::string> Latin1Names()
+{
+    std::vector<std::string> names;
+    for (const char* text : {"Müller.txt", "Zürich", "François", "Ärger", "naïve", "Señor", "Øresund", "Björk",
+                             "Crème", "Überweisung", "Größe"}) {
+        const QByteArray bytes = QString::fromUtf8(text).toLatin1();
+        names.emplace_back(bytes.constData(), std::size_t(bytes.size()));
+        EXPECT_TRUE(IsGb18030Only(names.back())) << text;
+    }
+    return names;
+}
+
+// A UTF-8 server that holds a few legacy Latin-1 names stays UTF-8: its
+// UTF-8 names keep reading as UTF-8.
+TEST(FtpNameCodec, Latin1NamesDoNotSettleGb18030)
+{
+    const std::vector<std::string> latin1 = Latin1Names();
+    for (const std::string& name : latin1) {
+        SCOPED_TRACE(name);
+        ExpectSettles({name}, false);
+    }
+    ExpectSettles(latin1, false);
+    std::vector<std::string> mixed = latin1;
+    mixed.push_back("\xC3\x9C" "bersicht.txt");             // Übersicht.txt
+    mixed.push_back("\xE4\xB8\xAD\xE6\x96\x87.txt"); // 中文.txt
+    ExpectSettles(mixed, false);
+
+    TSkiff client;
+    for (const std::string& name : mixed)
+        client.Files->Add(name, "", "", "", "", "", "", "");
+    SettleNameEncoding(client);
+    EXPECT_EQ(ShownName(client, "\xC3\x9C" "bersicht.txt").toStdString(), "Übersicht.txt");
 }
 
 TEST(FtpNameCodec, ASettledConnectionKeepsGb18030AfterAPlainListing)

@@ -30,6 +30,11 @@ TEST(FtpUploadName, LocalBytesGoAsTheyAreUntilTheServersEncodingIsKnown)
         {"Latin-1 to a UTF-8 server", latin1, TNameEncoding::Utf8, latin1},
         {"UTF-8 to a GB18030 server", utf8, TNameEncoding::Gb18030, gbk},
         {"GBK to a GB18030 server", gbk, TNameEncoding::Gb18030, gbk},
+        // The connection's own reading: GBK that is also UTF-8 of two-byte
+        // sequences reads as GBK there, so it goes as it is.
+        {"GBK 通知 to a GB18030 server", "\xCD\xA8\xD6\xAA.txt", TNameEncoding::Gb18030, "\xCD\xA8\xD6\xAA.txt"},
+        {"GBK 目录 to a GB18030 server", "\xC4\xBF\xC2\xBC", TNameEncoding::Gb18030, "\xC4\xBF\xC2\xBC"},
+        {"two-byte UTF-8 to a GB18030 server", "caf\xC3\xA9", TNameEncoding::Gb18030, "caf\xC3\xA9"},
         {"ASCII to a GB18030 server", "a.txt", TNameEncoding::Gb18030, "a.txt"},
         {"Latin-1 to a GB18030 server", latin1, TNameEncoding::Gb18030, latin1},
         {"U+FFFD to a GB18030 server", twin, TNameEncoding::Gb18030, "\x84\x31\xA4\x37.txt"},

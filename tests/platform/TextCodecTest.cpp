@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -38,6 +39,30 @@ TEST(TextCodec, DecodesUtf8ThenGb18030ThenLatin1)
         EXPECT_EQ(strict.has_value(), c.utf8 || c.gbOnly);
         if (strict) {
             EXPECT_EQ(*strict, QString::fromUtf8(c.utf8Text));
+        }
+    }
+}
+
+// Names are decoded one after another: nothing of one (a cut-short pair,
+// an error) may reach the next, in whatever order they come.
+TEST(TextCodec, EveryTextDecodesOnItsOwnWhateverCameBefore)
+{
+    const DecodeCase cases[] = {
+        {"\xD6", "\xC3\x96", false, false},                // a GBK lead byte cut short
+        {"\xD0\xCE\xC4", "\xC3\x90\xC3\x8E\xC3\x84", false, false}, // "中文" only after the byte above
+        {"\xD6\xD0\xCE\xC4", "中文", false, true},
+        {"caf\xE9", "caf\xC3\xA9", false, false},
+        {"\xB2\xE2\xCA\xD4", "测试", false, true},
+        {"\x81\x30", "\xC2\x81" "0", false, false},       // a four-byte form cut short
+        {"\x81\x30\x81\x30", "\xC2\x80", false, true},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const DecodeCase& c = cases[round == 0 ? i : std::size(cases) - 1 - i];
+            SCOPED_TRACE(c.bytes);
+            EXPECT_EQ(IsGb18030Only(c.bytes), c.gbOnly);
+            EXPECT_EQ(DecodeText(c.bytes), QString::fromUtf8(c.utf8Text));
+            EXPECT_EQ(DecodeGb18030First(c.bytes), QString::fromUtf8(c.utf8Text));
         }
     }
 }

@@ -199,6 +199,34 @@ TEST_F(ListViewTest, HeaderClickedTwiceReversesAndAnotherHeaderSortsAscending)
     EXPECT_EQ(View->SortType, stName);
 }
 
+// On a GBK connection the names sort by the text the list shows (code-point
+// order, case ignored), also those whose bytes are well-formed UTF-8 too
+// (目录, 学习, 通知, 图纸).
+TEST_F(ListViewTest, AGbkFolderSortsByItsShownNamesBothWays)
+{
+    Client.NameEncoding = TNameEncoding::Gb18030;
+    View->SetViewColumns({ffName, ffSize});
+    Listing({{"\xC4\xBF\xC2\xBC"}, {"\xC9\xCF\xB4\xAB"}, {"\xD1\xA7\xCF\xB0"}},
+            {{"\xCD\xA8\xD6\xAA.txt"}, {"\xB2\xE2\xCA\xD4.txt"}, {"README.txt"}, {"\xCD\xBC\xD6\xBD.dwg"},
+             {"\xD6\xD0\xCE\xC4.txt"}, {"\xB1\xA8\xB8\xE6.txt"}});
+    const auto Shown = [this] {
+        Names Texts;
+        for (int Row = 0; Row < Model().rowCount(); ++Row)
+            Texts.push_back(Cell(Row, ffName).toStdString());
+        return Texts;
+    };
+    const Names Ascending{"上传", "学习", "目录", "README.txt", "中文.txt", "图纸.dwg", "报告.txt", "测试.txt", "通知.txt"};
+    const Names Descending{"目录", "学习", "上传", "通知.txt", "测试.txt", "报告.txt", "图纸.dwg", "中文.txt", "README.txt"};
+
+    ClickHeader(ffSize);
+    ClickHeader(ffName);
+    ASSERT_TRUE(View->Ascending);
+    EXPECT_EQ(Shown(), Ascending);
+    ClickHeader(ffName);
+    ASSERT_FALSE(View->Ascending);
+    EXPECT_EQ(Shown(), Descending);
+}
+
 TEST_F(ListViewTest, SortByNoneKeepsListingOrder)
 {
     View->SortType = stNone;

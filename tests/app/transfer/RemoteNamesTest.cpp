@@ -6,6 +6,7 @@
 #include "app/transfer/FtpDownload.h"
 #include "app/transfer/FtpUpload.h"
 #include "app/transfer/RemoteDelete.h"
+#include "engine/FtpNameCodec.h"
 #include "support/ByteNames.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,56 @@ TEST_F(TwentyNames, AFolderOfGbkNamesComesDownAsTwentyDistinctFiles)
     EXPECT_TRUE(Rig.Questions.empty());
     EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{"完成"});
     EXPECT_EQ(Rig.Client.NameEncoding, TNameEncoding::Gb18030);
+}
+
+using SettledNames = ByteNameRigTest;
+
+// A UTF-8 server with legacy Latin-1 names ("Müller" also reads as the
+// GB18030 "M黮ler") stays UTF-8: its UTF-8 names show as themselves and a
+// local UTF-8 name arrives with its own bytes.
+TEST_F(SettledNames, Latin1NamesBesideUtf8NamesKeepTheConnectionUtf8)
+{
+    const std::string folder = Rig.Server->UploadDir() + "/mixed";
+    ASSERT_TRUE(MakeFolderAt(folder));
+    for (const char* latin1 : {"M\xFCller.txt", "Z\xFCrich.txt", "Fran\xE7ois.txt", "\xC4rger-alt.txt", "Gr\xF6\xDF" "e.txt"})
+        ASSERT_TRUE(WriteBytesAt(folder + "/" + latin1, "latin-1"));
+    ASSERT_TRUE(WriteBytesAt(folder + "/\xC3\x9C" "bersicht.txt", "utf-8"));
+    ASSERT_TRUE(WriteBytesAt(Local + "/\xC3\x84rger.txt", "upload")); // Ärger.txt
+    ShowRemote("/upload/mixed");
+    EXPECT_EQ(Rig.Client.NameEncoding, TNameEncoding::Utf8);
+    EXPECT_EQ(ShownName(Rig.Client, "\xC3\x9C" "bersicht.txt").toStdString(), "Übersicht.txt");
+
+    UploadSelection(Rig.Context, {}, {Local + "/\xC3\x84rger.txt"}, "/upload/mixed");
+
+    EXPECT_EQ(ReadBytesAt(folder + "/\xC3\x84rger.txt"), "upload");
+    EXPECT_EQ(NamesAt(folder).size(), 7u);
+    EXPECT_EQ(Rig.StatusTexts.back(), "完成");
+}
+
+// On a connection settled on GBK a local name goes up under the reading the
+// connection gives the server's names: GBK bytes that are also UTF-8 (通知,
+// 目录) stay as they are; Chinese written in UTF-8 becomes GBK.
+TEST_F(SettledNames, AFolderUploadKeepsGbkLocalNamesAndConvertsUtf8Chinese)
+{
+    ASSERT_TRUE(MakeFolderAt(Rig.Server->UploadDir() + "/\xB1\xB8\xB7\xDD")); // 备份
+    ShowRemote("/upload");
+    ASSERT_EQ(Rig.Client.NameEncoding, TNameEncoding::Gb18030);
+    const std::string docs = Local + "/docs";
+    ASSERT_TRUE(MakeFolderAt(docs));
+    ASSERT_TRUE(WriteBytesAt(docs + "/\xCD\xA8\xD6\xAA.txt", "notice"));             // 通知.txt, GBK
+    ASSERT_TRUE(MakeFolderAt(docs + "/\xC4\xBF\xC2\xBC"));                          // 目录, GBK
+    ASSERT_TRUE(WriteBytesAt(docs + "/\xC4\xBF\xC2\xBC/inner.txt", "inner"));
+    ASSERT_TRUE(WriteBytesAt(docs + "/\xE4\xB8\xAD\xE6\x96\x87.txt", "utf-8")); // 中文.txt, UTF-8
+
+    UploadSelection(Rig.Context, {docs}, {}, "/upload");
+
+    EXPECT_EQ(ByteTreeAt(Rig.Server->UploadDir() + "/docs"), (std::map<std::string, std::string>{
+                                                                  {"\xCD\xA8\xD6\xAA.txt", "notice"},
+                                                                  {"\xC4\xBF\xC2\xBC/", ""},
+                                                                  {"\xC4\xBF\xC2\xBC/inner.txt", "inner"},
+                                                                  {"\xD6\xD0\xCE\xC4.txt", "utf-8"},
+                                                              }));
+    EXPECT_EQ(Rig.StatusTexts.back(), "完成");
 }
 
 } // namespace
