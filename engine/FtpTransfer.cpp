@@ -630,8 +630,10 @@ void TSkiff::DownloadRestStep(const std::string& Line)
         FailDownload(errCommandRefused, "");
         return;
     }
-    SetDataCallbacks(TDataJob::Download);
+    // The offset is in place before the callbacks are: a data connection
+    // already up (a server that connects on PORT) starts its count at once.
     RestartOffset = LocalStream ? LocalStream->size() : 0;
+    SetDataCallbacks(TDataJob::Download);
     SendCommand("REST " + std::to_string(RestartOffset), Step(&TSkiff::DownloadRestReply));
 }
 
@@ -919,8 +921,8 @@ void TSkiff::UploadRestStep(const std::string& Line)
         FailUpload(errCommandRefused, "");
         return;
     }
+    RestartOffset = RemoteUploadSize; // before the callbacks, as for a download
     SetDataCallbacks(TDataJob::Upload);
-    RestartOffset = RemoteUploadSize;
     SendCommand("REST " + std::to_string(RestartOffset), Step(&TSkiff::UploadRestReply));
 }
 
