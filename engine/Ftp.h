@@ -322,7 +322,10 @@ protected:
     void DataConnected(TDataJob Job);
     void ResetTransfer();
     void FinishTransfer();
-    void CloseDataSockets();
+    // Cut: the transfer did not complete, and the server must not take
+    // what it got for the whole file (the connection is reset).
+    enum class TDataClose { End, Cut };
+    void CloseDataSockets(TDataClose How = TDataClose::End);
     void EndOfData();
     void ListStep(const std::string& Line);
     void ListDataRead();
@@ -363,6 +366,8 @@ protected:
     void StorReply(const std::string& Line);
     void UploadDataWrite();
     void DrainUpload();
+    // Watches the upload's socket pass its bytes on (until it closes).
+    void WatchSending();
     void WatchDrain();
     void AbortTransfer();
     void AbortUpload();
@@ -442,7 +447,7 @@ private:
     // TimeOut seconds of silence; owned.
     QTimer* ServerWait = nullptr;
     // Watches an upload's data connection while the server takes in what
-    // the socket still holds after the last block; owned.
+    // the socket holds, whenever the socket is full; owned.
     QTimer* DrainWatch = nullptr;
     // Numbers each operation, so that a completion posted for an earlier one
     // can never end a later one.
@@ -470,9 +475,11 @@ private:
         // The next byte of the local file an upload sends.
         int64_t UploadPosition = 0;
         // The whole upload is in the socket, whose sending direction has
-        // ended; what the server has not acknowledged yet (-1: unknown).
+        // ended.
         bool Draining = false;
-        int Unacknowledged = -1;
+        // The file position up to which the server has acknowledged the
+        // bytes sent, as last seen.
+        int64_t Acknowledged = 0;
         // The upload's name was not in a fresh listing (no SIZE question).
         bool UploadTargetNew = false;
         // ABOR's replies still due, whether the abort cut the transfer short

@@ -254,7 +254,7 @@ void TSkiff::DataConnected(TDataJob Job)
         UploadDataWrite();
 }
 
-void TSkiff::CloseDataSockets()
+void TSkiff::CloseDataSockets(TDataClose How)
 {
     Transfer.JobBound = false;
     Transfer.Draining = false;
@@ -263,7 +263,10 @@ void TSkiff::CloseDataSockets()
     DataSocket->OnDisconnected = nullptr;
     DataSocket->OnConnected = nullptr;
     ListenSocket->OnAccept = nullptr;
-    DataSocket->Close();
+    if (How == TDataClose::Cut)
+        DataSocket->CloseDiscarding();
+    else
+        DataSocket->Close();
     ListenSocket->Close();
 }
 
@@ -1003,8 +1006,11 @@ void TSkiff::UploadDataWrite()
         if (sent == length)
             continue;
         if (sent > 0 || DataSocket->LastSocketError == WinSock::WSAEWOULDBLOCK) {
-            // What the socket did not take is sent at the next FD_WRITE.
+            // What the socket did not take is sent at the next FD_WRITE,
+            // which may be long in coming: the watch sees the server take
+            // in the bytes meanwhile.
             full = true;
+            WatchSending();
             break;
         }
         if (!Aborting) {
@@ -1083,20 +1089,32 @@ void TSkiff::DrainUpload()
         return;
     }
     Transfer.Draining = true;
-    Transfer.Unacknowledged = DataSocket->UnacknowledgedBytes();
-    DrainWatch->start();
+    WatchSending();
 }
 
-// Data still leaving the socket is progress: each fall of what the server
-// has not acknowledged restarts the silence bound, and once nothing is left
-// only the final reply is awaited.
+void TSkiff::WatchSending()
+{
+    if (!DrainWatch->isActive())
+        DrainWatch->start();
+}
+
+// Data leaving the socket is progress, from the first block to the last: a
+// full socket asks for more only once a good part of what it holds has
+// gone, which on a slow link takes longer than the silence bound. Each rise
+// of what the server has acknowledged restarts the bound; once the whole
+// file is acknowledged only the final reply is awaited.
 void TSkiff::WatchDrain()
 {
-    const int left = Transfer.Draining ? DataSocket->UnacknowledgedBytes() : -1;
-    if (left >= 0 && left < Transfer.Unacknowledged)
+    const int queued = DataSocket->UnacknowledgedBytes();
+    if (queued < 0) {
+        DrainWatch->stop();
+        return;
+    }
+    const int64_t acknowledged = Transfer.UploadPosition - queued;
+    if (acknowledged > Transfer.Acknowledged)
         RestartServerWait();
-    Transfer.Unacknowledged = left;
-    if (left <= 0)
+    Transfer.Acknowledged = acknowledged;
+    if (Transfer.Draining && queued == 0)
         DrainWatch->stop();
 }
 

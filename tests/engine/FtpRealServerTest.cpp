@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -459,6 +460,51 @@ TEST_F(FtpRealServer, UploadsOverASlowLinkOutlastTheTimeOut)
                   static_cast<qint64>(bytes.size()));
         EXPECT_TRUE(h->Client.Connected) << h->Log();
         EXPECT_EQ(h->Quits, 0);
+    }
+}
+
+// The socket takes far more than the server reads in one TimeOut, and says
+// it has room again only once a good part of that has gone: the bytes it
+// passes on meanwhile are progress from the first block on, not only after
+// the last. Both modes run side by side, each in a session of its own.
+TEST_F(FtpRealServer, SlowUploadsLongerThanTheSocketBuffersOutlastTheTimeOut)
+{
+    constexpr int64_t kRate = 50'000; // bytes per second
+    // The system would let the send buffer grow to megabytes; this size
+    // keeps the wait for room (about 4 s) longer than TimeOut and the test
+    // short.
+    static constexpr int kSendBuffer = 320 * 1024;
+    std::string why;
+    auto srv = VsftpdServer::Start(&why, kRate);
+    LB_REQUIRE_SERVER(srv, why);
+    const std::string bytes = RandomBytes(1024 * 1024);
+    ASSERT_TRUE(WriteBytes(Local("slow.bin"), bytes));
+    std::vector<std::unique_ptr<RealSkiff>> sessions;
+    for (const bool passive : {true, false}) {
+        auto h = LoggedIn(*srv, "anonymous", "tester@example.invalid", passive);
+        ASSERT_TRUE(h);
+        h->Client.TimeOut = 3;
+        TSkiff& client = h->Client;
+        const auto record = client.OnFtpInfo;
+        // A passive data socket exists once STOR goes out; an active one is
+        // accepted later from the listening socket, whose size it inherits.
+        client.OnFtpInfo = [&client, record](QObject* sender, FtpInfo info, const std::string& text) {
+            for (TSkiffSocket* socket : {client.DataSocket, client.ListenSocket})
+                if (info == infoCommand && socket->SocketHandle != WinSock::INVALID_SOCKET)
+                    ::setsockopt(socket->SocketHandle, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer);
+            record(sender, info, text);
+        };
+        client.Upload(Local("slow.bin"), std::string("/upload/") + (passive ? "p" : "a") + ".bin");
+        sessions.push_back(std::move(h));
+    }
+    for (const auto& h : sessions) {
+        const std::string remote = h->Client.RemoteFile;
+        SCOPED_TRACE(remote);
+        ASSERT_TRUE(h->Idle(60'000)) << h->Log();
+        EXPECT_TRUE(h->Errors.empty()) << h->Log();
+        EXPECT_TRUE(h->Client.LastUploadOk);
+        EXPECT_TRUE(h->Client.Connected);
+        EXPECT_TRUE(SameBytes(bytes, ReadBytes(srv->Root() + remote)));
     }
 }
 
