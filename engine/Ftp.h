@@ -357,7 +357,7 @@ protected:
     // The file being sent is still the one whose size went out: not
     // removed, neither shrunk nor grown.
     bool UploadSourceUnchanged() const;
-    void StopUploadOnLocalError(const std::string& Text);
+    void StopUpload(FtpError Code, const std::string& Text);
     void UploadSizeStep();
     void UploadSizeReply(const std::string& Line);
     void UploadRestStep(const std::string& Line);
@@ -500,6 +500,8 @@ private:
         bool SkippingListLine = false;
         // An abort cut the data off itself.
         bool AbortCutData = false;
+        // The transfer's failure is reported; its final reply only ends it.
+        bool FailureReported = false;
         // The job whose callbacks are bound to the data connection.
         TDataJob Job = TDataJob::Listing;
         bool JobBound = false;

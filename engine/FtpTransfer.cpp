@@ -806,11 +806,11 @@ void TSkiff::TransferDataClosed()
             LastDownloadOk = false;
     } else if (Operation == opUpload && !Transfer.ClosingDataOurselves && !Aborting && LocalStream
                && Transfer.UploadPosition < UploadSize) {
-        // The server hung up before we had sent the whole file: a failure at
-        // once, whether or not a final reply ever comes.
+        // The server hung up before we had sent the whole file (a full disk,
+        // a quota): a failure at once, and STOR's own final reply, which
+        // such a server sends only now, is still read before anything else.
         ReportInfo(infoDataClosed, "");
-        ReportInfo(infoTransferEnded, "");
-        FailUpload(errDataConnection, "");
+        StopUpload(errDataConnection, "");
         return;
     }
     Transfer.ClosingDataOurselves = false;
@@ -968,8 +968,9 @@ void TSkiff::StorReply(const std::string& Line)
         }
         return;
     }
-    if (Aborting) {
-        // The refusal that answers our own stop is no failure to report.
+    if (Aborting || Transfer.FailureReported) {
+        // The refusal that answers our own stop is no failure to report, nor
+        // is the one that confirms a failure already reported.
         CloseDataSockets();
         CloseLocalFile();
         LastUploadOk = false;
@@ -993,7 +994,7 @@ void TSkiff::UploadDataWrite()
         const int64_t length = std::min<int64_t>(BlocksPerSend * DataBlock, UploadSize - Transfer.UploadPosition);
         const char* data = UploadBytes(Transfer.UploadPosition, length);
         if (!data) {
-            StopUploadOnLocalError(LocalErrorText(errLocalRead));
+            StopUpload(errLocalRead, LocalErrorText(errLocalRead));
             return;
         }
         DataSocket->ReportWouldBlock = true;
@@ -1005,6 +1006,12 @@ void TSkiff::UploadDataWrite()
             RestartServerWait();
         if (sent == length)
             continue;
+        if (DataSocket->LastSocketError == WinSock::WSAECONNRESET && !Aborting) {
+            // The server dropped the data connection while we sent: the same
+            // early end as its close (the control connection stays).
+            StopUpload(errDataConnection, "");
+            return;
+        }
         if (sent > 0 || DataSocket->LastSocketError == WinSock::WSAEWOULDBLOCK) {
             // What the socket did not take is sent at the next FD_WRITE,
             // which may be long in coming: the watch sees the server take
@@ -1027,7 +1034,7 @@ void TSkiff::UploadDataWrite()
     if (!finish && NoError && !UploadSourceUnchanged()) {
         // What went out is not the file as it is now: the server's copy
         // must not pass for a finished upload.
-        StopUploadOnLocalError(ChangedUploadText + std::string(" ") + LocalFile);
+        StopUpload(errLocalRead, ChangedUploadText + std::string(" ") + LocalFile);
         return;
     }
     if (!finish && NoError) {
@@ -1038,14 +1045,16 @@ void TSkiff::UploadDataWrite()
     DataSocket->Close(); // runs TransferDataClosed
 }
 
-// A local failure in the middle of an upload: nothing more is sent, the
-// data connection goes, and the final reply still ends the operation.
-void TSkiff::StopUploadOnLocalError(const std::string& Text)
+// An upload that failed in the middle: nothing more is sent, the data
+// connection is cut (the server must not keep the part as the whole file),
+// and STOR's final reply still ends the operation, with no second report.
+void TSkiff::StopUpload(FtpError Code, const std::string& Text)
 {
     LastUploadOk = false;
     ErrorText = Text;
-    ReportError(errLocalRead);
-    CloseDataSockets();
+    ReportError(Code);
+    Transfer.FailureReported = true;
+    CloseDataSockets(TDataClose::Cut);
     NoError = false;
     CloseLocalFile();
     ReportInfo(infoTransferEnded, "");
