@@ -349,6 +349,7 @@ protected:
     void DownloadDataRead();
     // One received block of a download; false when reading stops for now.
     bool TakeDownloadBlock(const char* Block, int Length);
+    void StopDownloadOnLocalError();
     void TransferDataClosed();
     void FailUpload(FtpError Code, const std::string& Text);
     // Errors 20, 21 and 22 name the local file they are about.

@@ -712,6 +712,10 @@ void TSkiff::RetrReply(const std::string& Line)
     const bool aborted = Aborting && ReplyStarts(Line, "426");
     CloseDataSockets();
     CloseLocalFile();
+    if (Transfer.FailureReported) {
+        FinishOperation(); // the refusal confirms the failure already reported
+        return;
+    }
     ReportInfo(infoTransferEnded, "");
     if (aborted) {
         LastDownloadOk = true;
@@ -782,11 +786,8 @@ bool TSkiff::TakeDownloadBlock(const char* Block, int Length)
     if (Transfer.PendingLocalWrite != TLocalWrite::None)
         PrepareLocalWrite();
     if (Transfer.LocalWriteFailed) {
-        LastDownloadOk = false;
-        ReportLocalError(errLocalWrite);
-        CloseLocalFile();
-        ReportInfo(infoTransferEnded, "");
-        return true;
+        StopDownloadOnLocalError();
+        return false;
     }
     // A block that came short leaves a gap before the next one.
     char* at = LocalBufferData() + LocalBufferUsed;
@@ -794,6 +795,21 @@ bool TSkiff::TakeDownloadBlock(const char* Block, int Length)
         std::memmove(at, Block, static_cast<size_t>(Length));
     LocalBufferUsed += static_cast<size_t>(Length);
     return true;
+}
+
+// A local write failed (a full disk): the rest of the file has nowhere to
+// go. The data connection is cut so that the server stops sending, the part
+// written stays for a later resume, and RETR's final reply still ends the
+// operation, with no second report.
+void TSkiff::StopDownloadOnLocalError()
+{
+    LastDownloadOk = false;
+    ReportLocalError(errLocalWrite);
+    Transfer.FailureReported = true;
+    CloseDataSockets(TDataClose::Cut);
+    CloseLocalFile();
+    ReportInfo(infoTransferEnded, "");
+    EndOfData();
 }
 
 void TSkiff::TransferDataClosed()

@@ -3,6 +3,8 @@
 // success, or destroy a local file.
 #include "SkiffHarness.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -310,6 +312,38 @@ TEST(SkiffHostile, ADownloadThatDidNotCompleteIsAFailureAndKeepsItsData)
         EXPECT_TRUE(HasError(*rig.H, row.Error));
         EXPECT_EQ(ReadFile(rig.Local("f.bin")), row.Kept);
     }
+}
+
+// A full disk ends the download at once: the rest of the file is not
+// fetched only to be thrown away, the server's final reply is read, and the
+// next file is tried on the same connection.
+TEST(SkiffHostile, ADownloadOntoAFullDiskStopsFetchingAndTheNextFileGoesThrough)
+{
+    constexpr size_t kRemote = 40'000'000;
+    HostileRig rig;
+    rig.Server.Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
+        .Expect("RETR big.bin").Reply("150 Opening BINARY mode data connection for big.bin (40000000 bytes).")
+        .DataAccept().DataSend(std::string(kRemote, 'b')).Reply("426 Failure writing network stream.")
+        .PassiveListen().Expect("PASV").ReplyPasv().Expect("RETR small.txt").Reply("150 Opening (5 bytes).")
+        .DataAccept().DataSend("small").DataClose().Reply("226 Transfer complete.");
+    rig.Start();
+    {
+        FileSizeLimit full(256 * 1024);
+        rig.Client().Download("big.bin", rig.Local("big.bin").toStdString());
+    }
+    ASSERT_TRUE(rig.Idle());
+    EXPECT_FALSE(rig.Client().LastDownloadOk);
+    ASSERT_FALSE(rig.H->Errors.empty());
+    EXPECT_EQ(rig.H->Errors.size(), 1u) << "one failure, reported once";
+    EXPECT_EQ(rig.H->Errors[0].first, errLocalWrite);
+    EXPECT_LT(rig.Server.DataBytesSent(), kRemote / 2) << "the rest of the file was still fetched";
+    EXPECT_EQ(QFile(rig.Local("big.bin")).size(), 256 * 1024) << "the part stays for a later resume";
+
+    rig.Client().Download("small.txt", rig.Local("small.txt").toStdString());
+    ASSERT_TRUE(rig.Idle());
+    EXPECT_TRUE(ServerDone(rig.Server, 2000)) << rig.Server.Failures();
+    EXPECT_TRUE(rig.Client().LastDownloadOk);
+    EXPECT_EQ(ReadFile(rig.Local("small.txt")), "small");
 }
 
 TEST(SkiffHostile, MoreBytesThanAnnouncedIsNoError)
