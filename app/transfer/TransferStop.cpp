@@ -1,7 +1,7 @@
 #include "app/transfer/TransferStop.h"
 
-#include "app/queue/IFunction.h"
 #include "app/lang/RunWords.h"
+#include "app/queue/IFunction.h"
 #include "app/queue/QueueTexts.h"
 #include "app/transfer/TransferContext.h"
 #include "app/transfer/TransferOperation.h"
