@@ -601,6 +601,29 @@ TEST_F(FtpRealServer, ChmodSetsTheModeOnDisk)
     }
 }
 
+// pyftpdlib connects in active mode as soon as it has read PORT, before it
+// answers: every resumed download still completes without an error.
+TEST_F(FtpRealServer, ResumedDownloadsInActiveModeComplete)
+{
+    std::string why;
+    auto srv = PyFtpdServer::Start("tester", "s3cret", &why);
+    LB_REQUIRE_SERVER(srv, why);
+    const std::string whole = RandomBytes(64 * 1024 + 5);
+    ASSERT_TRUE(srv->AddFile("part.bin", whole));
+    auto h = LoggedIn(*srv, "tester", "s3cret", false);
+    ASSERT_TRUE(h);
+    h->Answers[3] = "Resume";
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const std::string local = Local("part.bin");
+        ASSERT_TRUE(WriteBytes(local, whole.substr(0, 1000 + static_cast<size_t>(round))));
+        h->Client.Download("part.bin", local);
+        EXPECT_TRUE(h->Client.LastDownloadOk) << h->Log();
+        EXPECT_TRUE(SameBytes(whole, ReadBytes(local)));
+    }
+    EXPECT_TRUE(h->Errors.empty()) << h->Log();
+}
+
 // ---------------------------------------------------------------- ftp:// addresses
 
 TEST_F(FtpRealServer, OpenUrlOfAFolderEntersIt)
