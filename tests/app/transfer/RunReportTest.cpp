@@ -81,7 +81,7 @@ TEST_F(RunReport, DownloadOntoAFullDiskFailsAndKeepsThePartForResume)
     ASSERT_EQ(Rig.Queue.Count(), 1);
     EXPECT_EQ(Rig.Queue.Rows()[0].Caption, Local);
     EXPECT_EQ(RowStatuses(), std::vector<std::string>{"错误"});
-    ASSERT_FALSE(Errors.empty());
+    ASSERT_EQ(Errors.size(), 1u) << "the server's answer to the cut transfer is no second failure";
     EXPECT_EQ(Errors.front().Code, errLocalWrite);
     EXPECT_EQ(Errors.front().Text, "Cannot write local file " + big);
     EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{"1 个项目传送失败"});
