@@ -469,29 +469,35 @@ TEST_F(FtpRealServer, UploadsOverASlowLinkOutlastTheTimeOut)
 // the last. Both modes run side by side, each in a session of its own.
 TEST_F(FtpRealServer, SlowUploadsLongerThanTheSocketBuffersOutlastTheTimeOut)
 {
-    constexpr int64_t kRate = 50'000; // bytes per second
+    constexpr int64_t kRate = 100'000; // bytes per second
     // The system would let the send buffer grow to megabytes; this size
-    // keeps the wait for room (about 4 s) longer than TimeOut and the test
+    // keeps the wait for room (about 5 s) longer than TimeOut and the test
     // short.
-    static constexpr int kSendBuffer = 320 * 1024;
+    static constexpr int kSendBuffer = 768 * 1024;
     std::string why;
     auto srv = VsftpdServer::Start(&why, kRate);
     LB_REQUIRE_SERVER(srv, why);
-    const std::string bytes = RandomBytes(1024 * 1024);
+    const std::string bytes = RandomBytes(2 * 1024 * 1024);
     ASSERT_TRUE(WriteBytes(Local("slow.bin"), bytes));
     std::vector<std::unique_ptr<RealSkiff>> sessions;
     for (const bool passive : {true, false}) {
         auto h = LoggedIn(*srv, "anonymous", "tester@example.invalid", passive);
         ASSERT_TRUE(h);
-        h->Client.TimeOut = 3;
+        h->Client.TimeOut = 4;
         TSkiff& client = h->Client;
         const auto record = client.OnFtpInfo;
         // A passive data socket exists once STOR goes out; an active one is
         // accepted later from the listening socket, whose size it inherits.
-        client.OnFtpInfo = [&client, record](QObject* sender, FtpInfo info, const std::string& text) {
+        // Once the whole file is in the socket, the server's own buffers
+        // (which loopback lets grow without bound) hold bytes no client
+        // can watch: that wait gets the usual bound.
+        client.OnFtpInfo = [&client, record, size = bytes.size()](QObject* sender, FtpInfo info,
+                                                                  const std::string& text) {
             for (TSkiffSocket* socket : {client.DataSocket, client.ListenSocket})
                 if (info == infoCommand && socket->SocketHandle != WinSock::INVALID_SOCKET)
                     ::setsockopt(socket->SocketHandle, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer);
+            if (info == infoUploadBurst && client.BytesTransferred == static_cast<int64_t>(size))
+                client.TimeOut = 20;
             record(sender, info, text);
         };
         client.Upload(Local("slow.bin"), std::string("/upload/") + (passive ? "p" : "a") + ".bin");
