@@ -322,7 +322,10 @@ protected:
     void DataConnected(TDataJob Job);
     void ResetTransfer();
     void FinishTransfer();
-    void CloseDataSockets();
+    // Cut: the transfer did not complete, and the server must not take
+    // what it got for the whole file (the connection is reset).
+    enum class TDataClose { End, Cut };
+    void CloseDataSockets(TDataClose How = TDataClose::End);
     void EndOfData();
     void ListStep(const std::string& Line);
     void ListDataRead();
@@ -347,6 +350,7 @@ protected:
     void DownloadDataRead();
     // One received block of a download; false when reading stops for now.
     bool TakeDownloadBlock(const char* Block, int Length);
+    void StopDownloadOnLocalError();
     void TransferDataClosed();
     void FailUpload(FtpError Code, const std::string& Text);
     // Errors 20, 21 and 22 name the local file they are about.
@@ -355,7 +359,7 @@ protected:
     // The file being sent is still the one whose size went out: not
     // removed, neither shrunk nor grown.
     bool UploadSourceUnchanged() const;
-    void StopUploadOnLocalError(const std::string& Text);
+    void StopUpload(FtpError Code, const std::string& Text);
     void UploadSizeStep();
     void UploadSizeReply(const std::string& Line);
     // Asks whether an existing remote file may be replaced: true when STOR
@@ -367,6 +371,8 @@ protected:
     void StorReply(const std::string& Line);
     void UploadDataWrite();
     void DrainUpload();
+    // Watches the upload's socket pass its bytes on (until it closes).
+    void WatchSending();
     void WatchDrain();
     void AbortTransfer();
     void AbortUpload();
@@ -449,7 +455,7 @@ private:
     // bound does not run.
     int QuestionsOpen = 0;
     // Watches an upload's data connection while the server takes in what
-    // the socket still holds after the last block; owned.
+    // the socket holds, whenever the socket is full; owned.
     QTimer* DrainWatch = nullptr;
     // Numbers each operation, so that a completion posted for an earlier one
     // can never end a later one.
@@ -477,9 +483,11 @@ private:
         // The next byte of the local file an upload sends.
         int64_t UploadPosition = 0;
         // The whole upload is in the socket, whose sending direction has
-        // ended; what the server has not acknowledged yet (-1: unknown).
+        // ended.
         bool Draining = false;
-        int Unacknowledged = -1;
+        // The file position up to which the server has acknowledged the
+        // bytes sent, as last seen.
+        int64_t Acknowledged = 0;
         // The upload's name was not in a fresh listing (no SIZE question).
         bool UploadTargetNew = false;
         // ABOR's replies still due, whether the abort cut the transfer short
@@ -500,6 +508,8 @@ private:
         bool SkippingListLine = false;
         // An abort cut the data off itself.
         bool AbortCutData = false;
+        // The transfer's failure is reported; its final reply only ends it.
+        bool FailureReported = false;
         // The job whose callbacks are bound to the data connection.
         TDataJob Job = TDataJob::Listing;
         bool JobBound = false;

@@ -407,8 +407,10 @@ void TSkiff::FatalError(FtpError Code)
     RestoreTarget();
     ErrorCode = Code;
     ReportError(Code);
+    // A transfer cut off here did not complete: reset, its data connection
+    // never ends the way a whole file's does.
     if (DataSocket->SocketConnected)
-        DataSocket->Close();
+        DataSocket->CloseDiscarding();
     if (ListenSocket->SocketConnected)
         ListenSocket->Close();
     if (SocketConnected)
@@ -476,7 +478,7 @@ void TSkiff::FailTransferOnLostControl()
         LastDownloadOk = false;
     else
         LastUploadOk = false;
-    CloseDataSockets();
+    CloseDataSockets(TDataClose::Cut);
     CloseLocalFile();
     if (NoError) {
         ErrorText = "Connection aborted due to timeout or other failure";

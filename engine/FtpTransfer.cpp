@@ -254,7 +254,7 @@ void TSkiff::DataConnected(TDataJob Job)
         UploadDataWrite();
 }
 
-void TSkiff::CloseDataSockets()
+void TSkiff::CloseDataSockets(TDataClose How)
 {
     Transfer.JobBound = false;
     Transfer.Draining = false;
@@ -263,7 +263,10 @@ void TSkiff::CloseDataSockets()
     DataSocket->OnDisconnected = nullptr;
     DataSocket->OnConnected = nullptr;
     ListenSocket->OnAccept = nullptr;
-    DataSocket->Close();
+    if (How == TDataClose::Cut)
+        DataSocket->CloseDiscarding();
+    else
+        DataSocket->Close();
     ListenSocket->Close();
 }
 
@@ -641,8 +644,10 @@ void TSkiff::DownloadRestStep(const std::string& Line)
         FailDownload(errCommandRefused, "");
         return;
     }
-    SetDataCallbacks(TDataJob::Download);
+    // The offset is in place before the callbacks are: a data connection
+    // already up (a server that connects on PORT) starts its count at once.
     RestartOffset = LocalStream ? LocalStream->size() : 0;
+    SetDataCallbacks(TDataJob::Download);
     SendCommand("REST " + std::to_string(RestartOffset), Step(&TSkiff::DownloadRestReply));
 }
 
@@ -721,6 +726,10 @@ void TSkiff::RetrReply(const std::string& Line)
     const bool aborted = Aborting && ReplyStarts(Line, "426");
     CloseDataSockets();
     CloseLocalFile();
+    if (Transfer.FailureReported) {
+        FinishOperation(); // the refusal confirms the failure already reported
+        return;
+    }
     ReportInfo(infoTransferEnded, "");
     if (aborted) {
         LastDownloadOk = true;
@@ -791,11 +800,8 @@ bool TSkiff::TakeDownloadBlock(const char* Block, int Length)
     if (Transfer.PendingLocalWrite != TLocalWrite::None)
         PrepareLocalWrite();
     if (Transfer.LocalWriteFailed) {
-        LastDownloadOk = false;
-        ReportLocalError(errLocalWrite);
-        CloseLocalFile();
-        ReportInfo(infoTransferEnded, "");
-        return true;
+        StopDownloadOnLocalError();
+        return false;
     }
     // A block that came short leaves a gap before the next one.
     char* at = LocalBufferData() + LocalBufferUsed;
@@ -803,6 +809,21 @@ bool TSkiff::TakeDownloadBlock(const char* Block, int Length)
         std::memmove(at, Block, static_cast<size_t>(Length));
     LocalBufferUsed += static_cast<size_t>(Length);
     return true;
+}
+
+// A local write failed (a full disk): the rest of the file has nowhere to
+// go. The data connection is cut so that the server stops sending, the part
+// written stays for a later resume, and RETR's final reply still ends the
+// operation, with no second report.
+void TSkiff::StopDownloadOnLocalError()
+{
+    LastDownloadOk = false;
+    ReportLocalError(errLocalWrite);
+    Transfer.FailureReported = true;
+    CloseDataSockets(TDataClose::Cut);
+    CloseLocalFile();
+    ReportInfo(infoTransferEnded, "");
+    EndOfData();
 }
 
 void TSkiff::TransferDataClosed()
@@ -815,11 +836,11 @@ void TSkiff::TransferDataClosed()
             LastDownloadOk = false;
     } else if (Operation == opUpload && !Transfer.ClosingDataOurselves && !Aborting && LocalStream
                && Transfer.UploadPosition < UploadSize) {
-        // The server hung up before we had sent the whole file: a failure at
-        // once, whether or not a final reply ever comes.
+        // The server hung up before we had sent the whole file (a full disk,
+        // a quota): a failure at once, and STOR's own final reply, which
+        // such a server sends only now, is still read before anything else.
         ReportInfo(infoDataClosed, "");
-        ReportInfo(infoTransferEnded, "");
-        FailUpload(errDataConnection, "");
+        StopUpload(errDataConnection, "");
         return;
     }
     Transfer.ClosingDataOurselves = false;
@@ -944,8 +965,8 @@ void TSkiff::UploadRestStep(const std::string& Line)
         FailUpload(errCommandRefused, "");
         return;
     }
+    RestartOffset = RemoteUploadSize; // before the callbacks, as for a download
     SetDataCallbacks(TDataJob::Upload);
-    RestartOffset = RemoteUploadSize;
     SendCommand("REST " + std::to_string(RestartOffset), Step(&TSkiff::UploadRestReply));
 }
 
@@ -988,8 +1009,9 @@ void TSkiff::StorReply(const std::string& Line)
         }
         return;
     }
-    if (Aborting) {
-        // The refusal that answers our own stop is no failure to report.
+    if (Aborting || Transfer.FailureReported) {
+        // The refusal that answers our own stop is no failure to report, nor
+        // is the one that confirms a failure already reported.
         CloseDataSockets();
         CloseLocalFile();
         LastUploadOk = false;
@@ -1013,7 +1035,7 @@ void TSkiff::UploadDataWrite()
         const int64_t length = std::min<int64_t>(BlocksPerSend * DataBlock, UploadSize - Transfer.UploadPosition);
         const char* data = UploadBytes(Transfer.UploadPosition, length);
         if (!data) {
-            StopUploadOnLocalError(LocalErrorText(errLocalRead));
+            StopUpload(errLocalRead, LocalErrorText(errLocalRead));
             return;
         }
         DataSocket->ReportWouldBlock = true;
@@ -1025,9 +1047,18 @@ void TSkiff::UploadDataWrite()
             RestartServerWait();
         if (sent == length)
             continue;
+        if (DataSocket->LastSocketError == WinSock::WSAECONNRESET && !Aborting) {
+            // The server dropped the data connection while we sent: the same
+            // early end as its close (the control connection stays).
+            StopUpload(errDataConnection, "");
+            return;
+        }
         if (sent > 0 || DataSocket->LastSocketError == WinSock::WSAEWOULDBLOCK) {
-            // What the socket did not take is sent at the next FD_WRITE.
+            // What the socket did not take is sent at the next FD_WRITE,
+            // which may be long in coming: the watch sees the server take
+            // in the bytes meanwhile.
             full = true;
+            WatchSending();
             break;
         }
         if (!Aborting) {
@@ -1044,7 +1075,7 @@ void TSkiff::UploadDataWrite()
     if (!finish && NoError && !UploadSourceUnchanged()) {
         // What went out is not the file as it is now: the server's copy
         // must not pass for a finished upload.
-        StopUploadOnLocalError(ChangedUploadText + std::string(" ") + LocalFile);
+        StopUpload(errLocalRead, ChangedUploadText + std::string(" ") + LocalFile);
         return;
     }
     if (!finish && NoError) {
@@ -1055,14 +1086,16 @@ void TSkiff::UploadDataWrite()
     DataSocket->Close(); // runs TransferDataClosed
 }
 
-// A local failure in the middle of an upload: nothing more is sent, the
-// data connection goes, and the final reply still ends the operation.
-void TSkiff::StopUploadOnLocalError(const std::string& Text)
+// An upload that failed in the middle: nothing more is sent, the data
+// connection is cut (the server must not keep the part as the whole file),
+// and STOR's final reply still ends the operation, with no second report.
+void TSkiff::StopUpload(FtpError Code, const std::string& Text)
 {
     LastUploadOk = false;
     ErrorText = Text;
-    ReportError(errLocalRead);
-    CloseDataSockets();
+    ReportError(Code);
+    Transfer.FailureReported = true;
+    CloseDataSockets(TDataClose::Cut);
     NoError = false;
     CloseLocalFile();
     ReportInfo(infoTransferEnded, "");
@@ -1106,20 +1139,32 @@ void TSkiff::DrainUpload()
         return;
     }
     Transfer.Draining = true;
-    Transfer.Unacknowledged = DataSocket->UnacknowledgedBytes();
-    DrainWatch->start();
+    WatchSending();
 }
 
-// Data still leaving the socket is progress: each fall of what the server
-// has not acknowledged restarts the silence bound, and once nothing is left
-// only the final reply is awaited.
+void TSkiff::WatchSending()
+{
+    if (!DrainWatch->isActive())
+        DrainWatch->start();
+}
+
+// Data leaving the socket is progress, from the first block to the last: a
+// full socket asks for more only once a good part of what it holds has
+// gone, which on a slow link takes longer than the silence bound. Each rise
+// of what the server has acknowledged restarts the bound; once the whole
+// file is acknowledged only the final reply is awaited.
 void TSkiff::WatchDrain()
 {
-    const int left = Transfer.Draining ? DataSocket->UnacknowledgedBytes() : -1;
-    if (left >= 0 && left < Transfer.Unacknowledged)
+    const int queued = DataSocket->UnacknowledgedBytes();
+    if (queued < 0) {
+        DrainWatch->stop();
+        return;
+    }
+    const int64_t acknowledged = Transfer.UploadPosition - queued;
+    if (acknowledged > Transfer.Acknowledged)
         RestartServerWait();
-    Transfer.Unacknowledged = left;
-    if (left <= 0)
+    Transfer.Acknowledged = acknowledged;
+    if (Transfer.Draining && queued == 0)
         DrainWatch->stop();
 }
 

@@ -11,6 +11,9 @@ inline constexpr TScriptText Done{"完成", "完成"};
 inline constexpr TScriptText ItemsFailed{"%1 个项目传送失败", "%1 個項目傳送失敗"};
 inline constexpr TScriptText ConnectionLost{"连接已断开，传送未完成", "連接已斷開，傳送未完成"};
 inline constexpr TScriptText RunBroken{"传送出错，未能完成", "傳送出錯，未能完成"};
+// A file whose transfer was stopped or cut off with its connection (%1: its name).
+inline constexpr TScriptText UploadFailed{"上传 %1 文件失败！", "上傳 %1 文件失敗！"};
+inline constexpr TScriptText DownloadFailed{"下载 %1 文件失败！", "下載 %1 文件失敗！"};
 inline constexpr TScriptText LocalFileUnreadable{"无法读取本地文件 %1，未传送", "無法讀取本地文件 %1，未傳送"};
 inline constexpr TScriptText LocalFolderUnreadable{"无法读取本地文件夹 %1，未传送", "無法讀取本地文件夾 %1，未傳送"};
 inline constexpr TScriptText LocalFolderNotMade{"无法创建本地文件夹 %1，未下载", "無法創建本地文件夾 %1，未下載"};

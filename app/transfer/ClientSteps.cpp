@@ -1,5 +1,7 @@
 #include "app/transfer/ClientSteps.h"
 
+#include "app/lang/RunWords.h"
+#include "app/queue/IFunction.h"
 #include "app/transfer/TransferContext.h"
 #include "engine/Ftp.h"
 #include "platform/Application.h"
@@ -29,10 +31,20 @@ bool TClientSteps::Run(const std::function<bool()>& call)
     if (!client.Connected || client.Busy)
         return false;
     const int errorsBefore = ErrorCount;
+    LostInStep = false;
     if (!call())
         return false;
     WaitWhile([&client] { return client.Busy; });
+    LostInStep = !client.Connected;
     return ErrorCount == errorsBefore && client.Connected;
+}
+
+// The log's own lines about a lost connection do not say which file it cut
+// off; a stopped transfer was named by the stop already.
+void TClientSteps::TellCutOff(const TScriptText& line, const std::string& localFile) const
+{
+    if (LostInStep && !Stopped())
+        FContext.Log(line, GetShortFileName(localFile));
 }
 
 bool TClientSteps::ChangeDirectory(const std::string& absolutePath)
@@ -84,7 +96,9 @@ bool TClientSteps::Download(const std::string& remoteFile, const std::string& lo
 {
     TSkiff& client = FContext.Client;
     client.LastDownloadOk = false;
-    return Run([&] { return client.Download(remoteFile, localFile); }) && client.LastDownloadOk;
+    const bool ok = Run([&] { return client.Download(remoteFile, localFile); }) && client.LastDownloadOk;
+    TellCutOff(RunWords::DownloadFailed, localFile);
+    return ok;
 }
 
 bool TClientSteps::Upload(const std::string& localFile, const std::string& remoteFile, bool listedNew)
@@ -93,7 +107,9 @@ bool TClientSteps::Upload(const std::string& localFile, const std::string& remot
     client.LastUploadOk = false;
     ListedFolder.clear();
     const TSkiff::TUploadTarget target = listedNew ? TSkiff::TUploadTarget::NotListed : TSkiff::TUploadTarget::Unknown;
-    return Run([&] { return client.Upload(localFile, remoteFile, target); }) && client.LastUploadOk;
+    const bool ok = Run([&] { return client.Upload(localFile, remoteFile, target); }) && client.LastUploadOk;
+    TellCutOff(RunWords::UploadFailed, localFile);
+    return ok;
 }
 
 } // namespace lb

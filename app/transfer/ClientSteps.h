@@ -10,6 +10,7 @@
 
 namespace lb {
 
+struct TScriptText;
 struct TTransferContext;
 
 class TClientSteps {
@@ -42,10 +43,14 @@ private:
     // Runs the call and waits; false when the client refused it or
     // reported an error meanwhile.
     bool Run(const std::function<bool()>& call);
+    // Logs `line` with the file's name when the last step lost the connection.
+    void TellCutOff(const TScriptText& line, const std::string& localFile) const;
 
     TTransferContext& FContext;
     int ErrorSlot = -1;
     int ErrorCount = 0;
+    // The connection was lost while the last step ran.
+    bool LostInStep = false;
     // The folder whose listing the client holds, fresh; empty when unknown.
     std::string ListedFolder;
 };

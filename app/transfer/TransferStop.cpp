@@ -1,5 +1,6 @@
 #include "app/transfer/TransferStop.h"
 
+#include "app/lang/RunWords.h"
 #include "app/queue/IFunction.h"
 #include "app/queue/QueueTexts.h"
 #include "app/transfer/TransferContext.h"
@@ -16,13 +17,6 @@ std::string StoppedLine(bool upload, bool simple)
     if (upload)
         return simple ? "用户终止上传文件..." : "用戶終止上傳文件...";
     return simple ? "用户终止下载文件..." : "用戶終止下載文件...";
-}
-
-std::string InterruptedLine(bool upload, bool simple, const std::string& name)
-{
-    if (upload)
-        return (simple ? "上传 " : "上傳 ") + name + (simple ? " 文件失败！" : " 文件失敗！");
-    return (simple ? "下载 " : "下載 ") + name + (simple ? " 文件失败！" : " 文件失敗！");
 }
 
 void StopDeleteRun(TTransferContext& context)
@@ -64,7 +58,7 @@ void StopRun(TTransferContext& context)
     const uint8_t operation = client.Operation;
     const bool uploading = IsUploadOperation(operation);
     if (uploading || IsDownloadOperation(operation))
-        context.Log(InterruptedLine(uploading, simple, GetShortFileName(client.LocalFile)));
+        context.Log(uploading ? RunWords::UploadFailed : RunWords::DownloadFailed, GetShortFileName(client.LocalFile));
     MarkCancelled(context);
     state.StopTransfer = true;
     ProcessMessages();

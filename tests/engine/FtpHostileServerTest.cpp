@@ -3,6 +3,8 @@
 // success, or destroy a local file.
 #include "SkiffHarness.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -312,6 +314,38 @@ TEST(SkiffHostile, ADownloadThatDidNotCompleteIsAFailureAndKeepsItsData)
     }
 }
 
+// A full disk ends the download at once: the rest of the file is not
+// fetched only to be thrown away, the server's final reply is read, and the
+// next file is tried on the same connection.
+TEST(SkiffHostile, ADownloadOntoAFullDiskStopsFetchingAndTheNextFileGoesThrough)
+{
+    constexpr size_t kRemote = 40'000'000;
+    HostileRig rig;
+    rig.Server.Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
+        .Expect("RETR big.bin").Reply("150 Opening BINARY mode data connection for big.bin (40000000 bytes).")
+        .DataAccept().DataSend(std::string(kRemote, 'b')).Reply("426 Failure writing network stream.")
+        .PassiveListen().Expect("PASV").ReplyPasv().Expect("RETR small.txt").Reply("150 Opening (5 bytes).")
+        .DataAccept().DataSend("small").DataClose().Reply("226 Transfer complete.");
+    rig.Start();
+    {
+        FileSizeLimit full(256 * 1024);
+        rig.Client().Download("big.bin", rig.Local("big.bin").toStdString());
+    }
+    ASSERT_TRUE(rig.Idle());
+    EXPECT_FALSE(rig.Client().LastDownloadOk);
+    ASSERT_FALSE(rig.H->Errors.empty());
+    EXPECT_EQ(rig.H->Errors.size(), 1u) << "one failure, reported once";
+    EXPECT_EQ(rig.H->Errors[0].first, errLocalWrite);
+    EXPECT_LT(rig.Server.DataBytesSent(), kRemote / 2) << "the rest of the file was still fetched";
+    EXPECT_EQ(QFile(rig.Local("big.bin")).size(), 256 * 1024) << "the part stays for a later resume";
+
+    rig.Client().Download("small.txt", rig.Local("small.txt").toStdString());
+    ASSERT_TRUE(rig.Idle());
+    EXPECT_TRUE(ServerDone(rig.Server, 2000)) << rig.Server.Failures();
+    EXPECT_TRUE(rig.Client().LastDownloadOk);
+    EXPECT_EQ(ReadFile(rig.Local("small.txt")), "small");
+}
+
 TEST(SkiffHostile, MoreBytesThanAnnouncedIsNoError)
 {
     HostileRig rig;
@@ -378,11 +412,17 @@ TEST(SkiffHostile, AnUploadSendsNothingBeforeTheServerAcceptsStor)
     EXPECT_TRUE(rig.Server.ReceivedData() == content);
 }
 
-TEST(SkiffHostile, AnUploadWhoseDataConnectionEndsEarlyFailsAtOnce)
+// A server that runs out of room (a full disk, a quota) drops the data
+// connection and only then says so. That late reply belongs to the failed
+// upload: the next file gets its own replies and goes through.
+TEST(SkiffHostile, AnUploadWhoseDataConnectionEndsEarlyWaitsForItsOwnFinalReply)
 {
     HostileRig rig;
     rig.Server.Expect("TYPE I").Reply("200 binary").PassiveListen()
-        .Expect("PASV").ReplyPasv().Expect("STOR up.bin").Reply("150 go").DataAccept().DataClose().Pause(8000);
+        .Expect("PASV").ReplyPasv().Expect("STOR up.bin").Reply("150 Ok to send data.").DataAccept().DataClose()
+        .Pause(500).Reply("451 Failure writing to local file.")
+        .PassiveListen().Expect("PASV").ReplyPasv().Expect("STOR next.bin").Reply("150 Ok to send data.")
+        .DataAccept().DataReceiveAll().Reply("226 Transfer complete.");
     rig.Start();
     rig.Client().TimeOut = 60;
     WriteFile(rig.Local("up.bin"), std::string(50'000'000, 'u'));
@@ -390,6 +430,17 @@ TEST(SkiffHostile, AnUploadWhoseDataConnectionEndsEarlyFailsAtOnce)
     ASSERT_TRUE(rig.Idle(4000)) << "still waiting for a final reply";
     EXPECT_FALSE(rig.Client().LastUploadOk);
     EXPECT_FALSE(rig.Client().LocalFileOpen);
+    EXPECT_TRUE(rig.Client().Connected);
+    ASSERT_EQ(rig.H->Errors.size(), 1u) << "one failure, reported once";
+    EXPECT_EQ(rig.H->Errors[0].first, errDataConnection);
+
+    WriteFile(rig.Local("next.bin"), "the next file");
+    rig.Client().Upload(rig.Local("next.bin").toStdString(), "next.bin");
+    ASSERT_TRUE(rig.Idle());
+    EXPECT_TRUE(ServerDone(rig.Server, 2000)) << rig.Server.Failures();
+    EXPECT_TRUE(rig.Client().LastUploadOk);
+    EXPECT_EQ(rig.Server.ReceivedData(), "the next file");
+    EXPECT_EQ(rig.H->Errors.size(), 1u);
 }
 
 // The data went out whole, but the server never confirmed the file: it may
@@ -408,6 +459,38 @@ TEST(SkiffHostile, AnUploadWithoutItsFinalReplyFails)
     EXPECT_TRUE(rig.Server.ReceivedData() == content);
     EXPECT_FALSE(rig.Client().LastUploadOk);
     EXPECT_TRUE(HasError(*rig.H, errConnectionAborted));
+}
+
+// An upload that fails halfway must not end its data connection the way a
+// finished one ends: the server would keep the part as the whole file.
+TEST(SkiffHostile, AnUploadCutOffHalfwayResetsItsDataConnection)
+{
+    const struct {
+        const char* Name;
+        std::function<void(FakeFtpServer&)> Script;
+        int Error;
+    } table[] = {
+        {"silent server", [](FakeFtpServer& s) { s.Pause(2500).DataReceiveAll(); }, errTimedOut},
+        {"control connection lost", [](FakeFtpServer& s) { s.Pause(300).Close().DataReceiveAll(); },
+         errConnectionAborted},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.Name);
+        HostileRig rig;
+        rig.Server.Expect("TYPE I").Reply("200 binary").PassiveListen()
+            .Expect("PASV").ReplyPasv().Expect("STOR up.bin").Reply("150 go").DataAccept();
+        row.Script(rig.Server);
+        rig.Start();
+        rig.Client().TimeOut = 1;
+        WriteFile(rig.Local("up.bin"), std::string(50'000'000, 'u'));
+        rig.Client().Upload(rig.Local("up.bin").toStdString(), "up.bin");
+        ASSERT_TRUE(ServerDone(rig.Server, 8000)) << rig.Server.Failures();
+        ASSERT_TRUE(rig.Idle());
+        EXPECT_TRUE(HasError(*rig.H, row.Error));
+        EXPECT_FALSE(rig.Client().LastUploadOk);
+        EXPECT_TRUE(rig.Server.DataEndedByReset());
+        EXPECT_LT(rig.Server.ReceivedData().size(), 50'000'000u);
+    }
 }
 
 TEST(SkiffHostile, AbortStopsAnUploadAtOnce)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -462,6 +463,57 @@ TEST_F(FtpRealServer, UploadsOverASlowLinkOutlastTheTimeOut)
     }
 }
 
+// The socket takes far more than the server reads in one TimeOut, and says
+// it has room again only once a good part of that has gone: the bytes it
+// passes on meanwhile are progress from the first block on, not only after
+// the last. Both modes run side by side, each in a session of its own.
+TEST_F(FtpRealServer, SlowUploadsLongerThanTheSocketBuffersOutlastTheTimeOut)
+{
+    constexpr int64_t kRate = 100'000; // bytes per second
+    // The system would let the send buffer grow to megabytes; this size
+    // keeps the wait for room (about 5 s) longer than TimeOut and the test
+    // short.
+    static constexpr int kSendBuffer = 768 * 1024;
+    std::string why;
+    auto srv = VsftpdServer::Start(&why, kRate);
+    LB_REQUIRE_SERVER(srv, why);
+    const std::string bytes = RandomBytes(2 * 1024 * 1024);
+    ASSERT_TRUE(WriteBytes(Local("slow.bin"), bytes));
+    std::vector<std::unique_ptr<RealSkiff>> sessions;
+    for (const bool passive : {true, false}) {
+        auto h = LoggedIn(*srv, "anonymous", "tester@example.invalid", passive);
+        ASSERT_TRUE(h);
+        h->Client.TimeOut = 4;
+        TSkiff& client = h->Client;
+        const auto record = client.OnFtpInfo;
+        // A passive data socket exists once STOR goes out; an active one is
+        // accepted later from the listening socket, whose size it inherits.
+        // Once the whole file is in the socket, the server's own buffers
+        // (which loopback lets grow without bound) hold bytes no client
+        // can watch: that wait gets the usual bound.
+        client.OnFtpInfo = [&client, record, size = bytes.size()](QObject* sender, FtpInfo info,
+                                                                  const std::string& text) {
+            for (TSkiffSocket* socket : {client.DataSocket, client.ListenSocket})
+                if (info == infoCommand && socket->SocketHandle != WinSock::INVALID_SOCKET)
+                    ::setsockopt(socket->SocketHandle, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer);
+            if (info == infoUploadBurst && client.BytesTransferred == static_cast<int64_t>(size))
+                client.TimeOut = 20;
+            record(sender, info, text);
+        };
+        client.Upload(Local("slow.bin"), std::string("/upload/") + (passive ? "p" : "a") + ".bin");
+        sessions.push_back(std::move(h));
+    }
+    for (const auto& h : sessions) {
+        const std::string remote = h->Client.RemoteFile;
+        SCOPED_TRACE(remote);
+        ASSERT_TRUE(h->Idle(60'000)) << h->Log();
+        EXPECT_TRUE(h->Errors.empty()) << h->Log();
+        EXPECT_TRUE(h->Client.LastUploadOk);
+        EXPECT_TRUE(h->Client.Connected);
+        EXPECT_TRUE(SameBytes(bytes, ReadBytes(srv->Root() + remote)));
+    }
+}
+
 TEST_P(FtpRealVsftpd, ResumesAHalfDownloadedFileWithRest)
 {
     const std::string whole = RandomBytes(1024 * 1024 + 3);
@@ -553,6 +605,29 @@ TEST_F(FtpRealServer, ChmodSetsTheModeOnDisk)
         ASSERT_TRUE(h->Run([&] { h->Client.Chmod("file", text); }));
         EXPECT_EQ(ModeOf(srv->Root() + "/file"), mode);
     }
+}
+
+// pyftpdlib connects in active mode as soon as it has read PORT, before it
+// answers: every resumed download still completes without an error.
+TEST_F(FtpRealServer, ResumedDownloadsInActiveModeComplete)
+{
+    std::string why;
+    auto srv = PyFtpdServer::Start("tester", "s3cret", &why);
+    LB_REQUIRE_SERVER(srv, why);
+    const std::string whole = RandomBytes(64 * 1024 + 5);
+    ASSERT_TRUE(srv->AddFile("part.bin", whole));
+    auto h = LoggedIn(*srv, "tester", "s3cret", false);
+    ASSERT_TRUE(h);
+    h->Answers[3] = "Resume";
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const std::string local = Local("part.bin");
+        ASSERT_TRUE(WriteBytes(local, whole.substr(0, 1000 + static_cast<size_t>(round))));
+        h->Client.Download("part.bin", local);
+        EXPECT_TRUE(h->Client.LastDownloadOk) << h->Log();
+        EXPECT_TRUE(SameBytes(whole, ReadBytes(local)));
+    }
+    EXPECT_TRUE(h->Errors.empty()) << h->Log();
 }
 
 // ---------------------------------------------------------------- ftp:// addresses

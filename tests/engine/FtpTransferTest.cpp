@@ -163,6 +163,47 @@ TEST(SkiffDownload, SixtyFourBitSizesAndRestOffsets)
     EXPECT_EQ(rig.Client().BytesTransferred, 1003);
 }
 
+// In active mode some servers connect as soon as they have read PORT, before
+// their reply: the connection is up before REST goes out, and the count must
+// still start at the resume offset.
+TEST(SkiffResume, ActiveDataConnectionMadeOnPortCountsFromTheOffset)
+{
+    const std::string whole = Pattern(5000, 9);
+    for (const bool download : {true, false}) {
+        SCOPED_TRACE(download ? "download" : "upload");
+        TransferRig rig;
+        rig.Server.Expect("TYPE I").Reply("200 binary").Expect(download ? "SIZE f.bin" : "SIZE up.bin")
+            .Reply("213 " + std::string(download ? "5000" : "1000")).ExpectPrefix("PORT 127,0,0,1,").ActiveConnect()
+            .Pause(200).Reply("200 PORT ok").Expect("REST 1000").Reply("350 restarting");
+        if (download)
+            rig.Server.Expect("RETR f.bin").Reply("150 Opening (4000 bytes).").DataSend(whole.substr(1000))
+                .DataClose().Reply("226 done");
+        else
+            rig.Server.Expect("STOR up.bin").Reply("150 send").DataReceiveAll().Reply("226 stored");
+        rig.Start();
+        rig.Client().Passive = false;
+        rig.Client().OnFtpNeedInfo = [](QObject*, TSkiffInfoNeeded, std::string& value) { value = "Resume"; };
+        if (download) {
+            WriteFile(rig.Local("f.bin"), whole.substr(0, 1000));
+            rig.Client().Download("f.bin", rig.Local("f.bin").toStdString());
+        } else {
+            WriteFile(rig.Local("up.bin"), whole);
+            rig.Client().Upload(rig.Local("up.bin").toStdString(), "up.bin");
+        }
+        ASSERT_TRUE(rig.Idle());
+        EXPECT_TRUE(ServerDone(rig.Server, 2000)) << rig.Server.Failures();
+        EXPECT_TRUE(rig.H->Errors.empty()) << rig.H->Errors.front().first;
+        EXPECT_EQ(rig.Client().BytesTransferred, 5000);
+        if (download) {
+            EXPECT_TRUE(rig.Client().LastDownloadOk);
+            EXPECT_EQ(ReadFile(rig.Local("f.bin")), whole);
+        } else {
+            EXPECT_TRUE(rig.Client().LastUploadOk);
+            EXPECT_EQ(rig.Server.ReceivedData(), whole.substr(1000));
+        }
+    }
+}
+
 TEST(SkiffDownload, ALostDataConnectionIsAFailedDownload)
 {
     TransferRig rig;

@@ -342,6 +342,12 @@ std::vector<std::string> FakeFtpServer::UrgentData() const
     return urgent_;
 }
 
+bool FakeFtpServer::DataEndedByReset() const
+{
+    std::lock_guard lock(mutex_);
+    return dataReset_;
+}
+
 std::string FakeFtpServer::ReceivedData() const
 {
     std::lock_guard lock(mutex_);
@@ -545,8 +551,11 @@ bool FakeFtpServer::DoDataReceiveAll()
         const ssize_t got = ::recv(dataFd_, buffer, sizeof buffer, MSG_DONTWAIT);
         // A reset (a client that stops an upload drops what it still held)
         // ends the stream as well.
-        if (got == 0 || (got < 0 && errno == ECONNRESET))
+        if (got == 0 || (got < 0 && errno == ECONNRESET)) {
+            std::lock_guard lock(mutex_);
+            dataReset_ = got < 0;
             return true;
+        }
         if (got < 0 && (errno == EAGAIN || errno == EINTR))
             continue;
         if (got < 0)

@@ -90,6 +90,9 @@ public:
     // Each urgent byte received, one string of one byte per entry.
     std::vector<std::string> UrgentData() const;
     std::string ReceivedData() const;
+    // The last DataReceiveAll ended on a reset rather than the end of the
+    // stream: the client cut the transfer instead of ending it.
+    bool DataEndedByReset() const;
     uint64_t DataBytesSent() const;
 
 private:
@@ -146,6 +149,7 @@ private:
     std::vector<std::string> failures_;
     std::vector<std::string> urgent_;
     std::string received_;
+    bool dataReset_ = false;
     uint64_t dataBytesSent_ = 0;
 };
 

@@ -82,7 +82,7 @@ TEST_F(RunReport, DownloadOntoAFullDiskFailsAndKeepsThePartForResume)
     ASSERT_EQ(Rig.Queue.Count(), 1);
     EXPECT_EQ(Rig.Queue.Rows()[0].Caption, Local);
     EXPECT_EQ(RowStatuses(), std::vector<std::string>{"错误"});
-    ASSERT_FALSE(Errors.empty());
+    ASSERT_EQ(Errors.size(), 1u) << "the server's answer to the cut transfer is no second failure";
     EXPECT_EQ(Errors.front().Code, errLocalWrite);
     EXPECT_EQ(Errors.front().Text, "Cannot write local file " + big);
     EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{"1 个项目传送失败"});
@@ -323,25 +323,61 @@ TEST_F(RunReport, ARowWhosePaneBreaksAfterItIsNotLeftTransferring)
     EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{"传送出错，未能完成"});
 }
 
-TEST_F(RunReport, ALostConnectionEndsTheRunAsNotDone)
+// The log's own lines about a lost connection (the time-out, "断开连接")
+// do not say which file it cut off: the run names it, upload or download,
+// in the interface's script.
+TEST_F(RunReport, ALostConnectionEndsTheRunAsNotDoneAndNamesTheFileItCut)
 {
-    MakeTree(Rig.Remote("d"), {{"1.bin", std::string(1000, '1')}, {"2.bin", std::string(8 << 20, '2')}, {"3.bin", "3"}});
+    const std::string big(8 << 20, '2');
+    MakeTree(Rig.Remote("d"), {{"1.bin", std::string(1000, '1')}, {"2.bin", big}, {"3.bin", "3"}});
+    MakeTree(Local + "/u", {{"1.bin", std::string(1000, '1')}, {"2.bin", big}, {"3.bin", "3"}});
     ShowRemote("/upload");
-    Rig.Context.SimpleLanguage = false;
     bool cut = false;
+    FtpInfo cutAt = infoTransferStarted;
     Rig.Client.AddInfoListener([&](QObject*, FtpInfo info, const std::string&) {
-        if (info == infoTransferStarted && !cut && Rig.Client.RemoteFile.ends_with("2.bin")) {
+        if (info == cutAt && !cut && Rig.Client.LocalFile.ends_with("2.bin")) {
             cut = true; // as if the server went away
             ::shutdown(Rig.Client.SocketHandle, SHUT_RDWR);
         }
     });
+    const struct {
+        const char* Name;
+        FtpInfo CutAt;
+        bool Simple;
+        std::function<void()> Run;
+        std::vector<std::string> Statuses;
+        std::string Status;
+        std::string Line;
+    } table[] = {
+        {"download", infoTransferStarted, false,
+         [&] { DownloadSelection(Rig.Context, {}, {"/upload/d/1.bin", "/upload/d/2.bin", "/upload/d/3.bin"}, Local); },
+         {"錯誤", "錯誤"}, "連接已斷開，傳送未完成", "下載 2.bin 文件失敗！"},
+        {"upload", infoUploadBurst, true,
+         [&] { UploadSelection(Rig.Context, {}, {Local + "/u/1.bin", Local + "/u/2.bin", Local + "/u/3.bin"}, "/upload"); },
+         {"错误", "错误"}, "连接已断开，传送未完成", "上传 2.bin 文件失败！"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.Name);
+        if (!Rig.Client.Connected) {
+            Rig.Client.Connect();
+            ASSERT_TRUE(WaitFor([this] { return Rig.Client.LoggedIn && !Rig.Client.Busy; }));
+            ShowRemote("/upload");
+        }
+        cut = false;
+        cutAt = row.CutAt;
+        Rig.Queue.Clear();
+        Rig.StatusTexts.clear();
+        Rig.LogLines.clear();
+        Rig.Context.SimpleLanguage = row.Simple;
 
-    DownloadSelection(Rig.Context, {}, {"/upload/d/1.bin", "/upload/d/2.bin", "/upload/d/3.bin"}, Local);
+        row.Run();
 
-    ASSERT_TRUE(cut);
-    EXPECT_FALSE(Rig.Client.Connected);
-    EXPECT_EQ(RowStatuses(), (std::vector<std::string>{"錯誤", "錯誤"}));
-    EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{"連接已斷開，傳送未完成"});
+        ASSERT_TRUE(cut);
+        EXPECT_FALSE(Rig.Client.Connected);
+        EXPECT_EQ(RowStatuses(), row.Statuses);
+        EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{row.Status});
+        EXPECT_EQ(std::count(Rig.LogLines.begin(), Rig.LogLines.end(), row.Line), 1);
+    }
 }
 
 // Entries the server will not remove (a folder of root's that user ftp may
