@@ -380,9 +380,12 @@ void TMainForm::BindClient()
     // Descriptions read from an index file reach the list at once.
     Skiff1->OnIndexFileReceived = [this](QObject*) { SkiffListView1->LoadFromClient(); };
     connect(RemoteFileDirectory, &QComboBox::activated, this, [this](int index) {
-        if (!CanStartCommand() || !Skiff1->Connected || index < 0)
+        // The combo's items are the history's, entry by entry: the chosen
+        // entry's own bytes, never a folder found again by its text.
+        const std::string folder = RemoteDirHistory.Folder(index);
+        if (!CanStartCommand() || !Skiff1->Connected || folder.empty())
             return;
-        Skiff1->ChangeDirectory(RemoteFolderOfText(RemoteFileDirectory->itemText(index)));
+        Skiff1->ChangeDirectory(folder);
     });
 }
 

@@ -144,9 +144,9 @@ public:
     void RestoreFromTray();
     void RefreshRemoteList(bool force);
     void AddRemoteDirHistory(const std::string& folder);
-    // The folder a text of the folder field names: a shown history entry's
-    // own bytes, otherwise the text as this server spells names.
-    std::string RemoteFolderOfText(const QString& text) const;
+    // Whether a text of the folder field names the current folder: as the
+    // field shows it, or spelled the way this server spells names.
+    bool NamesCurrentFolder(const QString& text) const;
 
     // ---- Language and skin ----
     void SetInterfaceLanguage(bool simplified);

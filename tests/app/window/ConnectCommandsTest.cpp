@@ -20,6 +20,7 @@
 #include "platform/ProgramFolders.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"
+#include "support/FakeFtpServer.h"
 #include "support/RealFtpServers.h"
 #include "support/TestUtil.h"
 
@@ -258,6 +259,46 @@ TEST_F(ConnectCommandsTest, APastedAddressLogsInAndEntersItsFolder)
         << f.Skiff1->CurrentDirectory;
     EXPECT_EQ(f.Skiff1->Username, "tester");
     EXPECT_EQ(f.Skiff1->Port, srv->Port());
+}
+
+// The user name and password of a pasted address reach the server as the
+// bytes their escapes stand for, whatever encoding they are in.
+TEST_F(ConnectCommandsTest, APastedAddressSendsItsLoginAsTheEscapedBytes)
+{
+    struct Case {
+        const char* Login; // user:password, as pasted
+        std::string User;
+        std::string Password;
+    };
+    const Case cases[] = {
+        {"u:%FF%FE", "u", "\xFF\xFE"},
+        {"%C4%E3%BA%C3:%D6%D0%CE%C4", "\xC4\xE3\xBA\xC3", "\xD6\xD0\xCE\xC4"}, // GBK 你好, 中文
+        {"%E7%94%A8%E6%88%B7:%E5%AF%86", "用户", "密"},
+        {"%80x:p%E9", "\x80x", "p\xE9"},
+    };
+    TStartupWindows w = Start();
+    TMainForm& f = *w.MainForm;
+    for (const Case& c : cases) {
+        test::FakeFtpServer server;
+        server.Reply("220 ready").ExpectPrefix("USER ").Reply("331 password").ExpectPrefix("PASS ");
+        server.Start();
+        SetExecModalScript([&](QDialog& dialog) {
+            auto* paste = qobject_cast<TPastFtpURL*>(&dialog);
+            if (paste == nullptr)
+                return int(QDialog::Rejected);
+            paste->bsSkinEdit1->setText(QStringLiteral("ftp://%1@127.0.0.1:%2/").arg(QLatin1String(c.Login)).arg(server.Port()));
+            paste->bsSkinButton1->click();
+            return dialog.result();
+        });
+        f.RunCommand(TCommand::PastURL);
+        ASSERT_TRUE(WaitFor([&] { return server.WaitDone(0); }, kLoginMs)) << c.Login << server.Failures();
+        const std::vector<std::string> lines = server.Lines();
+        ASSERT_EQ(lines.size(), 2u) << c.Login;
+        EXPECT_EQ(lines[0], "USER " + c.User) << c.Login;
+        EXPECT_EQ(lines[1], "PASS " + c.Password) << c.Login;
+        f.Skiff1->Disconnect();
+        test::Pump(10);
+    }
 }
 
 // A name typed into the settings and cancelled never reaches the server:

@@ -229,5 +229,48 @@ TEST_F(RemoteByteNamesTest, GbkNamesThatAreAlsoUtf8ReadAsGbkOnAGbkServer)
     EXPECT_FALSE(log.contains(QChar(0xFFFD)));
 }
 
+// 中文 twice in one folder, as GBK and as UTF-8: the history shows two
+// entries that read alike, and each one brings back its own folder. A typed
+// path goes out in the connection's encoding, whatever the history holds.
+TEST_F(RemoteByteNamesTest, FoldersThatReadAlikeAreEachReachedFromTheirOwnHistoryEntry)
+{
+    const std::string gbk = "\xD6\xD0\xCE\xC4";
+    const std::string utf8 = "中文";
+    ASSERT_TRUE(MakeFolderAt(OnServer(gbk)));
+    ASSERT_TRUE(WriteBytesAt(OnServer(gbk + "/gbk.txt"), "g"));
+    ASSERT_TRUE(MakeFolderAt(OnServer(utf8)));
+    ASSERT_TRUE(WriteBytesAt(OnServer(utf8 + "/utf8.txt"), "u"));
+    const QString shown = QStringLiteral("/upload/中文");
+
+    // Typed before the connection knows its encoding: the UTF-8 folder.
+    TypeFolder(shown);
+    ASSERT_EQ(F->Skiff1->CurrentDirectory, "/upload/" + utf8);
+    ASSERT_TRUE(WaitForRemote(*F, "utf8.txt"));
+    TypeFolder(QStringLiteral("/upload"));
+    ASSERT_TRUE(WaitForRemote(*F, gbk));
+    ASSERT_EQ(F->Skiff1->NameEncoding, TNameEncoding::Gb18030);
+    SelectRemote(*F, {gbk});
+    PressEnterOnList();
+    ASSERT_EQ(F->Skiff1->CurrentDirectory, "/upload/" + gbk);
+    ASSERT_TRUE(WaitForRemote(*F, "gbk.txt"));
+
+    // Both read 中文 in the history; the older entry is the UTF-8 folder.
+    std::vector<int> alike;
+    for (int i = 0; i < F->RemoteFileDirectory->count(); ++i)
+        if (F->RemoteFileDirectory->itemText(i) == shown)
+            alike.push_back(i);
+    ASSERT_EQ(alike, (std::vector<int>{0, 2}));
+    emit F->RemoteFileDirectory->activated(2);
+    Settle();
+    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/upload/" + utf8);
+    EXPECT_TRUE(WaitForRemote(*F, "utf8.txt"));
+
+    // Typed, the path is spelled the way this server spells names: GBK.
+    TypeFolder(QStringLiteral("/upload"));
+    TypeFolder(shown);
+    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/upload/" + gbk);
+    EXPECT_TRUE(WaitForRemote(*F, "gbk.txt"));
+}
+
 } // namespace
 } // namespace lb
