@@ -33,8 +33,8 @@ void ApplyConnectRequest(TSkiff& client, const TConnectRequest& request, const T
         client.Username = settings.AnonymousUser.isEmpty() ? std::string("anonymous") : settings.AnonymousUser.toStdString();
         client.Password = settings.AnonymousPassword.toStdString();
     } else {
-        client.Username = request.User.toStdString();
-        client.Password = request.Password.toStdString();
+        client.Username = request.User;
+        client.Password = request.Password;
     }
     client.Port = request.Port;
 }

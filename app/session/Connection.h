@@ -22,8 +22,10 @@ class TSkiff;
 struct TConnectRequest {
     bool Anonymous = false;
     QString Host;
-    QString User;
-    QString Password;
+    // The login's bytes as they go to the server (an address may carry
+    // bytes that are no UTF-8 text).
+    std::string User;
+    std::string Password;
     uint16_t Port = 21;
     QString LocalDir;
     QString RemoteDir;
