@@ -4,6 +4,7 @@
 #include "app/controls/SkinData.h"
 #include "app/controls/SkinQueueListView.h"
 #include "app/dialogs/RemoteDirForm.h"
+#include "app/lang/MessageWords.h"
 #include "app/queue/QueueModel.h"
 #include "app/settings/DamagedConfig.h"
 #include "app/sites/SiteManage.h"
@@ -518,6 +519,7 @@ void TMainForm::Skiff1LoggedIn()
     StoreQuickConnectLogin();
     ClearCacheFolder();
     RemoteDirHistory.Clear();
+    StartFolder.LoggedIn(*Skiff1);
     Skiff1->List();
     AddRemoteDirHistory(Skiff1->CurrentDirectory);
     UpdateCaption(ProgramTitle + QLatin1Char(' ') + (QStringLiteral("[") + QString::fromStdString(Skiff1->Server) + QStringLiteral("]")).toUpper());
@@ -540,6 +542,7 @@ void TMainForm::Skiff1FtpQuit()
     ClearCacheFolder();
     SkiffListView1->ClearRows();
     RemoteDirHistory.Clear();
+    StartFolder.Clear();
     ShowRemoteHistory();
     // The picker's folders belong to the connection that ended.
     if (RemoteDirForm != nullptr)
@@ -571,6 +574,27 @@ void TMainForm::Skiff1DirectoryChanged()
     }
     Skiff1->List();
     AddRemoteDirHistory(Skiff1->CurrentDirectory);
+    ShowStartFolderStep(StartFolder.DirectoryChanged(*Skiff1), {});
+}
+
+void TMainForm::Skiff1ListingDone()
+{
+    std::string folder;
+    TStartFolder::TStep step = StartFolder.ListingDone(*Skiff1, folder);
+    // Nothing but the login's own listing runs between a login and this; a
+    // client held all the same keeps its folder.
+    if (step == TStartFolder::TStep::Enter && (RunState.Running() || Skiff1->Busy))
+        step = TStartFolder::TStep::Tell;
+    ShowStartFolderStep(step, folder);
+}
+
+void TMainForm::ShowStartFolderStep(TStartFolder::TStep step, const std::string& folder)
+{
+    if (step == TStartFolder::TStep::Enter)
+        Skiff1->ChangeDirectory(folder);
+    else if (step == TStartFolder::TStep::Tell)
+        SkiffMessenger1->AddMessage(MessageWords::StartFolderRefused.In(SimpleLanguage).arg(StartFolder.Shown()).toStdString(),
+                                    mkError);
 }
 
 void TMainForm::RunEnded()
