@@ -574,7 +574,7 @@ void TMainForm::Skiff1DirectoryChanged()
     }
     Skiff1->List();
     AddRemoteDirHistory(Skiff1->CurrentDirectory);
-    ShowStartFolderStep(StartFolder.DirectoryChanged(*Skiff1), {});
+    TakeStartFolderStep(StartFolder.DirectoryChanged(*Skiff1), {});
 }
 
 void TMainForm::Skiff1ListingDone()
@@ -585,10 +585,10 @@ void TMainForm::Skiff1ListingDone()
     // client held all the same keeps its folder.
     if (step == TStartFolder::TStep::Enter && (RunState.Running() || Skiff1->Busy))
         step = TStartFolder::TStep::Tell;
-    ShowStartFolderStep(step, folder);
+    TakeStartFolderStep(step, folder);
 }
 
-void TMainForm::ShowStartFolderStep(TStartFolder::TStep step, const std::string& folder)
+void TMainForm::TakeStartFolderStep(TStartFolder::TStep step, const std::string& folder)
 {
     if (step == TStartFolder::TStep::Enter)
         Skiff1->ChangeDirectory(folder);

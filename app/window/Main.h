@@ -303,7 +303,7 @@ private:
     // The listing of where a login landed shows how the server spells
     // names: a refused start folder is tried once more, spelt that way.
     void Skiff1ListingDone();
-    void ShowStartFolderStep(TStartFolder::TStep step, const std::string& folder);
+    void TakeStartFolderStep(TStartFolder::TStep step, const std::string& folder);
     void ResetAfterConnectionEnd();
     void ShowRemoteHistory();
     void SaveLoadSection();

@@ -1,5 +1,7 @@
 // The three ways of connecting, from the real main window: the site manager,
 // quick connect and a pasted address, each against a real server.
+#include "ConnectScripts.h"
+
 #include "app/window/Main.h"
 #include "app/window/Startup.h"
 
@@ -121,21 +123,13 @@ TEST_F(ConnectCommandsTest, ASiteWithAPastedPasswordConnectsAndIsStoredEnciphere
     {
         TStartupWindows w = Start();
         TMainForm& f = *w.MainForm;
-        SetExecModalScript([&](QDialog& dialog) {
-            auto* form = qobject_cast<TSiteForm*>(&dialog);
-            if (form == nullptr)
-                return int(QDialog::Rejected);
-            form->SiteTreeView->setCurrentItem(form->SiteTreeView->topLevelItem(0));
-            form->mmiNewGroup->trigger();
-            form->mmiNewSite->trigger();
-            form->SiteServerName->insert(QStringLiteral("127.0.0.1"));
-            form->SiteUserName->insert(QStringLiteral("tester"));
+        test::ScriptNewSite([&](TSiteForm& form) {
+            form.SiteServerName->insert(QStringLiteral("127.0.0.1"));
+            form.SiteUserName->insert(QStringLiteral("tester"));
             QApplication::clipboard()->setText(QStringLiteral("s3cret-Pw"));
-            form->SitePassword->paste();
-            form->SitePort->selectAll();
-            form->SitePort->insert(QString::number(srv->Port()));
-            form->mmiConnectSite->trigger();
-            return dialog.result();
+            form.SitePassword->paste();
+            form.SitePort->selectAll();
+            form.SitePort->insert(QString::number(srv->Port()));
         });
         f.RunCommand(TCommand::SiteManage);
         ASSERT_TRUE(WaitFor([&] { return LoggedInWithRows(f, 0); }, kLoginMs)) << Describe(f);
@@ -246,14 +240,7 @@ TEST_F(ConnectCommandsTest, APastedAddressLogsInAndEntersItsFolder)
     ASSERT_TRUE(srv->AddFile("dir/inside.txt", "x"));
     TStartupWindows w = Start();
     TMainForm& f = *w.MainForm;
-    SetExecModalScript([&](QDialog& dialog) {
-        auto* paste = qobject_cast<TPastFtpURL*>(&dialog);
-        if (paste == nullptr)
-            return int(QDialog::Rejected);
-        paste->bsSkinEdit1->setText(QStringLiteral("ftp://tester:pw@127.0.0.1:%1/dir").arg(srv->Port()));
-        paste->bsSkinButton1->click();
-        return dialog.result();
-    });
+    test::ScriptPaste(QStringLiteral("ftp://tester:pw@127.0.0.1:%1/dir").arg(srv->Port()));
     f.RunCommand(TCommand::PastURL);
     ASSERT_TRUE(WaitFor([&] { return LoggedInWithRows(f, 1) && f.Skiff1->CurrentDirectory == "/dir"; }, kLoginMs))
         << f.Skiff1->CurrentDirectory;
@@ -282,14 +269,7 @@ TEST_F(ConnectCommandsTest, APastedAddressSendsItsLoginAsTheEscapedBytes)
         test::FakeFtpServer server;
         server.Reply("220 ready").ExpectPrefix("USER ").Reply("331 password").ExpectPrefix("PASS ");
         server.Start();
-        SetExecModalScript([&](QDialog& dialog) {
-            auto* paste = qobject_cast<TPastFtpURL*>(&dialog);
-            if (paste == nullptr)
-                return int(QDialog::Rejected);
-            paste->bsSkinEdit1->setText(QStringLiteral("ftp://%1@127.0.0.1:%2/").arg(QLatin1String(c.Login)).arg(server.Port()));
-            paste->bsSkinButton1->click();
-            return dialog.result();
-        });
+        test::ScriptPaste(QStringLiteral("ftp://%1@127.0.0.1:%2/").arg(QLatin1String(c.Login)).arg(server.Port()));
         f.RunCommand(TCommand::PastURL);
         ASSERT_TRUE(WaitFor([&] { return server.WaitDone(0); }, kLoginMs)) << c.Login << server.Failures();
         const std::vector<std::string> lines = server.Lines();

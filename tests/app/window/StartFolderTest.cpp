@@ -2,15 +2,12 @@
 // a site's remote folder and a pasted address's path are typed as text, and
 // the pane must end in the folder the server holds under that text. A start
 // folder that cannot be entered is told in the log.
+#include "ConnectScripts.h"
 #include "PaneTestSupport.h"
 
-#include "app/session/PastURL.h"
-#include "app/sites/SiteManage.h"
-#include "app/sites/SiteTreeView.h"
 #include "support/ByteNames.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 
 namespace lb {
 namespace {
@@ -40,46 +37,22 @@ protected:
             ClearFolderAt(Server->Root());
     }
 
-    // Connects from a new anonymous site whose remote folder is `folder`.
-    void ConnectFromSite(const QString& folder)
-    {
-        SetExecModalScript([&](QDialog& dialog) {
-            auto* form = qobject_cast<TSiteForm*>(&dialog);
-            if (form == nullptr)
-                return int(QDialog::Rejected);
-            form->SiteTreeView->setCurrentItem(form->SiteTreeView->topLevelItem(0));
-            form->mmiNewGroup->trigger();
-            form->mmiNewSite->trigger();
-            form->SiteServerName->setText(QStringLiteral("127.0.0.1"));
-            form->SitePort->setText(QString::number(Server->Port()));
-            form->AnonymityLogon->setChecked(true);
-            form->RemotePath->setText(folder);
-            form->mmiConnectSite->trigger();
-            return dialog.result();
-        });
-        F->RunCommand(TCommand::SiteManage);
-    }
-
-    // Connects to a pasted address whose path is `path`.
-    void ConnectFromPaste(const QString& path)
-    {
-        SetExecModalScript([&](QDialog& dialog) {
-            auto* paste = qobject_cast<TPastFtpURL*>(&dialog);
-            if (paste == nullptr)
-                return int(QDialog::Rejected);
-            paste->bsSkinEdit1->setText(QStringLiteral("ftp://127.0.0.1:%1%2").arg(Server->Port()).arg(path));
-            paste->bsSkinButton1->click();
-            return dialog.result();
-        });
-        F->RunCommand(TCommand::PastURL);
-    }
-
+    // Connects from a new anonymous site whose remote folder is `folder`, or
+    // to a pasted address whose path it is.
     void Connect(bool fromSite, const QString& folder)
     {
-        if (fromSite)
-            ConnectFromSite(folder);
-        else
-            ConnectFromPaste(folder);
+        if (fromSite) {
+            ScriptNewSite([&](TSiteForm& form) {
+                form.SiteServerName->setText(QStringLiteral("127.0.0.1"));
+                form.SitePort->setText(QString::number(Server->Port()));
+                form.AnonymityLogon->setChecked(true);
+                form.RemotePath->setText(folder);
+            });
+            F->RunCommand(TCommand::SiteManage);
+        } else {
+            ScriptPaste(QStringLiteral("ftp://127.0.0.1:%1%2").arg(Server->Port()).arg(folder));
+            F->RunCommand(TCommand::PastURL);
+        }
     }
 
     std::unique_ptr<VsftpdServer> Server;
