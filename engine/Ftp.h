@@ -94,6 +94,9 @@ public:
     std::string RemoteFile;
     std::string CurrentDirectory;
     std::string InitialDirectory;
+    // Set when the login's CWD to InitialDirectory was refused; the login
+    // then ended where the server put it.
+    bool InitialDirectoryRefused = false;
     std::string FileMask;
     bool Cache = true;
     int32_t CacheExpire = 7;

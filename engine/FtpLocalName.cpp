@@ -15,6 +15,11 @@ std::string LocalNameOf(const std::string& Name, TNameEncoding encoding)
     return ShownName(encoding, Name).toStdString();
 }
 
+bool LocalNameTooLong(const std::string& Name, TNameEncoding encoding)
+{
+    return LocalNameOf(Name, encoding).size() > MaxLocalNameBytes;
+}
+
 std::optional<std::string> JoinLocalName(const std::string& Folder, const std::string& Name,
                                          TNameEncoding encoding)
 {
@@ -23,7 +28,7 @@ std::optional<std::string> JoinLocalName(const std::string& Folder, const std::s
     // Decoding keeps a safe name safe ("/" and NUL are never part of a
     // multi-byte character); checked again all the same.
     const std::string local = LocalNameOf(Name, encoding);
-    if (!IsSafeRemoteName(local))
+    if (!IsSafeRemoteName(local) || local.size() > MaxLocalNameBytes)
         return std::nullopt;
     return Folder.back() == '/' ? Folder + local : Folder + "/" + local;
 }

@@ -5,10 +5,16 @@
 
 #include "engine/FtpTypes.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace lb {
+
+// The longest name of one local folder entry, in bytes (the usual Linux
+// file systems' limit). A GBK name within a server's own limit can exceed it
+// as UTF-8: each two-byte character becomes three bytes.
+inline constexpr std::size_t MaxLocalNameBytes = 255;
 
 bool IsSafeRemoteName(const std::string& Name);
 
@@ -17,9 +23,13 @@ bool IsSafeRemoteName(const std::string& Name);
 // names get one local name only when they read as the same text.
 std::string LocalNameOf(const std::string& Name, TNameEncoding encoding);
 
+// Whether the local name of a safe remote name would be longer than a local
+// name may be.
+bool LocalNameTooLong(const std::string& Name, TNameEncoding encoding);
+
 // Folder + "/" + LocalNameOf(Name, encoding), or nothing when Name is not a
-// safe single component or Folder is empty. Folder's bytes are kept as they
-// are.
+// safe single component, its local name is too long, or Folder is empty.
+// Folder's bytes are kept as they are.
 std::optional<std::string> JoinLocalName(const std::string& Folder, const std::string& Name,
                                          TNameEncoding encoding);
 

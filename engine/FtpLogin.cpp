@@ -335,6 +335,7 @@ std::string TSkiff::ReplyFolderName(const std::string& Line)
 
 void TSkiff::EnterInitialFolder()
 {
+    InitialDirectoryRefused = false;
     if (UrlReconnect >= 1) {
         UrlEnterPath();
         return;
@@ -349,6 +350,8 @@ void TSkiff::InitialCwdReply(const std::string& Line)
 {
     if (ReplyStarts(Line, "2"))
         CurrentDirectory = ReplyFolderName(Line);
+    else
+        InitialDirectoryRefused = true;
     if (!CurrentDirectory.empty())
         EndLogin();
     else

@@ -20,6 +20,7 @@ inline constexpr TScriptText LocalFolderNotMade{"无法创建本地文件夹 %1�
 inline constexpr TScriptText FolderTooDeep{"文件夹超过 64 层，未传送：%1", "文件夾超過 64 層，未傳送：%1"};
 inline constexpr TScriptText NotRegular{"未传送（不是普通文件或文件夹）：%1", "未傳送（不是普通文件或文件夾）：%1"};
 inline constexpr TScriptText RefusedLocalName{"名称不能用作本地文件名，未下载：%1", "名稱不能用作本地文件名，未下載：%1"};
+inline constexpr TScriptText LocalNameTooLong{"本地文件名超过 255 字节，未下载：%1", "本地文件名超過 255 字節，未下載：%1"};
 inline constexpr TScriptText LocalNameIsLink{"本地同名项目是符号链接，跳过：%1", "本地同名項目是符號鏈接，跳過：%1"};
 inline constexpr TScriptText LinkNotFollowed{"链接不跟随：%1", "鏈接不跟隨：%1"};
 inline constexpr TScriptText RefusedRemoteFolderName{"远程文件夹名称无效，跳过：%1", "遠程文件夾名稱無效，跳過：%1"};

@@ -33,8 +33,8 @@ void ApplyConnectRequest(TSkiff& client, const TConnectRequest& request, const T
         client.Username = settings.AnonymousUser.isEmpty() ? std::string("anonymous") : settings.AnonymousUser.toStdString();
         client.Password = settings.AnonymousPassword.toStdString();
     } else {
-        client.Username = request.User.toStdString();
-        client.Password = request.Password.toStdString();
+        client.Username = request.User;
+        client.Password = request.Password;
     }
     client.Port = request.Port;
 }
@@ -56,10 +56,15 @@ void TRemoteDirHistory::Clear()
     FFolders.clear();
 }
 
-std::string TRemoteDirHistory::FolderShownAs(const QString& text) const
+std::string TRemoteDirHistory::Folder(int index) const
 {
-    const qsizetype index = FItems.indexOf(text);
-    return index < 0 ? std::string() : FFolders[static_cast<size_t>(index)];
+    return index < 0 || static_cast<size_t>(index) >= FFolders.size() ? std::string() : FFolders[static_cast<size_t>(index)];
+}
+
+QString TRemoteDirHistory::ShownAs(const std::string& folder) const
+{
+    const auto found = std::find(FFolders.begin(), FFolders.end(), folder);
+    return found == FFolders.end() ? QString() : FItems[found - FFolders.begin()];
 }
 
 bool CurrentUrlHasLogin(const TSkiff& client) { return client.Connected && !client.AnonymousUrl; }

@@ -22,8 +22,10 @@ class TSkiff;
 struct TConnectRequest {
     bool Anonymous = false;
     QString Host;
-    QString User;
-    QString Password;
+    // The login's bytes as they go to the server (an address may carry
+    // bytes that are no UTF-8 text).
+    std::string User;
+    std::string Password;
     uint16_t Port = 21;
     QString LocalDir;
     QString RemoteDir;
@@ -46,8 +48,8 @@ void ApplyConnectRequest(TSkiff& client, const TConnectRequest& request, const T
 uint16_t PortFromText(const QString& text, uint16_t fallback = 21);
 
 // The remote folder history: most recent first, no duplicates, no limit.
-// A folder is kept as the server's bytes and shown as the text they read as,
-// so that choosing it again reaches the same folder.
+// A folder is kept as the server's bytes and shown as the text they read as;
+// an entry is chosen by its place, since two folders may read alike.
 class TRemoteDirHistory {
 public:
     // Moves an existing folder to the front or inserts it there; it shows
@@ -56,8 +58,10 @@ public:
     void Clear();
     // The folders as shown.
     const QStringList& Items() const { return FItems; }
-    // The bytes of the folder shown as `text`; empty when none is.
-    std::string FolderShownAs(const QString& text) const;
+    // The bytes of the entry at `index`; empty when there is none.
+    std::string Folder(int index) const;
+    // The text `folder` (its bytes) shows as; empty when it is no entry.
+    QString ShownAs(const std::string& folder) const;
 
 private:
     QStringList FItems;

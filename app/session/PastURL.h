@@ -23,8 +23,8 @@ public:
 
     bool Accepted = false;
     QString ServerName;
-    QString UserName;
-    QString Password;
+    std::string UserName;   // the login's bytes
+    std::string Password;
     std::string RemotePath; // the folder's bytes
     int Port = 21;
 

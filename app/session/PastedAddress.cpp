@@ -82,12 +82,12 @@ TPasteResult ParseFtpURL(const QString& address, TPastedAddress& result)
     if (!TakeBytes(path, MaxPastedPart, parsed.RemotePath))
         return TPasteResult::prAddressError;
     if (userPart.empty()) {
-        parsed.UserName = QStringLiteral("anonymous");
-        parsed.Password = QStringLiteral("visit@");
+        parsed.UserName = "anonymous";
+        parsed.Password = "visit@";
     } else {
         std::string user;
-        if (!SplitOff(userPart, ':', user) || !TakePart(user, std::string::npos, parsed.UserName)
-            || !TakePart(userPart, MaxPastedPart, parsed.Password))
+        if (!SplitOff(userPart, ':', user) || !TakeBytes(user, std::string::npos, parsed.UserName)
+            || !TakeBytes(userPart, MaxPastedPart, parsed.Password))
             return TPasteResult::prAddressError;
         parsed.AnonymousUrl = false;
     }

@@ -14,8 +14,9 @@ namespace lb {
 
 struct TPastedAddress {
     QString ServerName;
-    QString UserName;       // "anonymous" when the address has no user part
-    QString Password;       // "visit@" when the address has no user part
+    std::string UserName;   // "anonymous" when the address has no user part
+    std::string Password;   // "visit@" when the address has no user part;
+                            // both the bytes the escapes stand for
     std::string RemotePath; // from the first "/" on, or empty: the bytes the
                             // escapes stand for, as the server names the folder
     int Port = 21;

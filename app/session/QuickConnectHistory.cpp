@@ -53,7 +53,8 @@ bool IsStorableField(const QString& field)
 
 TQuickConnectRecord QuickConnectRecord(const TConnectRequest& request)
 {
-    return {request.Host, request.User, request.Password, QString::number(request.Port), request.Anonymous};
+    return {request.Host, QString::fromStdString(request.User), QString::fromStdString(request.Password),
+            QString::number(request.Port), request.Anonymous};
 }
 
 std::optional<TQuickConnectRecord> SucceededRecord(const TPendingQuickConnect& pending, const QString& user,

@@ -177,8 +177,8 @@ TConnectRequest TFastConnForm::Result() const
     TConnectRequest request;
     request.Anonymous = SiteAnonymous->isChecked();
     request.Host = ServerText();
-    request.User = SiteUserName->text();
-    request.Password = SitePassword->text();
+    request.User = SiteUserName->text().toStdString();
+    request.Password = SitePassword->text().toStdString();
     request.Port = PortFromText(SitePort->text(), kDefaultFtpPort);
     return request;
 }

@@ -41,13 +41,22 @@ std::optional<std::string> LocalTargetOf(const TClientSteps& steps, const std::s
     return JoinLocalName(localDir, ExtractRemoteName(remotePath), steps.Context().Client.NameEncoding);
 }
 
+// Tells, by the remote entry's name, why it has no local name.
+void TellNoLocalName(const TClientSteps& steps, const std::string& remotePath)
+{
+    const TTransferContext& context = steps.Context();
+    const std::string name = ExtractRemoteName(remotePath);
+    const bool tooLong = IsSafeRemoteName(name) && LocalNameTooLong(name, context.Client.NameEncoding);
+    context.LogRemote(tooLong ? RunWords::LocalNameTooLong : RunWords::RefusedLocalName, name);
+}
+
 // One remote file into a local folder. A symlink in the target's place is
 // not written through: the file is told and counted as not done.
 bool DownloadFile(TClientSteps& steps, const std::string& remotePath, const std::string& localDir)
 {
     const std::optional<std::string> target = LocalTargetOf(steps, localDir, remotePath);
     if (!target) {
-        steps.Context().LogRemote(RunWords::RefusedLocalName, ExtractRemoteName(remotePath));
+        TellNoLocalName(steps, remotePath);
         return false;
     }
     if (IsLocalSymlink(*target)) {
@@ -65,8 +74,10 @@ public:
     {
         std::optional<std::string> local = Locals.empty() ? LocalRoot : LocalTargetOf(Steps, Locals.back(), folder.Path);
         Locals.push_back(local.value_or(std::string()));
-        if (!local)
+        if (!local) {
+            TellNoLocalName(Steps, folder.Path);
             return false;
+        }
         if (!EnsureLocalFolder(*local, false)) {
             Steps.Context().Log(RunWords::LocalFolderNotMade, *local);
             return false;
@@ -107,9 +118,13 @@ std::string WithoutTrailingSlash(std::string path)
 bool DownloadFolder(TClientSteps& steps, const std::string& remotePath, const std::string& localDir)
 {
     const std::string remote = WithoutTrailingSlash(remotePath);
-    const std::optional<std::string> localRoot = LocalTargetOf(steps, localDir, remote);
-    if (remote.empty() || !localRoot)
+    if (remote.empty())
         return false;
+    const std::optional<std::string> localRoot = LocalTargetOf(steps, localDir, remote);
+    if (!localRoot) {
+        TellNoLocalName(steps, remote);
+        return false;
+    }
     TDownloadVisitor visitor(steps, *localRoot);
     return TRemoteWalk(steps, visitor).Walk(remote);
 }

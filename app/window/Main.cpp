@@ -4,6 +4,7 @@
 #include "app/controls/SkinData.h"
 #include "app/controls/SkinQueueListView.h"
 #include "app/dialogs/RemoteDirForm.h"
+#include "app/lang/MessageWords.h"
 #include "app/queue/QueueModel.h"
 #include "app/settings/DamagedConfig.h"
 #include "app/sites/SiteManage.h"
@@ -383,9 +384,12 @@ void TMainForm::BindClient()
     // Descriptions read from an index file reach the list at once.
     Skiff1->OnIndexFileReceived = [this](QObject*) { SkiffListView1->LoadFromClient(); };
     connect(RemoteFileDirectory, &QComboBox::activated, this, [this](int index) {
-        if (!CanStartCommand() || !Skiff1->Connected || index < 0)
+        // The combo's items are the history's, entry by entry: the chosen
+        // entry's own bytes, never a folder found again by its text.
+        const std::string folder = RemoteDirHistory.Folder(index);
+        if (!CanStartCommand() || !Skiff1->Connected || folder.empty())
             return;
-        Skiff1->ChangeDirectory(RemoteFolderOfText(RemoteFileDirectory->itemText(index)));
+        Skiff1->ChangeDirectory(folder);
     });
 }
 
@@ -518,6 +522,7 @@ void TMainForm::Skiff1LoggedIn()
     StoreQuickConnectLogin();
     ClearCacheFolder();
     RemoteDirHistory.Clear();
+    StartFolder.LoggedIn(*Skiff1);
     Skiff1->List();
     AddRemoteDirHistory(Skiff1->CurrentDirectory);
     UpdateCaption(ProgramTitle + QLatin1Char(' ') + (QStringLiteral("[") + QString::fromStdString(Skiff1->Server) + QStringLiteral("]")).toUpper());
@@ -540,6 +545,7 @@ void TMainForm::Skiff1FtpQuit()
     ClearCacheFolder();
     SkiffListView1->ClearRows();
     RemoteDirHistory.Clear();
+    StartFolder.Clear();
     ShowRemoteHistory();
     // The picker's folders belong to the connection that ended.
     if (RemoteDirForm != nullptr)
@@ -571,6 +577,27 @@ void TMainForm::Skiff1DirectoryChanged()
     }
     Skiff1->List();
     AddRemoteDirHistory(Skiff1->CurrentDirectory);
+    TakeStartFolderStep(StartFolder.DirectoryChanged(*Skiff1), {});
+}
+
+void TMainForm::Skiff1ListingDone()
+{
+    std::string folder;
+    TStartFolder::TStep step = StartFolder.ListingDone(*Skiff1, folder);
+    // Nothing but the login's own listing runs between a login and this; a
+    // client held all the same keeps its folder.
+    if (step == TStartFolder::TStep::Enter && (RunState.Running() || Skiff1->Busy))
+        step = TStartFolder::TStep::Tell;
+    TakeStartFolderStep(step, folder);
+}
+
+void TMainForm::TakeStartFolderStep(TStartFolder::TStep step, const std::string& folder)
+{
+    if (step == TStartFolder::TStep::Enter)
+        Skiff1->ChangeDirectory(folder);
+    else if (step == TStartFolder::TStep::Tell)
+        SkiffMessenger1->AddMessage(MessageWords::StartFolderRefused.In(SimpleLanguage).arg(StartFolder.Shown()).toStdString(),
+                                    mkError);
 }
 
 void TMainForm::RunEnded()

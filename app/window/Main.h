@@ -5,6 +5,7 @@
 
 #include "app/session/Connection.h"
 #include "app/session/QuickConnectHistory.h"
+#include "app/session/StartFolder.h"
 #include "app/transfer/RunState.h"
 #include "app/transfer/TransferContext.h"
 #include "remoteviews/FtpListViewDrag.h"
@@ -112,6 +113,7 @@ public:
     bool SimpleLanguage = true;
     std::unique_ptr<TIniFile> IniFile;
     TRemoteDirHistory RemoteDirHistory;
+    TStartFolder StartFolder;
     TConnectSettings ConnectSettings;
 
     // The message box of every window, in the current script's sense: the
@@ -144,9 +146,9 @@ public:
     void RestoreFromTray();
     void RefreshRemoteList(bool force);
     void AddRemoteDirHistory(const std::string& folder);
-    // The folder a text of the folder field names: a shown history entry's
-    // own bytes, otherwise the text as this server spells names.
-    std::string RemoteFolderOfText(const QString& text) const;
+    // Whether a text of the folder field names the current folder: as the
+    // field shows it, or spelled the way this server spells names.
+    bool NamesCurrentFolder(const QString& text) const;
 
     // ---- Language and skin ----
     void SetInterfaceLanguage(bool simplified);
@@ -298,6 +300,10 @@ private:
     void Skiff1LoggedIn();
     void Skiff1FtpQuit();
     void Skiff1DirectoryChanged();
+    // The listing of where a login landed shows how the server spells
+    // names: a refused start folder is tried once more, spelt that way.
+    void Skiff1ListingDone();
+    void TakeStartFolderStep(TStartFolder::TStep step, const std::string& folder);
     void ResetAfterConnectionEnd();
     void ShowRemoteHistory();
     void SaveLoadSection();

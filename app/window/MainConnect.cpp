@@ -43,9 +43,9 @@ void TMainForm::SiteManageClick()
     TConnectRequest request;
     request.Anonymous = site.AnonymityLogon;
     request.Host = site.ServerName;
-    request.User = site.UserName;
+    request.User = site.UserName.toStdString();
     // Deciphered texts may end in the zero bytes of their last block.
-    request.Password = QString(site.Password).remove(QChar(0));
+    request.Password = QString(site.Password).remove(QChar(0)).toStdString();
     request.Port = static_cast<uint16_t>(SitePortNumber(site.Port));
     request.LocalDir = site.LocalPath;
     request.RemoteDir = site.RemotePath;

@@ -75,6 +75,7 @@ void TMainForm::CreatePaneCommands()
     };
     listen(nfFtpBusy, [this](QObject*) { SkiffListView1->setCursor(Qt::BusyCursor); });
     listen(nfFtpReady, [this](QObject*) { SkiffListView1->unsetCursor(); });
+    listen(nfListingDone, [this](QObject*) { Skiff1ListingDone(); });
     for (const int code : {static_cast<int>(nfDirectoryCreated), static_cast<int>(nfDirectoryDeleted)})
         listen(code, [this](QObject*) {
             if (RunState.Running())

@@ -124,19 +124,18 @@ bool TMainForm::SkiffListView1KeyDown(int key, Qt::KeyboardModifiers modifiers)
 
 void TMainForm::RemoteFileDirectoryEnterKey(const QString& text)
 {
-    if (!ClientReady() || text.isEmpty())
+    // A typed path goes out as typed: two folders may read alike, so a
+    // text never stands for a history entry's bytes.
+    if (!ClientReady() || text.isEmpty() || NamesCurrentFolder(text))
         return;
-    const std::string folder = RemoteFolderOfText(text);
-    if (folder == Skiff1->CurrentDirectory)
-        return;
-    Skiff1->ChangeDirectory(folder);
+    Skiff1->ChangeDirectory(ServerName(*Skiff1, text));
     WaitClient();
 }
 
-std::string TMainForm::RemoteFolderOfText(const QString& text) const
+bool TMainForm::NamesCurrentFolder(const QString& text) const
 {
-    const std::string listed = RemoteDirHistory.FolderShownAs(text);
-    return listed.empty() ? ServerName(*Skiff1, text) : listed;
+    const std::string& current = Skiff1->CurrentDirectory;
+    return ServerName(*Skiff1, text) == current || text == RemoteDirHistory.ShownAs(current);
 }
 
 // ---- View, columns, sort, selection -------------------------------------
@@ -275,7 +274,7 @@ void TMainForm::RemoteFileMoveClick()
             return;
         if (target == current || target.isEmpty() || !MoveTargetAllowed(target) || !Skiff1->Connected)
             return;
-        Skiff1->MoveFiles(names, RemoteFolderOfText(target));
+        Skiff1->MoveFiles(names, ServerName(*Skiff1, target));
         if (!WaitClient())
             return;
     }

@@ -210,10 +210,11 @@ TEST(SkiffLogin, InitialFolderAndTheEndOfTheLogin)
         const char* CwdReply;
         bool Pwd;
         const char* Folder;
+        bool Refused = false;
     } table[] = {
         {"quoted folder ends the login", "250 \"/pub\" is current", false, "/pub"},
         {"no folder named: ask PWD", "250 ok", true, "/srv/pub"},
-        {"refused: quietly PWD", "550 no such folder", true, "/srv/pub"},
+        {"refused: quietly PWD", "550 no such folder", true, "/srv/pub", true},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.Name);
@@ -229,6 +230,7 @@ TEST(SkiffLogin, InitialFolderAndTheEndOfTheLogin)
         ASSERT_TRUE(h.ConnectAndWait()) << server.Failures();
         EXPECT_TRUE(ServerDone(server, 1000)) << server.Failures();
         EXPECT_EQ(h.Client.CurrentDirectory, row.Folder);
+        EXPECT_EQ(h.Client.InitialDirectoryRefused, row.Refused);
         EXPECT_TRUE(h.Errors.empty());
     }
 }

@@ -115,6 +115,32 @@ void ExpectSettles(const std::vector<std::string>& names, bool gb18030)
     EXPECT_EQ(client.NameEncoding, gb18030 ? TNameEncoding::Gb18030 : TNameEncoding::Utf8);
 }
 
+// Two GBK bytes become three UTF-8 bytes: a name within the server's limit
+// can have no local name. The limit counts the local name's bytes.
+TEST(FtpNameCodec, ALocalNameLongerThanALocalEntryMayBeIsRefused)
+{
+    const auto gbk = [](int characters) {
+        std::string name;
+        for (int i = 0; i < characters; ++i)
+            name += "\xD6\xD0"; // 中
+        return name;
+    };
+    const struct {
+        std::string Name;
+        bool Joined;
+    } cases[] = {
+        {gbk(85), true},                     // 170 bytes, 255 as UTF-8
+        {gbk(86), false},                    // 172 bytes, 258 as UTF-8
+        {gbk(125) + ".txt", false},          // 254 bytes, 379 as UTF-8
+        {std::string(255, 'a'), true},
+        {std::string(256, 'a'), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JoinLocalName("/d", c.Name, TNameEncoding::Gb18030).has_value(), c.Joined) << c.Name.size();
+        EXPECT_EQ(LocalNameTooLong(c.Name, TNameEncoding::Gb18030), !c.Joined) << c.Name.size();
+    }
+}
+
 TEST(FtpNameCodec, ListingSettlesTheEncodingOnlyOnGb18030Names)
 {
     struct Case {

@@ -41,9 +41,9 @@ TEST(ConnectionAddressTest, TheCopiedAddressHasALoginOnlyWhenOneIsWantedAndPaste
         ASSERT_EQ(ParseFtpURL(address, pasted), TPasteResult::prAccepted);
         EXPECT_EQ(pasted.ServerName.toStdString(), row.Parts.Server);
         EXPECT_EQ(pasted.Port, row.Parts.Port);
-        EXPECT_EQ(pasted.UserName.toStdString(), row.PastedUser);
+        EXPECT_EQ(pasted.UserName, row.PastedUser);
         if (!pasted.AnonymousUrl) {
-            EXPECT_EQ(pasted.Password.toStdString(), row.Parts.Password);
+            EXPECT_EQ(pasted.Password, row.Parts.Password);
         }
         EXPECT_EQ(pasted.RemotePath, row.PastedPath);
     }

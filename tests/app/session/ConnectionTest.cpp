@@ -24,13 +24,31 @@ TEST(RemoteDirHistory, ShowsTextAndGivesBackTheBytesOfEachFolder)
     history.Add("/\xC4\xBF\xC2\xBC", TNameEncoding::Gb18030);
     EXPECT_EQ(history.Items(), (QStringList{QStringLiteral("/目录"), QStringLiteral("/资料"), QStringLiteral("/pub"),
                                             QStringLiteral("/")}));
-    EXPECT_EQ(history.FolderShownAs(QStringLiteral("/目录")), "/\xC4\xBF\xC2\xBC");
-    EXPECT_EQ(history.FolderShownAs(QStringLiteral("/资料")), Gbk);
-    EXPECT_EQ(history.FolderShownAs(QStringLiteral("/pub")), "/pub");
-    EXPECT_EQ(history.FolderShownAs(QStringLiteral("/other")), "");
+    EXPECT_EQ(history.Folder(0), "/\xC4\xBF\xC2\xBC");
+    EXPECT_EQ(history.Folder(1), Gbk);
+    EXPECT_EQ(history.Folder(2), "/pub");
+    EXPECT_EQ(history.Folder(3), "/");
+    EXPECT_EQ(history.Folder(4), "");
+    EXPECT_EQ(history.Folder(-1), "");
+    EXPECT_EQ(history.ShownAs(Gbk), QStringLiteral("/资料"));
+    EXPECT_EQ(history.ShownAs("/other"), QString());
     history.Clear();
     EXPECT_TRUE(history.Items().isEmpty());
-    EXPECT_EQ(history.FolderShownAs(QStringLiteral("/资料")), "");
+    EXPECT_EQ(history.Folder(0), "");
+}
+
+// The same text from two spellings: each entry keeps its own bytes.
+TEST(RemoteDirHistory, FoldersThatReadAlikeKeepTheirOwnBytes)
+{
+    TRemoteDirHistory history;
+    history.Add(Utf8, TNameEncoding::Utf8);
+    history.Add(Gbk, TNameEncoding::Utf8);
+    EXPECT_EQ(history.Items(), (QStringList{QStringLiteral("/资料"), QStringLiteral("/资料")}));
+    EXPECT_EQ(history.Folder(0), Gbk);
+    EXPECT_EQ(history.Folder(1), Utf8);
+    history.Add(Utf8, TNameEncoding::Utf8);
+    EXPECT_EQ(history.Folder(0), Utf8);
+    EXPECT_EQ(history.Folder(1), Gbk);
 }
 
 TEST(CurrentUrl, EscapesTheServersBytesOfTheFolderAndTheSelection)

@@ -17,10 +17,11 @@ struct Case {
 
 TPastedAddress Anonymous(const QString& host, int port = 21, const std::string& path = {})
 {
-    return {host, QStringLiteral("anonymous"), QStringLiteral("visit@"), path, port, true};
+    return {host, "anonymous", "visit@", path, port, true};
 }
 
-TPastedAddress Named(const QString& user, const QString& password, const QString& host, int port = 21, const std::string& path = {})
+TPastedAddress Named(const std::string& user, const std::string& password, const QString& host, int port = 21,
+                     const std::string& path = {})
 {
     return {host, user, password, path, port, false};
 }
@@ -29,6 +30,8 @@ TEST(PastedAddressTest, AddressesAreTakenApartOrRefused)
 {
     const QString longPath = QStringLiteral("ftp://h/") + QString(998, u'a');
     const QString longPassword = QStringLiteral("ftp://u:") + QString(1000, u'p') + QStringLiteral("@h");
+    // 999 bytes that are no UTF-8 once decoded, in 2,997 characters.
+    const QString longEncodedPassword = QStringLiteral("ftp://u:") + QStringLiteral("%FF").repeated(999) + QStringLiteral("@h");
     // 998 GBK bytes after the "/": 999 once decoded, in 2,995 characters.
     const QString longEncodedPath = QStringLiteral("ftp://h/") + QStringLiteral("%D6").repeated(998);
     const Case cases[] = {
@@ -42,6 +45,9 @@ TEST(PastedAddressTest, AddressesAreTakenApartOrRefused)
         {"path of 999 bytes", longPath, TPasteResult::prAccepted, Anonymous("h", 21, longPath.mid(7).toStdString())},
         {"encoded path of 999 bytes", longEncodedPath, TPasteResult::prAccepted,
             Anonymous("h", 21, "/" + std::string(998, '\xD6'))},
+        {"login bytes that are no UTF-8", "ftp://u%80:%FF%FE@h/", TPasteResult::prAccepted, Named("u\x80", "\xFF\xFE", "h", 21, "/")},
+        {"login in GBK", "ftp://%C4%E3:%D6%D0%CE%C4@h", TPasteResult::prAccepted, Named("\xC4\xE3", "\xD6\xD0\xCE\xC4", "h")},
+        {"encoded password of 999 bytes", longEncodedPassword, TPasteResult::prAccepted, Named("u", std::string(999, '\xFF'), "h")},
         {"folder in GBK keeps its bytes", "ftp://h/pub/%CF%C2%D4%D8/", TPasteResult::prAccepted,
             Anonymous("h", 21, "/pub/\xCF\xC2\xD4\xD8/")},
         {"folder in UTF-8", "ftp://h/%E4%B8%8B%E8%BD%BD", TPasteResult::prAccepted, Anonymous("h", 21, "/下载")},
@@ -71,6 +77,7 @@ TEST(PastedAddressTest, AddressesAreTakenApartOrRefused)
         {"bad escape in the password", "ftp://u:p%@h", TPasteResult::prAddressError},
         {"bad escape in the host", "ftp://h%2/x", TPasteResult::prAddressError},
         {"password over 999 bytes", longPassword, TPasteResult::prAddressError},
+        {"encoded password over 999 bytes", QString(longEncodedPassword).insert(8, QStringLiteral("%FF")), TPasteResult::prAddressError},
     };
     for (const Case& c : cases) {
         TPastedAddress result;
@@ -95,8 +102,8 @@ TEST(PastedAddressTest, ACopiedAddressPastesBackToTheSameSite)
     const std::string host = "服务器.example";
     TPastedAddress result;
     ASSERT_EQ(ParseFtpURL(QString::fromStdString(BuildFtpUrl(host, 2121, user, password)), result), TPasteResult::prAccepted);
-    EXPECT_EQ(result.UserName.toStdString(), user);
-    EXPECT_EQ(result.Password.toStdString(), password);
+    EXPECT_EQ(result.UserName, user);
+    EXPECT_EQ(result.Password, password);
     EXPECT_EQ(result.ServerName.toStdString(), host);
     EXPECT_EQ(result.Port, 2121);
 }

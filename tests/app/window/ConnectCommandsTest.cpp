@@ -1,5 +1,7 @@
 // The three ways of connecting, from the real main window: the site manager,
 // quick connect and a pasted address, each against a real server.
+#include "ConnectScripts.h"
+
 #include "app/window/Main.h"
 #include "app/window/Startup.h"
 
@@ -22,6 +24,7 @@
 #include "platform/ProgramFolders.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"
+#include "support/FakeFtpServer.h"
 #include "support/RealFtpServers.h"
 #include "support/TestUtil.h"
 
@@ -122,21 +125,13 @@ TEST_F(ConnectCommandsTest, ASiteWithAPastedPasswordConnectsAndIsStoredEnciphere
     {
         TStartupWindows w = Start();
         TMainForm& f = *w.MainForm;
-        SetExecModalScript([&](QDialog& dialog) {
-            auto* form = qobject_cast<TSiteForm*>(&dialog);
-            if (form == nullptr)
-                return int(QDialog::Rejected);
-            form->SiteTreeView->setCurrentItem(form->SiteTreeView->topLevelItem(0));
-            form->mmiNewGroup->trigger();
-            form->mmiNewSite->trigger();
-            form->SiteServerName->insert(QStringLiteral("127.0.0.1"));
-            form->SiteUserName->insert(QStringLiteral("tester"));
+        test::ScriptNewSite([&](TSiteForm& form) {
+            form.SiteServerName->insert(QStringLiteral("127.0.0.1"));
+            form.SiteUserName->insert(QStringLiteral("tester"));
             QApplication::clipboard()->setText(QStringLiteral("s3cret-Pw"));
-            form->SitePassword->paste();
-            form->SitePort->selectAll();
-            form->SitePort->insert(QString::number(srv->Port()));
-            form->mmiConnectSite->trigger();
-            return dialog.result();
+            form.SitePassword->paste();
+            form.SitePort->selectAll();
+            form.SitePort->insert(QString::number(srv->Port()));
         });
         f.RunCommand(TCommand::SiteManage);
         ASSERT_TRUE(WaitFor([&] { return LoggedInWithRows(f, 0); }, kLoginMs)) << Describe(f);
@@ -299,19 +294,45 @@ TEST_F(ConnectCommandsTest, APastedAddressLogsInAndEntersItsFolder)
     ASSERT_TRUE(srv->AddFile("dir/inside.txt", "x"));
     TStartupWindows w = Start();
     TMainForm& f = *w.MainForm;
-    SetExecModalScript([&](QDialog& dialog) {
-        auto* paste = qobject_cast<TPastFtpURL*>(&dialog);
-        if (paste == nullptr)
-            return int(QDialog::Rejected);
-        paste->bsSkinEdit1->setText(QStringLiteral("ftp://tester:pw@127.0.0.1:%1/dir").arg(srv->Port()));
-        paste->bsSkinButton1->click();
-        return dialog.result();
-    });
+    test::ScriptPaste(QStringLiteral("ftp://tester:pw@127.0.0.1:%1/dir").arg(srv->Port()));
     f.RunCommand(TCommand::PastURL);
     ASSERT_TRUE(WaitFor([&] { return LoggedInWithRows(f, 1) && f.Skiff1->CurrentDirectory == "/dir"; }, kLoginMs))
         << f.Skiff1->CurrentDirectory;
     EXPECT_EQ(f.Skiff1->Username, "tester");
     EXPECT_EQ(f.Skiff1->Port, srv->Port());
+}
+
+// The user name and password of a pasted address reach the server as the
+// bytes their escapes stand for, whatever encoding they are in.
+TEST_F(ConnectCommandsTest, APastedAddressSendsItsLoginAsTheEscapedBytes)
+{
+    struct Case {
+        const char* Login; // user:password, as pasted
+        std::string User;
+        std::string Password;
+    };
+    const Case cases[] = {
+        {"u:%FF%FE", "u", "\xFF\xFE"},
+        {"%C4%E3%BA%C3:%D6%D0%CE%C4", "\xC4\xE3\xBA\xC3", "\xD6\xD0\xCE\xC4"}, // GBK 你好, 中文
+        {"%E7%94%A8%E6%88%B7:%E5%AF%86", "用户", "密"},
+        {"%80x:p%E9", "\x80x", "p\xE9"},
+    };
+    TStartupWindows w = Start();
+    TMainForm& f = *w.MainForm;
+    for (const Case& c : cases) {
+        test::FakeFtpServer server;
+        server.Reply("220 ready").ExpectPrefix("USER ").Reply("331 password").ExpectPrefix("PASS ");
+        server.Start();
+        test::ScriptPaste(QStringLiteral("ftp://%1@127.0.0.1:%2/").arg(QLatin1String(c.Login)).arg(server.Port()));
+        f.RunCommand(TCommand::PastURL);
+        ASSERT_TRUE(WaitFor([&] { return server.WaitDone(0); }, kLoginMs)) << c.Login << server.Failures();
+        const std::vector<std::string> lines = server.Lines();
+        ASSERT_EQ(lines.size(), 2u) << c.Login;
+        EXPECT_EQ(lines[0], "USER " + c.User) << c.Login;
+        EXPECT_EQ(lines[1], "PASS " + c.Password) << c.Login;
+        f.Skiff1->Disconnect();
+        test::Pump(10);
+    }
 }
 
 // A name typed into the settings and cancelled never reaches the server:

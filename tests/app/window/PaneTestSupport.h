@@ -109,8 +109,8 @@ inline bool ConnectTo(TMainForm& f, uint16_t port, const QString& user = QString
     TConnectRequest request;
     request.Anonymous = user.isEmpty();
     request.Host = QStringLiteral("127.0.0.1");
-    request.User = user;
-    request.Password = password;
+    request.User = user.toStdString();
+    request.Password = password.toStdString();
     request.Port = port;
     return f.ConnectToSite(request) && WaitFor([&] { return Settled(f) && f.RemoteFileDirectory->count() > 0; }, kServerMs);
 }

@@ -8,6 +8,7 @@
 #include "support/Screenshots.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <map>
@@ -227,6 +228,101 @@ TEST_F(RemoteByteNamesTest, GbkNamesThatAreAlsoUtf8ReadAsGbkOnAGbkServer)
     EXPECT_TRUE(log.contains(QStringLiteral("/upload/目录"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("Ŀ¼"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QChar(0xFFFD)));
+}
+
+// A GBK name of 254 bytes needs 379 as a UTF-8 local name, more than a
+// local name may hold: its download is told by name and counted as failed,
+// on its own and inside a folder, and the other files still arrive.
+TEST_F(RemoteByteNamesTest, ANameTooLongForTheLocalDiskIsToldAndCountedAsFailed)
+{
+    std::string longName;
+    for (int i = 0; i < 125; ++i)
+        longName += "\xD6\xD0"; // 中
+    longName += ".txt";
+    ASSERT_EQ(longName.size(), 254u);
+    ASSERT_TRUE(WriteBytesAt(OnServer(longName), "long"));
+    ASSERT_TRUE(WriteBytesAt(OnServer("plain.txt"), "plain"));
+    ASSERT_TRUE(WriteBytesAt(OnServer(Folder + "/" + longName), "long"));
+    std::string longFolder;
+    for (int i = 0; i < 127; ++i)
+        longFolder += "\xD6\xD0";
+    ASSERT_TRUE(MakeFolderAt(OnServer(Folder + "/" + longFolder)));
+    ASSERT_TRUE(WriteBytesAt(OnServer(Folder + "/" + longFolder + "/x.txt"), "x"));
+    const QString shown = QString(125, QChar(0x4E2D)) + QStringLiteral(".txt");
+    const QString shownFolder = QString(127, QChar(0x4E2D));
+    const struct {
+        const char* Name;
+        bool Simplified;
+        std::vector<std::string> Selected;
+        QStringList Told;
+        QString End;
+        std::map<std::string, std::string> Arrived;
+    } cases[] = {
+        {"files", true, {longName, "plain.txt"}, {QStringLiteral("本地文件名超过 255 字节，未下载：") + shown},
+         QStringLiteral("1 个项目传送失败"), {{"plain.txt", "plain"}}},
+        {"folder", false, {Folder},
+         {QStringLiteral("本地文件名超過 255 字節，未下載：") + shown, QStringLiteral("本地文件名超過 255 字節，未下載：") + shownFolder},
+         QStringLiteral("1 個項目傳送失敗"),
+         {{"plain.txt", "plain"}, {"资料/", ""}, {"资料/中文文件.txt", "zh"}, {"资料/报告.txt", "report"}}},
+    };
+    TypeFolder(QStringLiteral("/upload"));
+    for (const auto& c : cases) {
+        F->SetInterfaceLanguage(c.Simplified);
+        F->SkiffMessenger1->Clear();
+        ASSERT_TRUE(WaitForRemote(*F, c.Selected.front())) << c.Name;
+        TBoxes boxes;
+        SelectRemote(*F, c.Selected);
+        F->RunCommand(TCommand::RemoteFileDownLoad);
+        Settle();
+        const QString log = LogText(*F);
+        for (const QString& told : c.Told)
+            EXPECT_EQ(log.count(told), 1) << c.Name << ": " << told.toStdString() << "\n" << log.toStdString();
+        EXPECT_EQ(F->StatusPanel->text(), c.End) << c.Name;
+        EXPECT_EQ(ByteTreeAt(Local.path().toStdString()), c.Arrived) << c.Name;
+    }
+}
+
+// 中文 twice in one folder, as GBK and as UTF-8: the history shows two
+// entries that read alike, and each one brings back its own folder. A typed
+// path goes out in the connection's encoding, whatever the history holds.
+TEST_F(RemoteByteNamesTest, FoldersThatReadAlikeAreEachReachedFromTheirOwnHistoryEntry)
+{
+    const std::string gbk = "\xD6\xD0\xCE\xC4";
+    const std::string utf8 = "中文";
+    ASSERT_TRUE(MakeFolderAt(OnServer(gbk)));
+    ASSERT_TRUE(WriteBytesAt(OnServer(gbk + "/gbk.txt"), "g"));
+    ASSERT_TRUE(MakeFolderAt(OnServer(utf8)));
+    ASSERT_TRUE(WriteBytesAt(OnServer(utf8 + "/utf8.txt"), "u"));
+    const QString shown = QStringLiteral("/upload/中文");
+
+    // Typed before the connection knows its encoding: the UTF-8 folder.
+    TypeFolder(shown);
+    ASSERT_EQ(F->Skiff1->CurrentDirectory, "/upload/" + utf8);
+    ASSERT_TRUE(WaitForRemote(*F, "utf8.txt"));
+    TypeFolder(QStringLiteral("/upload"));
+    ASSERT_TRUE(WaitForRemote(*F, gbk));
+    ASSERT_EQ(F->Skiff1->NameEncoding, TNameEncoding::Gb18030);
+    SelectRemote(*F, {gbk});
+    PressEnterOnList();
+    ASSERT_EQ(F->Skiff1->CurrentDirectory, "/upload/" + gbk);
+    ASSERT_TRUE(WaitForRemote(*F, "gbk.txt"));
+
+    // Both read 中文 in the history; the older entry is the UTF-8 folder.
+    std::vector<int> alike;
+    for (int i = 0; i < F->RemoteFileDirectory->count(); ++i)
+        if (F->RemoteFileDirectory->itemText(i) == shown)
+            alike.push_back(i);
+    ASSERT_EQ(alike, (std::vector<int>{0, 2}));
+    emit F->RemoteFileDirectory->activated(2);
+    Settle();
+    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/upload/" + utf8);
+    EXPECT_TRUE(WaitForRemote(*F, "utf8.txt"));
+
+    // Typed, the path is spelled the way this server spells names: GBK.
+    TypeFolder(QStringLiteral("/upload"));
+    TypeFolder(shown);
+    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/upload/" + gbk);
+    EXPECT_TRUE(WaitForRemote(*F, "gbk.txt"));
 }
 
 } // namespace
