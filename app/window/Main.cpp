@@ -704,8 +704,12 @@ void TMainForm::ReportConfigTrouble()
     QString text;
     if (!FDamagedConfig.isEmpty())
         text = DamagedConfigText(FDamagedConfig, SimpleLanguage);
-    else if (!FUnreadableConfig.isEmpty())
-        text = UnreadableConfigText(IniFile->FileName(), FUnreadableConfig, SimpleLanguage);
+    else if (!FUnreadableConfig.isEmpty()) {
+        // The system's reason is asked again now that the interface's
+        // language is in place, so the box does not mix in the start-up one.
+        const QString reason = IniFile->ReadError();
+        text = UnreadableConfigText(IniFile->FileName(), reason.isEmpty() ? FUnreadableConfig : reason, SimpleLanguage);
+    }
     FDamagedConfig.clear();
     FUnreadableConfig.clear();
     if (!text.isEmpty())

@@ -289,22 +289,26 @@ TEST_F(RemoteByteNamesTest, FoldersThatReadAlikeAreEachReachedFromTheirOwnHistor
 {
     const std::string gbk = "\xD6\xD0\xCE\xC4";
     const std::string utf8 = "中文";
-    ASSERT_TRUE(MakeFolderAt(OnServer(gbk)));
-    ASSERT_TRUE(WriteBytesAt(OnServer(gbk + "/gbk.txt"), "g"));
-    ASSERT_TRUE(MakeFolderAt(OnServer(utf8)));
-    ASSERT_TRUE(WriteBytesAt(OnServer(utf8 + "/utf8.txt"), "u"));
-    const QString shown = QStringLiteral("/upload/中文");
+    ASSERT_TRUE(MakeFolderAt(OnServer("twins")));
+    ASSERT_TRUE(MakeFolderAt(OnServer("twins/" + gbk)));
+    ASSERT_TRUE(WriteBytesAt(OnServer("twins/" + gbk + "/gbk.txt"), "g"));
+    ASSERT_TRUE(MakeFolderAt(OnServer("twins/" + utf8)));
+    ASSERT_TRUE(WriteBytesAt(OnServer("twins/" + utf8 + "/utf8.txt"), "u"));
+    const QString shown = QStringLiteral("/upload/twins/中文");
 
     // Typed before the connection knows its encoding: the UTF-8 folder.
     TypeFolder(shown);
-    ASSERT_EQ(F->Skiff1->CurrentDirectory, "/upload/" + utf8);
+    ASSERT_EQ(F->Skiff1->CurrentDirectory, "/upload/twins/" + utf8);
     ASSERT_TRUE(WaitForRemote(*F, "utf8.txt"));
+    // A folder of GBK names alone tells the connection how this server
+    // spells names (a listing that also holds UTF-8 Chinese does not).
     TypeFolder(QStringLiteral("/upload"));
-    ASSERT_TRUE(WaitForRemote(*F, gbk));
     ASSERT_EQ(F->Skiff1->NameEncoding, TNameEncoding::Gb18030);
+    TypeFolder(QStringLiteral("/upload/twins"));
+    ASSERT_TRUE(WaitForRemote(*F, gbk));
     SelectRemote(*F, {gbk});
     PressEnterOnList();
-    ASSERT_EQ(F->Skiff1->CurrentDirectory, "/upload/" + gbk);
+    ASSERT_EQ(F->Skiff1->CurrentDirectory, "/upload/twins/" + gbk);
     ASSERT_TRUE(WaitForRemote(*F, "gbk.txt"));
 
     // Both read 中文 in the history; the older entry is the UTF-8 folder.
@@ -312,16 +316,16 @@ TEST_F(RemoteByteNamesTest, FoldersThatReadAlikeAreEachReachedFromTheirOwnHistor
     for (int i = 0; i < F->RemoteFileDirectory->count(); ++i)
         if (F->RemoteFileDirectory->itemText(i) == shown)
             alike.push_back(i);
-    ASSERT_EQ(alike, (std::vector<int>{0, 2}));
-    emit F->RemoteFileDirectory->activated(2);
+    ASSERT_EQ(alike, (std::vector<int>{0, 3}));
+    emit F->RemoteFileDirectory->activated(3);
     Settle();
-    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/upload/" + utf8);
+    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/upload/twins/" + utf8);
     EXPECT_TRUE(WaitForRemote(*F, "utf8.txt"));
 
     // Typed, the path is spelled the way this server spells names: GBK.
     TypeFolder(QStringLiteral("/upload"));
     TypeFolder(shown);
-    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/upload/" + gbk);
+    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/upload/twins/" + gbk);
     EXPECT_TRUE(WaitForRemote(*F, "gbk.txt"));
 }
 
