@@ -141,8 +141,7 @@ void TMainForm::UserHelpClick()
 {
     if (!CanStartCommand())
         return;
-    THelpForm help(SimpleLanguage, this);
-    help.ShowModal();
+    ShowHelpWindow(this, SimpleLanguage);
 }
 
 void TMainForm::AboutClick() { ShowAboutBox(this, SimpleLanguage); }

@@ -3,6 +3,8 @@
 #include "app/window/Main.h"
 #include "app/window/Startup.h"
 
+#include "app/dialogs/Help.h"
+
 #include "app/controls/SkinCenterComboBox.h"
 #include "app/controls/SkinData.h"
 #include "app/controls/SkinQueueListView.h"
@@ -11,6 +13,7 @@
 #include "engine/Ftp.h"
 #include "localviews/ShellList.h"
 #include "platform/IniFile.h"
+#include "platform/ExecModal.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolders.h"
 #include "remoteviews/FtpListView.h"
@@ -22,13 +25,17 @@
 #include "support/TestUtil.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +239,56 @@ TEST_F(MainFormTest, MenuItemsAndToolButtonsRunTheirCommandWithTheirTag)
         action->trigger();
         EXPECT_TRUE(c.Done()) << c.Name;
     }
+}
+
+// A click on the go-up button beside the local path climbs exactly one
+// folder, like Backspace does.
+TEST_F(MainFormTest, AClickOnTheLocalGoUpButtonClimbsOneFolder)
+{
+    QTemporaryDir local;
+    ASSERT_TRUE(QDir(local.path()).mkpath(QStringLiteral("a/b/c")));
+    TStartupWindows w = Start(QSize(1024, 768));
+    TMainForm& f = *w.MainForm;
+    f.JamShellList1->SetPath(local.path() + QStringLiteral("/a/b/c"));
+    for (const char* expected : {"/a/b", "/a", ""}) {
+        QTest::mouseClick(f.LocalFileToolGoUp, Qt::LeftButton);
+        test::Pump(10);
+        EXPECT_EQ(QDir::cleanPath(f.JamShellList1->Path()), local.path() + QString::fromLatin1(expected));
+    }
+}
+
+// F1 and the Help menu open the help window with its caption in the
+// interface's script and its size, not a bare window named after the program.
+TEST_F(MainFormTest, F1AndTheHelpMenuShowTheHelpWindowWithItsCaptionAndSize)
+{
+    TStartupWindows w = Start(QSize(1024, 768));
+    TMainForm& f = *w.MainForm;
+    QStringList titles;
+    QList<QSize> sizes;
+    SetExecModalScript([&](QDialog& dialog) {
+        if (qobject_cast<THelpForm*>(&dialog) != nullptr) {
+            titles << dialog.windowTitle();
+            sizes << dialog.size();
+        }
+        return int(QDialog::Rejected);
+    });
+    const struct {
+        bool Simple;
+        const char* Caption;
+    } scripts[] = {{true, "使用帮助"}, {false, "使用幫助"}};
+    for (const auto& script : scripts) {
+        SCOPED_TRACE(script.Caption);
+        f.SetInterfaceLanguage(script.Simple);
+        titles.clear();
+        sizes.clear();
+        f.activateWindow();
+        f.SkiffMessenger1->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        f.Action(QStringLiteral("mmiUserHelp"))->trigger();
+        EXPECT_EQ(titles, QStringList({script.Caption, script.Caption}));
+        EXPECT_EQ(sizes, QList<QSize>({QSize(606, 384), QSize(606, 384)}));
+    }
+    SetExecModalScript({});
 }
 
 TEST_F(MainFormTest, ConnectBrowseAndDisconnectAgainstVsftpd)
