@@ -103,6 +103,8 @@ void TMainForm::SetupClick()
         return;
     if (SetForm != nullptr)
         SetForm->Execute(SimpleLanguage);
+    // The settings window's last hint belongs to it, not to the main window.
+    ApplicationHint(QString());
 }
 
 void TMainForm::CheckUpdateClick()

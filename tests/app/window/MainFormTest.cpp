@@ -4,6 +4,7 @@
 #include "app/window/Startup.h"
 
 #include "app/dialogs/Help.h"
+#include "app/settings/SetWindow.h"
 
 #include "app/controls/SkinCenterComboBox.h"
 #include "app/controls/SkinData.h"
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
@@ -289,6 +291,33 @@ TEST_F(MainFormTest, F1AndTheHelpMenuShowTheHelpWindowWithItsCaptionAndSize)
         EXPECT_EQ(sizes, QList<QSize>({QSize(606, 384), QSize(606, 384)}));
     }
     SetExecModalScript({});
+}
+
+// A hint of the settings window leaves the status bar when it closes.
+TEST_F(MainFormTest, TheStatusBarReturnsToItsOwnTextWhenTheSettingsWindowCloses)
+{
+    TStartupWindows w = Start(QSize(1024, 768));
+    TMainForm& f = *w.MainForm;
+    for (const bool simple : {true, false}) {
+        f.SetInterfaceLanguage(simple);
+        QString shownWhileOpen;
+        SetExecModalScript([&](QDialog& dialog) {
+            auto* settings = qobject_cast<TSetForm*>(&dialog);
+            if (settings != nullptr) {
+                QStatusTipEvent tip(settings->Label2->statusTip());
+                QApplication::sendEvent(settings, &tip);
+                shownWhileOpen = f.StatusPanel->text();
+            }
+            return int(QDialog::Rejected);
+        });
+        f.activateWindow();
+        f.JamShellList1->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        SetExecModalScript({});
+        EXPECT_FALSE(shownWhileOpen.isEmpty());
+        EXPECT_NE(shownWhileOpen, f.StatusPanel->text());
+        EXPECT_EQ(f.StatusPanel->text(), simple ? "欢迎您使用Lanternbay" : "歡迎您使用Lanternbay");
+    }
 }
 
 TEST_F(MainFormTest, ConnectBrowseAndDisconnectAgainstVsftpd)
