@@ -3,11 +3,30 @@
 #include "platform/ExecModal.h"
 
 #include <QFileDialog>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeView>
 
 namespace lb {
 
 namespace {
+
+// The detail view's date column as wide as a late date and time in the
+// form the dialog's model writes them (the system's short form).
+void WidenDateColumn(QFileDialog& dialog)
+{
+    constexpr int DateColumn = 3;
+    constexpr int Margins = 24;
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (details == nullptr)
+        return;
+    const QDateTime late(QDate(2026, 12, 28), QTime(23, 59, 59));
+    const int needed = details->fontMetrics().horizontalAdvance(QLocale::system().toString(late, QLocale::ShortFormat)) + Margins;
+    if (details->header()->sectionSize(DateColumn) < needed)
+        details->header()->resizeSection(DateColumn, needed);
+}
 
 void Prepare(QFileDialog& dialog, const QString& caption, const QString& filter, const QString& initialFolder)
 {
@@ -16,6 +35,7 @@ void Prepare(QFileDialog& dialog, const QString& caption, const QString& filter,
     dialog.setWindowTitle(caption);
     dialog.setNameFilter(filter);
     dialog.setDirectory(initialFolder);
+    WidenDateColumn(dialog);
 }
 
 QString Chosen(QFileDialog& dialog)

@@ -8,9 +8,10 @@ namespace lb {
 
 // Installs Qt's own simplified (zh_CN) or traditional (zh_TW) translation,
 // replacing the one installed before; open dialogs retranslate at once.
-// When Qt's file is missing from `translationsFolder` (empty: Qt's own
-// folder) a small table of our own covers the standard buttons. Returns
-// whether Qt's file was used.
+// A small table of our own gives the file dialog's type names, which Qt's
+// files leave out, and, when Qt's file is missing from `translationsFolder`
+// (empty: Qt's own folder), the standard buttons. Returns whether Qt's file
+// was used.
 bool SetInterfaceScript(bool simplified, const QString& translationsFolder = QString());
 
 } // namespace lb

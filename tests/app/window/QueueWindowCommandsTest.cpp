@@ -9,12 +9,16 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramFolders.h"
 #include "support/LocalByteNames.h"
+#include "support/Screenshots.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 namespace lb {
 namespace {
@@ -330,6 +334,55 @@ TEST_F(QueueWindowCommandsTest, SaveAndLoadKeepTheirFolderAcrossARestartAndRepor
     EXPECT_TRUE(QFile::exists(answer));
     EXPECT_EQ(boxes.Texts.size(), 2u);
     EXPECT_EQ(TIniFile(ProgramFolder() + "/Config.ini").ReadString("Load", "OpenQueuePath", QString()), folder.path() + "/");
+}
+
+// The queue file's open and save dialogs speak the interface's script in
+// their list too: a folder's type in Chinese, and dates shown whole.
+TEST_F(QueueWindowCommandsTest, TheQueueFileDialogsNameTypesInTheScriptAndShowDatesWhole)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("子文件夹")));
+    TMainForm& f = Form();
+    Fill({"/a", "/b"});
+    TDialogs dialogs;
+    dialogs.Other = [&](QDialog& dialog) { return AnswerFileDialog(dialog, folder.filePath("queue.TQU")); };
+    f.RunCommand(TCommand::SaveQueue); // the dialogs open in this folder from now on
+    ASSERT_TRUE(QFile::exists(folder.filePath("queue.TQU")));
+
+    const struct {
+        bool Simple;
+        const char* Folder;
+    } scripts[] = {{true, "文件夹"}, {false, "文件夾"}};
+    for (const auto& script : scripts) {
+        f.SetInterfaceLanguage(script.Simple);
+        for (const TCommand command : {TCommand::LoadQueue, TCommand::SaveQueue}) {
+            const QString name = QStringLiteral("queue-%1-dialog-%2")
+                                     .arg(command == TCommand::LoadQueue ? "open" : "save")
+                                     .arg(script.Simple ? "simplified" : "traditional");
+            SCOPED_TRACE(name.toStdString());
+            bool looked = false;
+            dialogs.Other = [&](QDialog& dialog) {
+                auto* fileDialog = qobject_cast<QFileDialog*>(&dialog);
+                auto* model = dialog.findChild<QFileSystemModel*>();
+                auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+                if (fileDialog == nullptr || model == nullptr || details == nullptr)
+                    return int(QDialog::Rejected);
+                fileDialog->setViewMode(QFileDialog::Detail);
+                dialog.show();
+                const QModelIndex sub = model->index(folder.filePath(QStringLiteral("子文件夹")));
+                EXPECT_TRUE(WaitFor([&] { return model->rowCount(sub.parent()) >= 2; }));
+                EXPECT_EQ(model->index(sub.row(), 2, sub.parent()).data().toString(), QString::fromUtf8(script.Folder));
+                const QString date = model->index(sub.row(), 3, sub.parent()).data().toString();
+                EXPECT_FALSE(date.isEmpty());
+                EXPECT_GE(details->header()->sectionSize(3), details->fontMetrics().horizontalAdvance(date) + 12) << date.toStdString();
+                EXPECT_FALSE(SaveScreenshot(dialog, name).isEmpty());
+                looked = true;
+                return int(QDialog::Rejected);
+            };
+            f.RunCommand(command);
+            EXPECT_TRUE(looked);
+        }
+    }
 }
 
 } // namespace
