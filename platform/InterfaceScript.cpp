@@ -58,6 +58,12 @@ private:
     bool WithButtons_;
 };
 
+bool& SimplifiedScript()
+{
+    static bool simplified = true;
+    return simplified;
+}
+
 std::vector<std::unique_ptr<QTranslator>>& Installed()
 {
     static std::vector<std::unique_ptr<QTranslator>> translators;
@@ -84,7 +90,14 @@ bool SetInterfaceScript(bool simplified, const QString& translationsFolder)
     for (const auto& translator : next)
         QCoreApplication::installTranslator(translator.get());
     Installed() = std::move(next);
+    SimplifiedScript() = simplified;
     return fromQt;
+}
+
+QLocale InterfaceLanguage()
+{
+    return SimplifiedScript() ? QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China)
+                              : QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
 }
 
 } // namespace lb

@@ -2,6 +2,7 @@
 // message boxes, the file dialog's labels) in the interface's script.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 namespace lb {
@@ -13,5 +14,9 @@ namespace lb {
 // (empty: Qt's own folder), the standard buttons. Returns whether Qt's file
 // was used.
 bool SetInterfaceScript(bool simplified, const QString& translationsFolder = QString());
+
+// The language of the script last set (simplified Chinese before any), for
+// texts that Qt's dialogs take from a locale rather than a translation.
+QLocale InterfaceLanguage();
 
 } // namespace lb
