@@ -40,6 +40,19 @@ protected:
             TShellTestEnv::MakeFile(Env.Work() + QString::fromLatin1(name));
     }
 
+    // The window in skin `face`, connected and listing the server's files;
+    // no window when that failed.
+    TStartupWindows ConnectedWindow(int face)
+    {
+        TStartupWindows w = StartWindow();
+        w.MainForm->SetFace(face);
+        const bool listed = ConnectTo(*w.MainForm, Server->Port(), "tester", "s3cret") && WaitForRemote(*w.MainForm, "c.txt");
+        EXPECT_TRUE(listed);
+        if (!listed)
+            w = TStartupWindows();
+        return w;
+    }
+
     TShellTestEnv Env;
     std::unique_ptr<PyFtpdServer> Server;
 };
@@ -47,11 +60,9 @@ protected:
 TEST_F(FocusMarkTest, TheCurrentRowOfTheFocusedListIsMarkedInBothSkins)
 {
     for (const int face : {1, 2}) {
-        TStartupWindows w = StartWindow();
+        TStartupWindows w = ConnectedWindow(face);
+        ASSERT_TRUE(w.MainForm);
         TMainForm& f = *w.MainForm;
-        f.SetFace(face);
-        ASSERT_TRUE(ConnectTo(f, Server->Port(), "tester", "s3cret"));
-        ASSERT_TRUE(WaitForRemote(f, "c.txt"));
         f.JamShellList1->SetPath(Env.Work());
         f.JamShellList1->SetViewStyle(vsReport);
         QWidget* elsewhere = f.RemoteFileDirectory->Edit();
@@ -106,11 +117,9 @@ TEST_F(FocusMarkTest, TheCurrentRowOfTheFocusedListIsMarkedInBothSkins)
 TEST_F(FocusMarkTest, AListWithoutACurrentRowShowsTheFocusInBothSkins)
 {
     for (const int face : {1, 2}) {
-        TStartupWindows w = StartWindow();
+        TStartupWindows w = ConnectedWindow(face);
+        ASSERT_TRUE(w.MainForm);
         TMainForm& f = *w.MainForm;
-        f.SetFace(face);
-        ASSERT_TRUE(ConnectTo(f, Server->Port(), "tester", "s3cret"));
-        ASSERT_TRUE(WaitForRemote(f, "c.txt"));
         QWidget* elsewhere = f.RemoteFileDirectory->Edit();
         ASSERT_EQ(f.QueueModel->rowCount(), 0);
         f.SkiffMessenger1->setCurrentIndex(QModelIndex());
