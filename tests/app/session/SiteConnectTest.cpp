@@ -352,35 +352,44 @@ TEST(SiteConnectTest, TheFocusStartsInTheHostFieldAndTabFollowsTheLayout)
 // the fields and gives Connect the focus; the next Enter connects.
 TEST(SiteConnectTest, AHistoryEntryChosenByKeyboardConnectsOnTheNextEnter)
 {
+    test::TSkinScope skin;
     QuickConnectFixture fixture;
     fixture.Write({{"ID1", Rec("ftp.example.org『user『secret『2121『0『")}});
-    bool popupShown = false;
-    bool connectFocused = false;
-    SetExecModalScript([&](QDialog& dialog) {
-        auto& form = dynamic_cast<TFastConnForm&>(dialog);
-        form.show();
-        QApplication::setActiveWindow(&form);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
-        QWidget* popup = QApplication::activePopupWidget();
-        popupShown = popup != nullptr;
-        if (!popupShown)
-            return -1;
-        QWidget* list = popup->focusWidget() ? popup->focusWidget() : popup;
-        QTest::keyClick(list, Qt::Key_Down);
-        QTest::keyClick(list, Qt::Key_Return);
-        connectFocused = QApplication::focusWidget() == form.ConnectButton;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        return form.result();
-    });
-    const std::optional<TConnectRequest> request = RunQuickConnect(nullptr, fixture.ConfigFile, true);
-    SetExecModalScript({});
-    EXPECT_TRUE(popupShown);
-    EXPECT_TRUE(connectFocused);
-    ASSERT_TRUE(request.has_value());
-    EXPECT_EQ(request->Host, "ftp.example.org");
-    EXPECT_EQ(request->User, "user");
-    EXPECT_EQ(request->Password, "secret");
-    EXPECT_EQ(request->Port, 2121);
+    for (const bool simple : {true, false}) {
+        SCOPED_TRACE(simple ? "simplified" : "traditional");
+        bool popupShown = false;
+        bool connectFocused = false;
+        SetExecModalScript([&](QDialog& dialog) {
+            auto& form = dynamic_cast<TFastConnForm&>(dialog);
+            form.show();
+            QApplication::setActiveWindow(&form);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+            QWidget* popup = QApplication::activePopupWidget();
+            popupShown = popup != nullptr;
+            if (!popupShown)
+                return -1;
+            QWidget* list = popup->focusWidget() ? popup->focusWidget() : popup;
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+            connectFocused = QApplication::focusWidget() == form.ConnectButton;
+            EXPECT_FALSE(test::SaveScreenshot(form, simple ? "quick-connect-picked-simplified" : "quick-connect-picked-traditional").isEmpty());
+            // The offscreen platform leaves the closed list the active
+            // window; a window system gives the activation back.
+            QApplication::setActiveWindow(&form);
+            EXPECT_EQ(QApplication::focusWidget(), form.ConnectButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return form.result();
+        });
+        const std::optional<TConnectRequest> request = RunQuickConnect(nullptr, fixture.ConfigFile, simple);
+        SetExecModalScript({});
+        EXPECT_TRUE(popupShown);
+        EXPECT_TRUE(connectFocused);
+        ASSERT_TRUE(request.has_value());
+        EXPECT_EQ(request->Host, "ftp.example.org");
+        EXPECT_EQ(request->User, "user");
+        EXPECT_EQ(request->Password, "secret");
+        EXPECT_EQ(request->Port, 2121);
+    }
 }
 
 TEST(SiteConnectTest, TheCommandGivesTheRequestOnlyAfterAConnect)
