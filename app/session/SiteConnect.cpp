@@ -157,12 +157,11 @@ void TFastConnForm::CreateControls()
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-// Tab walks the controls in the order they stand: the host's edit (the
-// combo's face takes no focus of its own), the fields row by row with the
-// port before the anonymous box beside it, then the buttons left to right.
+// Tab walks the controls in the order they stand: the host's edit, the
+// fields row by row with the port before the anonymous box beside it, then
+// the buttons left to right.
 void TFastConnForm::SetTabOrder()
 {
-    SiteServer->setFocusPolicy(Qt::NoFocus);
     QWidget* const order[] = {SiteServer->Edit(), SiteUserName, SitePassword, SitePort,
                               SiteAnonymous, DeleteSite, ConnectButton, CloseButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
