@@ -1,6 +1,10 @@
 #include "platform/MessageBox.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace lb {
 
@@ -38,6 +42,21 @@ QMessageBox::Icon IconOf(TMsgType type)
     }
 }
 
+// The window frame's title bar holds an icon and its buttons beside the
+// caption; the box sizes itself to its text and would otherwise leave the
+// caption of a short message too little room ("Lan…bay").
+constexpr int TitleBarFurniture = 160;
+
+void MakeRoomForCaption(QMessageBox& box, const QString& caption)
+{
+    auto* layout = qobject_cast<QGridLayout*>(box.layout());
+    if (layout == nullptr)
+        return;
+    const int width = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption) + TitleBarFurniture;
+    layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), layout->rowCount(), 0, 1,
+                    layout->columnCount());
+}
+
 } // namespace
 
 int MessageBox(QWidget* parent, const QString& text, const QString& caption, TMsgType type, TMsgButtons buttons)
@@ -48,6 +67,7 @@ int MessageBox(QWidget* parent, const QString& text, const QString& caption, TMs
     // The text often carries a remote name or a server's reply: shown as it
     // is, never read as markup.
     box.setTextFormat(Qt::PlainText);
+    MakeRoomForCaption(box, caption);
     // Escape and the close button land on the escape button; make that
     // Cancel where there is one and No otherwise, and read only a real click.
     box.setEscapeButton(buttons == mbYesNo ? QMessageBox::No : (buttons == mbOK ? QMessageBox::Ok : QMessageBox::Cancel));

@@ -170,7 +170,7 @@ void TSkiffListView::SetViewStyle(TViewStyle Value)
     const bool Rebuild = Value == vsReport && FViewStyle != vsReport;
     FViewStyle = Value;
     if (Value == vsReport) {
-        Stack->setCurrentWidget(Report);
+        ShowView(Report);
         if (Rebuild)
             RebuildColumns();
         return;
@@ -186,7 +186,18 @@ void TSkiffListView::SetViewStyle(TViewStyle Value)
     Icons->setMovement(QListView::Static);
     Icons->setResizeMode(QListView::Adjust);
     SetAccept(FAccept); // a static or list mode switches dragging and drops off
-    Stack->setCurrentWidget(Icons);
+    ShowView(Icons);
+}
+
+// Focus given to the list goes to the view that shows the rows: the list
+// itself takes no keys and shows no focus.
+void TSkiffListView::ShowView(QAbstractItemView* View)
+{
+    const bool HadFocus = hasFocus() || Stack->currentWidget()->hasFocus();
+    Stack->setCurrentWidget(View);
+    setFocusProxy(View);
+    if (HadFocus)
+        View->setFocus();
 }
 
 void TSkiffListView::SetWebStyle(bool Value)

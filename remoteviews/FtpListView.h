@@ -157,6 +157,7 @@ private:
     // Gives a freshly loaded list a current row (the first), selecting
     // nothing.
     void KeepCurrentRow();
+    void ShowView(QAbstractItemView* View);
     template <class Base>
     friend class TSkiffItemView;
 

@@ -53,6 +53,8 @@ public:
     void ColumnTableChanged();
     // The type column speaks Value from now on.
     void SetTypeLanguage(const QLocale& Value);
+    // The type name the type column gives a file of that name.
+    QString FileTypeName(const std::string& FileName) const { return Types.TypeName(FileName); }
 
     // The row shown as a drop target (-1: none).
     int DropHighlightRow() const { return FDropHighlightRow; }

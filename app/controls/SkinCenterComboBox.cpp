@@ -24,6 +24,9 @@ TSkinCenterComboBox::TSkinCenterComboBox(QWidget* parent) : QComboBox(parent)
     // the list over the current item would show them all.
     setMaxVisibleItems(8);
     setStyleSheet(QStringLiteral("combobox-popup: 0;"));
+    // The face shows no sign of the focus; Tab stops at the edit, which
+    // shows its caret.
+    setFocusPolicy(Qt::NoFocus);
     FPanel = new QWidget(this);
     FPanel->setObjectName(QStringLiteral("Panel"));
     FPanel->setGeometry(2, 2, 13, 13);

@@ -2,6 +2,7 @@
 
 #include "app/controls/SkinData.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -51,12 +52,29 @@ void TbsSkinQueueListView::setModel(QAbstractItemModel* model)
     ApplyColumnWidths();
 }
 
+int TbsSkinQueueListView::ColumnWidth(int column) const
+{
+    const auto index = static_cast<std::size_t>(column);
+    if (ColumnWidths[index] == 0)
+        return 0;
+    // The texts keep 6 pixels to each side of their column.
+    const int needed = fontMetrics().horizontalAdvance(QString::fromUtf8(UsualTexts[index])) + 2 * 6 + 1;
+    return qMax(ColumnWidths[index], needed);
+}
+
+void TbsSkinQueueListView::changeEvent(QEvent* event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        ApplyColumnWidths();
+}
+
 void TbsSkinQueueListView::ApplyColumnWidths()
 {
     if (!model() || model()->columnCount() < ColumnCount)
         return;
     for (int column = 0; column < ColumnCount; ++column) {
-        const int width = ColumnWidths[static_cast<std::size_t>(column)];
+        const int width = ColumnWidth(column);
         if (width == 0) {
             header()->setSectionResizeMode(column, QHeaderView::Stretch);
         } else {

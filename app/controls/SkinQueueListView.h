@@ -24,6 +24,11 @@ public:
     // Widths of the size, direction and status columns; the local and
     // remote paths share the rest.
     static constexpr std::array<int, ColumnCount> ColumnWidths{0, 68, 45, 0, 68};
+    // The widest usual text of each of those columns: a column is never
+    // narrower than it needs for that text in the list's font.
+    static constexpr std::array<const char*, ColumnCount> UsualTexts{"", "999,999 KB", "==>", "", "正在传送"};
+    // The width a column gets: its own, or more where its usual text needs it.
+    int ColumnWidth(int column) const;
 
     explicit TbsSkinQueueListView(QWidget* parent = nullptr);
 
@@ -44,6 +49,7 @@ public:
     static Qt::Alignment ColumnAlignment(int column);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:

@@ -18,11 +18,13 @@ constexpr TScriptText DownloadMessage{"【 本地文件 %S 已存在,替换已�
 constexpr TScriptText UploadMessage{"【 远程文件 %S 已存在,替换已存的文件吗 】", "【 遠程文件 %S 已存在,替換已存的文件嗎 】"};
 constexpr TScriptText SizeUnit{" 字节", " 字節"};
 
+// Enter presses the button that has the focus; on anything else it takes
+// the dialog's default button.
 QPushButton* MakeButton(QWidget* parent, const char* name)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
+    button->setAutoDefault(true);
     return button;
 }
 

@@ -8,11 +8,14 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 namespace lb {
 
@@ -85,6 +88,8 @@ TFastConnForm::TFastConnForm(const QString& configFileName, QWidget* parent)
     SetLanguage(true);
     UpdateActions();
     resize(kClientWidth, kClientHeight);
+    // A host typed as soon as the window opens lands in the host field.
+    SiteServer->Edit()->setFocus();
 }
 
 TFastConnForm::~TFastConnForm()
@@ -135,6 +140,7 @@ void TFastConnForm::CreateControls()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
+    SetTabOrder();
 
     connect(SiteServer->Edit(), &QLineEdit::textChanged, this, &TFastConnForm::SiteServerChange);
     SiteServer->OnChange = [this](QObject*) { SiteServerPick(); };
@@ -149,6 +155,17 @@ void TFastConnForm::CreateControls()
     connect(ConnectButton, &QPushButton::clicked, this, &TFastConnForm::ConnectedButtonExecute);
     connect(DeleteSite, &QPushButton::clicked, this, &TFastConnForm::ClearCurrentRecordExecute);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// Tab walks the controls in the order they stand: the host's edit, the
+// fields row by row with the port before the anonymous box beside it, then
+// the buttons left to right.
+void TFastConnForm::SetTabOrder()
+{
+    QWidget* const order[] = {SiteServer->Edit(), SiteUserName, SitePassword, SitePort,
+                              SiteAnonymous, DeleteSite, ConnectButton, CloseButton};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TFastConnForm::SetLanguage(bool simpleLanguage)
@@ -246,12 +263,30 @@ void TFastConnForm::SiteServerPick()
 {
     SiteServer->Edit()->setText(SiteServer->Text());
     SiteServerChange();
+    // The list closed before the pick filled the fields: Connect may only
+    // now be enabled.
+    SiteServerCloseUp();
 }
 
+// The focus leaves the combo's face, which shows no focus: to Connect when
+// it can connect, else back to the host field.
 void TFastConnForm::SiteServerCloseUp()
 {
     if (ConnectButton->isEnabled())
         ConnectButton->setFocus();
+    else
+        SiteServer->Edit()->setFocus();
+}
+
+// Enter on a button presses it; in a field it follows the connect rule.
+void TFastConnForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget()); enter && button != nullptr) {
+        button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFastConnForm::SiteAnonymousClick(bool checked)

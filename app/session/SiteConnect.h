@@ -50,8 +50,12 @@ public:
     void ConnectedButtonExecute();
     void ClearCurrentRecordExecute();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void CreateControls();
+    void SetTabOrder();
     void FillServerItems();
     void ShowRecord(const TQuickConnectRecord& record);
     void ClearFields();

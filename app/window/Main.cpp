@@ -258,7 +258,6 @@ void TMainForm::CreateLocalPane()
     layout->addWidget(LocalFileToolPanel);
     layout->addWidget(LocalFileLine);
     layout->addWidget(JamShellList1, 1);
-    connect(LocalFileToolGoUp, &QToolButton::clicked, this, [this] { JamShellList1->GoUp(); });
 }
 
 void TMainForm::CreateRemotePane()

@@ -109,6 +109,8 @@ void TMainForm::SetupClick()
         return;
     if (SetForm != nullptr)
         SetForm->Execute(SimpleLanguage);
+    // The settings window's last hint belongs to it, not to the main window.
+    ApplicationHint(QString());
 }
 
 void TMainForm::CheckUpdateClick()
@@ -147,8 +149,7 @@ void TMainForm::UserHelpClick()
 {
     if (!CanStartCommand())
         return;
-    THelpForm help(SimpleLanguage, this);
-    help.ShowModal();
+    ShowHelpWindow(this, SimpleLanguage);
 }
 
 void TMainForm::AboutClick() { ShowAboutBox(this, SimpleLanguage); }

@@ -29,7 +29,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeDatabase>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -344,9 +343,9 @@ void TMainForm::RemoteFilePropertyClick()
         if (folder) {
             form.PropertyType->setText(typeLabel + Text(QStringLiteral("文件夹"), QStringLiteral("文件夾")));
         } else {
-            // The type by the name alone: the file is not read.
-            const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(name), QMimeDatabase::MatchExtension);
-            form.PropertyType->setText(typeLabel + type.comment());
+            // The type by the name alone, as the list beside it names it in
+            // the interface's language: the file is not read.
+            form.PropertyType->setText(typeLabel + SkiffListView1->Model()->FileTypeName(name));
             form.PropertySize->setText(sizeLabel + QString::fromStdString(entry.Size) +
                                        Text(QStringLiteral(" 字节"), QStringLiteral(" 字節")));
         }

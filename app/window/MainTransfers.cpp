@@ -14,6 +14,7 @@
 #include "app/transfer/TransferContext.h"
 #include "app/transfer/TransferQueue.h"
 #include "app/transfer/TransferStop.h"
+#include "app/window/PaneRules.h"
 #include "engine/Ftp.h"
 #include "engine/FtpNameCodec.h"
 #include "localviews/ShellList.h"
@@ -102,12 +103,30 @@ std::vector<std::string> TMainForm::SelectedLocalPaths() const
     return paths;
 }
 
+// Items the upload leaves out are named, so that nothing is dropped silently.
+void TMainForm::TellNotSent(const std::vector<std::string>& localPaths)
+{
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+    SplitLocalSelection(localPaths, folders, files);
+    std::vector<std::string> left;
+    for (const std::string& path : localPaths)
+        if (std::find(folders.begin(), folders.end(), path) == folders.end() &&
+            std::find(files.begin(), files.end(), path) == files.end())
+            left.push_back(path);
+    if (!left.empty())
+        ShowMessage(NotSentText(left, true), NotSentText(left, false), mtInformation, mbOK);
+}
+
 void TMainForm::LocalFileUpLoadClick()
 {
     if (JamShellList1->Path().isEmpty())
         return;
     TTransferContext context = TransferContext();
-    UploadCommand(context, SelectedLocalPaths(), [this](const std::string& q) { return AskConfirm(q); });
+    const std::vector<std::string> paths = SelectedLocalPaths();
+    if (CanStartTransfer(context))
+        TellNotSent(paths);
+    UploadCommand(context, paths, [this](const std::string& q) { return AskConfirm(q); });
     RunEnded();
 }
 

@@ -126,6 +126,15 @@ QString LocalFolderExistsText(const QString& name, bool simpleLanguage)
            QLatin1Char('\r');
 }
 
+QString NotSentText(const std::vector<std::string>& localPaths, bool simpleLanguage)
+{
+    QStringList names;
+    for (const std::string& path : localPaths)
+        names << LocalPathDisplay(LocalFileName(LocalPathText(path)));
+    return Pick(simpleLanguage, u"   “%1”不是文件或文件夹，不能上传。", u"   “%1”不是文件或文件夾，不能上傳。")
+        .arg(names.join(QStringLiteral("”、“")));
+}
+
 int QueueDropIndex(int /*moving*/, int target) { return target; }
 
 int QueueAutoScrollStep(int y, int height)

@@ -43,6 +43,11 @@ QString LocalDeleteQuestion(const QStringList& paths, bool toTrash, bool simpleL
 QString RemoteFolderExistsText(const QString& name, bool simpleLanguage);
 QString LocalFolderExistsText(const QString& name, bool simpleLanguage);
 
+// Why an upload leaves out the selected local items that are neither a
+// folder nor a regular file (a named pipe, a device, a dangling link): each
+// named by its last component.
+QString NotSentText(const std::vector<std::string>& localPaths, bool simpleLanguage);
+
 // Reordering the queue by dragging: the row at `moving` dropped on the row
 // at `target` ends up at `target` (before it when dragged upwards, after it
 // when dragged downwards).

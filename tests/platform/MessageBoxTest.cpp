@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,6 +32,24 @@ TEST(MessageBox, OutsideTextIsShownAsPlainText)
     EXPECT_EQ(MessageBox(nullptr, name, QStringLiteral("t"), mtConfirmation, mbYesNo), IDNO);
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shown, name);
+}
+
+// A short message still leaves its caption room beside a title bar's icon
+// and buttons.
+TEST(MessageBox, AShortMessageIsWideEnoughForItsCaption)
+{
+    SetMessageBoxScript(nullptr);
+    const QString caption = QStringLiteral("Lanternbay");
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(MessageBox(nullptr, QStringLiteral("  URL地址错误 "), caption, mtError, mbOK), IDOK);
+    const int captionWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption);
+    EXPECT_GE(width, captionWidth + 150);
 }
 
 } // namespace

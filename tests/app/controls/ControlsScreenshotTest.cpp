@@ -51,6 +51,7 @@ TEST(ControlsScreenshotTest, QueueListAndComboInBothSkins)
         AddRow(model, {"/home/用户/选中的文件.txt", "1.2 KB", "==>", "/pub", "正在传送"});
         AddRow(model, {"/home/用户/焦点行.zip", "文件夹", "<==", "/pub/焦点行.zip", ""});
         AddRow(model, {"/home/用户/普通行.iso", "650 MB", "<==", "/pub/普通行.iso", "错误"});
+        AddRow(model, {"/home/用户/备份.tar", "204,800 KB", "==>", "/pub", "正在傳送"});
         AddRow(model, {"/home/用户/一个名字很长很长很长很长很长很长很长很长的文件夹/文件.txt", "12345678 KB", "==>",
                        "/pub/一个名字很长很长很长很长很长很长很长很长的文件夹", "已取消"});
         auto* queue = new TbsSkinQueueListView(&window);
@@ -59,7 +60,7 @@ TEST(ControlsScreenshotTest, QueueListAndComboInBothSkins)
         queue->selectionModel()->select(model.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         queue->selectionModel()->setCurrentIndex(model.index(1, 0), QItemSelectionModel::NoUpdate);
         layout->addWidget(queue);
-        window.resize(wide ? 760 : 560, 190);
+        window.resize(wide ? 760 : 560, 210);
         window.show();
 
         const QString name = QStringLiteral("controls-face%1-%2").arg(face).arg(wide ? "wide" : "narrow");

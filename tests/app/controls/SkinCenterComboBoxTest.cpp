@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace lb {
@@ -137,6 +139,28 @@ TEST_F(ComboFixture, WithoutASkinTheEditFillsTheStylesTextField)
     const QRect edit = Combo.Edit()->geometry();
     EXPECT_GT(edit.width(), 200);
     EXPECT_TRUE(Combo.rect().contains(edit));
+}
+
+// Tab stops at the edit, which shows the caret, never at the face, which
+// would show no sign of the focus.
+TEST(SkinCenterComboBoxTest, TabReachesTheEditAndNotTheFace)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* combo = new TSkinCenterComboBox(&window);
+    auto* after = new QLineEdit(&window);
+    for (QWidget* widget : {static_cast<QWidget*>(before), static_cast<QWidget*>(combo), static_cast<QWidget*>(after)})
+        layout->addWidget(widget);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    before->setFocus();
+    std::vector<QWidget*> stops;
+    for (int step = 0; step < 3; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(stops, (std::vector<QWidget*>{combo->Edit(), after, before}));
 }
 
 } // namespace

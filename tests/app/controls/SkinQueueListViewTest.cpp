@@ -1,9 +1,12 @@
 #include "app/controls/SkinData.h"
 #include "app/controls/SkinQueueListView.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace lb {
 namespace {
@@ -144,9 +147,27 @@ TEST_F(QueueViewFixture, TheViewIsAReadOnlyReportWithTheQueueColumnsWidths)
     EXPECT_EQ(View.editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(View.selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_FALSE(View.header()->sectionsClickable());
-    EXPECT_EQ(View.header()->sectionSize(1), 68);
-    EXPECT_EQ(View.header()->sectionSize(2), 45);
-    EXPECT_EQ(View.header()->sectionSize(4), 68);
+    // The given widths, or more where the list's font needs more for the
+    // column's usual text between its 6-pixel margins; a larger font (a
+    // skin's) widens them again.
+    const struct {
+        int Column;
+        int Width;
+        const char* Usual;
+    } columns[] = {{1, 68, "204,800 KB"}, {2, 45, "==>"}, {4, 68, "正在传送"}, {4, 68, "正在傳送"}};
+    for (const int pixels : {0, 22}) {
+        if (pixels > 0) {
+            QFont font = View.font();
+            font.setPixelSize(pixels);
+            View.setFont(font);
+        }
+        const QFontMetrics metrics(View.font());
+        for (const auto& c : columns) {
+            SCOPED_TRACE(testing::Message() << c.Usual << " font " << pixels);
+            const int needed = metrics.horizontalAdvance(QString::fromUtf8(c.Usual)) + 12;
+            EXPECT_GE(View.header()->sectionSize(c.Column), std::max(c.Width, needed));
+        }
+    }
     EXPECT_EQ(View.header()->sectionResizeMode(0), QHeaderView::Stretch);
     EXPECT_EQ(View.header()->sectionResizeMode(3), QHeaderView::Stretch);
 }

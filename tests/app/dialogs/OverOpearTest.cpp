@@ -10,7 +10,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace lb {
 namespace {
@@ -56,6 +60,42 @@ TEST(OverOpearTest, EachWayOfClosingGivesItsAnswerAndClosingWithoutAChoiceSkips)
         const TOverChoice choice = dialog.Ask(Download(), true);
         EXPECT_EQ(choice, row.Choice);
         EXPECT_EQ(OverwriteAnswer(choice), row.Answer);
+    }
+}
+
+// Enter presses the button that shows the focus frame; with the focus on no
+// button (also after it left one), Enter takes the default button: skip.
+TEST(OverOpearTest, EnterPressesTheFocusedButtonElseSkips)
+{
+    const struct {
+        const char* Name;
+        std::function<std::vector<QWidget*>(TOverDialog&)> FocusPath; // the last one keeps the focus
+        TOverChoice Choice;
+    } table[] = {
+        {"overwrite", [](TOverDialog& d) { return std::vector<QWidget*>{d.OverButton}; }, ocOverwrite},
+        {"resume", [](TOverDialog& d) { return std::vector<QWidget*>{d.ResumeButton}; }, ocResume},
+        {"skip", [](TOverDialog& d) { return std::vector<QWidget*>{d.CancelButton}; }, ocCancel},
+        {"the check box", [](TOverDialog& d) { return std::vector<QWidget*>{d.AllOverOperation}; }, ocCancel},
+        {"overwrite, then the check box",
+         [](TOverDialog& d) { return std::vector<QWidget*>{d.OverButton, d.AllOverOperation}; }, ocCancel},
+    };
+    TOverDialog dialog;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.Name);
+        bool focused = true;
+        test::ScriptGuard script([&](QDialog& d) {
+            auto& over = static_cast<TOverDialog&>(d);
+            over.show();
+            QApplication::setActiveWindow(&over);
+            const std::vector<QWidget*> path = row.FocusPath(over);
+            for (QWidget* widget : path)
+                widget->setFocus(Qt::TabFocusReason);
+            focused = QApplication::focusWidget() == path.back();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return over.isVisible() ? test::EscapeKey : over.result();
+        });
+        EXPECT_EQ(dialog.Ask(Download(), true), row.Choice);
+        EXPECT_TRUE(focused);
     }
 }
 

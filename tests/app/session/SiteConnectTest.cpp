@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace lb {
 namespace {
@@ -308,6 +309,87 @@ TEST(SiteConnectTest, EnterConnectsOnlyWhenConnectIsEnabledAndEscapeStores)
     EXPECT_FALSE(closed.ConnectRequested);
     EXPECT_EQ(closed.result(), QDialog::Rejected);
     EXPECT_EQ(fixture.Section().size(), 1u);
+}
+
+// The window as the keyboard meets it: the focus starts in the host field,
+// so a host typed at once lands there, and Tab walks the fields and buttons
+// in the order they stand.
+TEST(SiteConnectTest, TheFocusStartsInTheHostFieldAndTabFollowsTheLayout)
+{
+    QuickConnectFixture fixture;
+    QStringList order;
+    QString host;
+    SetExecModalScript([&](QDialog& dialog) {
+        auto& form = dynamic_cast<TFastConnForm&>(dialog);
+        const std::vector<std::pair<QWidget*, QString>> names = {
+            {form.SiteServer->Edit(), "host"}, {form.SiteUserName, "user"}, {form.SitePassword, "password"},
+            {form.SitePort, "port"}, {form.SiteAnonymous, "anonymous"}, {form.DeleteSite, "delete"},
+            {form.ConnectButton, "connect"}, {form.CloseButton, "close"}};
+        const auto name = [&](QWidget* widget) {
+            for (const auto& [known, text] : names)
+                if (known == widget)
+                    return text;
+            return widget ? QString::fromLatin1(widget->metaObject()->className()) : QStringLiteral("none");
+        };
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ftp.b.org"));
+        host = form.SiteServer->Edit()->text();
+        form.SiteAnonymous->setChecked(true);
+        for (std::size_t step = 0; step <= names.size(); ++step) {
+            order << name(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return -1;
+    });
+    RunQuickConnect(nullptr, fixture.ConfigFile, true);
+    SetExecModalScript({});
+    EXPECT_EQ(host, "ftp.b.org");
+    EXPECT_EQ(order, QStringList({"host", "user", "password", "port", "anonymous", "delete", "connect", "close", "host"}));
+}
+
+// A history entry chosen from the host list with Alt+Down and Enter fills
+// the fields and gives Connect the focus; the next Enter connects.
+TEST(SiteConnectTest, AHistoryEntryChosenByKeyboardConnectsOnTheNextEnter)
+{
+    test::TSkinScope skin;
+    QuickConnectFixture fixture;
+    fixture.Write({{"ID1", Rec("ftp.example.org『user『secret『2121『0『")}});
+    for (const bool simple : {true, false}) {
+        SCOPED_TRACE(simple ? "simplified" : "traditional");
+        bool popupShown = false;
+        bool connectFocused = false;
+        SetExecModalScript([&](QDialog& dialog) {
+            auto& form = dynamic_cast<TFastConnForm&>(dialog);
+            form.show();
+            QApplication::setActiveWindow(&form);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+            QWidget* popup = QApplication::activePopupWidget();
+            popupShown = popup != nullptr;
+            if (!popupShown)
+                return -1;
+            QWidget* list = popup->focusWidget() ? popup->focusWidget() : popup;
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+            connectFocused = QApplication::focusWidget() == form.ConnectButton;
+            EXPECT_FALSE(test::SaveScreenshot(form, simple ? "quick-connect-picked-simplified" : "quick-connect-picked-traditional").isEmpty());
+            // The offscreen platform leaves the closed list the active
+            // window; a window system gives the activation back.
+            QApplication::setActiveWindow(&form);
+            EXPECT_EQ(QApplication::focusWidget(), form.ConnectButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return form.result();
+        });
+        const std::optional<TConnectRequest> request = RunQuickConnect(nullptr, fixture.ConfigFile, simple);
+        SetExecModalScript({});
+        EXPECT_TRUE(popupShown);
+        EXPECT_TRUE(connectFocused);
+        ASSERT_TRUE(request.has_value());
+        EXPECT_EQ(request->Host, "ftp.example.org");
+        EXPECT_EQ(request->User, "user");
+        EXPECT_EQ(request->Password, "secret");
+        EXPECT_EQ(request->Port, 2121);
+    }
 }
 
 TEST(SiteConnectTest, TheCommandGivesTheRequestOnlyAfterAConnect)

@@ -40,6 +40,19 @@ protected:
             TShellTestEnv::MakeFile(Env.Work() + QString::fromLatin1(name));
     }
 
+    // The window in skin `face`, connected and listing the server's files;
+    // no window when that failed.
+    TStartupWindows ConnectedWindow(int face)
+    {
+        TStartupWindows w = StartWindow();
+        w.MainForm->SetFace(face);
+        const bool listed = ConnectTo(*w.MainForm, Server->Port(), "tester", "s3cret") && WaitForRemote(*w.MainForm, "c.txt");
+        EXPECT_TRUE(listed);
+        if (!listed)
+            w = TStartupWindows();
+        return w;
+    }
+
     TShellTestEnv Env;
     std::unique_ptr<PyFtpdServer> Server;
 };
@@ -47,11 +60,9 @@ protected:
 TEST_F(FocusMarkTest, TheCurrentRowOfTheFocusedListIsMarkedInBothSkins)
 {
     for (const int face : {1, 2}) {
-        TStartupWindows w = StartWindow();
+        TStartupWindows w = ConnectedWindow(face);
+        ASSERT_TRUE(w.MainForm);
         TMainForm& f = *w.MainForm;
-        f.SetFace(face);
-        ASSERT_TRUE(ConnectTo(f, Server->Port(), "tester", "s3cret"));
-        ASSERT_TRUE(WaitForRemote(f, "c.txt"));
         f.JamShellList1->SetPath(Env.Work());
         f.JamShellList1->SetViewStyle(vsReport);
         QWidget* elsewhere = f.RemoteFileDirectory->Edit();
@@ -95,6 +106,35 @@ TEST_F(FocusMarkTest, TheCurrentRowOfTheFocusedListIsMarkedInBothSkins)
             }
             elsewhere->setFocus(Qt::TabFocusReason);
             EXPECT_NE(focused, Look(*button, button->rect()));
+        }
+        f.close();
+    }
+}
+
+// A list with no rows, or none current, still shows that it has the focus:
+// the empty queue, the log before a line is chosen, and the remote list as
+// the connect leaves it.
+TEST_F(FocusMarkTest, AListWithoutACurrentRowShowsTheFocusInBothSkins)
+{
+    for (const int face : {1, 2}) {
+        TStartupWindows w = ConnectedWindow(face);
+        ASSERT_TRUE(w.MainForm);
+        TMainForm& f = *w.MainForm;
+        QWidget* elsewhere = f.RemoteFileDirectory->Edit();
+        ASSERT_EQ(f.QueueModel->rowCount(), 0);
+        f.SkiffMessenger1->setCurrentIndex(QModelIndex());
+        const struct {
+            const char* Name;
+            QAbstractItemView* List;
+        } lists[] = {{"queue", f.ListViewSend}, {"log", f.SkiffMessenger1}, {"remote list", f.SkiffListView1->ActiveView()}};
+        for (const auto& list : lists) {
+            SCOPED_TRACE(testing::Message() << list.Name << " in skin " << face);
+            list.List->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(list.List->hasFocus());
+            const QImage focused = Look(*list.List, list.List->rect());
+            EXPECT_FALSE(SaveScreenshot(f, QStringLiteral("main-focus-frame-%1-face%2").arg(QString::fromLatin1(list.Name).replace(' ', '-')).arg(face)).isEmpty());
+            elsewhere->setFocus(Qt::TabFocusReason);
+            EXPECT_NE(focused, Look(*list.List, list.List->rect()));
         }
         f.close();
     }

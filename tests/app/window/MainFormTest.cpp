@@ -3,6 +3,9 @@
 #include "app/window/Main.h"
 #include "app/window/Startup.h"
 
+#include "app/dialogs/Help.h"
+#include "app/settings/SetWindow.h"
+
 #include "app/controls/SkinCenterComboBox.h"
 #include "app/controls/SkinData.h"
 #include "app/controls/SkinQueueListView.h"
@@ -11,6 +14,7 @@
 #include "engine/Ftp.h"
 #include "localviews/ShellList.h"
 #include "platform/IniFile.h"
+#include "platform/ExecModal.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolders.h"
 #include "remoteviews/FtpListView.h"
@@ -22,13 +26,19 @@
 #include "support/TestUtil.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +198,30 @@ TEST_F(MainFormTest, AStoredLocalFolderThatCannotBeReadStartsAtTheRoot)
 
 // A stored local path the list cannot open as a folder (not absolute, a
 // file, gone): the program starts in the root folder rather than failing.
+// On screens with room to spare the local list's columns show whole in the
+// pane as it starts: the date is not cut at the pane's edge.
+TEST_F(MainFormTest, TheLocalColumnsFitThePaneOnARoomyScreen)
+{
+    QTemporaryDir local;
+    for (int i = 0; i < 60; ++i) { // enough rows for a vertical scroll bar
+        QFile file(local.filePath(QStringLiteral("file%1.txt").arg(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (const QSize screen : {QSize(1280, 800), QSize(1600, 900)}) {
+        SCOPED_TRACE(screen.width());
+        QFile::remove(ConfigPath());
+        TStartupWindows w = Start(screen);
+        TMainForm& f = *w.MainForm;
+        f.JamShellList1->SetPath(local.path());
+        ASSERT_TRUE(test::WaitFor([&] { return f.JamShellList1->ItemCount() == 60; }));
+        test::Pump(20);
+        QHeaderView* header = f.JamShellList1->header();
+        const int last = header->logicalIndex(header->count() - 1);
+        EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), f.JamShellList1->viewport()->width());
+        w.MainForm->close();
+    }
+}
+
 TEST_F(MainFormTest, AStoredLocalPathThatIsNoFolderStartsAtTheRoot)
 {
     QTemporaryDir local;
@@ -231,6 +265,83 @@ TEST_F(MainFormTest, MenuItemsAndToolButtonsRunTheirCommandWithTheirTag)
         ASSERT_NE(action, nullptr) << c.Name;
         action->trigger();
         EXPECT_TRUE(c.Done()) << c.Name;
+    }
+}
+
+// A click on the go-up button beside the local path climbs exactly one
+// folder, like Backspace does.
+TEST_F(MainFormTest, AClickOnTheLocalGoUpButtonClimbsOneFolder)
+{
+    QTemporaryDir local;
+    ASSERT_TRUE(QDir(local.path()).mkpath(QStringLiteral("a/b/c")));
+    TStartupWindows w = Start(QSize(1024, 768));
+    TMainForm& f = *w.MainForm;
+    f.JamShellList1->SetPath(local.path() + QStringLiteral("/a/b/c"));
+    for (const char* expected : {"/a/b", "/a", ""}) {
+        QTest::mouseClick(f.LocalFileToolGoUp, Qt::LeftButton);
+        test::Pump(10);
+        EXPECT_EQ(QDir::cleanPath(f.JamShellList1->Path()), local.path() + QString::fromLatin1(expected));
+    }
+}
+
+// F1 and the Help menu open the help window with its caption in the
+// interface's script and its size, not a bare window named after the program.
+TEST_F(MainFormTest, F1AndTheHelpMenuShowTheHelpWindowWithItsCaptionAndSize)
+{
+    TStartupWindows w = Start(QSize(1024, 768));
+    TMainForm& f = *w.MainForm;
+    QStringList titles;
+    QList<QSize> sizes;
+    SetExecModalScript([&](QDialog& dialog) {
+        if (qobject_cast<THelpForm*>(&dialog) != nullptr) {
+            titles << dialog.windowTitle();
+            sizes << dialog.size();
+        }
+        return int(QDialog::Rejected);
+    });
+    const struct {
+        bool Simple;
+        const char* Caption;
+    } scripts[] = {{true, "使用帮助"}, {false, "使用幫助"}};
+    for (const auto& script : scripts) {
+        SCOPED_TRACE(script.Caption);
+        f.SetInterfaceLanguage(script.Simple);
+        titles.clear();
+        sizes.clear();
+        f.activateWindow();
+        f.SkiffMessenger1->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        f.Action(QStringLiteral("mmiUserHelp"))->trigger();
+        EXPECT_EQ(titles, QStringList({script.Caption, script.Caption}));
+        EXPECT_EQ(sizes, QList<QSize>({QSize(606, 384), QSize(606, 384)}));
+    }
+    SetExecModalScript({});
+}
+
+// A hint of the settings window leaves the status bar when it closes.
+TEST_F(MainFormTest, TheStatusBarReturnsToItsOwnTextWhenTheSettingsWindowCloses)
+{
+    TStartupWindows w = Start(QSize(1024, 768));
+    TMainForm& f = *w.MainForm;
+    for (const bool simple : {true, false}) {
+        f.SetInterfaceLanguage(simple);
+        QString shownWhileOpen;
+        SetExecModalScript([&](QDialog& dialog) {
+            auto* settings = qobject_cast<TSetForm*>(&dialog);
+            if (settings != nullptr) {
+                QStatusTipEvent tip(settings->Label2->statusTip());
+                QApplication::sendEvent(settings, &tip);
+                shownWhileOpen = f.StatusPanel->text();
+            }
+            return int(QDialog::Rejected);
+        });
+        f.activateWindow();
+        f.JamShellList1->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        SetExecModalScript({});
+        EXPECT_FALSE(shownWhileOpen.isEmpty());
+        EXPECT_NE(shownWhileOpen, f.StatusPanel->text());
+        EXPECT_EQ(f.StatusPanel->text(), simple ? "欢迎您使用Lanternbay" : "歡迎您使用Lanternbay");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "support/ShellTestEnv.h"
 
 #include <QMenu>
+#include <QTest>
 
 namespace lb {
 namespace {
@@ -66,6 +67,36 @@ TEST_F(PaneKeyboardTest, HomeAndEndMoveAtOnceAfterAFolderChange)
     ASSERT_EQ(f.JamShellList1->ItemCount(), 4);
     EXPECT_EQ(pressIn(list, Qt::Key_End), std::make_pair(3, 3));
     EXPECT_EQ(pressIn(list, Qt::Key_Home), std::make_pair(0, 0));
+}
+
+// The keys as they arrive after connecting, wherever the window put the
+// focus: the remote list has it, and its keys move at the first press, after
+// Ctrl+A and in a folder entered with Enter.
+TEST_F(PaneKeyboardTest, TheRemoteListTakesItsKeysAtOnceAfterConnecting)
+{
+    TMainForm& f = *Windows.MainForm;
+    QAbstractItemView* remote = f.SkiffListView1->ActiveView();
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        Pump(10);
+        return remote->currentIndex().row();
+    };
+    const auto last = [&] { return remote->model()->rowCount() - 1; };
+    ASSERT_EQ(QApplication::focusWidget(), remote);
+    EXPECT_EQ(press(Qt::Key_A, Qt::ControlModifier), 0);
+    EXPECT_EQ(remote->selectionModel()->selectedRows().size(), last() + 1);
+    EXPECT_EQ(press(Qt::Key_End), last());
+    EXPECT_EQ(press(Qt::Key_Home), 0);
+    EXPECT_EQ(press(Qt::Key_Down), 1);
+    EXPECT_EQ(press(Qt::Key_Up), 0);
+
+    // Row 0 is the folder d1: Enter goes in.
+    ASSERT_EQ(f.SkiffListView1->Model()->Name(0), "d1");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(WaitForRemote(f, "c.txt"));
+    ASSERT_EQ(QApplication::focusWidget(), remote);
+    EXPECT_EQ(press(Qt::Key_End), last());
+    EXPECT_EQ(press(Qt::Key_Home), 0);
 }
 
 TEST_F(PaneKeyboardTest, ShiftF10OpensTheFocusedListsPopupMenu)

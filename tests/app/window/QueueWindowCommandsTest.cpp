@@ -10,14 +10,22 @@
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/LocalPath.h"
+#include "platform/MimeComment.h"
 #include "platform/ProgramFolders.h"
 #include "support/LocalByteNames.h"
+#include "support/Screenshots.h"
 
 #include <QDir>
 #include <QFile>
+#include <QAbstractProxyModel>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 namespace lb {
 namespace {
@@ -391,6 +399,76 @@ TEST_F(QueueWindowCommandsTest, SaveAndLoadKeepTheirFolderAcrossARestartAndRepor
     EXPECT_TRUE(QFile::exists(answer));
     EXPECT_EQ(boxes.Texts.size(), 2u);
     EXPECT_EQ(TIniFile(ProgramFolder() + "/Config.ini").ReadString("Load", "OpenQueuePath", QString()), folder.path() + "/");
+}
+
+// The queue file's open and save dialogs speak the interface's script in
+// their list too, under an English locale: types in Chinese, and dates as
+// the panes write them, shown whole.
+TEST_F(QueueWindowCommandsTest, TheQueueFileDialogsNameTypesInTheScriptAndShowDatesWhole)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("子文件夹")));
+    {
+        QFile notes(folder.filePath(QStringLiteral("notes.txt")));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    }
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TMainForm& f = Form();
+    Fill({"/a", "/b"});
+    TDialogs dialogs;
+    dialogs.Other = [&](QDialog& dialog) { return AnswerFileDialog(dialog, folder.filePath("queue.TQU")); };
+    f.RunCommand(TCommand::SaveQueue); // the dialogs open in this folder from now on
+    ASSERT_TRUE(QFile::exists(folder.filePath("queue.TQU")));
+
+    const struct {
+        bool Simple;
+        const char* Folder;
+        QLocale Language;
+    } scripts[] = {{true, "文件夹", QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China)},
+                   {false, "文件夾", QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan)}};
+    const QMimeType text = QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain"));
+    for (const auto& script : scripts) {
+        f.SetInterfaceLanguage(script.Simple);
+        for (const TCommand command : {TCommand::LoadQueue, TCommand::SaveQueue}) {
+            const QString name = QStringLiteral("queue-%1-dialog-%2")
+                                     .arg(command == TCommand::LoadQueue ? "open" : "save")
+                                     .arg(script.Simple ? "simplified" : "traditional");
+            SCOPED_TRACE(name.toStdString());
+            bool looked = false;
+            dialogs.Other = [&](QDialog& dialog) {
+                auto* fileDialog = qobject_cast<QFileDialog*>(&dialog);
+                auto* model = dialog.findChild<QFileSystemModel*>();
+                auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+                if (fileDialog == nullptr || model == nullptr || details == nullptr)
+                    return int(QDialog::Rejected);
+                fileDialog->setViewMode(QFileDialog::Detail);
+                dialog.show();
+                // What the list shows: the model behind the dialog's view.
+                const QAbstractItemModel* shown = details->model();
+                const auto cell = [&](const char* name, int column) {
+                    const QModelIndex row = fileDialog->proxyModel() ? fileDialog->proxyModel()->mapFromSource(model->index(folder.filePath(QString::fromUtf8(name))))
+                                                                      : model->index(folder.filePath(QString::fromUtf8(name)));
+                    return shown->index(row.row(), column, row.parent()).data().toString();
+                };
+                EXPECT_TRUE(WaitFor([&] { return !cell("notes.txt", 3).isEmpty() && !cell("子文件夹", 3).isEmpty(); }));
+                EXPECT_EQ(cell("子文件夹", 2), QString::fromUtf8(script.Folder));
+                EXPECT_EQ(cell("notes.txt", 2), MimeComment(text, script.Language));
+                EXPECT_NE(cell("notes.txt", 2), text.comment());
+                const QString date = cell("notes.txt", 3);
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$")).match(date).hasMatch()) << date.toStdString();
+                EXPECT_GE(details->header()->sectionSize(3), details->fontMetrics().horizontalAdvance(date) + 12) << date.toStdString();
+                EXPECT_FALSE(SaveScreenshot(dialog, name).isEmpty());
+                // Nothing of the date is cut at the list's edge.
+                EXPECT_LE(details->header()->sectionViewportPosition(3) + details->header()->sectionSize(3), details->viewport()->width());
+                looked = true;
+                return int(QDialog::Rejected);
+            };
+            f.RunCommand(command);
+            EXPECT_TRUE(looked);
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 } // namespace

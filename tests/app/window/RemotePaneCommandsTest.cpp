@@ -11,9 +11,12 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <iterator>
 #include <sys/stat.h>
@@ -325,6 +328,49 @@ TEST_F(RemotePaneCommandsTest, PropertiesShowTheChosenRowBesideANameInAnotherCas
         EXPECT_EQ(size, QString::fromUtf8(c.Size)) << c.Row;
         EXPECT_EQ(permissions, QLatin1String(c.Permissions)) << c.Row;
     }
+}
+
+// The type in the Properties window is the one the list shows beside it, in
+// the interface's script, whatever the process's locale says.
+TEST_F(RemotePaneCommandsTest, PropertiesNameTheTypeInTheInterfacesScriptUnderAnEnglishLocale)
+{
+    ASSERT_TRUE(Server->AddFile("notes.txt", "n"));
+    ASSERT_TRUE(Server->AddFile("page.html", "p"));
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TMainForm& f = Connect();
+    ASSERT_TRUE(WaitForRemote(f, "notes.txt"));
+    TDialogs dialogs;
+    QString type;
+    dialogs.Other = [&](QDialog& dialog) {
+        if (auto* form = qobject_cast<TPropertyForm*>(&dialog))
+            type = form->PropertyType->text();
+        return int(QDialog::Rejected);
+    };
+    const TSkiffListModel* model = f.SkiffListView1->Model();
+    const auto shownType = [&](const std::string& name) {
+        const auto& kinds = model->ColumnKinds();
+        const int column = static_cast<int>(std::find(kinds.begin(), kinds.end(), ffType) - kinds.begin());
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->Name(row) == name)
+                return model->data(model->index(row, column), Qt::DisplayRole).toString();
+        return QString();
+    };
+    const QString english = QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment();
+    for (const bool simple : {true, false}) {
+        f.SetInterfaceLanguage(simple);
+        const QString label = simple ? QStringLiteral("类型：") : QStringLiteral("類型：");
+        for (const std::string name : {"notes.txt", "page.html"}) {
+            SCOPED_TRACE(name + (simple ? " simplified" : " traditional"));
+            type.clear();
+            SelectRemote(f, {name});
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+            ASSERT_FALSE(shownType(name).isEmpty());
+            EXPECT_EQ(type, label + shownType(name));
+            EXPECT_FALSE(type.contains(english));
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 // Opening a file that is already in the local folder asks first: a file

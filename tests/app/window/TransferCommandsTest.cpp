@@ -22,14 +22,17 @@
 #include "support/Screenshots.h"
 #include "support/TestUtil.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -219,6 +222,53 @@ TEST_F(TransferCommandsTest, ALocalFolderOfNamesThatAreNotUtf8GoesUpByteForByte)
     for (const test::TByteName* file : {&test::GbkInner, &test::PlainInner})
         EXPECT_EQ(test::ReadBytesFile(up + '/' + test::GbkFolder + '/' + file->Name), file->Content) << file->What;
     EXPECT_EQ(F->QueueModel->Count(), 0);
+}
+
+// Ctrl+T on a named pipe sends nothing and says why, naming it; beside a
+// file, the file still goes and only the pipe is named.
+TEST_F(TransferCommandsTest, AnUploadOfANamedPipeSaysWhyItIsNotSent)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    ASSERT_EQ(mkfifo(QFile::encodeName(Local.filePath("pipe")).constData(), 0644), 0);
+    {
+        QFile file(Local.filePath("plain.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("p");
+    }
+    EnterRemote("/upload");
+    QStringList told;
+    SetMessageBoxScript([&](const QString& text, const QString&, TMsgType type, TMsgButtons) {
+        if (type == mtInformation)
+            told << text;
+        return IDOK;
+    });
+    const struct {
+        bool Simple;
+        QStringList Names;
+        const char* Told;
+        bool PlainSent;
+    } cases[] = {
+        {true, {"pipe"}, "   “pipe”不是文件或文件夹，不能上传。", false},
+        {false, {"pipe"}, "   “pipe”不是文件或文件夾，不能上傳。", false},
+        {true, {"pipe", "plain.txt"}, "   “pipe”不是文件或文件夹，不能上传。", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Names.join(',').toStdString() + (c.Simple ? " simplified" : " traditional"));
+        F->SetInterfaceLanguage(c.Simple);
+        told.clear();
+        F->JamShellList1->RefreshItems();
+        ASSERT_TRUE(WaitFor([&] { return F->JamShellList1->FindItem("plain.txt") >= 0 && F->JamShellList1->FindItem("pipe") >= 0; }, kWaitMs));
+        F->JamShellList1->clearSelection();
+        for (const QString& name : c.Names)
+            F->JamShellList1->SelectItem(F->JamShellList1->FindItem(name));
+        F->activateWindow();
+        F->JamShellList1->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(told, QStringList{QString::fromUtf8(c.Told)});
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Server->UploadDir()) + "/pipe"));
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(Server->UploadDir()) + "/plain.txt"), c.PlainSent);
+    }
 }
 
 // Once the connection knows its server spells names in GB18030, an upload
