@@ -16,7 +16,7 @@ bool AnyByteFrom(QByteArrayView text, unsigned char lowest)
     return std::any_of(text.begin(), text.end(), [lowest](char c) { return static_cast<unsigned char>(c) >= lowest; });
 }
 
-bool HoldsWideUtf8(QByteArrayView text) { return AnyByteFrom(text, 0xE0) && IsUtf8(View(text)); }
+bool HoldsWideUtf8(QByteArrayView text) { return IsUtf8WithLongSequence(View(text)); }
 
 bool NotUtf8(QByteArrayView text) { return !IsUtf8(View(text)); }
 
