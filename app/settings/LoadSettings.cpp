@@ -34,20 +34,6 @@ int ReadInRange(const TIniFile& ini, const QString& key, int low, int high, int 
     return value >= low && value <= high ? value : def;
 }
 
-// On a screen with room to spare the local pane starts wide enough to show
-// its list's first columns whole (150 + 80 + 145 + 125 pixels, with the
-// list's frame and a vertical scroll bar), so the date is not cut at the
-// pane's edge; smaller screens keep the narrower panes.
-constexpr int RoomyScreenMinWidth = 1280;
-constexpr int RoomyLocalPanelWidth = 520;
-
-int DefaultLocalPanelWidth(int screenWidth)
-{
-    if (screenWidth >= RoomyScreenMinWidth)
-        return RoomyLocalPanelWidth;
-    return IsWideScreen(screenWidth) ? 448 : 344;
-}
-
 } // namespace
 
 bool IsWideScreen(int screenWidth) { return screenWidth > NarrowScreenMaxWidth; }
@@ -81,7 +67,7 @@ TPanelSizes ShowPanelSizes(TIniFile& ini, int screenWidth, int screenHeight)
     TPanelSizes sizes;
     sizes.MessagePanelHeight = ReadInRange(ini, QStringLiteral("MessagePanelHeight"), 0, MaxPanelSize, wide ? 118 : 84);
     sizes.QueuePanelHeight = ReadInRange(ini, QStringLiteral("QueuePanelHeight"), 0, MaxPanelSize, wide ? 99 : 75);
-    sizes.LocalPanelWidth = ReadInRange(ini, QStringLiteral("LocalPanelWidth"), 0, MaxPanelSize, DefaultLocalPanelWidth(screenWidth));
+    sizes.LocalPanelWidth = ReadInRange(ini, QStringLiteral("LocalPanelWidth"), 0, MaxPanelSize, wide ? 448 : 344);
     return sizes;
 }
 

@@ -32,7 +32,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -198,30 +197,6 @@ TEST_F(MainFormTest, AStoredLocalFolderThatCannotBeReadStartsAtTheRoot)
 
 // A stored local path the list cannot open as a folder (not absolute, a
 // file, gone): the program starts in the root folder rather than failing.
-// On screens with room to spare the local list's columns show whole in the
-// pane as it starts: the date is not cut at the pane's edge.
-TEST_F(MainFormTest, TheLocalColumnsFitThePaneOnARoomyScreen)
-{
-    QTemporaryDir local;
-    for (int i = 0; i < 60; ++i) { // enough rows for a vertical scroll bar
-        QFile file(local.filePath(QStringLiteral("file%1.txt").arg(i)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    for (const QSize screen : {QSize(1280, 800), QSize(1600, 900)}) {
-        SCOPED_TRACE(screen.width());
-        QFile::remove(ConfigPath());
-        TStartupWindows w = Start(screen);
-        TMainForm& f = *w.MainForm;
-        f.JamShellList1->SetPath(local.path());
-        ASSERT_TRUE(test::WaitFor([&] { return f.JamShellList1->ItemCount() == 60; }));
-        test::Pump(20);
-        QHeaderView* header = f.JamShellList1->header();
-        const int last = header->logicalIndex(header->count() - 1);
-        EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), f.JamShellList1->viewport()->width());
-        w.MainForm->close();
-    }
-}
-
 TEST_F(MainFormTest, AStoredLocalPathThatIsNoFolderStartsAtTheRoot)
 {
     QTemporaryDir local;
