@@ -14,13 +14,9 @@ bool IsEscape(char16_t c) { return c >= EscapeBase + 0x80 && c <= EscapeBase + 0
 
 QString Utf8(QByteArrayView bytes) { return Utf8Text(std::string_view(bytes.data(), std::size_t(bytes.size()))); }
 
-// U+FEFF draws as nothing, so a name it leads would read as the name
-// without it; the user sees it spelled out instead.
-const QString ByteOrderMarkShown = QStringLiteral("<BOM>");
-
 QString ShownComponent(QByteArrayView part)
 {
-    return DecodeText(std::string_view(part.data(), std::size_t(part.size()))).replace(QChar(0xFEFF), ByteOrderMarkShown);
+    return WithByteOrderMarksShown(DecodeText(std::string_view(part.data(), std::size_t(part.size()))));
 }
 
 } // namespace

@@ -53,6 +53,11 @@ QString Utf8Text(std::string_view bytes)
     return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
+QString WithByteOrderMarksShown(QString text)
+{
+    return text.replace(QChar(0xFEFF), QStringLiteral("<BOM>"));
+}
+
 namespace {
 
 // Making a decoder costs several times what decoding a name does, and a

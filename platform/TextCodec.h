@@ -23,6 +23,10 @@ std::size_t Utf8SequenceLength(std::string_view bytes);
 // become another name).
 QString Utf8Text(std::string_view bytes);
 
+// `text` as the user should read it: U+FEFF draws as nothing, so a name it
+// leads would read as the name without it; it is spelled out as "<BOM>".
+QString WithByteOrderMarksShown(QString text);
+
 // True when `bytes` is UTF-8 holding a sequence of three or four bytes:
 // Chinese (any CJK) text written in UTF-8. GBK names almost never form
 // such a sequence across a whole name; two-byte UTF-8 is where the two meet.

@@ -1,6 +1,7 @@
 #include "remoteviews/FtpListViewModel.h"
 
 #include "engine/FtpNameCodec.h"
+#include "platform/TextCodec.h"
 #include "remoteviews/FtpListViewDrag.h"
 
 #include <QLocale>
@@ -254,7 +255,7 @@ QString TSkiffListModel::DisplayText(int Row, TFtpFileInfo Kind) const
     const auto Field = [&](int Column) { return ShownName(NameEncoding, List.Field(Entry, Column)); };
     switch (Kind) {
     case ffName:
-        return Field(TSkiffFileInfoList::colName);
+        return WithByteOrderMarksShown(Field(TSkiffFileInfoList::colName));
     case ffSize:
         return IsFolderRow(Row) ? QString() : RemoteSizeText(List.Field(Entry, TSkiffFileInfoList::colSize));
     case ffType:

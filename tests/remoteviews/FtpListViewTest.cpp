@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <set>
 #include <string>
@@ -410,6 +412,23 @@ TEST_F(ListViewTest, NamesInAnyEncodingShowAsTheirTextAndSelectAsTheirBytes)
         EXPECT_EQ(View->GetSelectedFolders(), Names{Name.Bytes});
         EXPECT_EQ(View->GetSelectedFiles(), Names{Name.Bytes});
     }
+}
+
+// A name led by a byte-order mark is another file than the name without it;
+// U+FEFF draws as nothing, so the row spells it out (as the local pane does)
+// and still selects as the bytes listed.
+TEST_F(ListViewTest, ANameLedByAByteOrderMarkReadsApartFromItsTwin)
+{
+    const std::string Marked = "\xEF\xBB\xBF" "a.txt";
+    Listing({}, {{"a.txt"}, {Marked}});
+    Names Shown;
+    for (int Row = 0; Row < Model().rowCount(); ++Row)
+        Shown.push_back(Cell(Row, ffName).toStdString());
+    std::sort(Shown.begin(), Shown.end());
+    EXPECT_EQ(Shown, (Names{"<BOM>a.txt", "a.txt"}));
+    const int MarkedRow = Cell(0, ffName).startsWith(QStringLiteral("<BOM>")) ? 0 : 1;
+    Select({MarkedRow});
+    EXPECT_EQ(View->GetSelectedFiles(), Names{Marked});
 }
 
 TEST_F(ListViewTest, TwentyGbkNamesShowTwentyTexts)
