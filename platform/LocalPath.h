@@ -4,9 +4,10 @@
 // QString (views, clipboard, file operations) it holds those bytes without
 // loss: bytes that are valid UTF-8 read as their text (a byte-order mark
 // included, as U+FEFF), and every other byte as one of the code points
-// U+DC80..U+DCFF, which no decoded text holds on its own. Such a string must reach the system only through LocalPathBytes
-// (Qt's own file classes would turn those code points into U+FFFD and name
-// another file); the user sees LocalPathDisplay.
+// U+DC80..U+DCFF, which no decoded text holds on its own. Such a string
+// must reach the system only through LocalPathBytes (Qt's own file classes
+// would turn those code points into U+FFFD and name another file); the user
+// sees LocalPathDisplay.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

@@ -89,23 +89,29 @@ bool CanStartTransfer(const TTransferContext& context)
 }
 
 void SplitLocalSelection(const std::vector<std::string>& paths, std::vector<std::string>& folders,
-                         std::vector<std::string>& files)
+                         std::vector<std::string>& files, std::vector<std::string>* others)
 {
     for (const std::string& path : paths) {
         if (LocalFolderId(path, true))
             folders.push_back(path);
         else if (IsRegularLocalFile(path, true))
             files.push_back(path);
+        else if (others)
+            others->push_back(path);
     }
 }
 
-void UploadCommand(TTransferContext& context, const std::vector<std::string>& localPaths, const TConfirm& confirm)
+void UploadCommand(TTransferContext& context, const std::vector<std::string>& localPaths, const TConfirm& confirm,
+                   const TTellLeftOut& tellLeftOut)
 {
     if (!CanStartTransfer(context))
         return;
     std::vector<std::string> folders;
     std::vector<std::string> files;
-    SplitLocalSelection(localPaths, folders, files);
+    std::vector<std::string> others;
+    SplitLocalSelection(localPaths, folders, files, &others);
+    if (!others.empty() && tellLeftOut)
+        tellLeftOut(others);
     context.State.OverwriteForAll = false;
     if (folders.empty() && files.empty())
         return;

@@ -25,13 +25,18 @@ std::string DownloadQuestion(const std::vector<std::string>& folders, const std:
 // Connected, not busy and no run going.
 bool CanStartTransfer(const TTransferContext& context);
 
-// Local paths: existing folders and files go, anything else is dropped.
+// Local paths: existing folders and files go, anything else (a pipe, a
+// device, a path gone) is left out, into `others` when it is given.
 void SplitLocalSelection(const std::vector<std::string>& paths, std::vector<std::string>& folders,
-                         std::vector<std::string>& files);
+                         std::vector<std::string>& files, std::vector<std::string>* others = nullptr);
+
+// Told the local paths an upload leaves out, before anything is asked.
+using TTellLeftOut = std::function<void(const std::vector<std::string>&)>;
 
 // The commands end quietly on an error of their run (the run has already
 // put everything back).
-void UploadCommand(TTransferContext& context, const std::vector<std::string>& localPaths, const TConfirm& confirm);
+void UploadCommand(TTransferContext& context, const std::vector<std::string>& localPaths, const TConfirm& confirm,
+                   const TTellLeftOut& tellLeftOut = {});
 void DownloadCommand(TTransferContext& context, const std::vector<std::string>& folders,
                      const std::vector<std::string>& files, const std::string& localDir, const TConfirm& confirm);
 void LocalAddToQueue(TTransferContext& context, const std::vector<std::string>& localPaths);

@@ -245,7 +245,6 @@ public:
     // What a transfer run of this window works with.
     TTransferContext TransferContext();
     void LocalFileUpLoadClick();
-    void TellNotSent(const std::vector<std::string>& localPaths);
     void LocalFileAddQueueClick();
     void RemoteFileDownLoadClick();
     void RemoteFileAddQueueClick();

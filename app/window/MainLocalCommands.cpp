@@ -4,11 +4,11 @@
 #include "app/window/Main.h"
 
 #include "app/dialogs/LocalDirForm.h"
-#include "app/transfer/LocalWalk.h"
 #include "app/window/PaneRules.h"
 #include "localviews/ShellList.h"
 #include "localviews/ShellTree.h"
 #include "platform/InputQuery.h"
+#include "platform/LocalFiles.h"
 #include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "platform/shell/ShellFileOperation.h"
@@ -39,7 +39,7 @@ bool Present(const QString& path)
     return lstat(LocalPathBytes(path).constData(), &info) == 0;
 }
 
-bool IsFolder(const QString& path) { return LocalFolderId(LocalPathString(path), true).has_value(); }
+bool IsFolder(const QString& path) { return LocalFolderExists(LocalPathString(path)); }
 
 } // namespace
 

@@ -18,8 +18,9 @@
 #include "engine/Ftp.h"
 #include "engine/FtpNameCodec.h"
 #include "platform/FileDialogs.h"
-#include "platform/IniFile.h"
 #include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "platform/LocalFiles.h"
 #include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 
@@ -160,7 +161,7 @@ void TMainForm::popModifySelectQueueClick()
         return;
     TQueueRow row = *found;
     const std::string local = form.LocalPath();
-    const bool folder = LocalFolderId(local, true).has_value();
+    const bool folder = LocalFolderExists(local);
     if (row.IsUpload()) {
         if (folder) {
             row.Caption = local;

@@ -103,30 +103,17 @@ std::vector<std::string> TMainForm::SelectedLocalPaths() const
     return paths;
 }
 
-// Items the upload leaves out are named, so that nothing is dropped silently.
-void TMainForm::TellNotSent(const std::vector<std::string>& localPaths)
-{
-    std::vector<std::string> folders;
-    std::vector<std::string> files;
-    SplitLocalSelection(localPaths, folders, files);
-    std::vector<std::string> left;
-    for (const std::string& path : localPaths)
-        if (std::find(folders.begin(), folders.end(), path) == folders.end() &&
-            std::find(files.begin(), files.end(), path) == files.end())
-            left.push_back(path);
-    if (!left.empty())
-        ShowMessage(NotSentText(left, true), NotSentText(left, false), mtInformation, mbOK);
-}
-
 void TMainForm::LocalFileUpLoadClick()
 {
     if (JamShellList1->Path().isEmpty())
         return;
     TTransferContext context = TransferContext();
-    const std::vector<std::string> paths = SelectedLocalPaths();
-    if (CanStartTransfer(context))
-        TellNotSent(paths);
-    UploadCommand(context, paths, [this](const std::string& q) { return AskConfirm(q); });
+    // Items the upload leaves out are named, so that nothing is dropped
+    // silently.
+    const auto tellLeftOut = [this](const std::vector<std::string>& left) {
+        ShowMessage(NotSentText(left, true), NotSentText(left, false), mtInformation, mbOK);
+    };
+    UploadCommand(context, SelectedLocalPaths(), [this](const std::string& q) { return AskConfirm(q); }, tellLeftOut);
     RunEnded();
 }
 
