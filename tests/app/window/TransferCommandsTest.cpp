@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -129,15 +130,37 @@ protected:
     void UploadFolder(const QString& name)
     {
         SelectLocal(name);
-        F->RunCommand(TCommand::LocalFileUpLoad);
-        ASSERT_TRUE(Idle());
+        RunToTheEnd(TCommand::LocalFileUpLoad);
         EXPECT_EQ(F->StatusPanel->text(), "完成");
     }
 
-    // Runs the command and waits until its run has ended.
+    // Starts an upload or a download as the user does, with Ctrl+T on the
+    // focused list whose selection goes, and waits until its run has ended.
     void RunToTheEnd(TCommand command)
     {
-        F->RunCommand(command);
+        ASSERT_TRUE(command == TCommand::LocalFileUpLoad || command == TCommand::RemoteFileDownLoad);
+        QWidget* list = command == TCommand::LocalFileUpLoad ? static_cast<QWidget*>(F->JamShellList1) : F->SkiffListView1->ActiveView();
+        F->activateWindow();
+        list->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        test::PressKey(list, Qt::Key_T, Qt::ControlModifier);
+        ASSERT_TRUE(Idle());
+    }
+    // Chooses the queue menu's item `name` as the user does: the menu opened
+    // on the focused queue, the item clicked; waits until the run has ended.
+    void ChooseFromQueueMenu(const char* name)
+    {
+        QMenu* menu = F->Popup(TPopup::QueuePopupMenu);
+        QAction* item = F->Action(QString::fromLatin1(name));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(item, nullptr);
+        F->activateWindow();
+        F->ListViewSend->setFocus();
+        test::PressKey(F->ListViewSend, Qt::Key_F10, Qt::ShiftModifier);
+        ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }, kWaitMs));
+        ASSERT_TRUE(item->isEnabled()) << name;
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+        EXPECT_FALSE(menu->isVisible());
         ASSERT_TRUE(Idle());
     }
     // A file on the server that the anonymous session may replace, in
@@ -335,8 +358,7 @@ TEST_F(TransferCommandsTest, ANameLedByAByteOrderMarkKeepsItGoingDownAndUp)
     F->SkiffListView1->SelectionModel()->select(
         QItemSelection(F->SkiffListView1->Model()->index(0, 0), F->SkiffListView1->Model()->index(1, 0)),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    F->RunCommand(TCommand::RemoteFileDownLoad);
-    ASSERT_TRUE(Idle());
+    RunToTheEnd(TCommand::RemoteFileDownLoad);
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(F->StatusPanel->text(), "完成");
     const QByteArray down = LocalPathBytes(Local.path());
@@ -502,12 +524,10 @@ TEST_F(TransferCommandsTest, ADownloadIntoALinkedLocalFolderLandsInItsTarget)
     F->JamShellList1->SetPath(link);
     EnterRemote("/");
     SelectRemote(QStringLiteral("hello.txt"));
-    F->RunCommand(TCommand::RemoteFileDownLoad);
-    ASSERT_TRUE(Idle());
+    RunToTheEnd(TCommand::RemoteFileDownLoad);
     EXPECT_EQ(F->StatusPanel->text(), "完成");
     SelectRemote(QStringLiteral("pub"));
-    F->RunCommand(TCommand::RemoteFileDownLoad);
-    ASSERT_TRUE(Idle());
+    RunToTheEnd(TCommand::RemoteFileDownLoad);
     EXPECT_EQ(F->StatusPanel->text(), "完成");
 
     TQueueRow row;
@@ -516,8 +536,7 @@ TEST_F(TransferCommandsTest, ADownloadIntoALinkedLocalFolderLandsInItsTarget)
     F->QueueModel->AppendRows({row});
     F->ListViewSend->selectionModel()->select(F->QueueModel->index(0, 0),
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    F->RunCommand(TCommand::TransferSelectQueue);
-    ASSERT_TRUE(Idle());
+    ChooseFromQueueMenu("popTransferSelectQueue");
     EXPECT_EQ(F->StatusPanel->text(), "完成");
     EXPECT_EQ(F->QueueModel->Count(), 0);
 
@@ -552,8 +571,7 @@ TEST_F(TransferCommandsTest, ADownloadOntoALocalLinkIsToldAndNotDone)
         SCOPED_TRACE(script.Simplified);
         F->SetInterfaceLanguage(script.Simplified);
         SelectRemote(QStringLiteral("a.txt"));
-        F->RunCommand(TCommand::RemoteFileDownLoad);
-        ASSERT_TRUE(Idle());
+        RunToTheEnd(TCommand::RemoteFileDownLoad);
         EXPECT_TRUE(test::LogText(*F).contains(QString::fromUtf8(script.Told) + link)) << test::LogText(*F).toStdString();
         EXPECT_EQ(F->StatusPanel->text(), QString::fromUtf8(script.Status));
         ASSERT_EQ(F->QueueModel->Count(), 1);
@@ -586,8 +604,7 @@ TEST_F(TransferCommandsTest, ASingleQueueRowThatBreaksIsFailedAndTold)
             throw std::runtime_error("the question broke");
         return QDialog::Rejected;
     });
-    F->RunCommand(TCommand::TransferSelectQueue);
-    ASSERT_TRUE(Idle());
+    ChooseFromQueueMenu("popTransferSelectQueue");
     ASSERT_EQ(F->QueueModel->Count(), 1);
     EXPECT_EQ(F->QueueModel->Rows()[0].SubItems[TQueueRow::Status], "错误");
     EXPECT_EQ(F->StatusPanel->text(), QString::fromUtf8("传送出错，未能完成"));
