@@ -1,6 +1,7 @@
 // The three ways of connecting, from the real main window: the site manager,
 // quick connect and a pasted address, each against a real server.
 #include "ConnectScripts.h"
+#include "PaneTestSupport.h"
 
 #include "app/window/Main.h"
 #include "app/window/Startup.h"

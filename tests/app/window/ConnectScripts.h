@@ -6,14 +6,10 @@
 #include "app/sites/SiteManage.h"
 #include "app/sites/SiteTreeView.h"
 #include "platform/ExecModal.h"
-#include "support/TestUtil.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
-#include <QToolButton>
 
 #include <functional>
 
@@ -48,26 +44,6 @@ inline void ScriptPaste(const QString& address)
         paste->bsSkinButton1->click();
         return dialog.result();
     });
-}
-
-// Presses `key` in the window as the user does: the shortcuts of its menus
-// take it first.
-inline void PressInWindow(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    window.activateWindow();
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr && window.isAncestorOf(focus) ? focus : &window, key, modifiers);
-}
-
-// Clicks the window's tool button `name` once it is enabled; false when it
-// never is.
-inline bool ClickToolButton(QWidget& window, const char* name)
-{
-    auto* button = window.findChild<QToolButton*>(QString::fromLatin1(name));
-    if (button == nullptr || !WaitFor([button] { return button->isVisible() && button->isEnabled(); }))
-        return false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    return true;
 }
 
 } // namespace lb::test

@@ -142,25 +142,22 @@ protected:
         QWidget* list = command == TCommand::LocalFileUpLoad ? static_cast<QWidget*>(F->JamShellList1) : F->SkiffListView1->ActiveView();
         F->activateWindow();
         list->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), list);
+        ASSERT_TRUE(WaitFor([list] { return QApplication::focusWidget() == list; }));
         test::PressKey(list, Qt::Key_T, Qt::ControlModifier);
         ASSERT_TRUE(Idle());
     }
-    // Chooses the queue menu's item `name` as the user does: the menu opened
-    // on the focused queue, the item clicked; waits until the run has ended.
+    // The same, started by a click on the pane's tool button `name`.
+    void ClickToTheEnd(const char* name)
+    {
+        ASSERT_TRUE(test::ClickToolButton(*F, name)) << name;
+        ASSERT_TRUE(Idle());
+    }
+    // Chooses the queue menu's item `name` as the user does, with the menu
+    // opened on the focused queue, and waits until the run has ended.
     void ChooseFromQueueMenu(const char* name)
     {
-        QMenu* menu = F->Popup(TPopup::QueuePopupMenu);
-        QAction* item = F->Action(QString::fromLatin1(name));
-        ASSERT_NE(menu, nullptr);
-        ASSERT_NE(item, nullptr);
-        F->activateWindow();
-        F->ListViewSend->setFocus();
-        test::PressKey(F->ListViewSend, Qt::Key_F10, Qt::ShiftModifier);
-        ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }, kWaitMs));
-        ASSERT_TRUE(item->isEnabled()) << name;
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
-        EXPECT_FALSE(menu->isVisible());
+        ASSERT_TRUE(test::ChooseFromPopup(*F, F->ListViewSend, TPopup::QueuePopupMenu, name)) << name;
+        EXPECT_FALSE(F->Popup(TPopup::QueuePopupMenu)->isVisible());
         ASSERT_TRUE(Idle());
     }
     // A file on the server that the anonymous session may replace, in
@@ -470,7 +467,7 @@ TEST_F(TransferCommandsTest, AnUploadOverAHiddenServerFileAsksFirst)
     EXPECT_EQ(test::ReadBytesFile(Uploaded("site/.htaccess")), "server rules");
 
     SelectLocal(QStringLiteral("conf"));
-    RunToTheEnd(TCommand::LocalFileUpLoad);
+    ClickToTheEnd("LocalFileToolUpload");
     ASSERT_EQ(asked->size(), 2u);
     EXPECT_EQ(test::ReadBytesFile(Uploaded("site/conf/.env")), "server env");
     EXPECT_EQ(test::ReadBytesFile(Uploaded("site/conf/app.ini")), "ini");
@@ -497,7 +494,7 @@ TEST_F(TransferCommandsTest, TheUsersTimeOverTheQuestionIsNotTheServersSilence)
     EnterRemote("/upload/slow");
 
     SelectRemote(QStringLiteral("down.txt"));
-    RunToTheEnd(TCommand::RemoteFileDownLoad);
+    ClickToTheEnd("RemoteFileToolDownLoad");
     EXPECT_EQ(asked->size(), 1u);
     EXPECT_EQ(ReadAll(Local.filePath("down.txt")), "server down");
     EXPECT_EQ(F->StatusPanel->text(), "完成");
