@@ -1,6 +1,7 @@
 // The three ways of connecting, from the real main window: the site manager,
 // quick connect and a pasted address, each against a real server.
 #include "ConnectScripts.h"
+#include "PaneTestSupport.h"
 
 #include "app/window/Main.h"
 #include "app/window/Startup.h"
@@ -262,7 +263,7 @@ TEST_F(ConnectCommandsTest, AQuickConnectKeepsTheLoginTheQuestionsMended)
         prompt->bsSkinButton1->click();
         return dialog.result();
     });
-    f.RunCommand(TCommand::Connect);
+    ASSERT_TRUE(test::ClickToolButton(f, "RemoteFileToolConnect"));
     ASSERT_TRUE(WaitFor([&] { return LoggedInWithRows(f, 0); }, kLoginMs)) << Describe(f);
     EXPECT_EQ(asked, (QStringList{QStringLiteral("请输入用户名"), QStringLiteral("请输入密码")}));
     Disconnect(f);
@@ -279,7 +280,7 @@ TEST_F(ConnectCommandsTest, AQuickConnectKeepsTheLoginTheQuestionsMended)
         form->ConnectedButtonExecute();
         return dialog.result();
     });
-    f.RunCommand(TCommand::Connect);
+    test::PressInWindow(f, Qt::Key_F8);
     ASSERT_TRUE(WaitFor([&] { return LoggedInWithRows(f, 0) || !asked.isEmpty(); }, kLoginMs)) << Describe(f);
     EXPECT_TRUE(f.Skiff1->LoggedIn);
     EXPECT_EQ(asked, QStringList());
@@ -295,7 +296,7 @@ TEST_F(ConnectCommandsTest, APastedAddressLogsInAndEntersItsFolder)
     TStartupWindows w = Start();
     TMainForm& f = *w.MainForm;
     test::ScriptPaste(QStringLiteral("ftp://tester:pw@127.0.0.1:%1/dir").arg(srv->Port()));
-    f.RunCommand(TCommand::PastURL);
+    test::PressInWindow(f, Qt::Key_P, Qt::ControlModifier);
     ASSERT_TRUE(WaitFor([&] { return LoggedInWithRows(f, 1) && f.Skiff1->CurrentDirectory == "/dir"; }, kLoginMs))
         << f.Skiff1->CurrentDirectory;
     EXPECT_EQ(f.Skiff1->Username, "tester");
@@ -324,7 +325,7 @@ TEST_F(ConnectCommandsTest, APastedAddressSendsItsLoginAsTheEscapedBytes)
         server.Reply("220 ready").ExpectPrefix("USER ").Reply("331 password").ExpectPrefix("PASS ");
         server.Start();
         test::ScriptPaste(QStringLiteral("ftp://%1@127.0.0.1:%2/").arg(QLatin1String(c.Login)).arg(server.Port()));
-        f.RunCommand(TCommand::PastURL);
+        test::PressInWindow(f, Qt::Key_P, Qt::ControlModifier);
         ASSERT_TRUE(WaitFor([&] { return server.WaitDone(0); }, kLoginMs)) << c.Login << server.Failures();
         const std::vector<std::string> lines = server.Lines();
         ASSERT_EQ(lines.size(), 2u) << c.Login;

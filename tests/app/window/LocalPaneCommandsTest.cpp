@@ -328,8 +328,8 @@ TEST_F(LocalPaneCommandsTest, ANameLedByAByteOrderMarkIsItsOwnRowForEveryCommand
     // A folder holding both names is copied whole.
     f.JamShellList1->RefreshItems();
     SelectLocal(f, {"dir"});
-    f.RunCommand(TCommand::LocalFileCopy);
-    f.RunCommand(TCommand::LocalFilePast);
+    PressKey(f.JamShellList1, Qt::Key_C, Qt::ControlModifier);
+    PressKey(f.JamShellList1, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(boxes.Texts.size(), 3u) << boxes.Texts.back().toStdString();
     EXPECT_EQ(BytesFolderNames(folder + "/dir (copy)"), QByteArrayList({"a.txt", bom + "a.txt"}));
     EXPECT_EQ(ReadBytesFile(folder + "/dir (copy)/" + bom + "a.txt"), "marked a");

@@ -20,11 +20,15 @@
 #include "support/TestUtil.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
 
 #include <deque>
 #include <functional>
@@ -170,6 +174,49 @@ inline void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers =
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(target, &release);
     Pump(10);
+}
+
+// Chooses the item `name` of the popup menu of `list` as the user does:
+// Shift+F10 on the focused list opens the menu and the item is clicked.
+// False when the menu does not open or the item is not enabled in it.
+inline bool ChooseFromPopup(TMainForm& f, QWidget* list, TPopup popup, const char* name)
+{
+    QMenu* menu = f.Popup(popup);
+    QAction* item = f.Action(QString::fromLatin1(name));
+    if (menu == nullptr || item == nullptr)
+        return false;
+    f.activateWindow();
+    list->setFocus();
+    if (!WaitFor([list] { return QApplication::focusWidget() == list; }))
+        return false;
+    PressKey(list, Qt::Key_F10, Qt::ShiftModifier);
+    if (!WaitFor([menu] { return menu->isVisible(); }) || !item->isVisible() || !item->isEnabled()) {
+        menu->close();
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+    return true;
+}
+
+// Presses `key` in the window as the user does: the shortcuts of its menus
+// take it first.
+inline void PressInWindow(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    window.activateWindow();
+    WaitFor([&window] { return window.isActiveWindow(); });
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr && window.isAncestorOf(focus) ? focus : &window, key, modifiers);
+}
+
+// Clicks the window's tool button `name` once it is enabled; false when it
+// never is.
+inline bool ClickToolButton(QWidget& window, const char* name)
+{
+    auto* button = window.findChild<QToolButton*>(QString::fromLatin1(name));
+    if (button == nullptr || !WaitFor([button] { return button->isVisible() && button->isEnabled(); }))
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
 }
 
 inline QString LogText(const TMainForm& f)

@@ -302,7 +302,7 @@ TEST_F(QueueWindowCommandsTest, TheEditorsBrowseButtonTakesAFolderByItsBytes)
         };
         const QByteArray before = QByteArray::fromStdString(f.QueueModel->Rows()[0].Caption);
         SelectQueueRows(f, {0});
-        f.RunCommand(TCommand::ModifySelectQueue);
+        ASSERT_TRUE(ChooseFromPopup(f, f.ListViewSend, TPopup::QueuePopupMenu, "popModifySelectQueue"));
         EXPECT_EQ(LocalPathBytes(selectedOnOpening), before);
         EXPECT_EQ(shownAfter, c.ShownAfter);
         EXPECT_EQ(QByteArray::fromStdString(f.QueueModel->Rows()[0].Caption), c.Kept);
@@ -418,7 +418,10 @@ TEST_F(QueueWindowCommandsTest, TheQueueFileDialogsNameTypesInTheScriptAndShowDa
     Fill({"/a", "/b"});
     TDialogs dialogs;
     dialogs.Other = [&](QDialog& dialog) { return AnswerFileDialog(dialog, folder.filePath("queue.TQU")); };
-    f.RunCommand(TCommand::SaveQueue); // the dialogs open in this folder from now on
+    f.activateWindow();
+    f.ListViewSend->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == f.ListViewSend; }));
+    PressKey(f.ListViewSend, Qt::Key_S, Qt::ControlModifier); // the dialogs open in this folder from now on
     ASSERT_TRUE(QFile::exists(folder.filePath("queue.TQU")));
 
     const struct {
@@ -464,7 +467,12 @@ TEST_F(QueueWindowCommandsTest, TheQueueFileDialogsNameTypesInTheScriptAndShowDa
                 looked = true;
                 return int(QDialog::Rejected);
             };
-            f.RunCommand(command);
+            // Closed dialogs leave no window active here: the user's click
+            // on the queue gives it back.
+            f.activateWindow();
+            f.ListViewSend->setFocus();
+            ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == f.ListViewSend; }));
+            PressKey(f.ListViewSend, command == TCommand::LoadQueue ? Qt::Key_O : Qt::Key_S, Qt::ControlModifier);
             EXPECT_TRUE(looked);
         }
     }

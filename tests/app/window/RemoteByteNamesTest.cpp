@@ -272,7 +272,7 @@ TEST_F(RemoteByteNamesTest, ANameTooLongForTheLocalDiskIsToldAndCountedAsFailed)
         ASSERT_TRUE(WaitForRemote(*F, c.Selected.front())) << c.Name;
         TBoxes boxes;
         SelectRemote(*F, c.Selected);
-        F->RunCommand(TCommand::RemoteFileDownLoad);
+        PressKey(F->SkiffListView1->ActiveView(), Qt::Key_T, Qt::ControlModifier);
         Settle();
         const QString log = LogText(*F);
         for (const QString& told : c.Told)

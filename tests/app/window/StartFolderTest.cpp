@@ -48,10 +48,10 @@ protected:
                 form.AnonymityLogon->setChecked(true);
                 form.RemotePath->setText(folder);
             });
-            F->RunCommand(TCommand::SiteManage);
+            PressInWindow(*F, Qt::Key_F4);
         } else {
             ScriptPaste(QStringLiteral("ftp://127.0.0.1:%1%2").arg(Server->Port()).arg(folder));
-            F->RunCommand(TCommand::PastURL);
+            PressInWindow(*F, Qt::Key_P, Qt::ControlModifier);
         }
     }
 

@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -129,15 +130,34 @@ protected:
     void UploadFolder(const QString& name)
     {
         SelectLocal(name);
-        F->RunCommand(TCommand::LocalFileUpLoad);
-        ASSERT_TRUE(Idle());
+        RunToTheEnd(TCommand::LocalFileUpLoad);
         EXPECT_EQ(F->StatusPanel->text(), "完成");
     }
 
-    // Runs the command and waits until its run has ended.
+    // Starts an upload or a download as the user does, with Ctrl+T on the
+    // focused list whose selection goes, and waits until its run has ended.
     void RunToTheEnd(TCommand command)
     {
-        F->RunCommand(command);
+        ASSERT_TRUE(command == TCommand::LocalFileUpLoad || command == TCommand::RemoteFileDownLoad);
+        QWidget* list = command == TCommand::LocalFileUpLoad ? static_cast<QWidget*>(F->JamShellList1) : F->SkiffListView1->ActiveView();
+        F->activateWindow();
+        list->setFocus();
+        ASSERT_TRUE(WaitFor([list] { return QApplication::focusWidget() == list; }));
+        test::PressKey(list, Qt::Key_T, Qt::ControlModifier);
+        ASSERT_TRUE(Idle());
+    }
+    // The same, started by a click on the pane's tool button `name`.
+    void ClickToTheEnd(const char* name)
+    {
+        ASSERT_TRUE(test::ClickToolButton(*F, name)) << name;
+        ASSERT_TRUE(Idle());
+    }
+    // Chooses the queue menu's item `name` as the user does, with the menu
+    // opened on the focused queue, and waits until the run has ended.
+    void ChooseFromQueueMenu(const char* name)
+    {
+        ASSERT_TRUE(test::ChooseFromPopup(*F, F->ListViewSend, TPopup::QueuePopupMenu, name)) << name;
+        EXPECT_FALSE(F->Popup(TPopup::QueuePopupMenu)->isVisible());
         ASSERT_TRUE(Idle());
     }
     // A file on the server that the anonymous session may replace, in
@@ -335,8 +355,7 @@ TEST_F(TransferCommandsTest, ANameLedByAByteOrderMarkKeepsItGoingDownAndUp)
     F->SkiffListView1->SelectionModel()->select(
         QItemSelection(F->SkiffListView1->Model()->index(0, 0), F->SkiffListView1->Model()->index(1, 0)),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    F->RunCommand(TCommand::RemoteFileDownLoad);
-    ASSERT_TRUE(Idle());
+    RunToTheEnd(TCommand::RemoteFileDownLoad);
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(F->StatusPanel->text(), "完成");
     const QByteArray down = LocalPathBytes(Local.path());
@@ -448,7 +467,7 @@ TEST_F(TransferCommandsTest, AnUploadOverAHiddenServerFileAsksFirst)
     EXPECT_EQ(test::ReadBytesFile(Uploaded("site/.htaccess")), "server rules");
 
     SelectLocal(QStringLiteral("conf"));
-    RunToTheEnd(TCommand::LocalFileUpLoad);
+    ClickToTheEnd("LocalFileToolUpload");
     ASSERT_EQ(asked->size(), 2u);
     EXPECT_EQ(test::ReadBytesFile(Uploaded("site/conf/.env")), "server env");
     EXPECT_EQ(test::ReadBytesFile(Uploaded("site/conf/app.ini")), "ini");
@@ -475,7 +494,7 @@ TEST_F(TransferCommandsTest, TheUsersTimeOverTheQuestionIsNotTheServersSilence)
     EnterRemote("/upload/slow");
 
     SelectRemote(QStringLiteral("down.txt"));
-    RunToTheEnd(TCommand::RemoteFileDownLoad);
+    ClickToTheEnd("RemoteFileToolDownLoad");
     EXPECT_EQ(asked->size(), 1u);
     EXPECT_EQ(ReadAll(Local.filePath("down.txt")), "server down");
     EXPECT_EQ(F->StatusPanel->text(), "完成");
@@ -502,12 +521,10 @@ TEST_F(TransferCommandsTest, ADownloadIntoALinkedLocalFolderLandsInItsTarget)
     F->JamShellList1->SetPath(link);
     EnterRemote("/");
     SelectRemote(QStringLiteral("hello.txt"));
-    F->RunCommand(TCommand::RemoteFileDownLoad);
-    ASSERT_TRUE(Idle());
+    RunToTheEnd(TCommand::RemoteFileDownLoad);
     EXPECT_EQ(F->StatusPanel->text(), "完成");
     SelectRemote(QStringLiteral("pub"));
-    F->RunCommand(TCommand::RemoteFileDownLoad);
-    ASSERT_TRUE(Idle());
+    RunToTheEnd(TCommand::RemoteFileDownLoad);
     EXPECT_EQ(F->StatusPanel->text(), "完成");
 
     TQueueRow row;
@@ -516,8 +533,7 @@ TEST_F(TransferCommandsTest, ADownloadIntoALinkedLocalFolderLandsInItsTarget)
     F->QueueModel->AppendRows({row});
     F->ListViewSend->selectionModel()->select(F->QueueModel->index(0, 0),
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    F->RunCommand(TCommand::TransferSelectQueue);
-    ASSERT_TRUE(Idle());
+    ChooseFromQueueMenu("popTransferSelectQueue");
     EXPECT_EQ(F->StatusPanel->text(), "完成");
     EXPECT_EQ(F->QueueModel->Count(), 0);
 
@@ -552,8 +568,7 @@ TEST_F(TransferCommandsTest, ADownloadOntoALocalLinkIsToldAndNotDone)
         SCOPED_TRACE(script.Simplified);
         F->SetInterfaceLanguage(script.Simplified);
         SelectRemote(QStringLiteral("a.txt"));
-        F->RunCommand(TCommand::RemoteFileDownLoad);
-        ASSERT_TRUE(Idle());
+        RunToTheEnd(TCommand::RemoteFileDownLoad);
         EXPECT_TRUE(test::LogText(*F).contains(QString::fromUtf8(script.Told) + link)) << test::LogText(*F).toStdString();
         EXPECT_EQ(F->StatusPanel->text(), QString::fromUtf8(script.Status));
         ASSERT_EQ(F->QueueModel->Count(), 1);
@@ -586,8 +601,7 @@ TEST_F(TransferCommandsTest, ASingleQueueRowThatBreaksIsFailedAndTold)
             throw std::runtime_error("the question broke");
         return QDialog::Rejected;
     });
-    F->RunCommand(TCommand::TransferSelectQueue);
-    ASSERT_TRUE(Idle());
+    ChooseFromQueueMenu("popTransferSelectQueue");
     ASSERT_EQ(F->QueueModel->Count(), 1);
     EXPECT_EQ(F->QueueModel->Rows()[0].SubItems[TQueueRow::Status], "错误");
     EXPECT_EQ(F->StatusPanel->text(), QString::fromUtf8("传送出错，未能完成"));
