@@ -103,6 +103,9 @@ public:
     bool FromCache = false;
     TSkiffServerType ServerType = ftpstAutoDetect;
     TSkiffTransferType TransferMode = BinaryTransfer;
+    // The running transfer's bytes, counted from the resume offset: of a
+    // download those received, of an upload those the server has taken
+    // (what went into the socket less what the socket still holds for it).
     int64_t BytesTransferred = 0;
     int64_t RestartOffset = 0;
     TSkiffInfoEvent OnFtpInfo;
@@ -249,6 +252,9 @@ public:
     // ---- Queries ----
     int IndexOfDirectory(const std::string& Name) const;
     int64_t GetRestartOffset() const;
+    // Where the running upload stands in its local file: the bytes handed
+    // to the data socket, which may still hold many of them.
+    int64_t UploadSent() const { return Transfer.UploadPosition; }
 
     // ---- Listener tables ----
     // Each returns the slot (1..4) that took the method, or -1 when all four
@@ -377,6 +383,8 @@ protected:
     // Watches the upload's socket pass its bytes on (until it closes).
     void WatchSending();
     void WatchDrain();
+    // The upload's count rises to `Taken` (it never falls back).
+    void CountUploadTaken(int64_t Taken);
     void AbortTransfer();
     void AbortUpload();
     void EndConnectionAttempt();

@@ -1000,6 +1000,8 @@ void TSkiff::StorReply(const std::string& Line)
     if (ReplyStarts(Line, "2")) {
         Transfer.Accepted = true;
         Transfer.ReplyDone = true;
+        if (!Transfer.FailureReported)
+            CountUploadTaken(Transfer.UploadPosition); // the server confirms what it took
         if (Transfer.DataClosed) {
             FinishOperation();
         } else if (Transfer.Draining) {
@@ -1041,8 +1043,9 @@ void TSkiff::UploadDataWrite()
         DataSocket->ReportWouldBlock = true;
         const int sent = DataSocket->SendBlocks(data, static_cast<int>(length), DataBlock);
         DataSocket->ReportWouldBlock = false;
+        // Counted once the server has them (WatchDrain), not as they go
+        // into a socket that may hold megabytes.
         Transfer.UploadPosition += sent;
-        BytesTransferred += sent;
         if (sent > 0)
             RestartServerWait();
         if (sent == length)
@@ -1151,8 +1154,9 @@ void TSkiff::WatchSending()
 // Data leaving the socket is progress, from the first block to the last: a
 // full socket asks for more only once a good part of what it holds has
 // gone, which on a slow link takes longer than the silence bound. Each rise
-// of what the server has acknowledged restarts the bound; once the whole
-// file is acknowledged only the final reply is awaited.
+// of what the server has acknowledged restarts the bound and is the
+// upload's count; once the whole file is acknowledged only the final reply
+// is awaited.
 void TSkiff::WatchDrain()
 {
     const int queued = DataSocket->UnacknowledgedBytes();
@@ -1164,8 +1168,14 @@ void TSkiff::WatchDrain()
     if (acknowledged > Transfer.Acknowledged)
         RestartServerWait();
     Transfer.Acknowledged = acknowledged;
+    CountUploadTaken(acknowledged);
     if (Transfer.Draining && queued == 0)
         DrainWatch->stop();
+}
+
+void TSkiff::CountUploadTaken(int64_t Taken)
+{
+    BytesTransferred = std::max(BytesTransferred, Taken);
 }
 
 // ---- Abort ----

@@ -406,7 +406,7 @@ TEST(SkiffHostile, AnUploadSendsNothingBeforeTheServerAcceptsStor)
         return std::find(lines.begin(), lines.end(), "STOR up.bin") != lines.end();
     }));
     Pump(300);
-    EXPECT_EQ(rig.Client().BytesTransferred, 0) << "data went out before the preliminary reply";
+    EXPECT_EQ(rig.Client().UploadSent(), 0) << "data went out before the preliminary reply";
     ASSERT_TRUE(rig.Idle());
     EXPECT_TRUE(rig.Client().LastUploadOk);
     EXPECT_TRUE(rig.Server.ReceivedData() == content);

@@ -496,7 +496,7 @@ TEST_F(FtpRealServer, SlowUploadsLongerThanTheSocketBuffersOutlastTheTimeOut)
             for (TSkiffSocket* socket : {client.DataSocket, client.ListenSocket})
                 if (info == infoCommand && socket->SocketHandle != WinSock::INVALID_SOCKET)
                     ::setsockopt(socket->SocketHandle, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer);
-            if (info == infoUploadBurst && client.BytesTransferred == static_cast<int64_t>(size))
+            if (info == infoUploadBurst && client.UploadSent() == static_cast<int64_t>(size))
                 client.TimeOut = 20;
             record(sender, info, text);
         };
