@@ -11,6 +11,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLineEdit>
 #include <QMimeDatabase>
 #include <QTreeView>
 
@@ -94,13 +95,48 @@ void Prepare(QFileDialog& dialog, const QString& caption, const QString& filter,
     WidenColumns(dialog);
 }
 
-QString Chosen(QFileDialog& dialog)
+QString FirstSelected(const QFileDialog& dialog)
 {
-    if (ExecModal(dialog) != QDialog::Accepted)
-        return QString();
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.first();
 }
+
+QString Chosen(QFileDialog& dialog) { return ExecModal(dialog) == QDialog::Accepted ? FirstSelected(dialog) : QString(); }
+
+// Qt's dialog reads quotes in the name field as a list of names ("a" "b")
+// and keeps only what stands between them: `队列 #1 "坏日子"` would save as
+// `坏日子`. A save takes one name, so a text with quotes is that name, quotes
+// and all, with the default extension when it has none (Qt's own rule: no
+// dot in the name).
+class TSaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // The name accepted: the typed text when it held quotes, else Qt's choice.
+    QString ChosenName() const { return TypedName.isEmpty() ? FirstSelected(*this) : TypedName; }
+
+    void accept() override
+    {
+        TypedName.clear();
+        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (edit == nullptr || !edit->text().contains(u'"')) {
+            QFileDialog::accept();
+            return;
+        }
+        QString name = directory().absoluteFilePath(edit->text());
+        if (QFileInfo(name).isDir()) {
+            setDirectory(name);
+            return;
+        }
+        if (!defaultSuffix().isEmpty() && !QFileInfo(name).fileName().contains(u'.'))
+            name += u'.' + defaultSuffix();
+        TypedName = name;
+        QDialog::accept();
+    }
+
+private:
+    QString TypedName;
+};
 
 } // namespace
 
@@ -117,13 +153,13 @@ QString OpenFileDialog(QWidget* parent, const QString& caption, const QString& f
 QString SaveFileDialog(QWidget* parent, const QString& caption, const QString& filter, const QString& initialFolder,
                        const QString& defaultExt)
 {
-    QFileDialog dialog(parent);
+    TSaveDialog dialog(parent);
     Prepare(dialog, caption, filter, initialFolder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(defaultExt);
-    return Chosen(dialog);
+    return ExecModal(dialog) == QDialog::Accepted ? dialog.ChosenName() : QString();
 }
 
 int AnswerFileDialog(QDialog& dialog, const QString& path)

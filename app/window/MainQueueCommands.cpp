@@ -183,8 +183,10 @@ void TMainForm::popSaveQueueClick()
 {
     if (RunState.Running() || Skiff1->Busy || QueueModel->Count() == 0)
         return;
+    // A name typed without an extension gets the queue files' own, so that
+    // the load window's filter shows the file.
     const QString name = SaveFileDialog(this, Text(QStringLiteral("保存传送队列"), QStringLiteral("保存傳送隊列")), QueueFilter(SimpleLanguage),
-                                        ReadOpenQueuePath(*IniFile));
+                                        ReadOpenQueuePath(*IniFile), QStringLiteral("TQU"));
     if (name.isEmpty())
         return;
     try {

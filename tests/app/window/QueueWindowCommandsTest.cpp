@@ -55,6 +55,42 @@ void SelectQueueRows(TMainForm& f, const std::vector<int>& rows)
         f.ListViewSend->selectionModel()->select(f.QueueModel->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+// The file dialog as the user sees it: shown, with the folder's list read.
+QAbstractItemView* ShowFileDialog(QDialog& dialog)
+{
+    auto* fileDialog = qobject_cast<QFileDialog*>(&dialog);
+    if (fileDialog == nullptr)
+        return nullptr;
+    dialog.show();
+    dialog.activateWindow();
+    WaitFor([&] { return dialog.isActiveWindow(); });
+    return dialog.findChild<QAbstractItemView*>(fileDialog->viewMode() == QFileDialog::Detail ? QStringLiteral("treeView")
+                                                                                           : QStringLiteral("listView"));
+}
+
+// Types `name` into the file dialog's name field and presses Enter there.
+int TypeNameAndEnter(QDialog& dialog, const QString& name)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (ShowFileDialog(dialog) == nullptr || edit == nullptr)
+        return QDialog::Rejected;
+    edit->setFocus();
+    TypeInto(edit, name);
+    EXPECT_EQ(edit->text(), name);
+    QTest::keyClick(edit, Qt::Key_Return);
+    WaitFor([&] { return !dialog.isVisible(); });
+    return dialog.result();
+}
+
+// The names the dialog's list shows in its folder.
+std::set<std::string> ShownNames(const QAbstractItemView& list)
+{
+    std::set<std::string> names;
+    for (int row = 0; row < list.model()->rowCount(list.rootIndex()); ++row)
+        names.insert(list.model()->index(row, 0, list.rootIndex()).data().toString().toStdString());
+    return names;
+}
+
 int RowY(const TMainForm& f, int row) { return f.ListViewSend->visualRect(f.QueueModel->index(row, 0)).center().y(); }
 
 class QueueWindowCommandsTest : public ::testing::Test {
@@ -399,6 +435,65 @@ TEST_F(QueueWindowCommandsTest, SaveAndLoadKeepTheirFolderAcrossARestartAndRepor
     EXPECT_TRUE(QFile::exists(answer));
     EXPECT_EQ(boxes.Texts.size(), 2u);
     EXPECT_EQ(TIniFile(ProgramFolder() + "/Config.ini").ReadString("Load", "OpenQueuePath", QString()), folder.path() + "/");
+}
+
+// The save window takes the name as typed, as one name (Qt's dialog would
+// read quotes as a list of names), and adds the queue files' extension to a
+// name that has none; the load window's filter then shows every one of them,
+// and a click on one loads it.
+TEST_F(QueueWindowCommandsTest, TheSaveWindowTakesTheTypedNameWholeWithTheQueueExtension)
+{
+    QTemporaryDir folder;
+    TIniFile(ProgramFolder() + "/Config.ini").WriteString(QStringLiteral("Load"), QStringLiteral("OpenQueuePath"), folder.path() + "/");
+    TMainForm& f = Form();
+    Fill({"/a", "/b"});
+    TDialogs dialogs;
+    const struct {
+        const char* Typed;
+        const char* Saved;
+    } names[] = {{"本周队列", "本周队列.TQU"},
+                 {"bad day 队列", "bad day 队列.TQU"},
+                 {"队列 #1 \"坏日子\"", "队列 #1 \"坏日子\".TQU"},
+                 {"x.tqu", "x.tqu"}};
+    std::set<std::string> saved;
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.Typed);
+        dialogs.Other = [&](QDialog& dialog) { return TypeNameAndEnter(dialog, QString::fromUtf8(name.Typed)); };
+        f.activateWindow();
+        f.ListViewSend->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == f.ListViewSend; }));
+        PressKey(f.ListViewSend, Qt::Key_S, Qt::ControlModifier);
+        saved.insert(name.Saved);
+        EXPECT_TRUE(QFile::exists(folder.filePath(QString::fromUtf8(name.Saved))));
+    }
+    std::set<std::string> written;
+    for (const QString& file : QDir(folder.path()).entryList(QDir::Files))
+        written.insert(file.toStdString());
+    EXPECT_EQ(written, saved);
+
+    f.QueueModel->Clear();
+    const QString quoted = QString::fromUtf8(names[2].Saved);
+    std::set<std::string> shown;
+    dialogs.Other = [&](QDialog& dialog) {
+        QAbstractItemView* list = ShowFileDialog(dialog);
+        if (list == nullptr)
+            return int(QDialog::Rejected);
+        WaitFor([&] { return (shown = ShownNames(*list)) == saved; });
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+            if (index.data().toString() == quoted)
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(index).center());
+        }
+        QTest::keyClick(list, Qt::Key_Return);
+        WaitFor([&] { return !dialog.isVisible(); });
+        return dialog.result();
+    };
+    f.activateWindow();
+    f.ListViewSend->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == f.ListViewSend; }));
+    PressKey(f.ListViewSend, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(shown, saved);
+    EXPECT_EQ(Captions(f), (std::vector<std::string>{"/a", "/b"}));
 }
 
 // The queue file's open and save dialogs speak the interface's script in
