@@ -13,9 +13,9 @@ namespace lb {
 // The chosen existing file, or empty when the user cancelled.
 QString OpenFileDialog(QWidget* parent, const QString& caption, const QString& filter, const QString& initialFolder);
 
-// The chosen file name, or empty when the user cancelled. `defaultExt`
-// (without the dot) is added to a name typed without an extension; empty
-// adds nothing. An existing file is not questioned here: the caller decides.
+// The chosen file name, or empty when the user cancelled. The text typed is
+// one name, quotes included. `defaultExt` (without the dot) is added to a
+// name typed without an extension; empty adds nothing. An existing file is not questioned here: the caller decides.
 QString SaveFileDialog(QWidget* parent, const QString& caption, const QString& filter, const QString& initialFolder,
                        const QString& defaultExt = QString());
 
