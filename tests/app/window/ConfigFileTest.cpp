@@ -89,6 +89,8 @@ TEST_F(ConfigFileTest, EachLineIsReadInItsOwnEncodingAndWrittenBackAsUtf8)
         // not "ShowType" any more, so the column keeps its default.
         {"a stray byte before a key", "[Load]\nLocalPath=" + utf8Folder + "\n\xA1ShowType=0\n", false, "1"},
         {"all GBK", gbkComment + "\r\n[Load]\r\nLocalPath=" + Gbk(Folder) + "\r\nShowType=0\r\n", false, "0"},
+        // GB18030's byte-order mark before the first section.
+        {"all GBK, marked", "\x84\x31\x95\x33[Load]\r\nLocalPath=" + Gbk(Folder) + "\r\nShowType=0\r\n", false, "0"},
         {"a line neither", "[Load]\nLocalPath=" + utf8Folder + "\nMemo=\xC3\x28\nShowType=0\n", true, "1"},
     };
     for (const Case& c : cases) {
@@ -104,6 +106,7 @@ TEST_F(ConfigFileTest, EachLineIsReadInItsOwnEncodingAndWrittenBackAsUtf8)
         EXPECT_EQ(ReadAll(ConfigPath() + QStringLiteral(".damaged")), c.Damaged ? c.Stored : QByteArray("<missing>"));
         const QByteArray written = ReadAll(ConfigPath());
         EXPECT_TRUE(IsUtf8(written.toStdString())) << written.toStdString();
+        EXPECT_EQ(written.count("[Load]"), 1) << written.toStdString();
         if (!c.Damaged) {
             EXPECT_EQ(QDir::cleanPath(Stored(QStringLiteral("LocalPath"))).toStdString(), Folder.toStdString());
         }
