@@ -1,15 +1,16 @@
 // "Config.ini" as the user meets it: what the main window makes of the file
 // at start, what it tells, and what is on the disk after the window closed.
-#include "app/window/Main.h"
-#include "app/window/Startup.h"
+#include "PaneTestSupport.h"
 
 #include "localviews/ShellList.h"
 #include "platform/IniFile.h"
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolders.h"
 #include "platform/TextCodec.h"
 #include "support/FileAccessLimit.h"
 #include "support/FileBytes.h"
+#include "support/LocalByteNames.h"
 #include "support/TestUtil.h"
 
 #include <QDir>
@@ -143,6 +144,30 @@ TEST_F(ConfigFileTest, AConfigThatCannotBeReadIsToldOnceAndKeptAsItIs)
     ASSERT_TRUE(QFile::setPermissions(ConfigPath(), QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_EQ(ReadAll(ConfigPath()).toStdString(), stored.toStdString());
     EXPECT_FALSE(QFile::exists(ConfigPath() + QStringLiteral(".damaged")));
+}
+
+// Config.ini holds text, and a folder name that is not UTF-8 has no text
+// form that reads back as its bytes: the user goes into such a folder and
+// closes the window, and the folder stored before stays; the next start
+// opens there, not in a folder named "?".
+TEST_F(ConfigFileTest, AFolderWhoseNameIsNotUtf8LeavesTheStoredFolderAsItWas)
+{
+    const QByteArray inner = LocalPathBytes(Folder) + '/' + test::GbkFolder;
+    const test::TBytesTreesRemover remover{{inner}};
+    ASSERT_TRUE(test::MakeFolderAt(inner.toStdString()));
+    WriteAll(ConfigPath(), "[Load]\nLocalPath=" + Folder.toUtf8() + "\n");
+    RunOnce([&](TMainForm& form) {
+        ASSERT_EQ(QDir::cleanPath(form.JamShellList1->Path()).toStdString(), Folder.toStdString());
+        ASSERT_TRUE(test::WaitFor([&] { return form.JamShellList1->FindItem(QStringLiteral("测试")) >= 0; }));
+        test::SelectLocal(form, {QStringLiteral("测试")});
+        test::PressKey(form.JamShellList1->ShownView(), Qt::Key_Return);
+        ASSERT_TRUE(test::WaitFor([&] { return LocalPathBytes(QDir::cleanPath(form.JamShellList1->Path())) == inner; }))
+            << LocalPathDisplay(form.JamShellList1->Path()).toStdString();
+    });
+    EXPECT_TRUE(Told.isEmpty());
+    EXPECT_EQ(Stored(QStringLiteral("LocalPath")).toStdString(), Folder.toStdString());
+    EXPECT_FALSE(ReadAll(ConfigPath()).contains('?')) << ReadAll(ConfigPath()).toStdString();
+    RunOnce([&](TMainForm& form) { EXPECT_EQ(QDir::cleanPath(form.JamShellList1->Path()).toStdString(), Folder.toStdString()); });
 }
 
 // The reader refuses a file past 4 MiB. A file just under it that the exit
