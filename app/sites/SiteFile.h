@@ -4,7 +4,7 @@
 // such a file is kept (moved aside at the next save), since it may be the
 // user's only copy of their sites. A file that is there but cannot be read
 // (no permission) is not known to be damaged: it is never moved or written
-// over, and every save is refused while it is so.
+// over, and every save is refused until a later load has read it.
 #pragma once
 
 #include "app/sites/SiteStore.h"
