@@ -20,6 +20,8 @@ constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 constexpr qsizetype kMaxLineChars = 64 * 1024;
 
 const QByteArray kBom("\xEF\xBB\xBF");
+// GB18030's own mark (U+FEFF in its four-byte form).
+const QByteArray kGb18030Bom("\x84\x31\x95\x33");
 
 struct TIniText {
     QStringList Lines;
@@ -123,18 +125,24 @@ TRawLines SplitLines(QByteArrayView data)
 
 // Each line is read on its own (see StoredText.h); a rewrite stores UTF-8
 // whatever a line was read as. Damaged when a line is neither UTF-8 nor
-// GB18030, or far longer than any setting.
+// GB18030, or far longer than any setting. A GB18030 mark says the whole
+// file is GB18030; the rewrite, being UTF-8, carries UTF-8's mark instead.
 TIniText ParseText(QByteArrayView data)
 {
     TIniText text;
+    bool markedGb18030 = false;
     if (data.startsWith(kBom)) {
         text.Bom = true;
         data = data.sliced(kBom.size());
+    } else if (data.startsWith(kGb18030Bom)) {
+        text.Bom = true;
+        markedGb18030 = true;
+        data = data.sliced(kGb18030Bom.size());
     }
     if (data.contains('\0'))
         return DamagedText();
     const TRawLines raw = SplitLines(data);
-    const bool writtenInGbk = WrittenInGbk(raw.Lines);
+    const bool writtenInGbk = markedGb18030 || WrittenInGbk(raw.Lines);
     text.Eol = raw.Eol;
     for (const QByteArrayView bytes : raw.Lines) {
         std::optional<QString> line = DecodeStoredText(bytes, writtenInGbk);
@@ -232,10 +240,9 @@ std::optional<QByteArray> FileBytes(const TIniText& text)
     return data;
 }
 
-bool SaveText(const QString& fileName, const TIniText& text, bool holdsCredentials)
+bool SaveBytes(const QString& fileName, const QByteArray& data, bool holdsCredentials)
 {
-    const std::optional<QByteArray> data = FileBytes(text);
-    if (!data || !MakePrivateFolder(QFileInfo(fileName).absolutePath()))
+    if (!MakePrivateFolder(QFileInfo(fileName).absolutePath()))
         return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
@@ -246,11 +253,34 @@ bool SaveText(const QString& fileName, const TIniText& text, bool holdsCredentia
         file.cancelWriting();
         return false;
     }
-    if (file.write(*data) != data->size()) {
+    if (file.write(data) != data.size()) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+bool SaveText(const QString& fileName, const TIniText& text, bool holdsCredentials)
+{
+    const std::optional<QByteArray> data = FileBytes(text);
+    return data && SaveBytes(fileName, *data, holdsCredentials);
+}
+
+void SetValue(TIniText& text, const QString& section, const QString& key, const QString& value)
+{
+    const TSectionRange range = FindSection(text.Lines, section);
+    if (!range.Found()) {
+        text.Lines << "[" + section + "]" << key + "=" + value;
+        return;
+    }
+    const int line = FindKey(text.Lines, range, key);
+    if (line >= 0) {
+        QString storedKey, oldValue;
+        ParseKey(text.Lines[line], &storedKey, &oldValue);
+        text.Lines[line] = storedKey + "=" + value;
+    } else {
+        text.Lines.insert(InsertPosition(text.Lines, range), key + "=" + value);
+    }
 }
 
 } // namespace
@@ -355,26 +385,18 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     TIniText text = LoadText(FileName_);
     if (!text.ReadError.isEmpty())
         return false;
-    if (text.Damaged) {
-        // Whatever the file still holds stays with the user.
-        if (MoveDamagedAside(FileName_).isEmpty())
-            return false;
+    const bool damaged = text.Damaged;
+    if (damaged)
         text = TIniText();
-    }
-    const TSectionRange range = FindSection(text.Lines, sectionName);
-    if (!range.Found()) {
-        text.Lines << "[" + sectionName + "]" << keyName + "=" + value;
-        return SaveText(FileName_, text, HoldsCredentials_);
-    }
-    const int line = FindKey(text.Lines, range, keyName);
-    if (line >= 0) {
-        QString storedKey, oldValue;
-        ParseKey(text.Lines[line], &storedKey, &oldValue);
-        text.Lines[line] = storedKey + "=" + value;
-    } else {
-        text.Lines.insert(InsertPosition(text.Lines, range), keyName + "=" + value);
-    }
-    return SaveText(FileName_, text, HoldsCredentials_);
+    SetValue(text, sectionName, keyName, value);
+    const std::optional<QByteArray> data = FileBytes(text);
+    if (!data)
+        return false;
+    // Whatever a damaged file still holds stays with the user; it is moved
+    // only for a write that is going to be made.
+    if (damaged && MoveDamagedAside(FileName_).isEmpty())
+        return false;
+    return SaveBytes(FileName_, *data, HoldsCredentials_);
 }
 
 bool TIniFile::EraseSection(const QString& section)

@@ -11,12 +11,15 @@
 //
 // Lines end in CR LF, LF or a lone CR. Each line is read on its own (see
 // StoredText.h): a line that is not UTF-8 is read as GB18030 (a line
-// written in GBK), and a rewrite stores it as UTF-8.
+// written in GBK), and a rewrite stores it as UTF-8. A byte-order mark at
+// the start, UTF-8's or GB18030's, is a mark and not part of the first line;
+// GB18030's says every line is GB18030, and a rewrite marks the file UTF-8.
 //
 // A damaged file (a NUL byte, a line neither UTF-8 nor GB18030, a line or a
 // file far larger than any setting) reads as empty, so every read gives its
 // default. It is never written over: the first write moves it aside (see
-// MoveDamagedAside) and starts afresh; a write that cannot move it fails.
+// MoveDamagedAside) and starts afresh; a write that cannot move it fails,
+// and a refused write leaves it where it is.
 // A rewrite that would make a file the reader refuses (one grown past the
 // size limit) is not made.
 //

@@ -1,7 +1,9 @@
 #include "app/settings/LoadSettings.h"
 
 #include "platform/IniFile.h"
+#include "platform/LocalPath.h"
 #include "platform/ProgramFolders.h"
+#include "platform/TextCodec.h"
 
 namespace lb {
 
@@ -73,7 +75,10 @@ TPanelSizes ShowPanelSizes(TIniFile& ini, int screenWidth, int screenHeight)
 
 void WriteClosingState(TIniFile& ini, const TLoadSettings& s, const TPanelSizes& sizes)
 {
-    if (!s.LocalPath.isEmpty())
+    // The file holds text, and a path whose bytes are not UTF-8 has no text
+    // that names it again (it would be stored as "?"): the folder stored
+    // before stays.
+    if (!s.LocalPath.isEmpty() && IsUtf8(LocalPathString(s.LocalPath)))
         ini.WriteString(Load, QStringLiteral("LocalPath"), s.LocalPath);
     for (const TBoolKey& key : BoolKeys)
         ini.WriteBool(Load, QString::fromLatin1(key.Key), s.*key.Field);

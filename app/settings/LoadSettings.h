@@ -24,7 +24,7 @@ struct TLoadSettings {
     bool ShowOwner = false;
     int Face = 2;             // 1 or 2; another stored value leaves the design skin
     bool SimpleLanguage = true;
-    QString LocalPath;
+    QString LocalPath; // a local path text (LocalPath.h); kept only when its bytes are UTF-8
 };
 
 struct TPanelSizes {

@@ -287,14 +287,22 @@ bool ReadSiteFile(QByteArrayView file, TSiteStore& store)
 
 TSiteLoad TSiteFile::LoadSites(TSiteStore& store)
 {
+    FoundDamaged = false;
+    ReadFailure.clear();
     QFile file(FileName);
     if (!file.exists())
         return TSiteLoad::slMissing;
-    if (!file.open(QIODevice::ReadOnly) || !ReadSiteFile(file.readAll(), store)) {
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ReadFailure = file.errorString();
+        return TSiteLoad::slUnreadable;
+    }
+    if (!ReadSiteFile(data, store)) {
         FoundDamaged = true;
         return TSiteLoad::slDamaged;
     }
-    FoundDamaged = false;
     if (store.Empty())
         store.MakeTopNode();
     return TSiteLoad::slLoaded;
@@ -305,6 +313,11 @@ QString TSiteFile::DamagedFileName() const { return FreeDamagedName(FileName); }
 bool TSiteFile::SaveSites(TSiteStore& store)
 {
     SaveError.clear();
+    // What the user sees is not what the file holds: a write would lose it.
+    if (Unreadable()) {
+        SaveError = ReadFailure;
+        return false;
+    }
     store.Sort();
     if (store.Empty())
         return false;

@@ -2,7 +2,9 @@
 // resource. A file is read into a separate store and taken over only when all
 // of it is good, so a damaged file can never leave a half-read tree behind;
 // such a file is kept (moved aside at the next save), since it may be the
-// user's only copy of their sites.
+// user's only copy of their sites. A file that is there but cannot be read
+// (no permission) is not known to be damaged: it is never moved or written
+// over, and every save is refused until a later load has read it.
 #pragma once
 
 #include "app/sites/SiteStore.h"
@@ -13,7 +15,7 @@
 
 namespace lb {
 
-enum class TSiteLoad { slMissing, slLoaded, slDamaged };
+enum class TSiteLoad { slMissing, slLoaded, slDamaged, slUnreadable };
 
 // The whole file for `store` (its current order; records named by position).
 QByteArray WriteSiteFile(const TSiteStore& store);
@@ -24,14 +26,18 @@ class TSiteFile {
 public:
     explicit TSiteFile(QString fileName) : FileName(std::move(fileName)) {}
 
-    // Reads the file. A missing or damaged file leaves `store` unchanged; a
-    // good file without nodes gives the top node.
+    // Reads the file. A missing, damaged or unreadable file leaves `store`
+    // unchanged; a good file without nodes gives the top node.
     TSiteLoad LoadSites(TSiteStore& store);
-    // Sorts and writes the store; false when it has no node (the file is not
-    // touched) or the write failed. A file found damaged is first moved aside.
+    // Sorts and writes the store; false when it has no node or the file
+    // could not be read (the file is not touched), or the write failed. A
+    // file found damaged is first moved aside.
     bool SaveSites(TSiteStore& store);
 
     bool Damaged() const { return FoundDamaged; }
+    // The file was there but could not be read; ReadError says why.
+    bool Unreadable() const { return !ReadFailure.isEmpty(); }
+    const QString& ReadError() const { return ReadFailure; }
     // Where a damaged file is moved at the next save.
     QString DamagedFileName() const;
     const QString& Name() const { return FileName; }
@@ -43,6 +49,7 @@ private:
 
     QString FileName;
     QString SaveError;
+    QString ReadFailure; // why the file, which is there, could not be read
     bool FoundDamaged = false;
 };
 

@@ -317,6 +317,11 @@ void TSiteForm::FormShow(bool simpleLanguage)
 {
     SimpleLanguage = simpleLanguage;
     SetTexts();
+    // An empty tree over a store that could not be read must not look like
+    // a store without sites: the user is told before typing anything.
+    if (Store.Unreadable())
+        MessageBox(this, SiteText(TSiteText::UnreadableStore, SimpleLanguage).arg(Store.Name(), Store.ReadError()),
+            QStringLiteral("Lanternbay"), mtError, mbOK);
     const TSiteKeyResult key = ObtainSiteKey(ProgramFolder, AnyCredentialStored(Sites));
     if (key.Status == TSiteKeyStatus::skOk || key.Status == TSiteKeyStatus::skCreated) {
         Credentials.emplace(key.Key);
@@ -335,7 +340,9 @@ void TSiteForm::done(int result)
     // Every closing saves, whichever way the window closes. A failed save
     // leaves the old file as it was; the user must know the changes are lost.
     if (!Store.SaveSites(Sites))
-        MessageBox(this, SiteText(TSiteText::SaveFailed, SimpleLanguage).arg(Store.Name(), Store.ErrorString()),
+        MessageBox(this,
+            SiteText(Store.Unreadable() ? TSiteText::SaveRefused : TSiteText::SaveFailed, SimpleLanguage)
+                .arg(Store.Name(), Store.ErrorString()),
             QStringLiteral("Lanternbay"), mtError, mbOK);
     ShowSites(SelectedNode());
     QDialog::done(result);

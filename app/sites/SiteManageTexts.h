@@ -60,6 +60,8 @@ enum class TSiteText {
     RefusedCredential,
     SaveFailed, // "%1" is the site store, "%2" the system's reason
     LocalFolderNotKept, // "%1" is the folder as it reads
+    UnreadableStore,    // "%1" is the site store, "%2" the system's reason
+    SaveRefused,        // "%1" is the site store, "%2" why it could not be read
     Count
 };
 

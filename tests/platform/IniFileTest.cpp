@@ -194,8 +194,12 @@ TEST_F(IniFileTest, DamagedFileReadsAsEmptyAndIsRewrittenOnlyByAWrite)
         EXPECT_TRUE(ini.ReadSections().isEmpty());
         EXPECT_TRUE(ini.EraseSection("Option"));
         EXPECT_TRUE(ini.DeleteKey("Option", "Port"));
+        // Refused writes: a line break, and a line longer than the reader
+        // takes. Neither moves the damaged file aside.
         EXPECT_FALSE(ini.WriteString("Option", "Port", "2\n"));
+        EXPECT_FALSE(ini.WriteString("Option", "Path", QString(64 * 1024, u'x')));
         EXPECT_TRUE(ReadRaw() == damaged) << "size " << damaged.size();
+        EXPECT_FALSE(QFile::exists(keptAs[i])) << keptAs[i].toStdString();
 
         ASSERT_TRUE(ini.WriteInteger("Option", "Port", 2121));
         EXPECT_EQ(ReadRaw(), QByteArray("[Option]\nPort=2121\n"));
@@ -281,6 +285,45 @@ TEST_F(IniFileTest, TextInGbkReadsAsItsCharactersAndIsRewrittenAsUtf8)
                                           "[Load]\r\nLocalPath=/home/下载\r\n")
                              .toUtf8());
     EXPECT_EQ(ini.ReadString("Option", "Name", "<def>"), QString::fromUtf8("中文站点"));
+}
+
+// A file may open with a byte-order mark: UTF-8's EF BB BF or GB18030's
+// 84 31 95 33. Either is a mark, not a part of the first line, so the first
+// section is found; a GB18030 mark says the file is GB18030 throughout, even
+// where a line also reads as UTF-8 ("目录" is C4 BF C2 BC). A rewrite stores
+// UTF-8 and so marks it as UTF-8.
+TEST_F(IniFileTest, AByteOrderMarkIsReadAsAMark)
+{
+    const QByteArray gbMark("\x84\x31\x95\x33");
+    const QByteArray utf8Mark("\xEF\xBB\xBF");
+    struct Case {
+        const char* Name;
+        QByteArray Stored;
+        const char* Path; // LocalPath as read
+        QByteArray Rewritten; // after Face is set to 2
+    };
+    const Case cases[] = {
+        {"UTF-8 mark", utf8Mark + "[Load]\r\nLocalPath=/home/\xE4\xB8\x8B\xE8\xBD\xBD\r\nFace=1\r\n[Option]\r\nPort=21\r\n", "/home/下载",
+            utf8Mark + QStringLiteral("[Load]\r\nLocalPath=/home/下载\r\nFace=2\r\n[Option]\r\nPort=21\r\n").toUtf8()},
+        {"GB18030 mark, ASCII", gbMark + "[Load]\nLocalPath=/tmp\nFace=1\n[Option]\nPort=21\n", "/tmp",
+            utf8Mark + "[Load]\nLocalPath=/tmp\nFace=2\n[Option]\nPort=21\n"},
+        {"GB18030 mark, GBK", gbMark + "[Load]\r\nLocalPath=/home/\xCF\xC2\xD4\xD8\r\nFace=1\r\n[Option]\r\nPort=21\r\n", "/home/下载",
+            utf8Mark + QStringLiteral("[Load]\r\nLocalPath=/home/下载\r\nFace=2\r\n[Option]\r\nPort=21\r\n").toUtf8()},
+        {"GB18030 mark, GBK that is also well-formed UTF-8", gbMark + "[Load]\nLocalPath=/home/\xC4\xBF\xC2\xBC\nFace=1\n[Option]\nPort=21\n",
+            "/home/目录", utf8Mark + QStringLiteral("[Load]\nLocalPath=/home/目录\nFace=2\n[Option]\nPort=21\n").toUtf8()},
+    };
+    for (const Case& c : cases) {
+        WriteRaw(c.Stored);
+        TIniFile ini(Path());
+        EXPECT_FALSE(ini.Damaged()) << c.Name;
+        EXPECT_EQ(ini.ReadSections(), QStringList({"Load", "Option"})) << c.Name;
+        EXPECT_EQ(ini.ReadString("Load", "LocalPath", "<def>").toStdString(), c.Path) << c.Name;
+        EXPECT_EQ(ini.ReadInteger("Load", "Face", 7), 1) << c.Name;
+        ASSERT_TRUE(ini.WriteInteger("Load", "Face", 2)) << c.Name;
+        EXPECT_EQ(ReadRaw().toStdString(), c.Rewritten.toStdString()) << c.Name;
+        EXPECT_EQ(ini.ReadString("Load", "LocalPath", "<def>").toStdString(), c.Path) << c.Name;
+        EXPECT_EQ(ini.ReadInteger("Load", "Face", 7), 2) << c.Name;
+    }
 }
 
 // Each line is read on its own: one line in GBK (a comment or a value an

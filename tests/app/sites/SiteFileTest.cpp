@@ -2,6 +2,7 @@
 
 #include "app/sites/SiteFile.h"
 #include "platform/ComponentStream.h"
+#include "support/FileAccessLimit.h"
 #include "support/FileBytes.h"
 
 #include <QDir>
@@ -399,6 +400,38 @@ TEST_F(SiteFileTest, AMovedAsideFileIsNeverOverwritten)
     EXPECT_EQ(ReadAll(Path + ".damaged"), "first");
     EXPECT_EQ(ReadAll(Path + ".damaged.1"), "second");
     EXPECT_FALSE(file.Damaged());
+}
+
+// A file that is there but cannot be read is not damaged: the store stays
+// as it was, no save goes over the file, and the system's reason is kept.
+TEST_F(SiteFileTest, AFileThatCannotBeReadIsNeverMovedOrWrittenOver)
+{
+    TSiteStore good = MakeStore(QStringLiteral("T[g[s]]"));
+    const QByteArray stored = WriteSiteFile(good);
+    WriteAll(Path, stored);
+    ASSERT_TRUE(QFile::setPermissions(Path, QFile::WriteOwner));
+    {
+        TFileAccessLimit limit;
+        ASSERT_TRUE(limit.Active());
+        TSiteFile file(Path);
+        TSiteStore store = MakeStore(QStringLiteral("x"));
+        EXPECT_EQ(file.LoadSites(store), TSiteLoad::slUnreadable);
+        EXPECT_EQ(Shape(store), QStringLiteral("x"));
+        EXPECT_FALSE(file.Damaged());
+        EXPECT_TRUE(file.Unreadable());
+        EXPECT_EQ(file.ReadError().toStdString(), "Permission denied");
+        EXPECT_FALSE(file.SaveSites(store));
+        EXPECT_EQ(file.ErrorString(), file.ReadError());
+    }
+    EXPECT_FALSE(QFile::exists(Path + ".damaged"));
+    ASSERT_TRUE(QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_TRUE(ReadAll(Path) == stored);
+    // Readable again: the next load takes it, and saving works.
+    TSiteFile file(Path);
+    TSiteStore store;
+    EXPECT_EQ(file.LoadSites(store), TSiteLoad::slLoaded);
+    EXPECT_FALSE(file.Unreadable());
+    EXPECT_TRUE(file.SaveSites(store));
 }
 
 } // namespace

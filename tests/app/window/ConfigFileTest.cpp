@@ -1,15 +1,16 @@
 // "Config.ini" as the user meets it: what the main window makes of the file
 // at start, what it tells, and what is on the disk after the window closed.
-#include "app/window/Main.h"
-#include "app/window/Startup.h"
+#include "PaneTestSupport.h"
 
 #include "localviews/ShellList.h"
 #include "platform/IniFile.h"
+#include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolders.h"
 #include "platform/TextCodec.h"
 #include "support/FileAccessLimit.h"
 #include "support/FileBytes.h"
+#include "support/LocalByteNames.h"
 #include "support/TestUtil.h"
 
 #include <QDir>
@@ -89,6 +90,8 @@ TEST_F(ConfigFileTest, EachLineIsReadInItsOwnEncodingAndWrittenBackAsUtf8)
         // not "ShowType" any more, so the column keeps its default.
         {"a stray byte before a key", "[Load]\nLocalPath=" + utf8Folder + "\n\xA1ShowType=0\n", false, "1"},
         {"all GBK", gbkComment + "\r\n[Load]\r\nLocalPath=" + Gbk(Folder) + "\r\nShowType=0\r\n", false, "0"},
+        // GB18030's byte-order mark before the first section.
+        {"all GBK, marked", "\x84\x31\x95\x33[Load]\r\nLocalPath=" + Gbk(Folder) + "\r\nShowType=0\r\n", false, "0"},
         {"a line neither", "[Load]\nLocalPath=" + utf8Folder + "\nMemo=\xC3\x28\nShowType=0\n", true, "1"},
     };
     for (const Case& c : cases) {
@@ -104,6 +107,7 @@ TEST_F(ConfigFileTest, EachLineIsReadInItsOwnEncodingAndWrittenBackAsUtf8)
         EXPECT_EQ(ReadAll(ConfigPath() + QStringLiteral(".damaged")), c.Damaged ? c.Stored : QByteArray("<missing>"));
         const QByteArray written = ReadAll(ConfigPath());
         EXPECT_TRUE(IsUtf8(written.toStdString())) << written.toStdString();
+        EXPECT_EQ(written.count("[Load]"), 1) << written.toStdString();
         if (!c.Damaged) {
             EXPECT_EQ(QDir::cleanPath(Stored(QStringLiteral("LocalPath"))).toStdString(), Folder.toStdString());
         }
@@ -140,6 +144,30 @@ TEST_F(ConfigFileTest, AConfigThatCannotBeReadIsToldOnceAndKeptAsItIs)
     ASSERT_TRUE(QFile::setPermissions(ConfigPath(), QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_EQ(ReadAll(ConfigPath()).toStdString(), stored.toStdString());
     EXPECT_FALSE(QFile::exists(ConfigPath() + QStringLiteral(".damaged")));
+}
+
+// Config.ini holds text, and a folder name that is not UTF-8 has no text
+// form that reads back as its bytes: the user goes into such a folder and
+// closes the window, and the folder stored before stays; the next start
+// opens there, not in a folder named "?".
+TEST_F(ConfigFileTest, AFolderWhoseNameIsNotUtf8LeavesTheStoredFolderAsItWas)
+{
+    const QByteArray inner = LocalPathBytes(Folder) + '/' + test::GbkFolder;
+    const test::TBytesTreesRemover remover{{inner}};
+    ASSERT_TRUE(test::MakeFolderAt(inner.toStdString()));
+    WriteAll(ConfigPath(), "[Load]\nLocalPath=" + Folder.toUtf8() + "\n");
+    RunOnce([&](TMainForm& form) {
+        ASSERT_EQ(QDir::cleanPath(form.JamShellList1->Path()).toStdString(), Folder.toStdString());
+        ASSERT_TRUE(test::WaitFor([&] { return form.JamShellList1->FindItem(QStringLiteral("测试")) >= 0; }));
+        test::SelectLocal(form, {QStringLiteral("测试")});
+        test::PressKey(form.JamShellList1->ShownView(), Qt::Key_Return);
+        ASSERT_TRUE(test::WaitFor([&] { return LocalPathBytes(QDir::cleanPath(form.JamShellList1->Path())) == inner; }))
+            << LocalPathDisplay(form.JamShellList1->Path()).toStdString();
+    });
+    EXPECT_TRUE(Told.isEmpty());
+    EXPECT_EQ(Stored(QStringLiteral("LocalPath")).toStdString(), Folder.toStdString());
+    EXPECT_FALSE(ReadAll(ConfigPath()).contains('?')) << ReadAll(ConfigPath()).toStdString();
+    RunOnce([&](TMainForm& form) { EXPECT_EQ(QDir::cleanPath(form.JamShellList1->Path()).toStdString(), Folder.toStdString()); });
 }
 
 // The reader refuses a file past 4 MiB. A file just under it that the exit
