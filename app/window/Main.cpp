@@ -551,10 +551,10 @@ void TMainForm::Skiff1FtpQuit()
         RemoteDirForm->SkiffTreeView1->SiteInfo().Clear();
     UpdateCaption(ProgramTitle);
     if (RunState.Running()) {
-        // The run finds its connection gone at its next step; the queue is
-        // emptied once it has unwound, never under it.
-        RunState.StopTransfer = true;
-        RunState.StopDelete = true;
+        // The run stops at its next step, telling what the end cut off (not
+        // taken for the user's stop); the queue is emptied once it has
+        // unwound, never under it.
+        RunState.ConnectionLost = true;
         FClearQueueWhenIdle = true;
         return;
     }

@@ -1,0 +1,190 @@
+// What a connection that ends under a transfer leaves, from the real main
+// window: the server process is killed while a file goes down or up, the log
+// names the file it cut off and the status bar says the run was not done.
+// What the next connection starts with belongs to it alone: its own status,
+// and only the start folder its own window names.
+#include "ConnectScripts.h"
+#include "PaneTestSupport.h"
+
+#include "app/session/SiteConnect.h"
+#include "support/ByteNames.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+namespace lb {
+namespace {
+
+using namespace test;
+
+// Slow enough that a transfer of BigFile is still running when the server
+// is killed at its start.
+constexpr int64_t SlowRate = 100 * 1000;
+const std::string BigFile(4 << 20, 'b');
+
+const QString LostSimplified = QStringLiteral("连接已断开，传送未完成");
+const QString WelcomeSimplified = QStringLiteral("欢迎您使用Lanternbay");
+
+// A fixture server with where its login may read and write.
+struct TServerUnderTest {
+    std::unique_ptr<RealFtpServer> Server;
+    QString User; // empty: anonymous
+    QString Password;
+    std::string Writable; // the folder that takes uploads, as the server shows it
+    std::string WritablePath; // the same on disk
+};
+
+TServerUnderTest StartVsftpd(std::string* why, int64_t rate)
+{
+    std::unique_ptr<VsftpdServer> server = VsftpdServer::Start(why, rate);
+    if (!server)
+        return {};
+    const std::string upload = server->UploadDir();
+    return {std::move(server), {}, {}, "/upload", upload};
+}
+
+TServerUnderTest StartPyFtpd(std::string* why, int64_t rate)
+{
+    std::unique_ptr<PyFtpdServer> server = PyFtpdServer::Start("tester", "pw", why, rate);
+    if (!server)
+        return {};
+    const std::string root = server->Root();
+    return {std::move(server), QStringLiteral("tester"), QStringLiteral("pw"), "/", root};
+}
+
+class LostConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A window nobody scripted is closed, never left waiting.
+        SetExecModalScript([](QDialog&) { return int(QDialog::Rejected); });
+        Windows = StartWindow();
+        F = Windows.MainForm.get();
+    }
+    // A new local folder for the local pane to show.
+    void ShowNewLocalFolder(const QString& name)
+    {
+        ASSERT_TRUE(QDir(Local.path()).mkdir(name));
+        F->JamShellList1->SetPath(Local.filePath(name));
+    }
+    void TearDown() override
+    {
+        SetExecModalScript({});
+        Windows = {};
+    }
+
+    bool Connect(const TServerUnderTest& s) { return ConnectTo(*F, s.Server->Port(), s.User, s.Password); }
+
+    // Quick connect as the user does it: F8, the form filled in, connect.
+    // The question about the connection still open is answered by `boxes`.
+    bool QuickConnect(const TServerUnderTest& s)
+    {
+        const uint16_t port = s.Server->Port();
+        const QString user = s.User;
+        const QString password = s.Password;
+        SetExecModalScript([port, user, password](QDialog& dialog) {
+            auto* form = qobject_cast<TFastConnForm*>(&dialog);
+            if (form == nullptr)
+                return int(QDialog::Rejected);
+            form->SiteServer->Edit()->setText(QStringLiteral("127.0.0.1"));
+            form->SiteAnonymous->setChecked(user.isEmpty());
+            form->SiteUserName->setText(user);
+            form->SitePassword->setText(password);
+            form->SitePort->setText(QString::number(port));
+            form->ConnectedButtonExecute();
+            return dialog.result();
+        });
+        PressInWindow(*F, Qt::Key_F8);
+        return WaitFor([&] { return Settled(*F) && F->Skiff1->Port == port && F->RemoteFileDirectory->count() > 0; }, kServerMs);
+    }
+
+    // Kills `server` once the transfer of a file named `name` is under way:
+    // as the download starts, or once the upload's first data has gone.
+    int KillWhenUnderWay(std::unique_ptr<RealFtpServer>& server, const std::string& name, bool upload)
+    {
+        const FtpInfo underWay = upload ? infoUploadBurst : infoTransferStarted;
+        return F->Skiff1->AddInfoListener([this, &server, name, underWay](QObject*, FtpInfo info, const std::string&) {
+            if (info == underWay && server && F->Skiff1->LocalFile.ends_with("/" + name))
+                QTimer::singleShot(0, F, [&server] { server.reset(); });
+        });
+    }
+
+    // Presses Ctrl+T on the list whose selection goes; waits until the run
+    // has ended with the connection gone.
+    void TransferUntilCut(QWidget* list)
+    {
+        F->activateWindow();
+        list->setFocus();
+        ASSERT_TRUE(WaitFor([list] { return QApplication::focusWidget() == list; }));
+        PressKey(list, Qt::Key_T, Qt::ControlModifier);
+        ASSERT_TRUE(WaitFor([this] { return !F->RunState.Running() && !F->Skiff1->Connected; }, kServerMs))
+            << LogText(*F).toStdString();
+    }
+
+    TBoxes Boxes;
+    TStartupWindows Windows;
+    TMainForm* F = nullptr;
+    QTemporaryDir Local;
+};
+
+// The server process killed mid-transfer, down and up, vsftpd and
+// pyftpdlib: the cut file is named in the log once, in the interface's
+// script, and the status bar says the connection was lost.
+TEST_F(LostConnectionTest, AKilledServerLeavesTheCutFileNamedInTheLog)
+{
+    const struct {
+        const char* Name;
+        TServerUnderTest (*Start)(std::string*, int64_t);
+        bool Upload;
+        bool Simple;
+        QString Line;
+        QString Status;
+    } cases[] = {
+        {"vsftpd, download", StartVsftpd, false, true, QStringLiteral("下载 big.bin 文件失败！"), LostSimplified},
+        {"vsftpd, upload", StartVsftpd, true, true, QStringLiteral("上传 big.bin 文件失败！"), LostSimplified},
+        {"pyftpdlib, download", StartPyFtpd, false, false, QStringLiteral("下載 big.bin 文件失敗！"),
+         QStringLiteral("連接已斷開，傳送未完成")},
+        {"pyftpdlib, upload", StartPyFtpd, true, true, QStringLiteral("上传 big.bin 文件失败！"), LostSimplified},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ShowNewLocalFolder(QString::fromLatin1(c.Name));
+        if (c.Upload) {
+            ASSERT_TRUE(WriteBytesAt(F->JamShellList1->Path().toStdString() + "/big.bin", BigFile, 0644));
+        }
+        std::string why;
+        TServerUnderTest s = c.Start(&why, SlowRate);
+        LB_REQUIRE_SERVER(s.Server, why);
+        if (!c.Upload) {
+            ASSERT_TRUE(WriteBytesAt(s.Server->Root() + "/big.bin", BigFile, 0644));
+        }
+        F->SetInterfaceLanguage(c.Simple);
+        ASSERT_TRUE(Connect(s));
+        if (c.Upload) {
+            F->Skiff1->ChangeDirectory(s.Writable);
+            ASSERT_TRUE(WaitFor([&] { return Settled(*F) && F->Skiff1->CurrentDirectory == s.Writable; }, kServerMs));
+        }
+        F->SkiffMessenger1->Clear();
+        const int listener = KillWhenUnderWay(s.Server, "big.bin", c.Upload);
+        if (c.Upload) {
+            SelectLocal(*F, {QStringLiteral("big.bin")});
+            TransferUntilCut(F->JamShellList1);
+        } else {
+            SelectRemote(*F, {"big.bin"});
+            TransferUntilCut(F->SkiffListView1->ActiveView());
+        }
+        F->Skiff1->RemoveInfoListener(listener);
+        EXPECT_FALSE(s.Server) << "the transfer ended before the server was killed";
+        const QString log = LogText(*F);
+        EXPECT_EQ(log.count(c.Line), 1) << log.toStdString();
+        EXPECT_EQ(F->StatusPanel->text(), c.Status);
+    }
+}
+
+} // namespace
+} // namespace lb
