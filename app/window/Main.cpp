@@ -416,8 +416,7 @@ bool TMainForm::ConnectToSite(const TConnectRequest& request)
     ApplyProxySettings();
     ApplyConnectRequest(*Skiff1, request, CurrentConnectSettings());
     SkiffListView1->setFocus();
-    ++FConnectionSerial;
-    Skiff1->Connect();
+    StartConnection();
     return true;
 }
 
@@ -437,6 +436,13 @@ void TMainForm::ReconnectClick()
     Skiff1->Password = password;
     Skiff1->Port = port;
     Skiff1->InitialDirectory = folder;
+    StartConnection();
+}
+
+void TMainForm::StartConnection()
+{
+    // How the last run ended is no news about this connection.
+    ApplicationHint(QString());
     ++FConnectionSerial;
     Skiff1->Connect();
 }

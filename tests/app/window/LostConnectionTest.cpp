@@ -115,14 +115,14 @@ protected:
     }
 
     // Presses Ctrl+T on the list whose selection goes; waits until the run
-    // has ended with the connection gone.
-    void TransferUntilCut(QWidget* list)
+    // has ended.
+    void Transfer(QWidget* list)
     {
         F->activateWindow();
         list->setFocus();
         ASSERT_TRUE(WaitFor([list] { return QApplication::focusWidget() == list; }));
         PressKey(list, Qt::Key_T, Qt::ControlModifier);
-        ASSERT_TRUE(WaitFor([this] { return !F->RunState.Running() && !F->Skiff1->Connected; }, kServerMs))
+        ASSERT_TRUE(WaitFor([this] { return !F->RunState.Running() && !F->Skiff1->Busy; }, kServerMs))
             << LogText(*F).toStdString();
     }
 
@@ -161,7 +161,7 @@ TEST_F(LostConnectionTest, AKilledServerLeavesTheCutFileNamedInTheLog)
         TServerUnderTest s = c.Start(&why, SlowRate);
         LB_REQUIRE_SERVER(s.Server, why);
         if (!c.Upload) {
-            ASSERT_TRUE(WriteBytesAt(s.Server->Root() + "/big.bin", BigFile, 0644));
+            ASSERT_TRUE(s.Server->AddFile("big.bin", BigFile));
         }
         F->SetInterfaceLanguage(c.Simple);
         ASSERT_TRUE(Connect(s));
@@ -173,17 +173,96 @@ TEST_F(LostConnectionTest, AKilledServerLeavesTheCutFileNamedInTheLog)
         const int listener = KillWhenUnderWay(s.Server, "big.bin", c.Upload);
         if (c.Upload) {
             SelectLocal(*F, {QStringLiteral("big.bin")});
-            TransferUntilCut(F->JamShellList1);
+            Transfer(F->JamShellList1);
         } else {
             SelectRemote(*F, {"big.bin"});
-            TransferUntilCut(F->SkiffListView1->ActiveView());
+            Transfer(F->SkiffListView1->ActiveView());
         }
         F->Skiff1->RemoveInfoListener(listener);
+        EXPECT_FALSE(F->Skiff1->Connected);
         EXPECT_FALSE(s.Server) << "the transfer ended before the server was killed";
         const QString log = LogText(*F);
         EXPECT_EQ(log.count(c.Line), 1) << log.toStdString();
         EXPECT_EQ(F->StatusPanel->text(), c.Status);
     }
+}
+
+// The end of the last run (a lost connection, a file that failed) is no
+// news about the next connection: once quick connect has logged in and
+// listed, the status bar no longer shows it.
+TEST_F(LostConnectionTest, ANewConnectionDoesNotShowTheLastRunsEnd)
+{
+    std::string why;
+    TServerUnderTest next = StartPyFtpd(&why, 0);
+    LB_REQUIRE_SERVER(next.Server, why);
+    ASSERT_TRUE(next.Server->AddFile("next.txt", "next"));
+    const struct {
+        const char* Name;
+        bool KillServer;
+        QString Status;
+    } cases[] = {
+        {"lost connection", true, LostSimplified},
+        {"failed file", false, QStringLiteral("1 个项目传送失败")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TServerUnderTest s = StartVsftpd(&why, SlowRate);
+        LB_REQUIRE_SERVER(s.Server, why);
+        ASSERT_TRUE(s.Server->AddFile("big.bin", BigFile));
+        ShowNewLocalFolder(QString::fromLatin1(c.Name));
+        // A folder where the file would go: it cannot be written.
+        if (!c.KillServer) {
+            ASSERT_TRUE(QDir(F->JamShellList1->Path()).mkdir(QStringLiteral("big.bin")));
+        }
+        ASSERT_TRUE(Connect(s));
+        const int listener = KillWhenUnderWay(s.Server, c.KillServer ? "big.bin" : "<none>", false);
+        SelectRemote(*F, {"big.bin"});
+        Transfer(F->SkiffListView1->ActiveView());
+        F->Skiff1->RemoveInfoListener(listener);
+        ASSERT_EQ(F->StatusPanel->text(), c.Status) << LogText(*F).toStdString();
+
+        if (F->Skiff1->Connected)
+            Boxes.Answers = {IDYES}; // leave the connection still open
+        ASSERT_TRUE(QuickConnect(next)) << LogText(*F).toStdString();
+        EXPECT_TRUE(Boxes.Answers.empty());
+        ASSERT_TRUE(WaitForRemote(*F, "next.txt"));
+        EXPECT_EQ(F->StatusPanel->text(), WelcomeSimplified);
+        F->DisconnectClick();
+        ASSERT_TRUE(WaitFor([this] { return !F->Skiff1->Connected && !F->Skiff1->Operating; }, kServerMs));
+    }
+}
+
+// A site's remote folder belongs to that site: a quick connect to another
+// server afterwards (its window names no folder) starts where that login
+// lands and never asks for the site's folder.
+TEST_F(LostConnectionTest, AQuickConnectAfterASiteTriesNoFolderOfThatSite)
+{
+    std::string why;
+    TServerUnderTest site = StartVsftpd(&why, 0);
+    LB_REQUIRE_SERVER(site.Server, why);
+    TServerUnderTest other = StartPyFtpd(&why, 0);
+    LB_REQUIRE_SERVER(other.Server, why);
+    ASSERT_TRUE(site.Server->AddFile("资料汇编/inside.txt", "x"));
+    ASSERT_TRUE(other.Server->AddFile("other.txt", "o"));
+    ScriptNewSite([&](TSiteForm& form) {
+        form.SiteServerName->setText(QStringLiteral("127.0.0.1"));
+        form.SitePort->setText(QString::number(site.Server->Port()));
+        form.AnonymityLogon->setChecked(true);
+        form.RemotePath->setText(QStringLiteral("/资料汇编"));
+    });
+    PressInWindow(*F, Qt::Key_F4);
+    ASSERT_TRUE(WaitFor([&] { return Settled(*F) && F->Skiff1->CurrentDirectory == "/资料汇编"; }, kServerMs))
+        << LogText(*F).toStdString();
+    ASSERT_TRUE(WaitForRemote(*F, "inside.txt"));
+    F->SkiffMessenger1->Clear();
+
+    Boxes.Answers = {IDYES}; // leave the site's connection
+    ASSERT_TRUE(QuickConnect(other)) << LogText(*F).toStdString();
+    ASSERT_TRUE(WaitForRemote(*F, "other.txt"));
+    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/");
+    const QString log = LogText(*F);
+    EXPECT_FALSE(log.contains(QStringLiteral("资料汇编"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("起始目录"))) << log.toStdString();
 }
 
 } // namespace
