@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <csignal>
+
 namespace lb {
 namespace {
 
@@ -80,7 +82,8 @@ protected:
 
     bool Connect(const TServerUnderTest& s) { return ConnectTo(*F, s.Server->Port(), s.User, s.Password); }
 
-    // Quick connect as the user does it: F8, the form filled in, connect.
+    // Quick connect as the user does it: its tool button once it is enabled,
+    // the form filled in, connect.
     // The question about the connection still open is answered by `boxes`.
     bool QuickConnect(const TServerUnderTest& s)
     {
@@ -99,18 +102,30 @@ protected:
             form->ConnectedButtonExecute();
             return dialog.result();
         });
-        PressInWindow(*F, Qt::Key_F8);
+        if (!ClickToolButton(*F, "RemoteFileToolConnect"))
+            return false;
         return WaitFor([&] { return Settled(*F) && F->Skiff1->Port == port && F->RemoteFileDirectory->count() > 0; }, kServerMs);
     }
 
-    // Kills `server` once the transfer of a file named `name` is under way:
-    // as the download starts, or once the upload's first data has gone.
-    int KillWhenUnderWay(std::unique_ptr<RealFtpServer>& server, const std::string& name, bool upload)
+    // Cuts the connection once the transfer of a file named `name` is under
+    // way (as the download starts, or once the upload's first data has
+    // gone): the server is killed, or frozen so that the client's silence
+    // bound ends it. `cut` tells that it happened.
+    int CutWhenUnderWay(std::unique_ptr<RealFtpServer>& server, const std::string& name, bool upload, bool freeze,
+                        bool& cut)
     {
+        cut = false;
         const FtpInfo underWay = upload ? infoUploadBurst : infoTransferStarted;
-        return F->Skiff1->AddInfoListener([this, &server, name, underWay](QObject*, FtpInfo info, const std::string&) {
-            if (info == underWay && server && F->Skiff1->LocalFile.ends_with("/" + name))
-                QTimer::singleShot(0, F, [&server] { server.reset(); });
+        return F->Skiff1->AddInfoListener([=, this, &server, &cut](QObject*, FtpInfo info, const std::string&) {
+            if (info != underWay || cut || !F->Skiff1->LocalFile.ends_with("/" + name))
+                return;
+            cut = true;
+            QTimer::singleShot(0, F, [&server, freeze] {
+                if (freeze)
+                    ::kill(-static_cast<pid_t>(server->ProcessId()), SIGSTOP);
+                else
+                    server.reset();
+            });
         });
     }
 
@@ -141,15 +156,20 @@ TEST_F(LostConnectionTest, AKilledServerLeavesTheCutFileNamedInTheLog)
         const char* Name;
         TServerUnderTest (*Start)(std::string*, int64_t);
         bool Upload;
+        bool Freeze; // the server stops answering instead of going away
         bool Simple;
         QString Line;
         QString Status;
     } cases[] = {
-        {"vsftpd, download", StartVsftpd, false, true, QStringLiteral("下载 big.bin 文件失败！"), LostSimplified},
-        {"vsftpd, upload", StartVsftpd, true, true, QStringLiteral("上传 big.bin 文件失败！"), LostSimplified},
-        {"pyftpdlib, download", StartPyFtpd, false, false, QStringLiteral("下載 big.bin 文件失敗！"),
+        {"vsftpd, download", StartVsftpd, false, false, true, QStringLiteral("下载 big.bin 文件失败！"), LostSimplified},
+        {"vsftpd, upload", StartVsftpd, true, false, true, QStringLiteral("上传 big.bin 文件失败！"), LostSimplified},
+        {"pyftpdlib, download", StartPyFtpd, false, false, false, QStringLiteral("下載 big.bin 文件失敗！"),
          QStringLiteral("連接已斷開，傳送未完成")},
-        {"pyftpdlib, upload", StartPyFtpd, true, true, QStringLiteral("上传 big.bin 文件失败！"), LostSimplified},
+        {"pyftpdlib, upload", StartPyFtpd, true, false, true, QStringLiteral("上传 big.bin 文件失败！"), LostSimplified},
+        {"pyftpdlib, download, time-out", StartPyFtpd, false, true, true, QStringLiteral("下载 big.bin 文件失败！"),
+         LostSimplified},
+        {"pyftpdlib, upload, time-out", StartPyFtpd, true, true, true, QStringLiteral("上传 big.bin 文件失败！"),
+         LostSimplified},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -169,8 +189,10 @@ TEST_F(LostConnectionTest, AKilledServerLeavesTheCutFileNamedInTheLog)
             F->Skiff1->ChangeDirectory(s.Writable);
             ASSERT_TRUE(WaitFor([&] { return Settled(*F) && F->Skiff1->CurrentDirectory == s.Writable; }, kServerMs));
         }
+        F->Skiff1->TimeOut = 2;
         F->SkiffMessenger1->Clear();
-        const int listener = KillWhenUnderWay(s.Server, "big.bin", c.Upload);
+        bool cut = false;
+        const int listener = CutWhenUnderWay(s.Server, "big.bin", c.Upload, c.Freeze, cut);
         if (c.Upload) {
             SelectLocal(*F, {QStringLiteral("big.bin")});
             Transfer(F->JamShellList1);
@@ -180,7 +202,7 @@ TEST_F(LostConnectionTest, AKilledServerLeavesTheCutFileNamedInTheLog)
         }
         F->Skiff1->RemoveInfoListener(listener);
         EXPECT_FALSE(F->Skiff1->Connected);
-        EXPECT_FALSE(s.Server) << "the transfer ended before the server was killed";
+        EXPECT_TRUE(cut) << "the transfer ended before it was cut";
         const QString log = LogText(*F);
         EXPECT_EQ(log.count(c.Line), 1) << log.toStdString();
         EXPECT_EQ(F->StatusPanel->text(), c.Status);
@@ -215,7 +237,8 @@ TEST_F(LostConnectionTest, ANewConnectionDoesNotShowTheLastRunsEnd)
             ASSERT_TRUE(QDir(F->JamShellList1->Path()).mkdir(QStringLiteral("big.bin")));
         }
         ASSERT_TRUE(Connect(s));
-        const int listener = KillWhenUnderWay(s.Server, c.KillServer ? "big.bin" : "<none>", false);
+        bool cut = false;
+        const int listener = CutWhenUnderWay(s.Server, c.KillServer ? "big.bin" : "<none>", false, false, cut);
         SelectRemote(*F, {"big.bin"});
         Transfer(F->SkiffListView1->ActiveView());
         F->Skiff1->RemoveInfoListener(listener);
