@@ -1,6 +1,7 @@
 // What a connection that ends under a transfer leaves, from the real main
-// window: the server process is killed while a file goes down or up, the log
-// names the file it cut off and the status bar says the run was not done.
+// window: the server process is killed (or frozen until the silence bound
+// ends the connection) while a file goes down or up, the log names the file
+// it cut off and the status bar says the run was not done.
 // What the next connection starts with belongs to it alone: its own status,
 // and only the start folder its own window names.
 #include "ConnectScripts.h"
@@ -38,7 +39,6 @@ struct TServerUnderTest {
     QString User; // empty: anonymous
     QString Password;
     std::string Writable; // the folder that takes uploads, as the server shows it
-    std::string WritablePath; // the same on disk
 };
 
 TServerUnderTest StartVsftpd(std::string* why, int64_t rate)
@@ -46,8 +46,7 @@ TServerUnderTest StartVsftpd(std::string* why, int64_t rate)
     std::unique_ptr<VsftpdServer> server = VsftpdServer::Start(why, rate);
     if (!server)
         return {};
-    const std::string upload = server->UploadDir();
-    return {std::move(server), {}, {}, "/upload", upload};
+    return {std::move(server), {}, {}, "/upload"};
 }
 
 TServerUnderTest StartPyFtpd(std::string* why, int64_t rate)
@@ -55,8 +54,7 @@ TServerUnderTest StartPyFtpd(std::string* why, int64_t rate)
     std::unique_ptr<PyFtpdServer> server = PyFtpdServer::Start("tester", "pw", why, rate);
     if (!server)
         return {};
-    const std::string root = server->Root();
-    return {std::move(server), QStringLiteral("tester"), QStringLiteral("pw"), "/", root};
+    return {std::move(server), QStringLiteral("tester"), QStringLiteral("pw"), "/"};
 }
 
 class LostConnectionTest : public ::testing::Test {
@@ -68,23 +66,24 @@ protected:
         Windows = StartWindow();
         F = Windows.MainForm.get();
     }
-    // A new local folder for the local pane to show.
-    void ShowNewLocalFolder(const QString& name)
-    {
-        ASSERT_TRUE(QDir(Local.path()).mkdir(name));
-        F->JamShellList1->SetPath(Local.filePath(name));
-    }
     void TearDown() override
     {
         SetExecModalScript({});
         Windows = {};
     }
 
+    // A new local folder for the local pane to show.
+    void ShowNewLocalFolder(const QString& name)
+    {
+        ASSERT_TRUE(QDir(Local.path()).mkdir(name));
+        F->JamShellList1->SetPath(Local.filePath(name));
+    }
+
     bool Connect(const TServerUnderTest& s) { return ConnectTo(*F, s.Server->Port(), s.User, s.Password); }
 
     // Quick connect as the user does it: its tool button once it is enabled,
-    // the form filled in, connect.
-    // The question about the connection still open is answered by `boxes`.
+    // the form filled in, connect. The question about a connection still
+    // open is answered from Boxes.
     bool QuickConnect(const TServerUnderTest& s)
     {
         const uint16_t port = s.Server->Port();
@@ -148,8 +147,9 @@ protected:
 };
 
 // The server process killed mid-transfer, down and up, vsftpd and
-// pyftpdlib: the cut file is named in the log once, in the interface's
-// script, and the status bar says the connection was lost.
+// pyftpdlib, or frozen until the silence bound cuts the connection: the cut
+// file is named in the log once, in the interface's script, and the status
+// bar says the connection was lost.
 TEST_F(LostConnectionTest, AKilledServerLeavesTheCutFileNamedInTheLog)
 {
     const struct {
@@ -238,10 +238,12 @@ TEST_F(LostConnectionTest, ANewConnectionDoesNotShowTheLastRunsEnd)
         }
         ASSERT_TRUE(Connect(s));
         bool cut = false;
-        const int listener = CutWhenUnderWay(s.Server, c.KillServer ? "big.bin" : "<none>", false, false, cut);
+        const int listener = c.KillServer ? CutWhenUnderWay(s.Server, "big.bin", false, false, cut) : -1;
         SelectRemote(*F, {"big.bin"});
         Transfer(F->SkiffListView1->ActiveView());
-        F->Skiff1->RemoveInfoListener(listener);
+        if (listener >= 0)
+            F->Skiff1->RemoveInfoListener(listener);
+        EXPECT_EQ(cut, c.KillServer);
         ASSERT_EQ(F->StatusPanel->text(), c.Status) << LogText(*F).toStdString();
 
         if (F->Skiff1->Connected)
