@@ -8,10 +8,13 @@
 #include "PaneTestSupport.h"
 
 #include "app/session/SiteConnect.h"
+#include "app/settings/SetWindow.h"
+#include "platform/ProgramFolders.h"
 #include "support/ByteNames.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -61,6 +64,7 @@ class LostConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        QFile::remove(ProgramFolder() + QStringLiteral("/Config.ini"));
         // A window nobody scripted is closed, never left waiting.
         SetExecModalScript([](QDialog&) { return int(QDialog::Rejected); });
         Windows = StartWindow();
@@ -70,6 +74,22 @@ protected:
     {
         SetExecModalScript({});
         Windows = {};
+        // The mode chosen here is no setting of the next test's.
+        QFile::remove(ProgramFolder() + QStringLiteral("/Config.ini"));
+    }
+
+    // Chooses passive or active mode in the settings window, as the user does.
+    void ChooseMode(bool passive)
+    {
+        SetExecModalScript([this, passive](QDialog& dialog) {
+            if (&dialog != F->SetForm)
+                return int(QDialog::Rejected);
+            F->SetForm->SetConnectPassive->setChecked(passive);
+            F->SetForm->bsSkinButton1->click();
+            return dialog.result();
+        });
+        F->RunCommand(TCommand::Setup);
+        SetExecModalScript([](QDialog&) { return int(QDialog::Rejected); });
     }
 
     // A new local folder for the local pane to show.
@@ -146,30 +166,33 @@ protected:
     QTemporaryDir Local;
 };
 
-// The server process killed mid-transfer, down and up, vsftpd and
-// pyftpdlib, or frozen until the silence bound cuts the connection: the cut
+// The server process killed mid-transfer, down and up, passive and active,
+// vsftpd and pyftpdlib, or frozen until the silence bound cuts the connection: the cut
 // file is named in the log once, in the interface's script, and the status
 // bar says the connection was lost.
 TEST_F(LostConnectionTest, AKilledServerLeavesTheCutFileNamedInTheLog)
 {
+    const QString downSimplified = QStringLiteral("下载 big.bin 文件失败！");
+    const QString upSimplified = QStringLiteral("上传 big.bin 文件失败！");
     const struct {
         const char* Name;
         TServerUnderTest (*Start)(std::string*, int64_t);
         bool Upload;
+        bool Passive;
         bool Freeze; // the server stops answering instead of going away
         bool Simple;
         QString Line;
         QString Status;
     } cases[] = {
-        {"vsftpd, download", StartVsftpd, false, false, true, QStringLiteral("下载 big.bin 文件失败！"), LostSimplified},
-        {"vsftpd, upload", StartVsftpd, true, false, true, QStringLiteral("上传 big.bin 文件失败！"), LostSimplified},
-        {"pyftpdlib, download", StartPyFtpd, false, false, false, QStringLiteral("下載 big.bin 文件失敗！"),
+        {"vsftpd, download", StartVsftpd, false, true, false, true, downSimplified, LostSimplified},
+        {"vsftpd, upload", StartVsftpd, true, true, false, true, upSimplified, LostSimplified},
+        {"vsftpd, download, active", StartVsftpd, false, false, false, true, downSimplified, LostSimplified},
+        {"pyftpdlib, download", StartPyFtpd, false, true, false, false, QStringLiteral("下載 big.bin 文件失敗！"),
          QStringLiteral("連接已斷開，傳送未完成")},
-        {"pyftpdlib, upload", StartPyFtpd, true, false, true, QStringLiteral("上传 big.bin 文件失败！"), LostSimplified},
-        {"pyftpdlib, download, time-out", StartPyFtpd, false, true, true, QStringLiteral("下载 big.bin 文件失败！"),
-         LostSimplified},
-        {"pyftpdlib, upload, time-out", StartPyFtpd, true, true, true, QStringLiteral("上传 big.bin 文件失败！"),
-         LostSimplified},
+        {"pyftpdlib, upload", StartPyFtpd, true, true, false, true, upSimplified, LostSimplified},
+        {"pyftpdlib, upload, active", StartPyFtpd, true, false, false, true, upSimplified, LostSimplified},
+        {"pyftpdlib, download, time-out", StartPyFtpd, false, true, true, true, downSimplified, LostSimplified},
+        {"pyftpdlib, upload, time-out", StartPyFtpd, true, true, true, true, upSimplified, LostSimplified},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -184,6 +207,8 @@ TEST_F(LostConnectionTest, AKilledServerLeavesTheCutFileNamedInTheLog)
             ASSERT_TRUE(s.Server->AddFile("big.bin", BigFile));
         }
         F->SetInterfaceLanguage(c.Simple);
+        ChooseMode(c.Passive);
+        ASSERT_EQ(F->Skiff1->Passive, c.Passive);
         ASSERT_TRUE(Connect(s));
         if (c.Upload) {
             F->Skiff1->ChangeDirectory(s.Writable);
