@@ -25,8 +25,7 @@ uint16_t PortFromText(const QString& text, uint16_t fallback)
 
 void ApplyConnectRequest(TSkiff& client, const TConnectRequest& request, const TConnectSettings& settings)
 {
-    if (!request.RemoteDir.isEmpty())
-        client.InitialDirectory = request.RemoteDir.toStdString();
+    client.InitialDirectory = request.RemoteDir;
     client.AnonymousUrl = request.Anonymous;
     client.SetServer(StripUrlScheme(request.Host).toStdString());
     if (request.Anonymous) {

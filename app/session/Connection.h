@@ -28,7 +28,8 @@ struct TConnectRequest {
     std::string Password;
     uint16_t Port = 21;
     QString LocalDir;
-    QString RemoteDir;
+    // The folder to start in, as bytes; empty: where the login lands.
+    std::string RemoteDir;
 };
 
 // The settings the connect routine reads (the settings window's values).
@@ -41,7 +42,8 @@ struct TConnectSettings {
 QString StripUrlScheme(const QString& text);
 
 // Writes the request's server, port, login and start folder into the client
-// (it does not connect). An empty RemoteDir leaves InitialDirectory alone.
+// (it does not connect). Only the request names the start folder: one left
+// from an earlier connection is never tried on this one.
 void ApplyConnectRequest(TSkiff& client, const TConnectRequest& request, const TConnectSettings& settings);
 
 // A port text as a port: 1..65535, anything else gives fallback.

@@ -43,7 +43,7 @@ bool TClientSteps::Run(const std::function<bool()>& call)
 // off; a stopped transfer was named by the stop already.
 void TClientSteps::TellCutOff(const TScriptText& line, const std::string& localFile) const
 {
-    if (LostInStep && !Stopped())
+    if (LostInStep && !FContext.State.UserStopped())
         FContext.Log(line, GetShortFileName(localFile));
 }
 

@@ -94,6 +94,7 @@ void TRunGuard::ClearAnswers()
     TRunState& state = Context.State;
     state.StopTransfer = false;
     state.StopDelete = false;
+    state.ConnectionLost = false;
     state.OverwriteForAll = false;
     state.OverwriteAnswer.clear();
     state.QueueItem = NoQueueRow;

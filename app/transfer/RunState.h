@@ -23,8 +23,12 @@ enum class TRunMode : uint8_t {
 
 struct TRunState {
     TRunMode RunMode = TRunMode::Idle;
+    // The user's stop, of a transfer or of a delete run.
     bool StopTransfer = false;
     bool StopDelete = false;
+    // The connection ended under the run: it stops as for the user's stop,
+    // but what it cut off is a failure to tell, not a choice.
+    bool ConnectionLost = false;
     bool OverwriteForAll = false;
     // "Overwrite", "Resume" or "Cancel": the last answer, used for every
     // later file while OverwriteForAll is set.
@@ -37,7 +41,8 @@ struct TRunState {
     bool Broken = false; // a step failed unexpectedly, or the run could not go back
 
     bool Running() const { return RunMode != TRunMode::Idle; }
-    bool StopRequested() const { return RunMode == TRunMode::RemoteDelete ? StopDelete : StopTransfer; }
+    bool UserStopped() const { return RunMode == TRunMode::RemoteDelete ? StopDelete : StopTransfer; }
+    bool StopRequested() const { return ConnectionLost || UserStopped(); }
 };
 
 // Starts a run: its mode, cleared stop flags and answer-for-all, the

@@ -39,9 +39,11 @@ bool RunQueueItem(TClientSteps& steps, TQueueHandle handle, const TRowTransfer& 
     const bool ok = transfer(row);
     context.State.QueueItem = NoQueueRow;
     // The row is settled before the panes follow, so nothing that goes
-    // wrong there can leave it "transferring".
-    const bool result = steps.Stopped() || ok;
-    if (!steps.Stopped()) {
+    // wrong there can leave it "transferring". The user's stop has marked
+    // it already; a lost connection failed it.
+    const bool userStopped = context.State.UserStopped();
+    const bool result = userStopped || ok;
+    if (!userStopped) {
         if (ok)
             context.Queue.Remove(handle);
         else

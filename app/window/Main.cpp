@@ -416,8 +416,7 @@ bool TMainForm::ConnectToSite(const TConnectRequest& request)
     ApplyProxySettings();
     ApplyConnectRequest(*Skiff1, request, CurrentConnectSettings());
     SkiffListView1->setFocus();
-    ++FConnectionSerial;
-    Skiff1->Connect();
+    StartConnection();
     return true;
 }
 
@@ -437,6 +436,13 @@ void TMainForm::ReconnectClick()
     Skiff1->Password = password;
     Skiff1->Port = port;
     Skiff1->InitialDirectory = folder;
+    StartConnection();
+}
+
+void TMainForm::StartConnection()
+{
+    // How the last run ended is no news about this connection.
+    ApplicationHint(QString());
     ++FConnectionSerial;
     Skiff1->Connect();
 }
@@ -551,10 +557,10 @@ void TMainForm::Skiff1FtpQuit()
         RemoteDirForm->SkiffTreeView1->SiteInfo().Clear();
     UpdateCaption(ProgramTitle);
     if (RunState.Running()) {
-        // The run finds its connection gone at its next step; the queue is
-        // emptied once it has unwound, never under it.
-        RunState.StopTransfer = true;
-        RunState.StopDelete = true;
+        // The run stops at its next step, telling what the end cut off (not
+        // taken for the user's stop); the queue is emptied once it has
+        // unwound, never under it.
+        RunState.ConnectionLost = true;
         FClearQueueWhenIdle = true;
         return;
     }

@@ -308,6 +308,8 @@ private:
     void ShowRemoteHistory();
     void SaveLoadSection();
     void DropConnection();
+    // Connects with what the client holds now, as a new connection.
+    void StartConnection();
     void UpdateCaption(const QString& caption);
     void ApplicationHint(const QString& hint);
 

@@ -48,7 +48,7 @@ void TMainForm::SiteManageClick()
     request.Password = QString(site.Password).remove(QChar(0)).toStdString();
     request.Port = static_cast<uint16_t>(SitePortNumber(site.Port));
     request.LocalDir = site.LocalPath;
-    request.RemoteDir = site.RemotePath;
+    request.RemoteDir = site.RemotePath.toStdString();
     ConnectToSite(request);
 }
 
@@ -89,8 +89,8 @@ void TMainForm::PastUrlClick()
     if (!dialog.Accepted)
         return;
     DropConnection();
-    Skiff1->InitialDirectory = dialog.RemotePath;
     TConnectRequest request;
+    request.RemoteDir = dialog.RemotePath;
     // Without a user part the address logs in with the anonymous login of
     // the settings.
     request.Anonymous = Skiff1->AnonymousUrl;

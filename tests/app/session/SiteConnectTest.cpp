@@ -408,7 +408,7 @@ TEST(SiteConnectTest, TheCommandGivesTheRequestOnlyAfterAConnect)
     EXPECT_TRUE(request->Anonymous);
     EXPECT_EQ(request->Host, "pub.org");
     EXPECT_EQ(request->Port, 2121);
-    EXPECT_TRUE(request->LocalDir.isEmpty() && request->RemoteDir.isEmpty());
+    EXPECT_TRUE(request->LocalDir.isEmpty() && request->RemoteDir.empty());
 
     SetExecModalScript([](QDialog& dialog) {
         auto& form = dynamic_cast<TFastConnForm&>(dialog);

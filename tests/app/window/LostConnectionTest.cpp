@@ -1,0 +1,319 @@
+// What a connection that ends under a transfer leaves, from the real main
+// window: the server process is killed (or frozen until the silence bound
+// ends the connection) while a file goes down or up, the log names the file
+// it cut off and the status bar says the run was not done.
+// What the next connection starts with belongs to it alone: its own status,
+// and only the start folder its own window names.
+#include "ConnectScripts.h"
+#include "PaneTestSupport.h"
+
+#include "app/session/SiteConnect.h"
+#include "app/settings/SetWindow.h"
+#include "platform/ProgramFolders.h"
+#include "support/ByteNames.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+#include <csignal>
+
+namespace lb {
+namespace {
+
+using namespace test;
+
+// Slow enough that a transfer of BigFile is still running when the server
+// is killed at its start.
+constexpr int64_t SlowRate = 100 * 1000;
+const std::string BigFile(4 << 20, 'b');
+
+const QString LostSimplified = QStringLiteral("连接已断开，传送未完成");
+const QString WelcomeSimplified = QStringLiteral("欢迎您使用Lanternbay");
+
+// A fixture server with where its login may read and write.
+struct TServerUnderTest {
+    std::unique_ptr<RealFtpServer> Server;
+    QString User; // empty: anonymous
+    QString Password;
+    std::string Writable; // the folder that takes uploads, as the server shows it
+};
+
+TServerUnderTest StartVsftpd(std::string* why, int64_t rate)
+{
+    std::unique_ptr<VsftpdServer> server = VsftpdServer::Start(why, rate);
+    if (!server)
+        return {};
+    return {std::move(server), {}, {}, "/upload"};
+}
+
+TServerUnderTest StartPyFtpd(std::string* why, int64_t rate)
+{
+    std::unique_ptr<PyFtpdServer> server = PyFtpdServer::Start("tester", "pw", why, rate);
+    if (!server)
+        return {};
+    return {std::move(server), QStringLiteral("tester"), QStringLiteral("pw"), "/"};
+}
+
+class LostConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(ProgramFolder() + QStringLiteral("/Config.ini"));
+        // A window nobody scripted is closed, never left waiting.
+        SetExecModalScript([](QDialog&) { return int(QDialog::Rejected); });
+        Windows = StartWindow();
+        F = Windows.MainForm.get();
+    }
+    void TearDown() override
+    {
+        SetExecModalScript({});
+        Windows = {};
+        // The mode chosen here is no setting of the next test's.
+        QFile::remove(ProgramFolder() + QStringLiteral("/Config.ini"));
+    }
+
+    // Chooses passive or active mode in the settings window, as the user does.
+    void ChooseMode(bool passive)
+    {
+        SetExecModalScript([this, passive](QDialog& dialog) {
+            if (&dialog != F->SetForm)
+                return int(QDialog::Rejected);
+            F->SetForm->SetConnectPassive->setChecked(passive);
+            F->SetForm->bsSkinButton1->click();
+            return dialog.result();
+        });
+        F->RunCommand(TCommand::Setup);
+        SetExecModalScript([](QDialog&) { return int(QDialog::Rejected); });
+    }
+
+    // A new local folder for the local pane to show.
+    void ShowNewLocalFolder(const QString& name)
+    {
+        ASSERT_TRUE(QDir(Local.path()).mkdir(name));
+        F->JamShellList1->SetPath(Local.filePath(name));
+    }
+
+    bool Connect(const TServerUnderTest& s) { return ConnectTo(*F, s.Server->Port(), s.User, s.Password); }
+
+    // Quick connect as the user does it: its tool button once it is enabled,
+    // the form filled in, connect. The question about a connection still
+    // open is answered from Boxes.
+    bool QuickConnect(const TServerUnderTest& s)
+    {
+        const uint16_t port = s.Server->Port();
+        const QString user = s.User;
+        const QString password = s.Password;
+        SetExecModalScript([port, user, password](QDialog& dialog) {
+            auto* form = qobject_cast<TFastConnForm*>(&dialog);
+            if (form == nullptr)
+                return int(QDialog::Rejected);
+            form->SiteServer->Edit()->setText(QStringLiteral("127.0.0.1"));
+            form->SiteAnonymous->setChecked(user.isEmpty());
+            form->SiteUserName->setText(user);
+            form->SitePassword->setText(password);
+            form->SitePort->setText(QString::number(port));
+            form->ConnectedButtonExecute();
+            return dialog.result();
+        });
+        if (!ClickToolButton(*F, "RemoteFileToolConnect"))
+            return false;
+        return WaitFor([&] { return Settled(*F) && F->Skiff1->Port == port && F->RemoteFileDirectory->count() > 0; }, kServerMs);
+    }
+
+    // Cuts the connection once the transfer of a file named `name` is under
+    // way (as the download starts, or once the upload's first data has
+    // gone): the server is killed, or frozen so that the client's silence
+    // bound ends it. `cut` tells that it happened.
+    int CutWhenUnderWay(std::unique_ptr<RealFtpServer>& server, const std::string& name, bool upload, bool freeze,
+                        bool& cut)
+    {
+        cut = false;
+        const FtpInfo underWay = upload ? infoUploadBurst : infoTransferStarted;
+        return F->Skiff1->AddInfoListener([=, this, &server, &cut](QObject*, FtpInfo info, const std::string&) {
+            if (info != underWay || cut || !F->Skiff1->LocalFile.ends_with("/" + name))
+                return;
+            cut = true;
+            QTimer::singleShot(0, F, [&server, freeze] {
+                if (freeze)
+                    ::kill(-static_cast<pid_t>(server->ProcessId()), SIGSTOP);
+                else
+                    server.reset();
+            });
+        });
+    }
+
+    // Presses Ctrl+T on the list whose selection goes; waits until the run
+    // has ended.
+    void Transfer(QWidget* list)
+    {
+        F->activateWindow();
+        list->setFocus();
+        ASSERT_TRUE(WaitFor([list] { return QApplication::focusWidget() == list; }));
+        PressKey(list, Qt::Key_T, Qt::ControlModifier);
+        ASSERT_TRUE(WaitFor([this] { return !F->RunState.Running() && !F->Skiff1->Busy; }, kServerMs))
+            << LogText(*F).toStdString();
+    }
+
+    TBoxes Boxes;
+    TStartupWindows Windows;
+    TMainForm* F = nullptr;
+    QTemporaryDir Local;
+};
+
+// The server process killed mid-transfer, down and up, passive and active,
+// vsftpd and pyftpdlib, or frozen until the silence bound cuts the connection: the cut
+// file is named in the log once, in the interface's script, and the status
+// bar says the connection was lost.
+TEST_F(LostConnectionTest, AKilledServerLeavesTheCutFileNamedInTheLog)
+{
+    const QString downSimplified = QStringLiteral("下载 big.bin 文件失败！");
+    const QString upSimplified = QStringLiteral("上传 big.bin 文件失败！");
+    const struct {
+        const char* Name;
+        TServerUnderTest (*Start)(std::string*, int64_t);
+        bool Upload;
+        bool Passive;
+        bool Freeze; // the server stops answering instead of going away
+        bool Simple;
+        QString Line;
+        QString Status;
+    } cases[] = {
+        {"vsftpd, download", StartVsftpd, false, true, false, true, downSimplified, LostSimplified},
+        {"vsftpd, upload", StartVsftpd, true, true, false, true, upSimplified, LostSimplified},
+        {"vsftpd, download, active", StartVsftpd, false, false, false, true, downSimplified, LostSimplified},
+        {"pyftpdlib, download", StartPyFtpd, false, true, false, false, QStringLiteral("下載 big.bin 文件失敗！"),
+         QStringLiteral("連接已斷開，傳送未完成")},
+        {"pyftpdlib, upload", StartPyFtpd, true, true, false, true, upSimplified, LostSimplified},
+        {"pyftpdlib, upload, active", StartPyFtpd, true, false, false, true, upSimplified, LostSimplified},
+        {"pyftpdlib, download, time-out", StartPyFtpd, false, true, true, true, downSimplified, LostSimplified},
+        {"pyftpdlib, upload, time-out", StartPyFtpd, true, true, true, true, upSimplified, LostSimplified},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ShowNewLocalFolder(QString::fromLatin1(c.Name));
+        if (c.Upload) {
+            ASSERT_TRUE(WriteBytesAt(F->JamShellList1->Path().toStdString() + "/big.bin", BigFile, 0644));
+        }
+        std::string why;
+        TServerUnderTest s = c.Start(&why, SlowRate);
+        LB_REQUIRE_SERVER(s.Server, why);
+        if (!c.Upload) {
+            ASSERT_TRUE(s.Server->AddFile("big.bin", BigFile));
+        }
+        F->SetInterfaceLanguage(c.Simple);
+        ChooseMode(c.Passive);
+        ASSERT_EQ(F->Skiff1->Passive, c.Passive);
+        ASSERT_TRUE(Connect(s));
+        if (c.Upload) {
+            F->Skiff1->ChangeDirectory(s.Writable);
+            ASSERT_TRUE(WaitFor([&] { return Settled(*F) && F->Skiff1->CurrentDirectory == s.Writable; }, kServerMs));
+        }
+        F->Skiff1->TimeOut = 2;
+        F->SkiffMessenger1->Clear();
+        bool cut = false;
+        const int listener = CutWhenUnderWay(s.Server, "big.bin", c.Upload, c.Freeze, cut);
+        if (c.Upload) {
+            SelectLocal(*F, {QStringLiteral("big.bin")});
+            Transfer(F->JamShellList1);
+        } else {
+            SelectRemote(*F, {"big.bin"});
+            Transfer(F->SkiffListView1->ActiveView());
+        }
+        F->Skiff1->RemoveInfoListener(listener);
+        EXPECT_FALSE(F->Skiff1->Connected);
+        EXPECT_TRUE(cut) << "the transfer ended before it was cut";
+        const QString log = LogText(*F);
+        EXPECT_EQ(log.count(c.Line), 1) << log.toStdString();
+        EXPECT_EQ(F->StatusPanel->text(), c.Status);
+    }
+}
+
+// The end of the last run (a lost connection, a file that failed) is no
+// news about the next connection: once quick connect has logged in and
+// listed, the status bar no longer shows it.
+TEST_F(LostConnectionTest, ANewConnectionDoesNotShowTheLastRunsEnd)
+{
+    std::string why;
+    TServerUnderTest next = StartPyFtpd(&why, 0);
+    LB_REQUIRE_SERVER(next.Server, why);
+    ASSERT_TRUE(next.Server->AddFile("next.txt", "next"));
+    const struct {
+        const char* Name;
+        bool KillServer;
+        QString Status;
+    } cases[] = {
+        {"lost connection", true, LostSimplified},
+        {"failed file", false, QStringLiteral("1 个项目传送失败")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TServerUnderTest s = StartVsftpd(&why, SlowRate);
+        LB_REQUIRE_SERVER(s.Server, why);
+        ASSERT_TRUE(s.Server->AddFile("big.bin", BigFile));
+        ShowNewLocalFolder(QString::fromLatin1(c.Name));
+        // A folder where the file would go: it cannot be written.
+        if (!c.KillServer) {
+            ASSERT_TRUE(QDir(F->JamShellList1->Path()).mkdir(QStringLiteral("big.bin")));
+        }
+        ASSERT_TRUE(Connect(s));
+        bool cut = false;
+        const int listener = c.KillServer ? CutWhenUnderWay(s.Server, "big.bin", false, false, cut) : -1;
+        SelectRemote(*F, {"big.bin"});
+        Transfer(F->SkiffListView1->ActiveView());
+        if (listener >= 0)
+            F->Skiff1->RemoveInfoListener(listener);
+        EXPECT_EQ(cut, c.KillServer);
+        ASSERT_EQ(F->StatusPanel->text(), c.Status) << LogText(*F).toStdString();
+
+        if (F->Skiff1->Connected)
+            Boxes.Answers = {IDYES}; // leave the connection still open
+        ASSERT_TRUE(QuickConnect(next)) << LogText(*F).toStdString();
+        EXPECT_TRUE(Boxes.Answers.empty());
+        ASSERT_TRUE(WaitForRemote(*F, "next.txt"));
+        EXPECT_EQ(F->StatusPanel->text(), WelcomeSimplified);
+        F->DisconnectClick();
+        ASSERT_TRUE(WaitFor([this] { return !F->Skiff1->Connected && !F->Skiff1->Operating; }, kServerMs));
+    }
+}
+
+// A site's remote folder belongs to that site: a quick connect to another
+// server afterwards (its window names no folder) starts where that login
+// lands and never asks for the site's folder.
+TEST_F(LostConnectionTest, AQuickConnectAfterASiteTriesNoFolderOfThatSite)
+{
+    std::string why;
+    TServerUnderTest site = StartVsftpd(&why, 0);
+    LB_REQUIRE_SERVER(site.Server, why);
+    TServerUnderTest other = StartPyFtpd(&why, 0);
+    LB_REQUIRE_SERVER(other.Server, why);
+    ASSERT_TRUE(site.Server->AddFile("资料汇编/inside.txt", "x"));
+    ASSERT_TRUE(other.Server->AddFile("other.txt", "o"));
+    ScriptNewSite([&](TSiteForm& form) {
+        form.SiteServerName->setText(QStringLiteral("127.0.0.1"));
+        form.SitePort->setText(QString::number(site.Server->Port()));
+        form.AnonymityLogon->setChecked(true);
+        form.RemotePath->setText(QStringLiteral("/资料汇编"));
+    });
+    PressInWindow(*F, Qt::Key_F4);
+    ASSERT_TRUE(WaitFor([&] { return Settled(*F) && F->Skiff1->CurrentDirectory == "/资料汇编"; }, kServerMs))
+        << LogText(*F).toStdString();
+    ASSERT_TRUE(WaitForRemote(*F, "inside.txt"));
+    F->SkiffMessenger1->Clear();
+
+    Boxes.Answers = {IDYES}; // leave the site's connection
+    ASSERT_TRUE(QuickConnect(other)) << LogText(*F).toStdString();
+    ASSERT_TRUE(WaitForRemote(*F, "other.txt"));
+    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/");
+    const QString log = LogText(*F);
+    EXPECT_FALSE(log.contains(QStringLiteral("资料汇编"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("起始目录"))) << log.toStdString();
+}
+
+} // namespace
+} // namespace lb
