@@ -21,7 +21,6 @@ std::string QuestionText(const TScriptText& text, bool simple, const std::string
     return question.replace(question.find("%S"), 2, name);
 }
 
-
 const char* AnswerText(TOverResult result)
 {
     switch (result) {
