@@ -149,8 +149,9 @@ public:
     std::string ErrorText;
     std::string CurrentType;
     int64_t RemoteSize = 0;
-    // The server's SIZE answer for the file an upload is about to replace:
-    // the file-exists question shows it and decides resume by it.
+    // The size of the file an upload is about to replace: the server's SIZE
+    // answer, or without one the size the caller's listing gave (-1: none).
+    // The file-exists question shows it, and a resume starts from it.
     int64_t RemoteUploadSize = 0;
     std::array<TSkiffErrorEvent, ListenerSlots> ErrorListeners;
     std::array<TSkiffInfoEvent, ListenerSlots> InfoListeners;
@@ -197,24 +198,40 @@ public:
     static constexpr const char* UnsendableNameText = "The name holds CR, LF or NUL and cannot be sent";
     // Error 22 of an upload whose file changed size or went away meanwhile.
     static constexpr const char* ChangedUploadText = "Local file changed while sending";
+    // Error 28 of an upload resume with no size of the server's file to
+    // resume from.
+    static constexpr const char* NoResumeSizeText = "No size of the remote file to resume uploading from";
+    // Error 28 of a resumed download that did not end at the file's end (a
+    // server that ignored REST sends the file from its first byte).
+    static constexpr const char* MisplacedResumeText =
+        "Resumed download did not end at the file's size; the local file is cut back to its size before the resume";
 
     // ---- Data connections and transfers ----
     // Lists the current folder into Files and Directories (cache first).
     void List();
     // Downloads one file; returns when the operation has ended. False when
     // the busy gate refused the call (LastDownloadOk is then false).
-    bool Download(const std::string& RemoteFile, const std::string& LocalFile);
+    // ListedSize is the size the caller's listing gives the remote file (-1:
+    // none): where the server tells no size, a resume must end there.
+    bool Download(const std::string& RemoteFile, const std::string& LocalFile, int64_t ListedSize = -1);
     // What the caller knows of the upload's target name.
     enum class TUploadTarget {
+        // Nothing: a SIZE refused for the file (550) means there is none.
         Unknown,
         // A listing of the target folder taken by this caller just before
         // holds no such name: the server is not asked for its size first.
         NotListed,
+        // The caller's listing shows the name, or it is a dot name a listing
+        // may leave out, or the caller sent a file by it: a server that does
+        // not tell its size (550 as much as 502) may still hold it.
+        MayExist,
     };
     // Uploads one file; returns at once when Asynchronous. False when the
-    // busy gate refused the call (LastUploadOk is then false).
+    // busy gate refused the call (LastUploadOk is then false). ListedSize
+    // is the size the caller knows the remote file by (-1: none): without a
+    // SIZE answer the question shows it and a resume starts from it.
     bool Upload(const std::string& LocalFile, const std::string& RemoteFile,
-                TUploadTarget Target = TUploadTarget::Unknown);
+                TUploadTarget Target = TUploadTarget::Unknown, int64_t ListedSize = -1);
     void Abort();
     std::string PreparePort();
     void ConnectPassive(const std::string& Reply);
@@ -359,7 +376,15 @@ protected:
     void DownloadDataRead();
     // One received block of a download; false when reading stops for now.
     bool TakeDownloadBlock(const char* Block, int Length);
+    // Ends a download in the middle, reported once; its final reply only
+    // ends the operation.
+    void StopDownload(FtpError Code, const std::string& Text);
     void StopDownloadOnLocalError();
+    // A resumed download has gone past the file's known end.
+    bool ResumedPastEnd() const;
+    // Drops what a failed resume wrote: the local file is the part it was.
+    void CutBackToRestart();
+    void FailMisplacedResume();
     void TransferDataClosed();
     void FailUpload(FtpError Code, const std::string& Text);
     // Errors 20, 21 and 22 name the local file they are about.
@@ -499,8 +524,10 @@ private:
         // The file position up to which the server has acknowledged the
         // bytes sent, as last seen.
         int64_t Acknowledged = 0;
-        // The upload's name was not in a fresh listing (no SIZE question).
-        bool UploadTargetNew = false;
+        // What the caller knew of the upload's name, and the size its
+        // listing gives the remote file (-1: none).
+        TUploadTarget UploadTarget = TUploadTarget::Unknown;
+        int64_t ListedSize = -1;
         // ABOR's replies still due, whether the abort cut the transfer short
         // (so reported), and whether ABOR's answer ends the transfer.
         int AborRepliesLeft = 0;
@@ -512,8 +539,9 @@ private:
         bool Accepted = false;
         // The data connection is set up for the job (counters reset).
         bool Connected = false;
-        // Where the downloaded file must end (SIZE, or the size RETR's reply
-        // announced, after any resume offset); -1 when unknown.
+        // Where the downloaded file must end (SIZE, the size RETR's reply
+        // announced, or for a resume without SIZE the listed size); -1 when
+        // unknown.
         int64_t ExpectedEnd = -1;
         // A listing line too long to be an entry is being dropped.
         bool SkippingListLine = false;

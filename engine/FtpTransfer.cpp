@@ -282,11 +282,15 @@ void TSkiff::EndOfData()
 
 void TSkiff::FinishTransfer()
 {
-    // Fewer bytes than the server announced: the data connection ended
-    // early, whatever the final reply said. The partial file stays for a
-    // later resume; more bytes than announced is no error (the file grew).
-    if (Operation == opDownload && LastDownloadOk && !Aborting && Transfer.ExpectedEnd >= 0
-        && BytesTransferred < Transfer.ExpectedEnd) {
+    const bool ended = Operation == opDownload && LastDownloadOk && !Aborting && Transfer.ExpectedEnd >= 0;
+    // A resume that ends anywhere but at the file's end has put wrong bytes
+    // after the part (or too few of them): the part alone is kept.
+    if (ended && RestartOffset > 0 && BytesTransferred != Transfer.ExpectedEnd) {
+        FailMisplacedResume();
+    } else if (ended && BytesTransferred < Transfer.ExpectedEnd) {
+        // Fewer bytes than the server announced: the data connection ended
+        // early, whatever the final reply said. The partial file stays for a
+        // later resume; more bytes than announced is no error (the file grew).
         LastDownloadOk = false;
         ErrorText = "Transfer ended before the whole file arrived";
         ReportError(errDataConnection);
@@ -506,7 +510,7 @@ const char* TSkiff::UploadBytes(int64_t Position, int64_t Length)
 
 // ---- Download ----
 
-bool TSkiff::Download(const std::string& Remote, const std::string& Local)
+bool TSkiff::Download(const std::string& Remote, const std::string& Local, int64_t ListedSize)
 {
     if (!BeginOperation()) {
         LastDownloadOk = false; // an earlier success must not stand for this call
@@ -514,6 +518,7 @@ bool TSkiff::Download(const std::string& Remote, const std::string& Local)
     }
     Operation = opDownload;
     ResetTransfer();
+    Transfer.ListedSize = ListedSize;
     RemoteFile = Remote;
     LocalFile = Local;
     RestartOffset = 0;
@@ -599,18 +604,25 @@ void TSkiff::DownloadWhole()
 void TSkiff::DownloadSizeReply(const std::string& Line)
 {
     const int64_t local = LocalStream ? LocalStream->size() : 0;
-    if (ReplyStarts(Line, "50")) {
-        // Without a size the rest is asked for from where the local copy
-        // ends, and the server's answers to REST and RETR decide: the local
-        // file is never taken for complete on no evidence.
-        SizeSupported = false;
-        if (local == 0)
+    if (!ReplyStarts(Line, "2")) {
+        // No size: SIZE unknown to the server (50x, for good), or refused
+        // for this file (550 from a server that keeps sizes to itself). The
+        // rest is asked for from where the local copy ends, and the server's
+        // answers to REST and RETR decide: the local file is never taken for
+        // complete on no evidence. The listed size, when there is one, is
+        // where the resume must end.
+        if (ReplyStarts(Line, "50"))
+            SizeSupported = false;
+        if (local == 0) {
             DownloadWhole();
-        else
-            DownloadRest();
+            return;
+        }
+        if (TransferMode == BinaryTransfer && Transfer.ListedSize >= 0)
+            Transfer.ExpectedEnd = Transfer.ListedSize;
+        DownloadRest();
         return;
     }
-    const std::optional<int64_t> remote = ReplyStarts(Line, "2") ? SizeFromReply(Line) : std::nullopt;
+    const std::optional<int64_t> remote = SizeFromReply(Line);
     if (!remote) {
         DownloadWhole();
         return;
@@ -797,6 +809,10 @@ bool TSkiff::TakeDownloadBlock(const char* Block, int Length)
     if (Length <= 0 || !LocalFileOpen)
         return false; // the peer's end; after a failed write the rest is read and dropped
     BytesTransferred += Length;
+    if (ResumedPastEnd()) {
+        FailMisplacedResume();
+        return false;
+    }
     if (Transfer.PendingLocalWrite != TLocalWrite::None)
         PrepareLocalWrite();
     if (Transfer.LocalWriteFailed) {
@@ -811,19 +827,55 @@ bool TSkiff::TakeDownloadBlock(const char* Block, int Length)
     return true;
 }
 
-// A local write failed (a full disk): the rest of the file has nowhere to
-// go. The data connection is cut so that the server stops sending, the part
-// written stays for a later resume, and RETR's final reply still ends the
-// operation, with no second report.
-void TSkiff::StopDownloadOnLocalError()
+// The data connection is cut so that the server stops sending, and RETR's
+// final reply still ends the operation, with no second report.
+void TSkiff::StopDownload(FtpError Code, const std::string& Text)
 {
     LastDownloadOk = false;
-    ReportLocalError(errLocalWrite);
+    ErrorText = Text;
+    ReportError(Code);
     Transfer.FailureReported = true;
     CloseDataSockets(TDataClose::Cut);
     CloseLocalFile();
     ReportInfo(infoTransferEnded, "");
     EndOfData();
+}
+
+// A local write failed (a full disk): the rest of the file has nowhere to
+// go, and the part written stays for a later resume.
+void TSkiff::StopDownloadOnLocalError()
+{
+    StopDownload(errLocalWrite, LocalErrorText(errLocalWrite));
+}
+
+bool TSkiff::ResumedPastEnd() const
+{
+    return RestartOffset > 0 && !Aborting && Transfer.ExpectedEnd >= 0 && BytesTransferred > Transfer.ExpectedEnd;
+}
+
+void TSkiff::CutBackToRestart()
+{
+    LocalBufferUsed = 0; // what is still buffered belongs to the dropped bytes
+    CloseLocalFile();
+    QFile file;
+    if (!OpenLocalFile(file, LocalFile, QIODevice::ReadWrite) || !file.resize(RestartOffset))
+        ReportLocalError(errLocalWrite);
+}
+
+// A resumed download that passed the file's end or stopped short of it:
+// the server did not send the rest from the offset asked (it ignored REST),
+// so what came is dropped and a later resume starts from the part again.
+// Found in the middle, the data connection is cut at once.
+void TSkiff::FailMisplacedResume()
+{
+    CutBackToRestart();
+    if (Transfer.DataClosed) {
+        LastDownloadOk = false;
+        ErrorText = MisplacedResumeText;
+        ReportError(errResumeRefused);
+    } else {
+        StopDownload(errResumeRefused, MisplacedResumeText);
+    }
 }
 
 void TSkiff::TransferDataClosed()
@@ -832,6 +884,8 @@ void TSkiff::TransferDataClosed()
     const bool lost = DataSocket->LastSocketError != 0 && DataSocket->LastSocketError != WinSock::WSAENOTSOCK;
     if (Operation == opDownload) {
         DownloadDataRead();
+        if (Transfer.DataClosed)
+            return; // what was read last stopped the transfer already
         if (lost && !Aborting)
             LastDownloadOk = false;
     } else if (Operation == opUpload && !Transfer.ClosingDataOurselves && !Aborting && LocalStream
@@ -859,7 +913,7 @@ void TSkiff::TransferDataClosed()
 
 // ---- Upload ----
 
-bool TSkiff::Upload(const std::string& Local, const std::string& Remote, TUploadTarget Target)
+bool TSkiff::Upload(const std::string& Local, const std::string& Remote, TUploadTarget Target, int64_t ListedSize)
 {
     if (!BeginOperation()) {
         LastUploadOk = false; // an earlier success must not stand for this call
@@ -867,7 +921,8 @@ bool TSkiff::Upload(const std::string& Local, const std::string& Remote, TUpload
     }
     Operation = opUpload;
     ResetTransfer();
-    Transfer.UploadTargetNew = Target == TUploadTarget::NotListed;
+    Transfer.UploadTarget = Target;
+    Transfer.ListedSize = ListedSize;
     RemoteFile = Remote;
     LocalFile = Local;
     RestartOffset = 0;
@@ -913,7 +968,7 @@ void TSkiff::FailUpload(FtpError Code, const std::string& Text)
 void TSkiff::UploadSizeStep()
 {
     RemoteUploadSize = 0;
-    if (CanResume && SizeSupported && !Transfer.UploadTargetNew) {
+    if (CanResume && SizeSupported && Transfer.UploadTarget != TUploadTarget::NotListed) {
         SendQuietCommand("SIZE " + RemoteFile, Step(&TSkiff::UploadSizeReply));
         return;
     }
@@ -927,12 +982,15 @@ void TSkiff::UploadSizeReply(const std::string& Line)
         RemoteUploadSize = SizeFromReply(Line).value_or(0);
         if (RemoteUploadSize != 0 && !UploadOverExisting())
             return;
-    } else if (ReplyStarts(Line, "50")) {
-        SizeSupported = false;
-        // The server cannot tell whether it holds the file, and the caller
-        // did not know the name to be new: the user decides before STOR
-        // may replace anything (-1: no size to show or resume from).
-        RemoteUploadSize = -1;
+    } else if (ReplyStarts(Line, "50") || Transfer.UploadTarget == TUploadTarget::MayExist) {
+        // The server cannot tell (50x) or will not tell (a 550 from a server
+        // that keeps sizes to itself) whether it holds the file, and the
+        // caller did not know the name to be new: the user decides before
+        // STOR may replace anything, with the size the caller's listing
+        // gave. A 550 for a name nothing points to means no such file.
+        if (ReplyStarts(Line, "50"))
+            SizeSupported = false;
+        RemoteUploadSize = Transfer.ListedSize;
         if (!UploadOverExisting())
             return;
     }
@@ -944,7 +1002,16 @@ bool TSkiff::UploadOverExisting()
 {
     std::string answer;
     AskNeed(needFileExists, answer);
-    if (answer == "Resume" && RemoteUploadSize > 0) {
+    if (answer == "Resume") {
+        // A resume goes on from what the server holds: without a size of it
+        // there is nowhere to go on from, and after an empty file the rest
+        // is the whole file.
+        if (RemoteUploadSize < 0) {
+            FailUpload(errResumeRefused, NoResumeSizeText);
+            return false;
+        }
+        if (RemoteUploadSize == 0)
+            return true;
         Transfer.UploadPosition = RemoteUploadSize;
         DataStep = Step(&TSkiff::UploadRestStep);
         PortStep("299");

@@ -113,6 +113,10 @@ constexpr TPhraseRow kErrorRows[] = {
     {"Cannot read local file", {}, {"无法读取本地文件 ", "無法讀取本地文件 "}},
     {"Local file changed while sending", {}, {"本地文件在传送中被改动或删除,上传失败: ", "本地文件在傳送中被改動或刪除,上傳失敗: "}},
     {"The name holds CR, LF or NUL and cannot be sent", {}, {"名称含有回车、换行或空字符,无法发送", "名稱含有回車、換行或空字符,無法發送"}},
+    {"No size of the remote file to resume uploading from", {}, {"不知道远程文件的大小,无法续传", "不知道遠程文件的大小,無法續傳"}},
+    {"Resumed download did not end at the file's size; the local file is cut back to its size before the resume", {},
+     {"续传的数据与文件大小不符(服务器未从断点处发送),本地文件已恢复为续传前的大小",
+      "續傳的數據與文件大小不符(服務器未從斷點處發送),本地文件已恢復為續傳前的大小"}},
 };
 
 // Replies whose whole line is replaced, prefix and code included.

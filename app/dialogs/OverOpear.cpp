@@ -1,6 +1,7 @@
 #include "app/dialogs/OverOpear.h"
 
 #include "app/dialogs/PlainLabel.h"
+#include "app/lang/MessageWords.h"
 #include "platform/ExecModal.h"
 
 #include <QCheckBox>
@@ -14,8 +15,6 @@ namespace lb {
 
 namespace {
 
-constexpr TScriptText DownloadMessage{"【 本地文件 %S 已存在,替换已存的文件吗 】", "【 本地文件 %S 已存在,替換已存的文件嗎 】"};
-constexpr TScriptText UploadMessage{"【 远程文件 %S 已存在,替换已存的文件吗 】", "【 遠程文件 %S 已存在,替換已存的文件嗎 】"};
 constexpr TScriptText SizeUnit{" 字节", " 字節"};
 
 // Enter presses the button that has the focus; on anything else it takes
@@ -131,7 +130,8 @@ void TOverDialog::Show(const TOverQuestion& question, bool simpleLanguage)
 {
     ApplyLanguage(simpleLanguage);
     // The name is put in with replace, not arg(): a name may hold "%1".
-    MsgText->setText((question.Upload ? UploadMessage : DownloadMessage).In(simpleLanguage).replace("%S", question.FileName));
+    const TScriptText& message = MessageWords::FileExistsQuestion(!question.Upload, question.RemoteMayBeHidden);
+    MsgText->setText(message.In(simpleLanguage).replace("%S", question.FileName));
     ResumeButton->setEnabled(question.CanResume);
     AllOverOperation->setChecked(false);
     const QPixmap icon = question.Icon.pixmap(32, 32);

@@ -34,6 +34,9 @@ struct TOverQuestion {
     std::int64_t RemoteSize = -1; // -1: not known
     QString RemoteDate;
     bool CanResume = false; // whether the resume button is offered
+    // An upload over a name nothing shows on the server: the text says the
+    // server may hold it hidden, not that it is there.
+    bool RemoteMayBeHidden = false;
 };
 
 class TOverDialog : public QDialog {

@@ -10,6 +10,22 @@ namespace lb::MessageWords {
 inline constexpr TScriptText LinkNotOpened{"   无法打开“%1”：系统中没有能打开它的程序。",
                                            "   無法打開“%1”：系統中沒有能打開它的程序。"};
 
+// The file-exists question of a transfer (%S: the file's name): a local
+// file in the way of a download, a remote one in the way of an upload, and
+// a name the server may hold hidden (a dot name a listing leaves out) when
+// nothing shows whether it does.
+inline constexpr TScriptText LocalFileExists{"【 本地文件 %S 已存在,替换已存的文件吗 】", "【 本地文件 %S 已存在,替換已存的文件嗎 】"};
+inline constexpr TScriptText RemoteFileExists{"【 远程文件 %S 已存在,替换已存的文件吗 】", "【 遠程文件 %S 已存在,替換已存的文件嗎 】"};
+inline constexpr TScriptText RemoteFileMayBeHidden{"【 服务器上可能有隐藏的同名文件 %S(大小未知),替换吗 】",
+                                                   "【 服務器上可能有隱藏的同名文件 %S(大小未知),替換嗎 】"};
+
+inline const TScriptText& FileExistsQuestion(bool download, bool remoteMayBeHidden)
+{
+    if (download)
+        return LocalFileExists;
+    return remoteMayBeHidden ? RemoteFileMayBeHidden : RemoteFileExists;
+}
+
 // The folder a connection was to start in (a site's remote folder, a pasted
 // address's path), which the server refused.
 inline constexpr TScriptText StartFolderRefused{"无法进入起始目录 %1", "無法進入起始目錄 %1"};

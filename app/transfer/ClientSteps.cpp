@@ -2,6 +2,7 @@
 
 #include "app/lang/RunWords.h"
 #include "app/queue/IFunction.h"
+#include "app/transfer/FileExists.h"
 #include "app/transfer/TransferContext.h"
 #include "engine/Ftp.h"
 #include "platform/Application.h"
@@ -96,18 +97,22 @@ bool TClientSteps::Download(const std::string& remoteFile, const std::string& lo
 {
     TSkiff& client = FContext.Client;
     client.LastDownloadOk = false;
-    const bool ok = Run([&] { return client.Download(remoteFile, localFile); }) && client.LastDownloadOk;
+    // The size the file-exists question showed: where a resume must end
+    // when the server tells none.
+    const int64_t listedSize = ListedRemoteFile(client, remoteFile).Size;
+    const bool ok = Run([&] { return client.Download(remoteFile, localFile, listedSize); }) && client.LastDownloadOk;
     TellCutOff(RunWords::DownloadFailed, localFile);
     return ok;
 }
 
-bool TClientSteps::Upload(const std::string& localFile, const std::string& remoteFile, bool listedNew)
+bool TClientSteps::Upload(const std::string& localFile, const std::string& remoteFile, bool listedNew,
+                          int64_t listedSize)
 {
     TSkiff& client = FContext.Client;
     client.LastUploadOk = false;
     ListedFolder.clear();
-    const TSkiff::TUploadTarget target = listedNew ? TSkiff::TUploadTarget::NotListed : TSkiff::TUploadTarget::Unknown;
-    const bool ok = Run([&] { return client.Upload(localFile, remoteFile, target); }) && client.LastUploadOk;
+    const TSkiff::TUploadTarget target = listedNew ? TSkiff::TUploadTarget::NotListed : TSkiff::TUploadTarget::MayExist;
+    const bool ok = Run([&] { return client.Upload(localFile, remoteFile, target, listedSize); }) && client.LastUploadOk;
     TellCutOff(RunWords::UploadFailed, localFile);
     return ok;
 }

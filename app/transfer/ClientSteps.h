@@ -5,6 +5,7 @@
 // for this one's.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -32,8 +33,11 @@ public:
     // False when the transfer failed; a file the user chose to skip is not
     // a failure.
     bool Download(const std::string& remoteFile, const std::string& localFile);
-    // `listedNew`: the current folder's fresh listing holds no such name.
-    bool Upload(const std::string& localFile, const std::string& remoteFile, bool listedNew = false);
+    // `listedNew`: the current folder's fresh listing holds no such name;
+    // otherwise the server may hold it, and `listedSize` is the size the
+    // listing (or this run) gives it, -1 when none.
+    bool Upload(const std::string& localFile, const std::string& remoteFile, bool listedNew = false,
+                int64_t listedSize = -1);
 
     // Makes the folder current with a fresh listing of it; sends nothing
     // when that is already so and nothing was changed on the server since.

@@ -1,5 +1,6 @@
 #include "app/transfer/FileExists.h"
 
+#include "app/lang/MessageWords.h"
 #include "app/queue/IFunction.h"
 #include "app/transfer/ListedNames.h"
 #include "app/transfer/LocalWalk.h"
@@ -13,10 +14,11 @@ namespace {
 
 constexpr const char* NothingToDo = "I am afraid I have nothing to do";
 
-std::string QuestionText(bool download, bool simple, const std::string& name)
+// The name goes in as its bytes, whatever they are.
+std::string QuestionText(const TScriptText& text, bool simple, const std::string& name)
 {
-    const std::string place = download ? "【 本地文件 " : (simple ? "【 远程文件 " : "【 遠程文件 ");
-    return place + name + (simple ? " 已存在,替换已存的文件吗 】" : " 已存在,替換已存的文件嗎 】");
+    std::string question = simple ? text.Simplified : text.Traditional;
+    return question.replace(question.find("%S"), 2, name);
 }
 
 const char* AnswerText(TOverResult result)
@@ -28,12 +30,15 @@ const char* AnswerText(TOverResult result)
     }
 }
 
-TFileExistsQuestion MakeQuestion(const TTransferContext& context, bool download, const std::string& localFile)
+TFileExistsQuestion MakeQuestion(const TTransferContext& context, bool download, bool remoteMayBeHidden,
+                                 const std::string& localFile)
 {
     TFileExistsQuestion question;
     question.Download = download;
+    question.RemoteMayBeHidden = remoteMayBeHidden;
     question.LocalFile = localFile;
-    question.Message = QuestionText(download, context.SimpleLanguage, GetShortFileName(localFile));
+    question.Message = QuestionText(MessageWords::FileExistsQuestion(download, remoteMayBeHidden), context.SimpleLanguage,
+                                    GetShortFileName(localFile));
     question.LocalSize = GetFileSizeOf(localFile);
     question.LocalDate = FileDateText(localFile);
     return question;
@@ -85,13 +90,22 @@ TFileExistsQuestion CurrentFileExistsQuestion(const TTransferContext& context)
 {
     const TSkiff& client = context.Client;
     const bool download = IsDownloadOperation(client.Operation);
-    TFileExistsQuestion question = MakeQuestion(context, download, client.LocalFile);
     const TListedFile listed = ListedRemoteFile(client, client.RemoteFile);
+    // Neither the server's SIZE nor the upload's caller knew a size, and the
+    // listing does not show the name.
+    const bool unseen = !download && client.RemoteUploadSize < 0 && !listed.Found;
+    TFileExistsQuestion question = MakeQuestion(context, download, unseen, client.LocalFile);
     question.RemoteDate = listed.Date;
-    // An upload asks after the server's SIZE answer, which a listing taken
-    // earlier may not match; without one the listing is all there is.
-    question.RemoteSize = download || client.RemoteUploadSize < 0 ? listed.Size : client.RemoteUploadSize;
-    question.ResumeEnabled = ResumeAllowed(download, client.CanResume, question.LocalSize, question.RemoteSize);
+    if (download) {
+        question.RemoteSize = listed.Size;
+        question.ResumeEnabled = ResumeAllowed(true, client.CanResume, question.LocalSize, listed.Size);
+        return question;
+    }
+    // An upload resumes from the size the client goes by (the server's SIZE
+    // answer, which a listing taken earlier may not match, or the size the
+    // caller knew); without one the listing's size is only shown.
+    question.RemoteSize = client.RemoteUploadSize < 0 ? listed.Size : client.RemoteUploadSize;
+    question.ResumeEnabled = ResumeAllowed(false, client.CanResume, question.LocalSize, client.RemoteUploadSize);
     return question;
 }
 
@@ -105,20 +119,19 @@ std::string AnswerFileExists(TTransferContext& context)
                             [&context](const std::string& line) { context.Log(line); });
 }
 
-bool MayUploadOverListed(TTransferContext& context, const TListedNames& listed, const std::string& localFile,
-                         const std::string& remoteName)
+TListedFile KnownRemoteFile(const TSkiff& client, const TListedNames& listed, const std::string& remoteName)
+{
+    if (const std::optional<int64_t> sent = listed.SentSize(remoteName))
+        return TListedFile{true, *sent, std::string()};
+    return ListedRemoteFile(client, remoteName);
+}
+
+bool MayUploadOverListed(TTransferContext& context, const TListedFile& remote, const std::string& localFile)
 {
     const TSkiff& client = context.Client;
     if (client.CanResume && client.SizeSupported)
         return true; // the client asks itself, with the server's size
-    TListedFile remote = ListedRemoteFile(client, remoteName);
-    // What this run sent is newer than the listing.
-    if (const std::optional<int64_t> sent = listed.SentSize(remoteName))
-        remote = TListedFile{true, *sent, std::string()};
-    // Not listed and not hidden: surely new.
-    if (!remote.Found && listed.SurelyNew(remoteName))
-        return true;
-    TFileExistsQuestion question = MakeQuestion(context, false, localFile);
+    TFileExistsQuestion question = MakeQuestion(context, false, !remote.Found, localFile);
     question.RemoteSize = remote.Size;
     question.RemoteDate = remote.Date;
     question.ResumeEnabled = false; // nothing to resume with

@@ -43,6 +43,9 @@ struct TFileExistsQuestion {
     std::string LocalDate;
     std::string RemoteDate;
     bool ResumeEnabled = false;
+    // An upload's name nothing shows on the server (a dot name its listing
+    // may leave out): the question does not say that the file is there.
+    bool RemoteMayBeHidden = false;
 };
 
 struct TFileExistsAnswer {
@@ -63,19 +66,25 @@ std::string DecideFileExists(TRunState& state, const TFileExistsQuestion& questi
                              const std::function<void(const std::string&)>& log);
 
 // The question for the client's current transfer, from its listing and the
-// local file (an upload's remote size is the server's SIZE answer).
+// local file. An upload's remote size is the one the client goes by (the
+// server's SIZE answer, or the size the upload's caller knew), and resume
+// is offered only with it.
 TFileExistsQuestion CurrentFileExistsQuestion(const TTransferContext& context);
 
 // The answer to the client's file-exists need. A download onto a local
 // symlink is skipped without a question: it never writes through a link.
 std::string AnswerFileExists(TTransferContext& context);
 
-// For an upload the client cannot ask about (the server lacks SIZE or
-// REST): when the name is in the current folder's listing, is a dot name
-// the listing may leave out, or this run has sent a file by it since
-// (`listed` tells), the same question is asked here. True when the upload
-// may go ahead.
-bool MayUploadOverListed(TTransferContext& context, const TListedNames& listed, const std::string& localFile,
-                         const std::string& remoteName);
+// What the run knows of a remote name in the client's current folder: its
+// listing's entry, or what this run has sent by that name since (`listed`
+// tells), which is newer.
+TListedFile KnownRemoteFile(const TSkiff& client, const TListedNames& listed, const std::string& remoteName);
+
+// For an upload over a name the server may hold (in the listing, a dot name
+// the listing may leave out, or sent by this run) that the client cannot
+// ask about (the server lacks SIZE or REST), the same question is asked
+// here, with `remote` as the run knows it. True when the upload may go
+// ahead.
+bool MayUploadOverListed(TTransferContext& context, const TListedFile& remote, const std::string& localFile);
 
 } // namespace lb

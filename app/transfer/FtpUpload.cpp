@@ -44,9 +44,10 @@ bool UploadFile(TClientSteps& steps, const TListedNames& listed, const std::stri
     const std::string name = RemoteNameOf(steps, localName);
     if (listed.SurelyNew(name))
         return steps.Upload(localFile, name, true);
-    if (!MayUploadOverListed(steps.Context(), listed, localFile, name))
+    const TListedFile remote = KnownRemoteFile(steps.Context().Client, listed, name);
+    if (!MayUploadOverListed(steps.Context(), remote, localFile))
         return true; // kept the server's file, as answered
-    return steps.Upload(localFile, name, false);
+    return steps.Upload(localFile, name, false, remote.Size);
 }
 
 class TUploadWalk {

@@ -53,6 +53,7 @@ TOverQuestion OverQuestionOf(const TFileExistsQuestion& question)
     over.RemoteSize = question.RemoteSize;
     over.RemoteDate = QString::fromStdString(question.RemoteDate);
     over.CanResume = question.ResumeEnabled;
+    over.RemoteMayBeHidden = question.RemoteMayBeHidden;
     return over;
 }
 

@@ -60,6 +60,7 @@ TEST(SkiffDownload, ResumeTable)
         // Without SIZE the rest is asked for from the local size; the
         // server's answer to REST and RETR decides.
         {"SIZE 502: the rest from the local size", 1000, true, true, "Resume", "502 no SIZE", "REST 1000", true, 5000, 5000, 0, true},
+        {"SIZE 550: the rest from the local size", 1000, true, true, "Resume", "550 f.bin: Operation not permitted", "REST 1000", true, 5000, 5000, 0, true},
         {"server cannot resume", 1000, true, false, "Resume", nullptr, nullptr, false, 5000, 1000, 16, false},
         {"skip", 1000, true, true, "Cancel", nullptr, nullptr, false, 5000, 1000, 0, false},
         {"overwrite", 6000, true, true, "Overwrite", nullptr, nullptr, true, 5000, 5000, 0, true},
@@ -449,6 +450,67 @@ TEST(SkiffUpload, ARefusedSizeStillAsksBeforeReplacing)
     EXPECT_EQ(sizes, (std::vector<int64_t>{-1, -1})); // no size known
     EXPECT_EQ(rig.Server.ReceivedData(), bytes);
     EXPECT_FALSE(rig.Client().SizeSupported);
+}
+
+// Without a size from SIZE (502, or the 550 of a server that denies SIZE)
+// a name the caller knows the server may hold is asked about, with the
+// size the caller's listing gave to show and resume from; a 550 for a name
+// nothing points to means a new file.
+TEST(SkiffUpload, ANameTheServerMayHoldIsAskedAboutWhenSizeTellsNothing)
+{
+    using Target = TSkiff::TUploadTarget;
+    const std::string bytes = Pattern(10'000, 6);
+    const char* denied = "550 up.bin: Operation not permitted";
+    const struct {
+        const char* Name;
+        Target Kind;
+        int64_t Listed;
+        const char* SizeReply;
+        const char* Answer;
+        int Asked;
+        const char* Rest; // nullptr: no REST
+        bool Stor;
+        bool Ok;
+    } rows[] = {
+        {"550, listed: skip keeps the file", Target::MayExist, 4000, denied, "Cancel", 1, nullptr, false, true},
+        {"550, listed: resume from the listed size", Target::MayExist, 4000, denied, "Resume", 1, "REST 4000", true, true},
+        {"502, listed: resume from the listed size", Target::MayExist, 4000, "502 no SIZE", "Resume", 1, "REST 4000", true, true},
+        {"550, hidden dot name: overwrite", Target::MayExist, -1, denied, "Overwrite", 1, nullptr, true, true},
+        {"550, hidden dot name: no size to resume from", Target::MayExist, -1, denied, "Resume", 1, nullptr, false, false},
+        {"550, nothing known: a new file, unasked", Target::Unknown, -1, denied, "Cancel", 0, nullptr, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TransferRig rig;
+        rig.Server.Expect("TYPE I").Reply("200 binary").Expect("SIZE up.bin").Reply(row.SizeReply);
+        if (row.Stor) {
+            rig.Server.PassiveListen().Expect("PASV").ReplyPasv();
+            if (row.Rest)
+                rig.Server.Expect(row.Rest).Reply("350 Restarting");
+            rig.Server.Expect("STOR up.bin").Reply("150 send").DataAccept().DataReceiveAll().Reply("226 stored");
+        }
+        rig.Start();
+        WriteFile(rig.Local("up.bin"), bytes);
+        std::vector<int64_t> shown;
+        rig.Client().OnFtpNeedInfo = [&](QObject*, TSkiffInfoNeeded, std::string& value) {
+            shown.push_back(rig.Client().RemoteUploadSize);
+            value = row.Answer;
+        };
+        rig.Client().Upload(rig.Local("up.bin").toStdString(), "up.bin", row.Kind, row.Listed);
+        ASSERT_TRUE(rig.Idle());
+        EXPECT_TRUE(ServerDone(rig.Server, 2000)) << rig.Server.Failures();
+        Pump(50);
+        EXPECT_EQ(rig.Server.Lines().back(), row.Stor ? "STOR up.bin" : "SIZE up.bin") << "nothing more sent";
+        EXPECT_EQ(shown, std::vector<int64_t>(static_cast<size_t>(row.Asked), row.Listed));
+        EXPECT_EQ(rig.Client().LastUploadOk, row.Ok);
+        if (row.Stor) {
+            EXPECT_EQ(rig.Server.ReceivedData(), row.Rest ? bytes.substr(4000) : bytes);
+        }
+        if (!row.Ok) {
+            ASSERT_FALSE(rig.H->Errors.empty());
+            EXPECT_EQ(rig.H->Errors.back(), (std::pair<int, std::string>{28, TSkiff::NoResumeSizeText}));
+        }
+    }
 }
 
 TEST(SkiffUpload, ResumeSendsRestAndOnlyTheRest)

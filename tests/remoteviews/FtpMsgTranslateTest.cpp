@@ -126,6 +126,15 @@ const std::vector<TranslationCase>& Cases()
          "【错误】本地文件在传送中被改动或删除,上传失败: /d/x\r\n"},
         {"error", Error, "【錯誤】The name holds CR, LF or NUL and cannot be sent\r\n", MLChinaGB,
          "【錯誤】名稱含有回車、換行或空字符,無法發送\n"},
+        // A resume that could not be carried out, and why.
+        {"error", Error, "【错误】Resumed download did not end at the file's size; the local file is cut back to its size before the resume\r\n",
+         MLChina, "【错误】续传的数据与文件大小不符(服务器未从断点处发送),本地文件已恢复为续传前的大小\n"},
+        {"error", Error, "【錯誤】Resumed download did not end at the file's size; the local file is cut back to its size before the resume\r\n",
+         MLChinaGB, "【錯誤】續傳的數據與文件大小不符(服務器未從斷點處發送),本地文件已恢復為續傳前的大小\n"},
+        {"error", Error, "【錯誤】No size of the remote file to resume uploading from\r\n", MLChinaGB,
+         "【錯誤】不知道遠程文件的大小,無法續傳\n"},
+        {"error", Error, "【错误】No size of the remote file to resume uploading from\r\n", MLChina,
+         "【错误】不知道远程文件的大小,无法续传\n"},
 
         // Replies: whole-line codes.
         {"reply", Reply, "【回复】550 /x: No such file or directory", MLChina, "【回复】550 未执行请求的操作"},

@@ -97,9 +97,11 @@ public:
     static constexpr const char* kPython = "/usr/bin/python3";
 
     // A maxRate above 0 limits each data connection to that many bytes per
-    // second both ways (a slow link).
+    // second both ways (a slow link). A sizeReply answers every SIZE
+    // ("{arg}" stands for its argument), as a server that refuses SIZE does.
     static std::unique_ptr<PyFtpdServer> Start(const std::string& user, const std::string& password,
-                                               std::string* whyNot, int64_t maxRate = 0);
+                                               std::string* whyNot, int64_t maxRate = 0,
+                                               const std::string& sizeReply = std::string());
 
 private:
     PyFtpdServer() = default;

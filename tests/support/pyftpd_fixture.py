@@ -4,6 +4,8 @@ full rights (SITE CHMOD included); anonymous login is off.
 Binds a port chosen by the system and prints "PORT <number>" as its first
 line of output. The password comes from the environment (LB_FTP_PASSWORD).
 --max-rate limits every data connection to that many bytes per second.
+--size-reply answers every SIZE with that reply ("{arg}" stands for SIZE's
+argument), as servers that refuse SIZE do.
 """
 import argparse
 import logging
@@ -20,6 +22,8 @@ def main():
     parser.add_argument("--user", required=True)
     parser.add_argument("--max-rate", type=int, default=0,
                         help="bytes per second on each data connection, both ways (0: no limit)")
+    parser.add_argument("--size-reply", default="",
+                        help='the reply to every SIZE, "{arg}" for its argument (empty: SIZE answered)')
     args = parser.parse_args()
     logging.basicConfig(level=logging.WARNING)
 
@@ -27,7 +31,11 @@ def main():
     authorizer.add_user(args.user, os.environ["LB_FTP_PASSWORD"], args.root, perm="elradfmwMT")
 
     class Handler(FTPHandler):
-        pass
+        def pre_process_command(self, line, cmd, arg):
+            if cmd == "SIZE" and args.size_reply and self.authenticated:
+                self.respond(args.size_reply.replace("{arg}", arg))
+                return
+            FTPHandler.pre_process_command(self, line, cmd, arg)
 
     Handler.authorizer = authorizer
     Handler.banner = "Lanternbay test server ready."

@@ -137,21 +137,58 @@ TEST(OverOpearTest, TheQuestionShowsBothFilesAndOffersResumeOnlyWhenAsked)
         }
 }
 
-TEST(OverOpearTest, ScreenshotsInBothScripts)
+// An upload over a name nothing shows on the server (a dot name the
+// listing may leave out) is not said to be there: the server may hold it
+// hidden, of a size nobody knows.
+TEST(OverOpearTest, ANameTheServerMayHideIsNotSaidToBeThere)
 {
-    TSkinData::Instance().Load(1, TSkinData::IsWideScreen(test::PrimaryScreenWidth()));
-    TSkinData::Instance().ApplySkin(*qApp);
+    TOverDialog dialog;
     for (const bool simple : {true, false}) {
-        TOverDialog dialog;
         TOverQuestion question = Download();
-        question.Icon = dialog.style()->standardIcon(QStyle::SP_FileIcon);
-        test::ScriptGuard script([&](QDialog&) {
-            const QString name = QStringLiteral("dialogs-OverOpear-%1").arg(simple ? "simplified" : "traditional");
-            EXPECT_FALSE(test::SaveScreenshot(dialog, name).isEmpty());
-            EXPECT_EQ(test::MissingGlyphs(dialog), QStringList());
-            return test::EscapeKey;
-        });
-        dialog.Ask(question, simple);
+        question.Upload = true;
+        question.RemoteMayBeHidden = true;
+        question.FileName = ".htaccess";
+        question.RemoteSize = -1;
+        question.RemoteDate.clear();
+        question.CanResume = false;
+        test::ScriptGuard script([](QDialog&) { return test::EscapeKey; });
+        EXPECT_EQ(dialog.Ask(question, simple), ocCancel);
+        EXPECT_EQ(dialog.MsgText->text(), simple ? "【 服务器上可能有隐藏的同名文件 .htaccess(大小未知),替换吗 】"
+                                                 : "【 服務器上可能有隱藏的同名文件 .htaccess(大小未知),替換嗎 】");
+        EXPECT_EQ(dialog.RemoteFileSize->text(), "");
+        EXPECT_FALSE(dialog.ResumeButton->isEnabled());
+    }
+}
+
+TEST(OverOpearTest, ScreenshotsInBothScriptsAndSkins)
+{
+    const bool wide = TSkinData::IsWideScreen(test::PrimaryScreenWidth());
+    for (const int face : {1, 2}) {
+        ASSERT_TRUE(TSkinData::Instance().Load(face, wide));
+        TSkinData::Instance().ApplySkin(*qApp);
+        for (const bool simple : {true, false})
+            for (const bool hidden : {false, true}) {
+                TOverDialog dialog;
+                TOverQuestion question = Download();
+                question.Icon = dialog.style()->standardIcon(QStyle::SP_FileIcon);
+                if (hidden) {
+                    question.Upload = true;
+                    question.RemoteMayBeHidden = true;
+                    question.FileName = ".htaccess";
+                    question.RemoteSize = -1;
+                    question.RemoteDate.clear();
+                    question.CanResume = false;
+                }
+                test::ScriptGuard script([&](QDialog&) {
+                    const QString name = QStringLiteral("dialogs-OverOpear%1-%2%3")
+                                             .arg(hidden ? "-hidden" : "", simple ? "simplified" : "traditional",
+                                                  face == 1 ? "" : "-face2");
+                    EXPECT_FALSE(test::SaveScreenshot(dialog, name).isEmpty());
+                    EXPECT_EQ(test::MissingGlyphs(dialog), QStringList());
+                    return test::EscapeKey;
+                });
+                dialog.Ask(question, simple);
+            }
     }
     qApp->setStyleSheet({});
 }

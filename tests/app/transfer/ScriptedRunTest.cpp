@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -171,6 +172,67 @@ TEST(ResumeWithoutSize, ARefusedRestartLeavesTheRowFailed)
     EXPECT_TRUE(ServerDone(rig.Server, 5000)) << rig.Server.Failures();
     EXPECT_EQ(ReadFile(rig.Local("f1.bin")), std::string(1000, 'p'));
     EXPECT_EQ(rig.Queue.Count(), 1);
+}
+
+// A server that denies SIZE for every file (550, as proftpd with SIZE
+// limited) still resumes: the rest comes from where the local copy ends.
+TEST(ResumeWithoutSize, ASizeDeniedWith550ResumesFromTheLocalSize)
+{
+    const std::string whole = Content(5000, 4);
+    ResumeRig rig;
+    ListsHome(rig.Server, "-rw-r--r--   1 ftp ftp 5000 Jan 01  2024 f1.bin\r\n")
+        .Expect("TYPE I").Reply("200 binary").Expect("SIZE /home/f1.bin")
+        .Reply("550 /home/f1.bin: Operation not permitted")
+        .PassiveListen().Expect("PASV").ReplyPasv().Expect("REST 1000").Reply("350 Restarting at 1000")
+        .Expect("RETR /home/f1.bin").Reply("150 Opening BINARY mode data connection for /home/f1.bin (5000 bytes)")
+        .DataAccept().DataSend(whole.substr(1000)).DataClose().Reply("226 Transfer complete");
+    rig.Start();
+    WriteFile(rig.Local("f1.bin"), whole.substr(0, 1000));
+
+    DownloadSelection(*rig.Context, {}, {"/home/f1.bin"}, rig.Dir.path().toStdString());
+
+    EXPECT_TRUE(ServerDone(rig.Server, 5000)) << rig.Server.Failures();
+    EXPECT_TRUE(ReadFile(rig.Local("f1.bin")) == whole) << ReadFile(rig.Local("f1.bin")).size();
+    EXPECT_EQ(rig.Queue.Count(), 0);
+}
+
+// A server that answers REST but sends from elsewhere (the whole file from
+// its first byte, or too little): where the file's end is known (SIZE, or
+// the listing when SIZE is refused) the row fails saying so, and the local
+// file is cut back to the part it had, for a clean later resume.
+TEST(ResumeIgnored, AResumeThatMissesTheFilesEndFailsAndKeepsOnlyThePart)
+{
+    const std::string whole = Content(5000, 5);
+    const struct {
+        const char* Name;
+        const char* SizeReply;
+        std::string Sent;
+    } rows[] = {
+        {"SIZE answered, the whole file sent", "213 5000", whole},
+        {"SIZE refused, the whole file sent", "502 Command not implemented", whole},
+        {"SIZE answered, too little sent", "213 5000", whole.substr(2000)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        ResumeRig rig;
+        ListsHome(rig.Server, "-rw-r--r--   1 ftp ftp 5000 Jan 01  2024 f1.bin\r\n")
+            .Expect("TYPE I").Reply("200 binary").Expect("SIZE /home/f1.bin").Reply(row.SizeReply)
+            .PassiveListen().Expect("PASV").ReplyPasv().Expect("REST 1000").Reply("350 Restarting at 1000")
+            .Expect("RETR /home/f1.bin").Reply("150 Opening BINARY mode data connection for /home/f1.bin")
+            .DataAccept().DataSend(row.Sent).DataClose().Reply("226 Transfer complete");
+        rig.Start();
+        WriteFile(rig.Local("f1.bin"), whole.substr(0, 1000));
+
+        DownloadSelection(*rig.Context, {}, {"/home/f1.bin"}, rig.Dir.path().toStdString());
+
+        EXPECT_TRUE(ServerDone(rig.Server, 5000)) << rig.Server.Failures();
+        EXPECT_TRUE(ReadFile(rig.Local("f1.bin")) == whole.substr(0, 1000)) << ReadFile(rig.Local("f1.bin")).size();
+        EXPECT_EQ(rig.Queue.Count(), 1);
+        EXPECT_EQ(rig.Status.back(), "1 个项目传送失败");
+        EXPECT_TRUE(std::find(rig.H->Errors.begin(), rig.H->Errors.end(),
+                              std::pair<int, std::string>{28, TSkiff::MisplacedResumeText})
+                    != rig.H->Errors.end());
+    }
 }
 
 } // namespace

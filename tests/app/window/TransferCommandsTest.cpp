@@ -69,15 +69,23 @@ protected:
             Why = why;
             return;
         }
+        OpenWindowOn(Server->Port());
+    }
+    // The main window on the temporary local folder, connected to the
+    // server at `port` (anonymously without a user).
+    void OpenWindowOn(uint16_t port, const std::string& user = std::string(), const std::string& password = std::string())
+    {
         Windows = CreateStartupWindows(QSize(1024, 768));
         F = Windows.MainForm.get();
         F->show();
         SetMessageBoxScript([](const QString&, const QString&, TMsgType, TMsgButtons) { return IDOK; });
         F->JamShellList1->SetPath(Local.path());
         TConnectRequest request;
-        request.Anonymous = true;
+        request.Anonymous = user.empty();
+        request.User = user;
+        request.Password = password;
         request.Host = QStringLiteral("127.0.0.1");
-        request.Port = Server->Port();
+        request.Port = port;
         ASSERT_TRUE(F->ConnectToSite(request));
         ASSERT_TRUE(Idle());
     }
@@ -634,6 +642,115 @@ TEST_F(TransferCommandsTest, ADeleteThatLeavesEntriesSaysHowMany)
     // stays.txt, ro and t
     ASSERT_EQ(boxes.size(), 2u); // the question, then what remains
     EXPECT_EQ(boxes[1], QString::fromUtf8("删除未完成，还有 3 个项目未删除"));
+}
+
+// The window on pyftpdlib made to answer every SIZE as a server that will
+// not tell sizes does: 502 where SIZE is unknown, or "550 <name>: Operation
+// not permitted" where it is denied for every file.
+class SizeRefusedTransferTest : public TransferCommandsTest {
+protected:
+    void SetUp() override {}
+
+    // The server holding `files` (name, bytes) and the window connected.
+    void StartServer(const std::string& sizeReply, const std::vector<std::pair<std::string, std::string>>& files)
+    {
+        Py = test::PyFtpdServer::Start("tester", "pw", &Why, 0, sizeReply);
+        if (!Py)
+            return;
+        for (const auto& [name, bytes] : files)
+            ASSERT_TRUE(Py->AddFile(name, bytes));
+        OpenWindowOn(Py->Port(), "tester", "pw");
+        F->JamShellList1->SetShowOptions(F->JamShellList1->ShowOptions() | soShowHidden);
+    }
+    QByteArray OnServer(const std::string& name) const { return ReadAll(QString::fromStdString(Py->Root() + "/" + name)); }
+    // Sends the local file `name` with Ctrl+T on the local list.
+    void Upload(const QString& name)
+    {
+        SelectLocal(name);
+        RunToTheEnd(TCommand::LocalFileUpLoad);
+    }
+
+    std::unique_ptr<test::PyFtpdServer> Py;
+};
+
+// 续传 is offered from the listed size when SIZE is refused: the click
+// sends the rest after the server's own part. A dot name nothing shows on
+// the server is asked about without being said to be there.
+TEST_F(SizeRefusedTransferTest, AResumeOfferedWithoutSizeGoesOnFromTheListedSize)
+{
+    StartServer("502 Command not implemented.", {{"f.bin", std::string(500, 'S')}});
+    LB_REQUIRE_SERVER(Py, Why);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray local = QByteArray(500, 'L') + QByteArray(500, 'R');
+    WriteLocal(QStringLiteral("f.bin"), local);
+    WriteLocal(QStringLiteral(".env"), "local env");
+    std::vector<bool> offered;
+    std::vector<QString> sizes;
+    const auto asked = AnswerFileExists([&](TOverDialog& over) {
+        offered.push_back(over.ResumeButton->isEnabled());
+        sizes.push_back(over.RemoteFileSize->text());
+        (over.ResumeButton->isEnabled() ? over.ResumeButton : over.CancelButton)->click();
+    });
+
+    Upload(QStringLiteral("f.bin"));
+    ASSERT_EQ(asked->size(), 1u);
+    EXPECT_EQ(asked->at(0), QString::fromUtf8("【 远程文件 f.bin 已存在,替换已存的文件吗 】"));
+    EXPECT_EQ(sizes, std::vector<QString>{QString::fromUtf8("500 字节")});
+    EXPECT_EQ(offered, std::vector<bool>{true});
+    EXPECT_EQ(OnServer("f.bin"), QByteArray(500, 'S') + QByteArray(500, 'R'));
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    EXPECT_EQ(F->QueueModel->Count(), 0);
+
+    Upload(QStringLiteral(".env"));
+    ASSERT_EQ(asked->size(), 2u);
+    EXPECT_EQ(asked->at(1), QString::fromUtf8("【 服务器上可能有隐藏的同名文件 .env(大小未知),替换吗 】"));
+    EXPECT_EQ(offered.back(), false);
+    EXPECT_EQ(OnServer(".env"), "<missing>");
+}
+
+// A 550 to SIZE says nothing of whether the file is there: a listed name
+// and a dot name are asked about (skip keeps the server's bytes), an
+// unlisted ordinary name is new and goes up unasked, and a resumed download
+// goes on from the local size.
+TEST_F(SizeRefusedTransferTest, ASizeDeniedWith550NeverPassesForANewFile)
+{
+    const std::string remote = std::string(4000, 'A') + std::string(1000, 'B');
+    StartServer("550 {arg}: Operation not permitted", {{"notes.txt", std::string(23, 's')}, {"big.bin", remote}});
+    LB_REQUIRE_SERVER(Py, Why);
+    ASSERT_FALSE(HasFatalFailure());
+    WriteLocal(QStringLiteral("notes.txt"), QByteArray(46, 'l'));
+    WriteLocal(QStringLiteral(".htaccess"), "local rules");
+    WriteLocal(QStringLiteral("new.txt"), "new");
+    WriteLocal(QStringLiteral("big.bin"), QByteArray(1000, 'L'));
+    std::vector<QString> sizes;
+    QPushButton* TOverDialog::*answer = &TOverDialog::CancelButton;
+    const auto asked = AnswerFileExists([&](TOverDialog& over) {
+        sizes.push_back(over.RemoteFileSize->text());
+        (over.*answer)->click();
+    });
+
+    Upload(QStringLiteral("notes.txt"));
+    ASSERT_EQ(asked->size(), 1u);
+    EXPECT_EQ(asked->at(0), QString::fromUtf8("【 远程文件 notes.txt 已存在,替换已存的文件吗 】"));
+    EXPECT_EQ(sizes.at(0), QString::fromUtf8("23 字节"));
+    EXPECT_EQ(OnServer("notes.txt"), QByteArray(23, 's'));
+
+    Upload(QStringLiteral(".htaccess"));
+    ASSERT_EQ(asked->size(), 2u);
+    EXPECT_EQ(asked->at(1), QString::fromUtf8("【 服务器上可能有隐藏的同名文件 .htaccess(大小未知),替换吗 】"));
+    EXPECT_EQ(OnServer(".htaccess"), "<missing>");
+
+    Upload(QStringLiteral("new.txt"));
+    EXPECT_EQ(asked->size(), 2u);
+    EXPECT_EQ(OnServer("new.txt"), "new");
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+
+    answer = &TOverDialog::ResumeButton;
+    SelectRemote(QStringLiteral("big.bin"));
+    RunToTheEnd(TCommand::RemoteFileDownLoad);
+    ASSERT_EQ(asked->size(), 3u);
+    EXPECT_EQ(ReadAll(Local.filePath("big.bin")), QByteArray(1000, 'L') + QByteArray::fromStdString(remote.substr(1000)));
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
 }
 
 } // namespace
