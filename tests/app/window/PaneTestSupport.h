@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -196,6 +197,27 @@ inline bool ChooseFromPopup(TMainForm& f, QWidget* list, TPopup popup, const cha
     }
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
     return true;
+}
+
+// Chooses the item `name` of the main menu as the user does: a click on the
+// menu's title in the menu bar, then on the item. False when the menu does
+// not open or the item is not enabled in it.
+inline bool ChooseFromMenuBar(TMainForm& f, const char* menuName, const char* name)
+{
+    QAction* head = f.Action(QString::fromLatin1(menuName));
+    QAction* item = f.Action(QString::fromLatin1(name));
+    if (head == nullptr || head->menu() == nullptr || item == nullptr)
+        return false;
+    QMenu* menu = head->menu();
+    f.activateWindow();
+    QTest::mouseClick(f.menuBar(), Qt::LeftButton, Qt::NoModifier, f.menuBar()->actionGeometry(head).center());
+    if (!WaitFor([menu] { return menu->isVisible(); }) || !item->isVisible() || !item->isEnabled()) {
+        menu->close();
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+    Pump(10);
+    return !menu->isVisible();
 }
 
 // Presses `key` in the window as the user does: the shortcuts of its menus
