@@ -620,6 +620,11 @@ void TMainForm::SetInterfaceLanguage(bool simplified)
     JamShellList1->SetLanguage(simplified ? SLChina : SLChinaGB);
     SkiffListView1->SetLanguage(simplified ? TLanguage::China : TLanguage::ChinaGB);
     SkiffMessenger1->Language = simplified ? MLChina : MLChinaGB;
+    // The menu that chose the script gave the status bar its welcome as it
+    // closed, still in the script before.
+    const QString shown = StatusPanel->text();
+    if (shown == WelcomeSimplified || shown == WelcomeTraditional)
+        StatusPanel->setText(Text(WelcomeSimplified, WelcomeTraditional));
 }
 
 void TMainForm::ShowSkin()
