@@ -159,6 +159,8 @@ void TSkiffListView::SetLanguage(TLanguage Value)
     RebuildColumns();
 }
 
+void TSkiffListView::SetFolderTypeName(const QString& Value) { FModel->SetFolderTypeName(Value); }
+
 void TSkiffListView::SetViewColumns(TFtpFileInfos Value)
 {
     if (Value == FViewColumns)
