@@ -147,21 +147,12 @@ TEST_F(LocalWordsTest, BothListsNameAFolderWithTheSameWord)
     TMainForm& f = *w.MainForm;
     ASSERT_TRUE(ConnectTo(f, server->Port()));
     ASSERT_TRUE(WaitForRemote(f, "pub"));
-    const TSkiffListModel* model = f.SkiffListView1->Model();
-    const auto remoteType = [&](const std::string& name) {
-        const auto& kinds = model->ColumnKinds();
-        const int column = static_cast<int>(std::find(kinds.begin(), kinds.end(), ffType) - kinds.begin());
-        for (int row = 0; row < model->rowCount(); ++row)
-            if (model->Name(row) == name)
-                return model->data(model->index(row, column), Qt::DisplayRole).toString();
-        return QString();
-    };
     for (const TScriptWords& words : {Scripts[1], Scripts[0]}) {
         SCOPED_TRACE(words.Simplified ? "simplified" : "traditional");
         ASSERT_TRUE(ChooseFromMenuBar(f, "mmiOption", words.Simplified ? "mmiSimpleLanguage" : "mmiMuiltLanguage"));
         f.JamShellList1->SetPath(Env.Work());
         EXPECT_EQ(TypeText(f, "dir").toStdString(), words.Folder);
-        EXPECT_EQ(remoteType("pub").toStdString(), words.Folder);
+        EXPECT_EQ(RemoteCell(f, "pub", ffType).toStdString(), words.Folder);
     }
 }
 

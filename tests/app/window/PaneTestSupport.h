@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -127,6 +128,21 @@ inline std::set<std::string> RemoteNames(const TMainForm& f)
     for (int row = 0; row < model->rowCount(); ++row)
         names.insert(model->Name(row));
     return names;
+}
+
+// The text the remote list shows in the `kind` column of the row `name`;
+// empty when there is no such row or column.
+inline QString RemoteCell(const TMainForm& f, const std::string& name, TFtpFileInfo kind)
+{
+    const TSkiffListModel* model = f.SkiffListView1->Model();
+    const auto& kinds = model->ColumnKinds();
+    const auto column = std::find(kinds.begin(), kinds.end(), kind);
+    if (column == kinds.end())
+        return QString();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->Name(row) == name)
+            return model->data(model->index(row, static_cast<int>(column - kinds.begin())), Qt::DisplayRole).toString();
+    return QString();
 }
 
 // Waits until the list shows the name (true) or no longer shows it.
