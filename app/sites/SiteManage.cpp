@@ -10,6 +10,7 @@
 #include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "platform/TextCodec.h"
+#include "platform/WindowPlace.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -314,6 +315,7 @@ int TSiteForm::ShowModal(bool simpleLanguage)
 {
     FormShow(simpleLanguage);
     Chosen = {};
+    CentreOnParentWindow(*this);
     return ExecModal(*this);
 }
 
