@@ -4,6 +4,7 @@
 
 #include "app/sites/SiteManage.h"
 #include "app/sites/SiteTreeView.h"
+#include "support/Screenshots.h"
 #include "support/ShellTestEnv.h"
 
 #include <QGroupBox>
@@ -51,8 +52,11 @@ protected:
 // A new site named in place at once: the box names it by its new name.
 TEST_F(SiteManagerWindowTest, TheBoxCaptionNamesASiteRenamedInPlace)
 {
+    for (const int face : {1, 2})
     for (const bool simple : {true, false}) {
-        SCOPED_TRACE(simple ? "simplified" : "traditional");
+        const QString script = QString::fromLatin1(simple ? "simplified" : "traditional");
+        SCOPED_TRACE(script.toStdString() + " face " + std::to_string(face));
+        Windows.MainForm->SetFace(face);
         Windows.MainForm->SetInterfaceLanguage(simple);
         QString caption;
         Open([&](TSiteForm& form) {
@@ -68,6 +72,7 @@ TEST_F(SiteManagerWindowTest, TheBoxCaptionNamesASiteRenamedInPlace)
             QTest::keyClick(editor, Qt::Key_Return);
             Pump(10);
             caption = form.SiteGroupBox->title();
+            EXPECT_FALSE(SaveScreenshot(form, QStringLiteral("site-manager-renamed-%1-face%2").arg(script).arg(face)).isEmpty());
         });
         EXPECT_EQ(caption.toStdString(), simple ? " 【家里 站点信息】 " : " 【家里 站點信息】 ");
     }
