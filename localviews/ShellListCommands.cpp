@@ -4,6 +4,7 @@
 #include "localviews/ShellList.h"
 
 #include "localviews/ShellLink.h"
+#include "platform/CurrentRowKeys.h"
 #include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "platform/shell/ShellClipboard.h"
@@ -37,6 +38,7 @@ void TJamShellList::keyPressEvent(QKeyEvent* event)
 
 bool TJamShellList::HandleKey(QKeyEvent* event)
 {
+    SelectCurrentRowForKey(*this, *event);
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     bool consumed = true;
     switch (event->key()) {

@@ -3,6 +3,7 @@
 #include "engine/Ftp.h"
 #include "engine/FtpMisc.h"
 #include "platform/Application.h"
+#include "platform/CurrentRowKeys.h"
 #include "platform/WaitCursor.h"
 #include "remoteviews/FtpListViewDrag.h"
 #include "remoteviews/FtpListViewModel.h"
@@ -54,6 +55,8 @@ protected:
     void dropEvent(QDropEvent* Event) override { Owner->ViewDrop(Event); }
     void keyPressEvent(QKeyEvent* Event) override
     {
+        if (this->state() != QAbstractItemView::EditingState)
+            SelectCurrentRowForKey(*this, *Event);
         if (!Owner->ViewKey(Event))
             Base::keyPressEvent(Event);
     }
@@ -155,6 +158,8 @@ void TSkiffListView::SetLanguage(TLanguage Value)
         Columns[Kind].Caption = FtpColumnCaption(static_cast<TFtpFileInfo>(Kind), Value);
     RebuildColumns();
 }
+
+void TSkiffListView::SetFolderTypeName(const QString& Value) { FModel->SetFolderTypeName(Value); }
 
 void TSkiffListView::SetViewColumns(TFtpFileInfos Value)
 {

@@ -56,6 +56,8 @@ public:
     TLanguage Language() const { return FLanguage; }
     // Puts that language's captions into the column table and rebuilds.
     void SetLanguage(TLanguage Value);
+    // The word folder rows show as their type (empty: the MIME database's).
+    void SetFolderTypeName(const QString& Value);
     TFtpFileInfos ViewColumns() const { return FViewColumns; }
     // A changed set rebuilds the columns and reloads (in report view).
     void SetViewColumns(TFtpFileInfos Value);

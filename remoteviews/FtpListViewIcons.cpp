@@ -29,7 +29,7 @@ QIcon TRemoteFileTypes::Icon(const std::string& Name)
 
 QString TRemoteFileTypes::FolderTypeName()
 {
-    return FolderEntry().TypeName;
+    return FolderWord.isEmpty() ? FolderEntry().TypeName : FolderWord;
 }
 
 QIcon TRemoteFileTypes::FolderIcon()

@@ -19,8 +19,10 @@ public:
     // The type name and icon of a file called Name (UTF-8 bytes).
     QString TypeName(const std::string& Name);
     QIcon Icon(const std::string& Name);
-    // The type name and icon every folder row shows.
+    // The type name and icon every folder row shows: the word set for it,
+    // or the MIME database's when none is set.
     QString FolderTypeName();
+    void SetFolderTypeName(const QString& Value) { FolderWord = Value; }
     QIcon FolderIcon();
 
     // The part of a name the lookup depends on: from its first dot on, or
@@ -48,6 +50,7 @@ private:
     std::unordered_map<std::string, TEntry> Entries;
     TEntry Folder;
     bool FolderKnown = false;
+    QString FolderWord;
 };
 
 } // namespace lb

@@ -101,6 +101,17 @@ void TSkiffListModel::ColumnTableChanged()
 void TSkiffListModel::SetTypeLanguage(const QLocale& Value)
 {
     Types.SetLanguage(Value);
+    TextsChanged();
+}
+
+void TSkiffListModel::SetFolderTypeName(const QString& Value)
+{
+    Types.SetFolderTypeName(Value);
+    TextsChanged();
+}
+
+void TSkiffListModel::TextsChanged()
+{
     if (rowCount() > 0 && !Kinds.empty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, static_cast<int>(Kinds.size()) - 1), {Qt::DisplayRole});
 }

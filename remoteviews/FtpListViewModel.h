@@ -53,6 +53,8 @@ public:
     void ColumnTableChanged();
     // The type column speaks Value from now on.
     void SetTypeLanguage(const QLocale& Value);
+    // Folder rows name their type with Value (empty: the MIME database's).
+    void SetFolderTypeName(const QString& Value);
     // The type name the type column gives a file of that name.
     QString FileTypeName(const std::string& FileName) const { return Types.TypeName(FileName); }
 
@@ -86,6 +88,8 @@ public:
     Qt::DropActions supportedDragActions() const override;
 
 private:
+    // Every shown text is read again (the type names changed).
+    void TextsChanged();
     const TSkiffFileInfoList& ListOf(int Row) const;
     int EntryOf(int Row) const;
     QString DisplayText(int Row, TFtpFileInfo Kind) const;

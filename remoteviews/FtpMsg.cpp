@@ -467,6 +467,18 @@ TLineHint TSkiffMessenger::ItemHint(const QPoint& ViewportPos)
     return Hint;
 }
 
+// The splitter gives a log shown again no height at first, then its own:
+// a log that followed its newest lines keeps following them through any
+// change of size.
+void TSkiffMessenger::resizeEvent(QResizeEvent* Event)
+{
+    const QScrollBar* Bar = verticalScrollBar();
+    const bool AtNewest = Bar->value() == Bar->maximum();
+    QListView::resizeEvent(Event);
+    if (AutoScroll && AtNewest)
+        scrollToBottom();
+}
+
 void TSkiffMessenger::ShowHint(const QPoint& ViewportPos)
 {
     const TLineHint Hint = ItemHint(ViewportPos);

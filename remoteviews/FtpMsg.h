@@ -116,6 +116,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
     bool viewportEvent(QEvent* Event) override;
 
 private:

@@ -278,15 +278,21 @@ void TFastConnForm::SiteServerCloseUp()
         SiteServer->Edit()->setFocus();
 }
 
-// Enter on a button presses it; in a field it follows the connect rule.
+// Enter on a button presses it; in a field it follows the connect rule (the
+// fields' own Enter runs it); anywhere else, on the anonymous box, it
+// connects as a default button would.
 void TFastConnForm::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (auto* button = qobject_cast<QPushButton*>(focusWidget()); enter && button != nullptr) {
-        button->click();
+    if (!enter) {
+        QDialog::keyPressEvent(event);
         return;
     }
-    QDialog::keyPressEvent(event);
+    QWidget* focus = focusWidget();
+    if (auto* button = qobject_cast<QPushButton*>(focus))
+        button->click();
+    else if (qobject_cast<QLineEdit*>(focus) == nullptr)
+        EnterKey();
 }
 
 void TFastConnForm::SiteAnonymousClick(bool checked)

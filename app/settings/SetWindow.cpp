@@ -110,6 +110,12 @@ TSetForm::TSetForm(TIniFile& iniFile, TSkiff& skiff, const QByteArray& machineId
     bsSkinPageControl1->setObjectName("bsSkinPageControl1");
     CreateGeneralPage();
     CreateProxyPage();
+    // Each page has its own OK: Enter, wherever no button has the focus,
+    // presses the one of the page shown.
+    connect(bsSkinPageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        (page == 0 ? bsSkinButton1 : bsSkinButton3)->setDefault(true);
+    });
+    bsSkinButton1->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(bsSkinPageControl1);
@@ -125,7 +131,6 @@ QWidget* TSetForm::ButtonRow(QPushButton*& ok, QPushButton*& cancel, QWidget* pa
     layout->setContentsMargins(0, 0, 0, 0);
     ok = new QPushButton(row);
     cancel = new QPushButton(row);
-    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &TSetForm::bsSkinButton1Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addStretch();

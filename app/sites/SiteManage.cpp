@@ -10,6 +10,7 @@
 #include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
 #include "platform/TextCodec.h"
+#include "platform/WindowPlace.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -206,9 +207,13 @@ void TSiteForm::WireFields()
     connect(SiteTreeView, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) { ShowGroupOpen(item, false); });
     // A name edited in place becomes the node's name; the order follows at
     // the next add or save.
-    connect(SiteTreeView, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem* item) {
-        if (TSiteNode* node = TbsSkinStroteTreeView::NodeOf(item))
-            node->Text = item->text(0);
+    connect(SiteTreeView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
+        TSiteNode* node = TbsSkinStroteTreeView::NodeOf(item);
+        if (!node)
+            return;
+        node->Text = item->text(0);
+        if (item == SiteTreeView->currentItem())
+            ShowBoxCaption(*node);
     });
     connect(SiteTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { mmiConnectSiteClick(); });
     // The pop-up's items are enabled with the main menu's (UpdateCommands).
@@ -310,6 +315,7 @@ int TSiteForm::ShowModal(bool simpleLanguage)
 {
     FormShow(simpleLanguage);
     Chosen = {};
+    CentreOnParentWindow(*this);
     return ExecModal(*this);
 }
 
@@ -414,11 +420,16 @@ void TSiteForm::SiteTreeViewChange()
         return;
     }
     const bool group = IsGroupNode(*node);
-    SiteGroupBox->setTitle(group ? SiteText(TSiteText::GroupBoxCaption, SimpleLanguage)
-                                 : SiteText(TSiteText::SiteBoxCaption, SimpleLanguage).arg(node->Text));
+    ShowBoxCaption(*node);
     FillFields(node->Info);
     InfoPanel->setVisible(!group);
     UpdateCommands();
+}
+
+void TSiteForm::ShowBoxCaption(const TSiteNode& node)
+{
+    SiteGroupBox->setTitle(IsGroupNode(node) ? SiteText(TSiteText::GroupBoxCaption, SimpleLanguage)
+                                             : SiteText(TSiteText::SiteBoxCaption, SimpleLanguage).arg(node.Text));
 }
 
 // Every field is set, an empty value too: nothing of the site shown before

@@ -126,6 +126,7 @@ private:
     void SetTexts();
 
     void SiteTreeViewChange();
+    void ShowBoxCaption(const TSiteNode& node);
     void FillFields(const TSiteInfo& info);
     QString ReadCredential(const QString& stored, bool& unreadable) const;
     void StoreCredential(QString TSiteInfo::*field, const QString& text, bool& unreadable);

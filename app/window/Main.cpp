@@ -4,6 +4,7 @@
 #include "app/controls/SkinData.h"
 #include "app/controls/SkinQueueListView.h"
 #include "app/dialogs/RemoteDirForm.h"
+#include "app/lang/LocalWords.h"
 #include "app/lang/MessageWords.h"
 #include "app/queue/QueueModel.h"
 #include "app/settings/DamagedConfig.h"
@@ -625,7 +626,14 @@ void TMainForm::SetInterfaceLanguage(bool simplified)
     JamShellCombo1->Retitle();
     JamShellList1->SetLanguage(simplified ? SLChina : SLChinaGB);
     SkiffListView1->SetLanguage(simplified ? TLanguage::China : TLanguage::ChinaGB);
+    // A folder's type reads as in the local list.
+    SkiffListView1->SetFolderTypeName(LocalWords::Folder.In(simplified));
     SkiffMessenger1->Language = simplified ? MLChina : MLChinaGB;
+    // The menu that chose the script gave the status bar its welcome as it
+    // closed, still in the script before.
+    const QString shown = StatusPanel->text();
+    if (shown == WelcomeSimplified || shown == WelcomeTraditional)
+        StatusPanel->setText(Text(WelcomeSimplified, WelcomeTraditional));
 }
 
 void TMainForm::ShowSkin()

@@ -6,6 +6,7 @@
 #include "app/controls/SkinData.h"
 #include "app/controls/SkinQueueListView.h"
 #include "app/queue/QueueModel.h"
+#include "app/window/FieldKeys.h"
 #include "app/window/MenuKey.h"
 #include "engine/Ftp.h"
 #include "localviews/ShellCombo.h"
@@ -97,6 +98,8 @@ void TMainForm::CreatePaneCommands()
                           static_cast<QWidget*>(SkiffListView1->ReportView()), static_cast<QWidget*>(SkiffListView1->IconView()),
                           static_cast<QWidget*>(ListViewSend), static_cast<QWidget*>(SkiffMessenger1)})
         OpenPopupOnShiftF10(list);
+    LeaveWindowKeysToTheWindow(RemoteFileDirectory->Edit());
+    LeaveWindowKeysToTheWindow(JamShellCombo1->Edit());
 }
 
 void TMainForm::ReleasePaneCommands()

@@ -344,10 +344,15 @@ TEST_F(ShellListCommandsTest, AFolderThatCannotBeReadIsNamedAndTheListStays)
         EXPECT_THROW(list->SetPath(c.Named), TShellError);
         EXPECT_EQ(list->Path(), dir + "/");
     }
-    // A list that shows no errors stays silently.
+    // A list that shows no errors stays silently. Changing the option lists
+    // the folder again, so the vanished folder is listed and removed anew.
     list->SetShowOptions(list->ShowOptions() & ~soShowErrorMessages);
+    TShellTestEnv::MakeFile(dir + "/gone/inside");
+    list->Populate();
+    ASSERT_TRUE(QDir(dir + "/gone").removeRecursively());
     shown.clear();
     Select(*list, {"gone"});
+    ASSERT_EQ(list->SelectedRows().size(), 1);
     Press(*list, Qt::Key_Return);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(list->Path(), dir + "/");

@@ -2,6 +2,8 @@
 // caption, tool hint and queue column caption is exactly the table's text
 // after each switch, the menu bar shows the new captions at once, the choice
 // is stored, and a remote list that no connection backs is emptied.
+#include "PaneTestSupport.h"
+
 #include "app/window/Main.h"
 #include "app/window/Startup.h"
 
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
@@ -131,6 +134,26 @@ TEST_F(LanguageSwitchTest, EveryTextIsTheTablesAfterEachSwitchAndTheBarRepaintsA
     Windows = CreateStartupWindows(QSize(1024, 768));
     F = Windows.MainForm.get();
     ExpectTextsOf(false, "after a restart");
+}
+
+// The script chosen from the 选项 menu: the status bar's welcome is in that
+// script as soon as the menu closes, with no mouse over a tool button.
+TEST_F(LanguageSwitchTest, TheStatusBarWelcomesInTheScriptChosenFromTheMenu)
+{
+    const struct {
+        const char* Item;
+        const char* Welcome;
+    } steps[] = {
+        {"mmiMuiltLanguage", "歡迎您使用Lanternbay"},
+        {"mmiSimpleLanguage", "欢迎您使用Lanternbay"},
+    };
+    ASSERT_EQ(F->StatusPanel->text().toStdString(), steps[1].Welcome);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Item);
+        ASSERT_TRUE(test::ChooseFromMenuBar(*F, "mmiOption", step.Item));
+        test::Pump(20);
+        EXPECT_EQ(F->StatusPanel->text().toStdString(), step.Welcome);
+    }
 }
 
 TEST_F(LanguageSwitchTest, SwitchingEmptiesTheRemoteListOnlyWhenNoConnectionBacksIt)

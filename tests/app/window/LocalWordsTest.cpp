@@ -135,6 +135,27 @@ TEST_F(LocalWordsTest, TypesAndVirtualFoldersAreInTheInterfacesScript)
     }
 }
 
+// A folder's type reads the same in both lists, in the script chosen from
+// the 选项 menu: the remote list takes the word the local list shows.
+TEST_F(LocalWordsTest, BothListsNameAFolderWithTheSameWord)
+{
+    std::string why;
+    auto server = VsftpdServer::Start(&why);
+    LB_REQUIRE_SERVER(server, why);
+    ASSERT_TRUE(server->AddFile("pub/x.txt", "x"));
+    TStartupWindows w = StartWindow();
+    TMainForm& f = *w.MainForm;
+    ASSERT_TRUE(ConnectTo(f, server->Port()));
+    ASSERT_TRUE(WaitForRemote(f, "pub"));
+    for (const TScriptWords& words : {Scripts[1], Scripts[0]}) {
+        SCOPED_TRACE(words.Simplified ? "simplified" : "traditional");
+        ASSERT_TRUE(ChooseFromMenuBar(f, "mmiOption", words.Simplified ? "mmiSimpleLanguage" : "mmiMuiltLanguage"));
+        f.JamShellList1->SetPath(Env.Work());
+        EXPECT_EQ(TypeText(f, "dir").toStdString(), words.Folder);
+        EXPECT_EQ(RemoteCell(f, "pub", ffType).toStdString(), words.Folder);
+    }
+}
+
 TEST_F(LocalWordsTest, ThePathFieldShowsTheFullPath)
 {
     TStartupWindows w = StartWindow();

@@ -4,6 +4,7 @@
 
 #include "support/ShellTestEnv.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QTest>
 
@@ -19,7 +20,7 @@ protected:
         std::string why;
         Server = PyFtpdServer::Start("tester", "s3cret", &why);
         LB_REQUIRE_SERVER(Server, why);
-        for (const char* name : {"d1/a.txt", "d1/b.txt", "d1/c.txt", "top1.txt", "top2.txt"})
+        for (const char* name : {"d1/a.txt", "d1/b.txt", "d1/c.txt", "one/inner/x.txt", "top1.txt", "top2.txt"})
             ASSERT_TRUE(Server->AddFile(name, "x"));
         Windows = StartWindow();
         ASSERT_TRUE(ConnectTo(*Windows.MainForm, Server->Port(), "tester", "s3cret"));
@@ -97,6 +98,51 @@ TEST_F(PaneKeyboardTest, TheRemoteListTakesItsKeysAtOnceAfterConnecting)
     ASSERT_EQ(QApplication::focusWidget(), remote);
     EXPECT_EQ(press(Qt::Key_End), last());
     EXPECT_EQ(press(Qt::Key_Home), 0);
+}
+
+// In a list just shown the first row is current but nothing is selected:
+// the first Home, End or Enter acts on the row the list shows as current,
+// in both lists, also where the key leaves the current row where it is.
+TEST_F(PaneKeyboardTest, TheFirstKeyActsOnTheCurrentRowOfAFreshList)
+{
+    TMainForm& f = *Windows.MainForm;
+    QAbstractItemView* remote = f.SkiffListView1->ActiveView();
+    const auto press = [](QAbstractItemView* view, int key) {
+        view->setFocus();
+        PressKey(view, key);
+        return SelectedAndCurrent(*view);
+    };
+
+    // Just connected: row 0 is the folder d1; Enter goes in, Home selects.
+    ASSERT_EQ(QApplication::focusWidget(), remote);
+    ASSERT_EQ(f.SkiffListView1->Model()->Name(0), "d1");
+    press(remote, Qt::Key_Return);
+    ASSERT_TRUE(WaitForRemote(f, "c.txt"));
+    EXPECT_EQ(f.Skiff1->CurrentDirectory, "/d1");
+    EXPECT_EQ(press(remote, Qt::Key_Home), std::make_pair(0, 0));
+    // A folder of one row: End selects it.
+    press(remote, Qt::Key_Backspace);
+    ASSERT_TRUE(WaitForRemote(f, "one"));
+    EXPECT_EQ(press(remote, Qt::Key_Down), std::make_pair(1, 1));
+    press(remote, Qt::Key_Return);
+    ASSERT_TRUE(WaitForRemote(f, "inner"));
+    ASSERT_EQ(remote->model()->rowCount(), 1);
+    EXPECT_EQ(press(remote, Qt::Key_End), std::make_pair(0, 0));
+
+    // The local list: a folder of one row, then a folder of several.
+    const QString local = Env.Work() + QStringLiteral("/local");
+    for (const char* name : {"/one/inner/x.txt", "/a.txt", "/b.txt"})
+        TShellTestEnv::MakeFile(local + QString::fromLatin1(name));
+    QAbstractItemView* list = f.JamShellList1->ShownView();
+    f.JamShellList1->SetPath(local + QStringLiteral("/one"));
+    ASSERT_EQ(f.JamShellList1->ItemCount(), 1);
+    EXPECT_EQ(press(list, Qt::Key_End), std::make_pair(0, 0));
+    f.JamShellList1->SetPath(local + QStringLiteral("/one"));
+    press(list, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return QDir::cleanPath(f.JamShellList1->Path()) == local + QStringLiteral("/one/inner"); }));
+    f.JamShellList1->SetPath(local);
+    ASSERT_EQ(f.JamShellList1->ItemCount(), 3);
+    EXPECT_EQ(press(list, Qt::Key_Home), std::make_pair(0, 0));
 }
 
 TEST_F(PaneKeyboardTest, ShiftF10OpensTheFocusedListsPopupMenu)

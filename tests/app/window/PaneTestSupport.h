@@ -28,9 +28,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -129,6 +131,21 @@ inline std::set<std::string> RemoteNames(const TMainForm& f)
     return names;
 }
 
+// The text the remote list shows in the `kind` column of the row `name`;
+// empty when there is no such row or column.
+inline QString RemoteCell(const TMainForm& f, const std::string& name, TFtpFileInfo kind)
+{
+    const TSkiffListModel* model = f.SkiffListView1->Model();
+    const auto& kinds = model->ColumnKinds();
+    const auto column = std::find(kinds.begin(), kinds.end(), kind);
+    if (column == kinds.end())
+        return QString();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->Name(row) == name)
+            return model->data(model->index(row, static_cast<int>(column - kinds.begin())), Qt::DisplayRole).toString();
+    return QString();
+}
+
 // Waits until the list shows the name (true) or no longer shows it.
 inline bool WaitForRemote(const TMainForm& f, const std::string& name, bool shown = true)
 {
@@ -212,6 +229,27 @@ inline bool ChooseFromPopup(TMainForm& f, QWidget* list, TPopup popup, const cha
     }
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
     return true;
+}
+
+// Chooses the item `name` of the main menu as the user does: a click on the
+// menu's title in the menu bar, then on the item. False when the menu does
+// not open or the item is not enabled in it.
+inline bool ChooseFromMenuBar(TMainForm& f, const char* menuName, const char* name)
+{
+    QAction* head = f.Action(QString::fromLatin1(menuName));
+    QAction* item = f.Action(QString::fromLatin1(name));
+    if (head == nullptr || head->menu() == nullptr || item == nullptr)
+        return false;
+    QMenu* menu = head->menu();
+    f.activateWindow();
+    QTest::mouseClick(f.menuBar(), Qt::LeftButton, Qt::NoModifier, f.menuBar()->actionGeometry(head).center());
+    if (!WaitFor([menu] { return menu->isVisible(); }) || !item->isVisible() || !item->isEnabled()) {
+        menu->close();
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+    Pump(10);
+    return !menu->isVisible();
 }
 
 // Presses `key` in the window as the user does: the shortcuts of its menus

@@ -6,7 +6,10 @@
 
 #include "app/dialogs/RemoteDirForm.h"
 #include "app/settings/SetWindow.h"
+#include "localviews/ShellCombo.h"
 #include "remoteviews/FtpTreeView.h"
+
+#include <QClipboard>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -128,6 +131,35 @@ TEST_F(RemoteFolderFieldTest, TheEndOfTheConnectionEmptiesTheFieldAndThePickersT
     Connect();
     EXPECT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(F->RemoteFileDirectory->Edit()->text(), "/");
+}
+
+// The window's own keys that no field edits with, pressed in a folder field
+// (clicked into as the user does), run their command and leave the typed
+// text alone: Ctrl+U copies the site's address instead of erasing the line.
+// The line edit claims Ctrl+U under the X11 key scheme (QT_QPA_PLATFORM=xcb);
+// the offscreen platform's scheme leaves it alone.
+TEST_F(RemoteFolderFieldTest, CtrlUInAFolderFieldCopiesTheSiteAddress)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    Connect();
+    F->Skiff1->ChangeDirectory("pub");
+    ASSERT_EQ(FieldIn("/pub"), "/pub");
+    const QString address = QStringLiteral("ftp://127.0.0.1:%1/pub/").arg(Server->Port());
+    for (QLineEdit* field : {F->RemoteFileDirectory->Edit(), F->JamShellCombo1->Edit()}) {
+        SCOPED_TRACE(field->parentWidget()->objectName().toStdString());
+        QGuiApplication::clipboard()->clear();
+        F->activateWindow();
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([field] { return QApplication::focusWidget() == field; }));
+        const QString typed = field->text();
+        ASSERT_FALSE(typed.isEmpty());
+        test::PressKey(field, Qt::Key_U, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), address.toStdString());
+        EXPECT_EQ(field->text().toStdString(), typed.toStdString());
+        // Its own editing keys stay the field's: Ctrl+A selects its text.
+        test::PressKey(field, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(field->selectedText().toStdString(), typed.toStdString());
+    }
 }
 
 } // namespace

@@ -347,15 +347,7 @@ TEST_F(RemotePaneCommandsTest, PropertiesNameTheTypeInTheInterfacesScriptUnderAn
             type = form->PropertyType->text();
         return int(QDialog::Rejected);
     };
-    const TSkiffListModel* model = f.SkiffListView1->Model();
-    const auto shownType = [&](const std::string& name) {
-        const auto& kinds = model->ColumnKinds();
-        const int column = static_cast<int>(std::find(kinds.begin(), kinds.end(), ffType) - kinds.begin());
-        for (int row = 0; row < model->rowCount(); ++row)
-            if (model->Name(row) == name)
-                return model->data(model->index(row, column), Qt::DisplayRole).toString();
-        return QString();
-    };
+    const auto shownType = [&](const std::string& name) { return RemoteCell(f, name, ffType); };
     const QString english = QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment();
     for (const bool simple : {true, false}) {
         f.SetInterfaceLanguage(simple);
