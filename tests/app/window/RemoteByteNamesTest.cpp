@@ -282,6 +282,30 @@ TEST_F(RemoteByteNamesTest, ANameTooLongForTheLocalDiskIsToldAndCountedAsFailed)
     }
 }
 
+// Four Latin-1 letters in a row ("ÆØÅæ.txt") read as two GB18030 characters
+// too, but do not make a UTF-8 server a GBK one: the UTF-8 café.txt beside
+// it arrives as café.txt, not as caf茅.txt.
+TEST_F(RemoteByteNamesTest, ARunOfLatin1LettersKeepsTheUtf8NameBesideItUtf8)
+{
+    const std::string cafe = "caf\xC3\xA9.txt";
+    ASSERT_TRUE(MakeFolderAt(OnServer("latin")));
+    ASSERT_TRUE(WriteBytesAt(OnServer("latin/" + cafe), "utf-8"));
+    ASSERT_TRUE(WriteBytesAt(OnServer("latin/\xC6\xD8\xC5\xE6.txt"), "latin-1"));
+
+    TypeFolder(QStringLiteral("/upload/latin"));
+    ASSERT_TRUE(WaitForRemote(*F, cafe));
+    EXPECT_TRUE(ShownNames().count(QStringLiteral("café.txt")));
+    TBoxes boxes;
+    SelectRemote(*F, {cafe});
+    PressKey(F->SkiffListView1->ActiveView(), Qt::Key_T, Qt::ControlModifier);
+    Settle();
+
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_TRUE(boxes.Texts.front().contains(QStringLiteral("“café.txt”"))) << boxes.Texts.front().toStdString();
+    EXPECT_EQ(ByteTreeAt(Local.path().toStdString()), (std::map<std::string, std::string>{{cafe, "utf-8"}}));
+    EXPECT_EQ(F->StatusPanel->text(), QStringLiteral("完成"));
+}
+
 // 中文 twice in one folder, as GBK and as UTF-8: the history shows two
 // entries that read alike, and each one brings back its own folder. A typed
 // path goes out in the connection's encoding, whatever the history holds.
