@@ -7,6 +7,7 @@
 #include "app/queue/QueueModel.h"
 #include "support/ByteNames.h"
 #include "support/Screenshots.h"
+#include "support/SkinScope.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -351,6 +352,15 @@ TEST_F(RemoteByteNamesTest, ANameLedByAByteOrderMarkReadsAndSortsAsInTheLocalPan
     EXPECT_EQ(ShownOrder(), sorted);
 
     EXPECT_EQ(QueuedRemoteText(marked), QStringLiteral("/upload/bom/<BOM>report.txt"));
+    for (const int face : {1, 2}) {
+        const TSkinScope skin(face);
+        for (const bool simplified : {true, false}) {
+            F->SetInterfaceLanguage(simplified);
+            const QString name = QStringLiteral("remote-byte-order-mark-names-skin%1%2").arg(face).arg(simplified ? "" : "-traditional");
+            EXPECT_FALSE(SaveScreenshot(*F, name).isEmpty());
+        }
+    }
+    F->SetInterfaceLanguage(true);
 
     // Renamed onto a marked name the server holds: the question names it.
     const std::string markedSummary = "\xEF\xBB\xBFsummary.txt";
