@@ -1,6 +1,7 @@
 #include "engine/FtpData.h"
 
 #include "engine/FtpNameCodec.h"
+#include "platform/TextCodec.h"
 
 #include <QMimeDatabase>
 #include <QString>
@@ -26,14 +27,15 @@ int CompareTextIgnoreCase(const QString& A, const QString& B)
 
 // The text with case folded away, as UTF-8 bytes: comparing two such keys
 // byte by byte orders the texts ignoring case. Listing texts are read the
-// way the list shows them (ShownName), so the order is the shown one. Plain
+// way the list shows them (ShownName, a byte-order mark spelled "<BOM>"), so
+// the order is the shown one, the local pane's too. Plain
 // ASCII (most names) is folded without a detour through UTF-16.
 std::string FoldedKey(const std::string& Text, TNameEncoding Encoding)
 {
     std::string Key = Text;
     for (char& C : Key) {
         if (static_cast<unsigned char>(C) >= 0x80)
-            return ShownName(Encoding, Text).toCaseFolded().toStdString();
+            return WithByteOrderMarksShown(ShownName(Encoding, Text)).toCaseFolded().toStdString();
         if (C >= 'A' && C <= 'Z')
             C = static_cast<char>(C - 'A' + 'a');
     }

@@ -3,7 +3,10 @@
 #include "engine/FtpUploadName.h"
 
 #include "engine/Ftp.h"
+#include "engine/FtpCommonHanzi.h"
 #include "platform/TextCodec.h"
+
+#include <optional>
 
 namespace lb {
 
@@ -18,25 +21,46 @@ namespace {
 
 bool IsGbkPairByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
-// Two characters in a row written as GB18030 byte pairs whose bytes are
-// both 0x81 or above. A Latin-1 letter followed by an ASCII one is a pair
-// too ("Müller": FC 6C), but with an ASCII second byte; two Latin-1 letters
-// in a row ("Größe": F6 DF) make one pair, seldom two.
+// One character written as a GB18030 byte pair whose bytes are both 0x81 or
+// above. A Latin-1 letter followed by an ASCII one is a pair too ("Müller":
+// FC 6C), but with an ASCII second byte.
+struct TGbkPair {
+    unsigned char Lead = 0;
+    unsigned char Trail = 0;
+
+    bool OfLatin1Letters() const { return IsLatin1Letter(Lead) && IsLatin1Letter(Trail); }
+    bool CommonHanzi() const { return Latin1LettersReadAsCommonHanzi(Lead, Trail); }
+};
+
+// Two pairs in a row read as Chinese. Four Latin-1 letters in a row make two
+// pairs as well ("ÆØÅæ": 曝沛, "ääää"): a run made only of such letters
+// counts when both its characters are common ones (中文 is "ÖÐÎÄ", 音乐
+// "ÒôÀÖ"), which few runs of letters make.
+bool ReadAsChinese(TGbkPair first, TGbkPair second)
+{
+    if (!first.OfLatin1Letters() || !second.OfLatin1Letters())
+        return true;
+    return first.CommonHanzi() && second.CommonHanzi();
+}
+
 bool HasTwoGbkPairsInARow(std::string_view bytes)
 {
-    int run = 0;
+    std::optional<TGbkPair> previous;
     for (std::size_t i = 0; i < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
         if (lead < 0x80) {
-            run = 0;
+            previous.reset();
             ++i;
             continue;
         }
-        const auto trail = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        const unsigned char trail = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
         const bool fourBytes = trail >= 0x30 && trail <= 0x39;
-        run = !fourBytes && IsGbkPairByte(lead) && IsGbkPairByte(trail) ? run + 1 : 0;
-        if (run == 2)
+        std::optional<TGbkPair> pair;
+        if (!fourBytes && IsGbkPairByte(lead) && IsGbkPairByte(trail))
+            pair = TGbkPair{lead, trail};
+        if (previous && pair && ReadAsChinese(*previous, *pair))
             return true;
+        previous = pair;
         i += fourBytes ? 4 : 2;
     }
     return false;

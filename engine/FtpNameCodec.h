@@ -31,7 +31,9 @@ QString ShownName(const TSkiff& client, std::string_view bytes);
 // in a row whose bytes are all 0x81 or above, and no name in it is Chinese
 // written in UTF-8 (a sequence of three or four bytes). Most Latin-1 names
 // read as GB18030 as well, and GBK names of two-byte UTF-8 look like
-// accented Latin letters: neither decides anything.
+// accented Latin letters: neither decides anything. Four Latin-1 letters
+// in a row ("ÆØÅæ") count only when both characters they make are common
+// ones, as in 中文 ("ÖÐÎÄ").
 bool ListingSpeaksGb18030(const TSkiffFileInfoList& list);
 
 // Looks at the client's current listing, its folders and files together; a

@@ -14,10 +14,9 @@ bool IsEscape(char16_t c) { return c >= EscapeBase + 0x80 && c <= EscapeBase + 0
 
 QString Utf8(QByteArrayView bytes) { return Utf8Text(std::string_view(bytes.data(), std::size_t(bytes.size()))); }
 
-QString ShownComponent(QByteArrayView part)
-{
-    return WithByteOrderMarksShown(DecodeText(std::string_view(part.data(), std::size_t(part.size()))));
-}
+QString ReadComponent(QByteArrayView part) { return DecodeText(std::string_view(part.data(), std::size_t(part.size()))); }
+
+QString ShownComponent(QByteArrayView part) { return WithByteOrderMarksShown(ReadComponent(part)); }
 
 } // namespace
 
@@ -80,6 +79,8 @@ QString LocalPathDisplay(QByteArrayView bytes)
 }
 
 QString LocalPathDisplay(QStringView text) { return LocalPathDisplay(QByteArrayView(LocalPathBytes(text))); }
+
+QString LocalNameEditText(QStringView name) { return ReadComponent(LocalPathBytes(name)); }
 
 QUrl LocalFileUrl(const QString& path)
 {

@@ -29,6 +29,11 @@ inline std::string LocalPathString(QStringView text) { return LocalPathBytes(tex
 QString LocalPathDisplay(QStringView text);
 QString LocalPathDisplay(QByteArrayView bytes);
 
+// A local name (one component) as the text the user edits when renaming it:
+// read as LocalPathDisplay reads it, but U+FEFF stays itself, so an edit
+// that leaves the mark in place keeps it in the new name.
+QString LocalNameEditText(QStringView name);
+
 // A file URL for a local path text and back, by the path's bytes
 // (percent-encoded), so a name that is not UTF-8 travels as itself
 // (QUrl::fromLocalFile and toLocalFile would convert it).

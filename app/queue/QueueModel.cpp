@@ -190,7 +190,7 @@ QVariant TQueueModel::data(const QModelIndex& index, int role) const
         return LocalPathDisplay(QByteArrayView(row.Caption));
     const std::string& text = row.SubItems[static_cast<size_t>(index.column() - 1)];
     if (index.column() == colRemote)
-        return ShownName(Client ? Client->NameEncoding : TNameEncoding::Utf8, text);
+        return WithByteOrderMarksShown(ShownName(Client ? Client->NameEncoding : TNameEncoding::Utf8, text));
     return DecodeText(text);
 }
 

@@ -10,7 +10,9 @@ std::string RespeltFolder(const std::string& folder, const TSkiff& client)
 {
     if (!IsUtf8(folder))
         return {};
-    const std::string spelt = ServerName(client, QString::fromStdString(folder));
+    // Every character kept: a folder led by a byte-order mark is not the
+    // folder without it.
+    const std::string spelt = ServerName(client, Utf8Text(folder));
     return spelt == folder ? std::string() : spelt;
 }
 

@@ -7,6 +7,7 @@
 #include "app/transfer/TransferContext.h"
 #include "engine/Ftp.h"
 #include "engine/FtpNameCodec.h"
+#include "platform/TextCodec.h"
 
 namespace lb {
 
@@ -54,7 +55,8 @@ std::string Question(const TQuestionTexts& texts, const std::vector<std::string>
         return Fill(texts.Several[simple], std::to_string(count));
     // The name as the text it reads as: the question is UTF-8 and the name
     // is the server's or the disk's bytes, GBK included.
-    const std::string name = ShownName(encoding, NamePart(folders.empty() ? files.front() : folders.front())).toStdString();
+    const std::string name =
+        WithByteOrderMarksShown(ShownName(encoding, NamePart(folders.empty() ? files.front() : folders.front()))).toStdString();
     return Fill(folders.empty() ? texts.OneFile[simple] : texts.OneFolder[simple], name);
 }
 

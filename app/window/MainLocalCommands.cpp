@@ -91,7 +91,7 @@ void TMainForm::LocalFileReNameClick()
     const QStringList paths = SelectedLocalItems();
     const QString prompt = Text(QStringLiteral("请输入新文件名称."), QStringLiteral("請輸入新文件名稱."));
     for (const QString& path : paths) {
-        const QString old = LocalPathDisplay(LocalFileName(path));
+        const QString old = LocalNameEditText(LocalFileName(path));
         QString value = old;
         while (InputQuery(this, QStringLiteral("本地重命名"), prompt, value) && value != old && !value.isEmpty()) {
             if (!CheckFileName(value)) {

@@ -21,6 +21,7 @@
 #include "platform/Application.h"
 #include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
+#include "platform/TextCodec.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpMsg.h"
 
@@ -270,7 +271,7 @@ void TMainForm::Skiff1FtpNeedInfo(int need, std::string& value)
         break;
     }
     case needRenameExists: {
-        const QString name = ShownName(*Skiff1, Skiff1->RenameTarget);
+        const QString name = WithByteOrderMarksShown(ShownName(*Skiff1, Skiff1->RenameTarget));
         const QString question = Text(QStringLiteral("   文件“%1”已经存在.\r\r   是否覆盖此文件？"),
                                       QStringLiteral("   文件“%1”已經存在.\r\r   是否覆蓋此文件？"))
                                      .arg(name);

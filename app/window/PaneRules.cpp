@@ -87,7 +87,7 @@ QString RemoteDeleteQuestion(const std::vector<std::string>& folders, const std:
     if (count != 1)
         return DeleteQuestion(TLocalKind::Other, QString(), static_cast<qsizetype>(count), false, simpleLanguage);
     const bool folder = !folders.empty();
-    const QString name = ShownName(encoding, folder ? folders.front() : files.front());
+    const QString name = WithByteOrderMarksShown(ShownName(encoding, folder ? folders.front() : files.front()));
     return DeleteQuestion(folder ? TLocalKind::Folder : TLocalKind::File, name, 1, false, simpleLanguage);
 }
 

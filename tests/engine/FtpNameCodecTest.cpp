@@ -182,6 +182,12 @@ std::vector<std::string> Latin1Names()
         names.emplace_back(bytes.constData(), std::size_t(bytes.size()));
         EXPECT_TRUE(IsGb18030Only(names.back())) << text;
     }
+    // Four letters in a row also read as two GB18030 characters (ÆØÅæ as 曝沛).
+    for (const char* bytes : {"j\xE4\xE4\xE4\xE4r.txt", "\xC6\xD8\xC5\xE6.txt", "a\xE0\xE8\xEC\xF2",
+                              "\xE9\xE9\xE9\xE9"}) {
+        names.emplace_back(bytes);
+        EXPECT_TRUE(IsGb18030Only(names.back())) << bytes;
+    }
     return names;
 }
 

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -293,6 +295,25 @@ TEST_F(LocalPaneCommandsTest, ANameLedByAByteOrderMarkIsItsOwnRowForEveryCommand
     EXPECT_FALSE(SaveScreenshot(f, QStringLiteral("local-byte-order-mark-names")).isEmpty());
     const auto remaining = [&] { return BytesFolderNames(folder); };
     TBoxes boxes;
+
+    // F2 on the marked report, "report" selected and typed over: the new
+    // name keeps the mark, and nothing is refused.
+    {
+        TDialogs dialogs;
+        dialogs.Edits.push_back([](QLineEdit& edit) {
+            edit.setSelection(int(edit.text().indexOf(QStringLiteral("report"))), 6);
+            edit.insert(QStringLiteral("summary"));
+        });
+        SelectLocal(f, {"<BOM>report.txt"});
+        PressKey(f.JamShellList1, Qt::Key_F2);
+        ASSERT_EQ(dialogs.Offered.size(), 1u);
+        EXPECT_EQ(dialogs.Offered[0], QChar(0xFEFF) + QStringLiteral("report.txt"));
+        EXPECT_TRUE(boxes.Texts.empty()) << boxes.Texts.front().toStdString();
+        EXPECT_EQ(remaining(), QByteArrayList({"dir", "keep.txt", "report.txt", bom, bom + "summary.txt"}));
+        EXPECT_EQ(ReadBytesFile(folder + '/' + bom + "summary.txt"), "marked report");
+        ASSERT_EQ(rename((folder + '/' + bom + "summary.txt").constData(), (folder + '/' + bom + "report.txt").constData()), 0);
+        f.JamShellList1->RefreshItems();
+    }
 
     // Shift+Del on the marked report: it goes for good, the plain one stays.
     const QString forGood = LocalDeleteQuestion({LocalPathText(folder + '/' + bom + "report.txt")}, false, true);

@@ -71,10 +71,12 @@ struct TBoxes {
     TBoxes& operator=(const TBoxes&) = delete;
 };
 
-// Modal dialogs: the input query gets the next typed text (nullopt: Cancel)
-// and records the text it was opened with; other dialogs go to `Other`.
+// Modal dialogs: the input query gets the next edit, else the next typed
+// text (nullopt: Cancel), and records the text it was opened with; other
+// dialogs go to `Other`.
 struct TDialogs {
     std::vector<QString> Offered;
+    std::deque<std::function<void(QLineEdit&)>> Edits; // change the offered text in place, then OK
     std::deque<std::optional<QString>> Typed;
     std::function<int(QDialog&)> Other;
     TDialogs()
@@ -83,9 +85,15 @@ struct TDialogs {
             if (dialog.objectName() != QLatin1String("InputQuery"))
                 return Other ? Other(dialog) : int(QDialog::Rejected);
             auto* edit = dialog.findChild<QLineEdit*>();
-            if (edit == nullptr || Typed.empty())
+            if (edit == nullptr || (Typed.empty() && Edits.empty()))
                 return int(QDialog::Rejected);
             Offered.push_back(edit->text());
+            if (!Edits.empty()) {
+                const std::function<void(QLineEdit&)> change = std::move(Edits.front());
+                Edits.pop_front();
+                change(*edit);
+                return int(QDialog::Accepted);
+            }
             const std::optional<QString> text = Typed.front();
             Typed.pop_front();
             if (!text)

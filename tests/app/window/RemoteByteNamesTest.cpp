@@ -3,12 +3,16 @@
 // the window shows and in the bytes on the server's disk.
 #include "PaneTestSupport.h"
 
+#include "app/dialogs/OverOpear.h"
 #include "app/queue/QueueModel.h"
 #include "support/ByteNames.h"
 #include "support/Screenshots.h"
+#include "support/SkinScope.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <map>
@@ -82,15 +86,20 @@ protected:
         EXPECT_TRUE(WaitForRemote(*F, name, false));
         return boxes.Texts.empty() ? QString() : boxes.Texts.front();
     }
-    // The name column of the remote list as shown.
-    std::set<QString> ShownNames() const
+    // The name column of the remote list as shown, top to bottom.
+    QStringList ShownOrder() const
     {
         const TSkiffListModel* model = F->SkiffListView1->Model();
         const int column = F->SkiffListView1->ColumnInfo(ffName).Position;
-        std::set<QString> names;
+        QStringList names;
         for (int row = 0; row < model->rowCount(); ++row)
-            names.insert(model->data(model->index(row, column), Qt::DisplayRole).toString());
+            names.append(model->data(model->index(row, column), Qt::DisplayRole).toString());
         return names;
+    }
+    std::set<QString> ShownNames() const
+    {
+        const QStringList names = ShownOrder();
+        return {names.begin(), names.end()};
     }
 
     std::unique_ptr<VsftpdServer> Server;
@@ -280,6 +289,123 @@ TEST_F(RemoteByteNamesTest, ANameTooLongForTheLocalDiskIsToldAndCountedAsFailed)
         EXPECT_EQ(F->StatusPanel->text(), c.End) << c.Name;
         EXPECT_EQ(ByteTreeAt(Local.path().toStdString()), c.Arrived) << c.Name;
     }
+}
+
+// Four Latin-1 letters in a row ("ÆØÅæ.txt") read as two GB18030 characters
+// too, but do not make a UTF-8 server a GBK one: the UTF-8 café.txt beside
+// it arrives as café.txt, not as caf茅.txt.
+TEST_F(RemoteByteNamesTest, ARunOfLatin1LettersKeepsTheUtf8NameBesideItUtf8)
+{
+    const std::string cafe = "caf\xC3\xA9.txt";
+    ASSERT_TRUE(MakeFolderAt(OnServer("latin")));
+    ASSERT_TRUE(WriteBytesAt(OnServer("latin/" + cafe), "utf-8"));
+    ASSERT_TRUE(WriteBytesAt(OnServer("latin/\xC6\xD8\xC5\xE6.txt"), "latin-1"));
+
+    TypeFolder(QStringLiteral("/upload/latin"));
+    ASSERT_TRUE(WaitForRemote(*F, cafe));
+    EXPECT_TRUE(ShownNames().count(QStringLiteral("café.txt")));
+    TBoxes boxes;
+    SelectRemote(*F, {cafe});
+    PressKey(F->SkiffListView1->ActiveView(), Qt::Key_T, Qt::ControlModifier);
+    Settle();
+
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_TRUE(boxes.Texts.front().contains(QStringLiteral("“café.txt”"))) << boxes.Texts.front().toStdString();
+    EXPECT_EQ(ByteTreeAt(Local.path().toStdString()), (std::map<std::string, std::string>{{cafe, "utf-8"}}));
+    EXPECT_EQ(F->StatusPanel->text(), QStringLiteral("完成"));
+}
+
+// U+FEFF draws as nothing. A remote name led by it reads "<BOM>" in both
+// panes, sorts by that text in both, and spells it so in the queue's remote
+// column and in every question that names it.
+TEST_F(RemoteByteNamesTest, ANameLedByAByteOrderMarkReadsAndSortsAsInTheLocalPane)
+{
+    const std::string marked = "\xEF\xBB\xBFreport.txt";
+    const std::vector<std::string> names = {marked, "report.txt", "summary.txt", "项目计划.txt"};
+    const std::string local = Local.path().toStdString() + "/bom";
+    ASSERT_TRUE(MakeFolderAt(OnServer("bom")));
+    ASSERT_TRUE(MakeFolderAt(local));
+    for (const std::string& name : names) {
+        ASSERT_TRUE(WriteBytesAt(OnServer("bom/" + name), "remote " + name));
+        ASSERT_TRUE(WriteBytesAt(local + "/" + name, "local " + name));
+    }
+    const QStringList sorted = {QStringLiteral("<BOM>report.txt"), QStringLiteral("report.txt"),
+                                QStringLiteral("summary.txt"), QStringLiteral("项目计划.txt")};
+
+    F->JamShellList1->SetPath(Local.path() + QStringLiteral("/bom"));
+    ASSERT_TRUE(WaitFor([&] { return F->JamShellList1->ItemCount() == 4; }));
+    QStringList localOrder;
+    for (int row = 0; row < F->JamShellList1->ItemCount(); ++row)
+        localOrder.append(F->JamShellList1->ItemCaption(row));
+    EXPECT_EQ(localOrder, sorted);
+
+    TypeFolder(QStringLiteral("/upload/bom"));
+    ASSERT_TRUE(WaitForRemote(*F, marked));
+    F->RunCommand(TCommand::RemoteFileViewStyle, vsReport);
+    QHeaderView* header = F->SkiffListView1->ReportView()->header();
+    const int nameSection = F->SkiffListView1->ColumnInfo(ffName).Position;
+    emit header->sectionClicked(nameSection);
+    ASSERT_FALSE(F->SkiffListView1->Ascending);
+    EXPECT_EQ(ShownOrder(), QStringList(sorted.rbegin(), sorted.rend()));
+    emit header->sectionClicked(nameSection);
+    ASSERT_TRUE(F->SkiffListView1->Ascending);
+    EXPECT_EQ(ShownOrder(), sorted);
+
+    EXPECT_EQ(QueuedRemoteText(marked), QStringLiteral("/upload/bom/<BOM>report.txt"));
+    for (const int face : {1, 2}) {
+        const TSkinScope skin(face);
+        for (const bool simplified : {true, false}) {
+            F->SetInterfaceLanguage(simplified);
+            const QString name = QStringLiteral("remote-byte-order-mark-names-skin%1%2").arg(face).arg(simplified ? "" : "-traditional");
+            EXPECT_FALSE(SaveScreenshot(*F, name).isEmpty());
+        }
+    }
+    F->SetInterfaceLanguage(true);
+
+    // Renamed onto a marked name the server holds: the question names it.
+    const std::string markedSummary = "\xEF\xBB\xBFsummary.txt";
+    ASSERT_TRUE(WriteBytesAt(OnServer("bom/" + markedSummary), "kept"));
+    {
+        TDialogs dialogs;
+        dialogs.Edits.push_back([](QLineEdit& edit) {
+            edit.setSelection(int(edit.text().indexOf(QStringLiteral("report"))), 6);
+            edit.insert(QStringLiteral("summary"));
+        });
+        TBoxes boxes;
+        boxes.Answers = {IDCANCEL};
+        SelectRemote(*F, {marked});
+        F->RunCommand(TCommand::RemoteFileReName);
+        Settle();
+        ASSERT_EQ(boxes.Texts.size(), 1u);
+        EXPECT_TRUE(boxes.Texts.front().contains(QStringLiteral("“<BOM>summary.txt”"))) << boxes.Texts.front().toStdString();
+    }
+    EXPECT_EQ(ReadBytesAt(OnServer("bom/" + markedSummary)), "kept");
+    EXPECT_EQ(ReadBytesAt(OnServer("bom/" + marked)), "remote " + marked);
+
+    // Ctrl+T asks, then finds the file in the local folder: both questions
+    // name it.
+    {
+        TBoxes boxes;
+        QString exists;
+        SetExecModalScript([&](QDialog& dialog) {
+            if (auto* over = qobject_cast<TOverDialog*>(&dialog)) {
+                exists = over->MsgText->text();
+                over->CancelButton->click();
+            }
+            return dialog.result();
+        });
+        SelectRemote(*F, {marked});
+        PressKey(F->SkiffListView1->ActiveView(), Qt::Key_T, Qt::ControlModifier);
+        Settle();
+        SetExecModalScript({});
+        ASSERT_FALSE(boxes.Texts.empty());
+        EXPECT_TRUE(boxes.Texts.front().contains(QStringLiteral("“<BOM>report.txt”"))) << boxes.Texts.front().toStdString();
+        EXPECT_TRUE(exists.contains(QStringLiteral(" <BOM>report.txt "))) << exists.toStdString();
+    }
+
+    const QString question = DeleteRemote(marked);
+    EXPECT_TRUE(question.contains(QStringLiteral("“<BOM>report.txt”"))) << question.toStdString();
+    EXPECT_EQ(NamesAt(OnServer("bom")), (std::vector<std::string>{"report.txt", "summary.txt", "项目计划.txt", markedSummary}));
 }
 
 // 中文 twice in one folder, as GBK and as UTF-8: the history shows two

@@ -83,6 +83,22 @@ TEST_F(StartFolderTest, AChineseStartFolderIsEnteredInTheServersEncoding)
     }
 }
 
+// A start folder led by a byte-order mark is another folder than the one
+// without it: the second try, in GB18030, keeps the mark.
+TEST_F(StartFolderTest, AStartFolderLedByAByteOrderMarkKeepsItOnTheSecondTry)
+{
+    const std::string marked = "/\x84\x31\x95\x33\xB1\xA8\xB8\xE6"; // /<BOM>报告 in GB18030
+    ASSERT_TRUE(MakeFolderAt(Server->Root() + marked));
+    ASSERT_TRUE(WriteBytesAt(Server->Root() + marked + "/marked.txt", "m"));
+
+    Connect(true, QStringLiteral(u"\uFEFF报告"));
+    ASSERT_TRUE(WaitFor([&] { return Settled(*F) && F->Skiff1->CurrentDirectory != "/"; }, kServerMs))
+        << LogText(*F).toStdString();
+    EXPECT_EQ(F->Skiff1->CurrentDirectory, marked);
+    EXPECT_TRUE(WaitForRemote(*F, "marked.txt"));
+    EXPECT_FALSE(LogText(*F).contains(QStringLiteral("起始目录")));
+}
+
 TEST_F(StartFolderTest, AStartFolderThatCannotBeEnteredIsToldInTheInterfacesScript)
 {
     const struct {
