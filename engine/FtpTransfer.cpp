@@ -434,13 +434,16 @@ void TSkiff::TakeListLine(const std::string& Line)
     ReportInfo(infoListLine, Line);
     try {
         TListEntry entry;
-        if (!ParseListLine(ServerType, Line, ListState, entry))
-            return;
-        if (entry.Name == "." || entry.Name == "..") {
-            ListedDotEntries = true;
+        if (!ParseListLine(ServerType, Line, ListState, entry)) {
+            // The folder itself and its parent, which "LIST -a" shows.
+            if (ListingHidden && ParseUnixLine(ServerType, Line, ListState.Today, entry)
+                && (entry.Name == "." || entry.Name == ".."))
+                ListedDotEntries = true;
             return;
         }
         if (entry.IsFolder) {
+            if (entry.Name == "." || entry.Name == "..")
+                return;
             NewDirectories->Add(entry.Name, entry.Attributes, entry.Date, entry.Size, entry.Link, entry.Owner,
                                 entry.Group, "");
             ReportInfo(infoEntryTaken, "Folder");

@@ -1,12 +1,15 @@
-// A folder download on a scripted UNIX server that takes "LIST -a" for a
-// listing of a name "-a": refused outright, or answered with nothing where
-// plain LIST lists the folder. The walk lists that folder plainly, fetches
-// everything in it, and lists plainly for the rest of the connection.
+// Folder downloads on a scripted UNIX server. One that takes "LIST -a" for
+// a listing of a name "-a" (refused outright, or answered with nothing where
+// plain LIST lists the folder): the walk lists that folder plainly, fetches
+// everything in it, and lists plainly for the rest of the connection. One
+// that takes the option: every folder is asked for its dot names.
 #include "engine/SkiffHarness.h"
 
 #include "app/queue/QueueModel.h"
 #include "app/transfer/FtpDownload.h"
 #include "app/transfer/TransferContext.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -79,13 +82,44 @@ TEST(HiddenNamesWalk, AServerThatTakesTheOptionForANameIsListedPlainlyFromThenOn
 
         DownloadSelection(*rig.Context, {"/home/d"}, {}, rig.Dir.path().toStdString());
 
-        EXPECT_TRUE(ServerDone(rig.Server, 5000)) << rig.Server.Failures();
+        EXPECT_TRUE(ServerDone(rig.Server, 5000));
+        EXPECT_EQ(rig.Server.Failures(), "");
         EXPECT_EQ(ReadFile(rig.Local("d/f.txt")), "ff");
         EXPECT_EQ(ReadFile(rig.Local("d/s/g.txt")), "ggg");
         EXPECT_EQ(rig.Queue.Count(), 0);
         EXPECT_EQ(rig.State.FailedRows, 0);
         EXPECT_FALSE(rig.State.Broken);
     }
+}
+
+// A server that takes the option lists "." and ".." with the rest: an empty
+// folder, listed first, is taken as empty without a second listing, and the
+// next folders are asked for their dot names as well.
+TEST(HiddenNamesWalk, AServerThatShowsDotEntriesKeepsBeingAskedForHiddenNames)
+{
+    const std::string dots = "drwxr-xr-x   2 ftp ftp 4096 Jan 01  2024 .\r\n"
+                             "drwxr-xr-x   3 ftp ftp 4096 Jan 01  2024 ..\r\n";
+    WalkRig rig;
+    Enters(rig.Server, "/home/empty").Expect("TYPE A").Reply("200 ascii");
+    Lists(rig.Server, "LIST -a", dots);
+    Enters(rig.Server, "/home/d");
+    Lists(rig.Server, "LIST -a", dots + "drwxr-xr-x   2 ftp ftp 4096 Jan 01  2024 s\r\n");
+    Enters(rig.Server, "/home/d/s");
+    Lists(rig.Server, "LIST -a", dots + "-rw-r--r--   1 ftp ftp 1 Jan 01  2024 .h\r\n");
+    Fetches(rig.Server, "/home/d/s/.h", "h");
+    Enters(rig.Server, "/home").Expect("TYPE A").Reply("200 ascii");
+    Lists(rig.Server, "LIST", "drwxr-xr-x   2 ftp ftp 4096 Jan 01  2024 d\r\n");
+    rig.Start();
+
+    DownloadSelection(*rig.Context, {"/home/empty", "/home/d"}, {}, rig.Dir.path().toStdString());
+
+    EXPECT_TRUE(ServerDone(rig.Server, 5000));
+    EXPECT_EQ(rig.Server.Failures(), "");
+    EXPECT_TRUE(QFileInfo(rig.Local("empty")).isDir());
+    EXPECT_EQ(ReadFile(rig.Local("d/s/.h")), "h");
+    EXPECT_EQ(rig.Queue.Count(), 0);
+    EXPECT_EQ(rig.State.FailedRows, 0);
+    EXPECT_FALSE(rig.State.Broken);
 }
 
 } // namespace
