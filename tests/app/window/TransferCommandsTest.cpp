@@ -257,6 +257,29 @@ TEST_F(TransferCommandsTest, AFolderGoesDownWithItsDotFiles)
     EXPECT_EQ(test::RemoteNames(*F), (std::set<std::string>{"index.html", "設定"}));
 }
 
+// A queued folder goes down the same way; the run ends in the folder it
+// walked last, which the list shows as plain LIST does.
+TEST_F(TransferCommandsTest, AQueuedFolderGoesDownWithItsDotFilesAndTheListShowsItsPlainListing)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    ASSERT_TRUE(Server->AddFile("網站/.htaccess", "Options -Indexes\n"));
+    ASSERT_TRUE(Server->AddFile("網站/index.html", "<html>首頁</html>"));
+    QWidget* view = F->SkiffListView1->ActiveView();
+    F->activateWindow();
+    view->setFocus();
+    test::PressKey(view, Qt::Key_F5);
+    ASSERT_TRUE(test::WaitForRemote(*F, "網站"));
+    SelectRemote(QStringLiteral("網站"));
+    test::PressKey(view, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(F->QueueModel->Count(), 1);
+    ChooseFromQueueMenu("popTransferAllQueue");
+
+    EXPECT_EQ(F->QueueModel->Count(), 0);
+    EXPECT_EQ(ReadAll(Local.filePath("網站/.htaccess")), "Options -Indexes\n");
+    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/網站");
+    EXPECT_EQ(test::RemoteNames(*F), std::set<std::string>{"index.html"});
+}
+
 // The same server would refuse to remove a folder that still holds a dot
 // file: a delete empties every folder of its hidden files as well.
 TEST_F(TransferCommandsTest, AFolderDeleteTakesItsDotFilesWithIt)
