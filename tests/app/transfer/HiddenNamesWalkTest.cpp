@@ -47,8 +47,8 @@ FakeFtpServer& Enters(FakeFtpServer& server, const std::string& folder)
 
 FakeFtpServer& Fetches(FakeFtpServer& server, const std::string& path, const std::string& bytes)
 {
-    return server.Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv().Expect("RETR " + path).Reply("150 sending").DataAccept()
-        .DataSend(bytes).DataClose().Reply("226 done");
+    return server.Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
+        .Expect("RETR " + path).Reply("150 sending").DataAccept().DataSend(bytes).DataClose().Reply("226 done");
 }
 
 const std::string FolderD = "-rw-r--r--   1 ftp ftp 2 Jan 01  2024 f.txt\r\n"
