@@ -208,7 +208,12 @@ public:
 
     // ---- Data connections and transfers ----
     // Lists the current folder into Files and Directories (cache first).
-    void List();
+    // Hidden asks for the dot names too ("LIST -a"), where the server is of
+    // a UNIX system type and has not turned the option down on this
+    // connection; otherwise what plain LIST shows. A listing with the dot
+    // names is neither read from the cache nor written to it: the cache
+    // holds what the folder view shows.
+    void List(TListNames Names = TListNames::Shown);
     // Downloads one file; returns when the operation has ended. False when
     // the busy gate refused the call (LastDownloadOk is then false).
     // ListedSize is the size the caller's listing gives the remote file (-1:
@@ -359,6 +364,12 @@ protected:
     void TakeListLine(const std::string& Line);
     void ListDataClosed();
     void ListReply(const std::string& Line);
+    bool HiddenListingUsable() const;
+    // A listing asked with "-a" that showed nothing, on a server not yet
+    // known to take the option: the folder is listed again plainly, which
+    // decides. True when that listing started.
+    bool ListedPlainInstead();
+    void ListPlain();
     void FailDownload(FtpError Code, const std::string& Text);
     void DownloadExists();
     void DownloadWhole();
@@ -420,6 +431,10 @@ protected:
     bool SendRaw(const std::string& Bytes, bool Urgent);
     std::string CacheFileName(const std::string& Folder, bool Directories) const;
     void DeleteFolderCache(const std::string& Path);
+    // A command is about to change what the folder holding Name lists, and
+    // Name itself when it is a folder: the cached listings of both go, so
+    // that the next visit lists them afresh.
+    void DropChangedListings(const std::string& Name);
     std::string AbsoluteRemotePath(const std::string& Name) const;
 
     // Folder and file commands.
@@ -427,7 +442,6 @@ protected:
     void CwdReply(const std::string& Line);
     void PwdReply(const std::string& Line);
     void SimpleReply(const std::string& Line);
-    void RmdReply(const std::string& Line);
     void StartRenamePair();
     void RenameSizeReply(const std::string& Line);
     void RnfrReply(const std::string& Line);
@@ -472,7 +486,6 @@ private:
     // The running command's own data.
     bool PairPending = false;
     std::string RenameSource;
-    std::string RemovedFolder;
     std::unique_ptr<QFile> LocalStream;
     int64_t UploadSize = 0;
     // A command of the running operation was not sent because its text
@@ -500,6 +513,16 @@ private:
     // replaced by a new attempt (inside one of its own reply steps) stops.
     uint32_t ControlGeneration = 0;
     TListParseState ListState;
+    // Whether this connection's server takes "LIST -a" as the option: not
+    // known yet, shown by a listing, or turned down (refused, or nothing
+    // listed where plain LIST lists something). Reset by each connection.
+    enum class THiddenListing { Unknown, Understood, Refused };
+    THiddenListing HiddenListing = THiddenListing::Unknown;
+    // The running (or last) listing asked for the dot names; it listed "."
+    // or ".."; it is the plain listing that checks an empty "-a" one.
+    bool ListingHidden = false;
+    bool ListedDotEntries = false;
+    bool CheckingHiddenListing = false;
     // Overwrite and resume decisions wait until the server accepted RETR: a
     // refused download leaves the local file as it was.
     enum class TLocalWrite { None, Truncate, Append };

@@ -44,6 +44,17 @@ void TSkiff::DeleteFolderCache(const std::string& Path)
     DeleteListingCache(CacheFileName(Path, false));
 }
 
+void TSkiff::DropChangedListings(const std::string& Name)
+{
+    std::string path = AbsoluteRemotePath(Name);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    DeleteFolderCache(path);
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos)
+        DeleteFolderCache(slash == 0 ? std::string("/") : path.substr(0, slash));
+}
+
 // ---- Change folder ----
 
 bool TSkiff::ChangeDirectory(const std::string& Folder)
@@ -116,6 +127,7 @@ bool TSkiff::MakeDirectory(const std::string& Folder)
     if (!BeginOperation())
         return false;
     Operation = opMakeDirectory;
+    DropChangedListings(Folder);
     SendCommand("MKD " + Folder, Step(&TSkiff::SimpleReply));
     WaitUnlessAsynchronous();
     return true;
@@ -126,6 +138,7 @@ bool TSkiff::DeleteFile(const std::string& FileName)
     if (FileName.empty() || !BeginOperation())
         return false;
     Operation = opDeleteFile;
+    DropChangedListings(FileName);
     SendCommand("DELE " + FileName, Step(&TSkiff::SimpleReply));
     WaitUnlessAsynchronous();
     return true;
@@ -136,23 +149,13 @@ bool TSkiff::RemoveDirectory(const std::string& Folder)
     if (Folder.empty() || !BeginOperation())
         return false;
     Operation = opRemoveDirectory;
-    RemovedFolder = TrimText(Folder);
-    SendCommand("RMD " + Folder, Step(&TSkiff::RmdReply));
+    // A name of blanks alone has no folder of its own to forget.
+    const std::string removed = TrimText(Folder);
+    if (!removed.empty())
+        DropChangedListings(removed);
+    SendCommand("RMD " + Folder, Step(&TSkiff::SimpleReply));
     WaitUnlessAsynchronous();
     return true;
-}
-
-void TSkiff::RmdReply(const std::string& Line)
-{
-    if (ReplyStarts(Line, "2")) {
-        // A name of blanks alone has no folder of its own to forget.
-        if (!RemovedFolder.empty())
-            DeleteFolderCache(AbsoluteRemotePath(RemovedFolder));
-    } else {
-        ErrorText = AccessDenied;
-        ReportError(errAccessDenied);
-    }
-    FinishOperation();
 }
 
 // ---- Rename ----
@@ -170,6 +173,8 @@ void TSkiff::Rename(const std::string& OldName, const std::string& NewName)
 
 void TSkiff::StartRenamePair()
 {
+    DropChangedListings(RenameSource);
+    DropChangedListings(RenameTarget);
     if (SizeSupported)
         SendQuietCommand("SIZE " + RenameTarget, Step(&TSkiff::RenameSizeReply));
     else
@@ -270,10 +275,6 @@ void TSkiff::MoveFiles(const std::vector<std::string>& Names, const std::string&
         RenameTargets->append(QString::fromStdString(targets.back()));
     }
     RenameFiles(Names, targets);
-    std::string path = AbsoluteRemotePath(TargetFolder);
-    if (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    DeleteFolderCache(path);
 }
 
 // ---- Permissions, quit, disconnect, cache ----

@@ -322,7 +322,13 @@ void TSkiff::ListingCompleted()
         Directories->TakeFrom(*NewDirectories);
         ++ListingSerial;
         SettleNameEncoding(*this);
-        SaveCache();
+        // The plain listing that checked an empty "-a" one shows entries:
+        // the server took "-a" for a name.
+        if (CheckingHiddenListing && (Files->Count() > 0 || Directories->Count() > 0))
+            HiddenListing = THiddenListing::Refused;
+        CheckingHiddenListing = false;
+        if (!ListingHidden)
+            SaveCache();
     }
     FireWithNotify(OnListingDone, nfListingDone);
 }

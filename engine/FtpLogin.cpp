@@ -77,6 +77,7 @@ void TSkiff::DoConnect()
     SizeSupported = true;
     NoopSupported = true;
     CurrentType.clear();
+    HiddenListing = THiddenListing::Unknown;
     --AttemptsLeft;
     ++OperationSerial;
     ++ControlGeneration;

@@ -305,10 +305,19 @@ void TSkiff::ResetTransfer()
 
 // ---- Listing ----
 
-void TSkiff::List()
+bool TSkiff::HiddenListingUsable() const
+{
+    // Servers of other systems may take "-a" for a name.
+    const bool unix = ServerType == ftpstUNIX || ServerType == ftpstBSD || ServerType == ftpstSunOS
+                      || ServerType == ftpstULTRIX;
+    return unix && FileMask.empty() && HiddenListing != THiddenListing::Refused;
+}
+
+void TSkiff::List(TListNames Names)
 {
     Operation = opList;
-    if (Cache) {
+    const bool hidden = Names == TListNames::Hidden && HiddenListingUsable();
+    if (Cache && !hidden) {
         TSkiffFileInfoList folders, files;
         if (LoadListingCache(CacheFileName(CurrentDirectory, true), folders, CacheExpire)
             && LoadListingCache(CacheFileName(CurrentDirectory, false), files, CacheExpire)) {
@@ -317,6 +326,7 @@ void TSkiff::List()
             ++ListingSerial;
             SettleNameEncoding(*this);
             FromCache = true;
+            ListingHidden = false;
             // Busy until the posted completion ran, so that nothing started
             // meanwhile can be ended by it.
             Busy = true;
@@ -331,11 +341,38 @@ void TSkiff::List()
         return;
     Operation = opList;
     FromCache = false;
+    ListingHidden = hidden;
+    CheckingHiddenListing = false;
     ResetTransfer();
     DataStep = Step(&TSkiff::ListStep);
     SetTransferType("A", Step(&TSkiff::PortStep));
     if (!Asynchronous())
         WaitWhile([this] { return Busy; });
+}
+
+// The running listing again, without "-a", over a new data connection.
+void TSkiff::ListPlain()
+{
+    CloseDataSockets();
+    ListingHidden = false;
+    ResetTransfer();
+    DataStep = Step(&TSkiff::ListStep);
+    PortStep("200");
+}
+
+bool TSkiff::ListedPlainInstead()
+{
+    if (!ListingHidden || Aborting)
+        return false;
+    if (NewFiles->Count() > 0 || NewDirectories->Count() > 0 || ListedDotEntries) {
+        HiddenListing = THiddenListing::Understood;
+        return false;
+    }
+    if (HiddenListing == THiddenListing::Understood)
+        return false;
+    CheckingHiddenListing = true;
+    ListPlain();
+    return true;
 }
 
 void TSkiff::ListStep(const std::string& Line)
@@ -346,9 +383,11 @@ void TSkiff::ListStep(const std::string& Line)
     }
     NewFiles->Clear();
     NewDirectories->Clear();
+    ListedDotEntries = false;
     ListState.Reset();
     SetDataCallbacks(TDataJob::Listing);
-    SendCommand(FileMask.empty() ? std::string("LIST") : "LIST " + FileMask, Step(&TSkiff::ListReply));
+    const std::string command = ListingHidden ? "LIST -a" : FileMask.empty() ? "LIST" : "LIST " + FileMask;
+    SendCommand(command, Step(&TSkiff::ListReply));
     ReportInfo(infoListSent, "");
 }
 
@@ -399,8 +438,13 @@ void TSkiff::TakeListLine(const std::string& Line)
     ReportInfo(infoListLine, Line);
     try {
         TListEntry entry;
-        if (!ParseListLine(ServerType, Line, ListState, entry))
+        if (!ParseListLine(ServerType, Line, ListState, entry)) {
+            // The folder itself and its parent, which "LIST -a" shows.
+            if (ListingHidden && ParseUnixLine(ServerType, Line, ListState.Today, entry)
+                && (entry.Name == "." || entry.Name == ".."))
+                ListedDotEntries = true;
             return;
+        }
         if (entry.IsFolder) {
             if (entry.Name == "." || entry.Name == "..")
                 return;
@@ -425,6 +469,8 @@ void TSkiff::ListDataClosed()
     CloseDataSockets();
     ReportInfo(infoListClosed, "");
     ReportInfo(infoDataClosed, "");
+    if (Transfer.ReplyDone && ListedPlainInstead())
+        return;
     EndOfData();
 }
 
@@ -434,8 +480,15 @@ void TSkiff::ListReply(const std::string& Line)
         return;
     if (ReplyStarts(Line, "2")) {
         Transfer.ReplyDone = true;
-        if (Transfer.DataClosed)
+        if (Transfer.DataClosed && !ListedPlainInstead())
             FinishTransfer();
+        return;
+    }
+    // Some servers take "-a" for a name and refuse it: the folder is listed
+    // plainly, now and for the rest of the connection.
+    if (ListingHidden && !Aborting) {
+        HiddenListing = THiddenListing::Refused;
+        ListPlain();
         return;
     }
     CloseDataSockets();
@@ -949,6 +1002,7 @@ bool TSkiff::Upload(const std::string& Local, const std::string& Remote, TUpload
     LastUploadOk = true;
     ReportInfo(infoTransferStarted, std::to_string(LocalStream->size()));
     LocalFileOpen = true;
+    DropChangedListings(RemoteFile);
     SetTransferType(TransferMode == BinaryTransfer ? "I" : "A", [this](const std::string&) { UploadSizeStep(); });
     if (!Asynchronous())
         WaitWhile([this] { return Busy; });

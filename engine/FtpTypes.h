@@ -11,6 +11,10 @@ enum TSkiffTransferType : uint8_t { AsciiTransfer, BinaryTransfer };
 // The encoding a server uses for names (see TSkiff::NameEncoding).
 enum class TNameEncoding : uint8_t { Utf8, Gb18030 };
 
+// What a listing asks the server for (see TSkiff::List): what plain LIST
+// shows, or the dot names too.
+enum class TListNames : uint8_t { Shown, Hidden };
+
 enum TSkiffProxyType : uint8_t { proxyNone, proxyHost, proxyHostUser, proxyOpen, proxySite, proxyUserSite };
 
 enum TSkiffServerType : uint8_t {

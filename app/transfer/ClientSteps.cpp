@@ -56,23 +56,24 @@ bool TClientSteps::ChangeDirectory(const std::string& absolutePath)
     return Run([&] { return client.ChangeDirectory(absolutePath); }) && client.LastCommandOk;
 }
 
-bool TClientSteps::List()
+bool TClientSteps::List(TListNames names)
 {
     ListedFolder.clear();
-    if (!Run([this] {
-            FContext.Client.List();
+    if (!Run([this, names] {
+            FContext.Client.List(names);
             return true;
         }))
         return false;
     ListedFolder = FContext.Client.CurrentDirectory;
+    ListedNames = names;
     return true;
 }
 
-bool TClientSteps::EnterListed(const std::string& absolutePath)
+bool TClientSteps::EnterListed(const std::string& absolutePath, TListNames names)
 {
     if (FContext.Client.CurrentDirectory == absolutePath)
-        return ListedFolder == absolutePath || List();
-    return ChangeDirectory(absolutePath) && List();
+        return (ListedFolder == absolutePath && ListedNames == names) || List(names);
+    return ChangeDirectory(absolutePath) && List(names);
 }
 
 bool TClientSteps::MakeDirectory(const std::string& path)

@@ -5,6 +5,8 @@
 // for this one's.
 #pragma once
 
+#include "engine/FtpTypes.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,7 +28,7 @@ public:
 
     // Each is true only when the server accepted the command.
     bool ChangeDirectory(const std::string& absolutePath);
-    bool List();
+    bool List(TListNames names = TListNames::Shown);
     bool MakeDirectory(const std::string& path);
     bool RemoveDirectory(const std::string& path);
     bool DeleteFile(const std::string& path);
@@ -40,8 +42,12 @@ public:
                 int64_t listedSize = -1);
 
     // Makes the folder current with a fresh listing of it; sends nothing
-    // when that is already so and nothing was changed on the server since.
-    bool EnterListed(const std::string& absolutePath);
+    // when that is already so (asked for the same names) and nothing was
+    // changed on the server since.
+    bool EnterListed(const std::string& absolutePath, TListNames names = TListNames::Shown);
+    // The client's lists were asked for the dot names too: not what the
+    // folder view shows of the folder.
+    bool HoldsHiddenListing() const { return !ListedFolder.empty() && ListedNames == TListNames::Hidden; }
 
 private:
     // Runs the call and waits; false when the client refused it or
@@ -57,6 +63,7 @@ private:
     bool LostInStep = false;
     // The folder whose listing the client holds, fresh; empty when unknown.
     std::string ListedFolder;
+    TListNames ListedNames = TListNames::Shown;
 };
 
 } // namespace lb

@@ -160,8 +160,10 @@ void DownloadSelection(TTransferContext& context, const std::vector<std::string>
         context.Log(RunWords::LocalFolderNotMade, localDir);
         MarkRowsFailed(context, rows);
     }
-    // Back where the user was, with that folder listed again.
-    if (!steps.Stopped() && context.Client.CurrentDirectory != savedRemote && !steps.EnterListed(savedRemote))
+    // Back where the user was, with that folder listed again as the folder
+    // view shows it.
+    const bool elsewhere = context.Client.CurrentDirectory != savedRemote || steps.HoldsHiddenListing();
+    if (!steps.Stopped() && elsewhere && !steps.EnterListed(savedRemote))
         context.State.Broken = true;
     if (!savedLocal.empty())
         context.ShowLocal(savedLocal);

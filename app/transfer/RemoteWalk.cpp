@@ -30,7 +30,9 @@ std::string RemoteChild(const std::string& folder, const std::string& name)
 
 bool EnterRemoteFolder(TClientSteps& steps, const std::string& absolutePath, TRemoteFolder& folder)
 {
-    if (!steps.EnterListed(absolutePath))
+    // With the dot names: servers leave them out of a plain listing, and
+    // what a download or a delete walks must be the folder's whole content.
+    if (!steps.EnterListed(absolutePath, TListNames::Hidden))
         return false;
     const TSkiff& client = steps.Context().Client;
     folder.Path = absolutePath;
@@ -66,6 +68,8 @@ bool TRemoteWalk::WalkContents(const TRemoteFolder& folder, int depth)
     for (const TRemoteEntry& file : folder.Files) {
         if (Steps.Stopped())
             return ok;
+        if (IsDotEntry(file.Name))
+            continue;
         ok = Visitor.FileFound(folder, file) && ok;
     }
     for (const TRemoteEntry& sub : folder.Folders) {

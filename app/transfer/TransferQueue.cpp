@@ -26,6 +26,14 @@ void RefreshAfterRow(TClientSteps& steps, bool upload)
     }
 }
 
+// A queue run ends where it was last; a folder walk leaves that folder
+// listed with its dot names, and the list shows it as plain LIST does.
+void ListPlainlyAtTheEnd(TClientSteps& steps)
+{
+    if (!steps.Stopped() && steps.HoldsHiddenListing())
+        steps.EnterListed(steps.Context().Client.CurrentDirectory);
+}
+
 // One row by `transfer`; `refresh`: the panes follow once it is over.
 bool RunQueueItem(TClientSteps& steps, TQueueHandle handle, const TRowTransfer& transfer, bool refresh)
 {
@@ -108,6 +116,7 @@ void TransferQueue(TTransferContext& context)
     TRunGuard guard(context, TRunMode::Queue);
     TClientSteps steps(context);
     TransferQueueRows(steps, rows);
+    ListPlainlyAtTheEnd(steps);
 }
 
 void TransferQueueRow(TTransferContext& context, TQueueHandle handle)
@@ -117,6 +126,7 @@ void TransferQueueRow(TTransferContext& context, TQueueHandle handle)
     TRunGuard guard(context, TRunMode::Queue);
     TClientSteps steps(context);
     TransferQueueRows(steps, {handle});
+    ListPlainlyAtTheEnd(steps);
 }
 
 } // namespace lb

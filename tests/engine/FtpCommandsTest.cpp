@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace lb::test {
 namespace {
 
@@ -98,6 +101,47 @@ TEST(SkiffFolders, RemovingAFolderForgetsItsCacheFiles)
         ASSERT_TRUE(rig.Idle());
         EXPECT_FALSE(QFile::exists(QString::fromStdString(foldersFile))) << name;
         EXPECT_FALSE(QFile::exists(QString::fromStdString(filesFile))) << name;
+    }
+}
+
+// The cached listing of every folder a command changes goes: the folder
+// the command acted in, and the named folder itself. Others stay.
+TEST(SkiffFolders, ACommandThatChangesAFolderForgetsItsCachedListings)
+{
+    const struct {
+        const char* Name;
+        std::function<void(TSkiff&)> Call;
+        std::vector<std::pair<std::string, std::string>> Exchange;
+        std::vector<std::string> Forgotten;
+    } table[] = {
+        {"new folder", [](TSkiff& c) { c.MakeDirectory("新"); }, {{"MKD 新", "257 \"/home/新\" made"}}, {"/home", "/home/新"}},
+        {"delete by path", [](TSkiff& c) { c.DeleteFile("/abs/f.txt"); }, {{"DELE /abs/f.txt", "250 gone"}}, {"/abs"}},
+        {"rename into another folder", [](TSkiff& c) { c.Rename("a", "/x/b"); },
+         {{"SIZE /x/b", "550 no such file"}, {"RNFR a", "350 go on"}, {"RNTO /x/b", "250 renamed"}},
+         {"/home", "/home/a", "/x", "/x/b"}},
+        {"a refused command all the same", [](TSkiff& c) { c.MakeDirectory("/abs/d/"); },
+         {{"MKD /abs/d/", "550 refused"}}, {"/abs", "/abs/d"}},
+    };
+    const std::vector<std::string> folders = {"/", "/home", "/home/新", "/home/a", "/abs", "/abs/d", "/x", "/x/b", "/other"};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.Name);
+        CommandRig rig;
+        for (const auto& [line, reply] : row.Exchange)
+            rig.Server.Expect(line).Reply(reply);
+        rig.Start();
+        const auto cacheFile = [&rig](const std::string& folder) {
+            return QString::fromStdString(GetCacheFileName("127.0.0.1", "anonymous", folder, rig.Client().Port, false));
+        };
+        for (const std::string& folder : folders)
+            SaveListingCache(cacheFile(folder).toStdString(), TSkiffFileInfoList());
+        row.Call(rig.Client());
+        ASSERT_TRUE(rig.Idle());
+        EXPECT_TRUE(rig.Done()) << rig.Server.Failures();
+        for (const std::string& folder : folders) {
+            const bool forgotten = std::find(row.Forgotten.begin(), row.Forgotten.end(), folder) != row.Forgotten.end();
+            EXPECT_EQ(QFile::exists(cacheFile(folder)), !forgotten) << folder;
+            QFile::remove(cacheFile(folder));
+        }
     }
 }
 

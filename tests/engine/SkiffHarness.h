@@ -87,30 +87,34 @@ inline bool ServerDone(FakeFtpServer& server, int timeoutMs)
     return WaitFor([&server] { return server.WaitDone(0); }, timeoutMs);
 }
 
-// The exchange of a client whose server type is already known (no SYST)
-// and whose server cannot resume.
-inline FakeFtpServer& AddPlainLogin(FakeFtpServer& server)
+// The exchange of a client whose server cannot resume and whose server type
+// is already known, or (given a SYST reply) asked.
+inline FakeFtpServer& AddPlainLogin(FakeFtpServer& server, const std::string& systReply = {})
 {
-    return server.Reply("220 ready")
+    server.Reply("220 ready")
         .Expect("USER anonymous")
         .Reply("331 send password")
         .ExpectPrefix("PASS ")
-        .Reply("230 logged in")
-        .Expect("REST 100")
+        .Reply("230 logged in");
+    if (!systReply.empty())
+        server.Expect("SYST").Reply(systReply);
+    return server.Expect("REST 100")
         .Reply("500 no")
         .Expect("PWD")
         .Reply("257 \"/home\" is current");
 }
 
 // A passive client (no listing cache) logged in on a scripted server with
-// the plain login, and a temporary folder for its local files. Each test
-// adds the script after the login, then starts the rig.
+// the plain login (with SYST when a reply for it is given), and a temporary
+// folder for its local files. Each test adds the script after the login,
+// then starts the rig.
 struct PassiveRig {
     FakeFtpServer Server;
     std::unique_ptr<SkiffHarness> H;
     QTemporaryDir Dir;
+    std::string SystReply;
 
-    PassiveRig() { AddPlainLogin(Server); }
+    explicit PassiveRig(std::string systReply = {}) : SystReply(std::move(systReply)) { AddPlainLogin(Server, SystReply); }
     TSkiff& Client() { return H->Client; }
     QString Local(const char* name) const { return Dir.filePath(QString::fromUtf8(name)); }
     bool Idle(int ms = 5000)
@@ -125,7 +129,7 @@ protected:
     {
         Server.Start();
         H = std::make_unique<SkiffHarness>(Server.Port());
-        H->Client.ServerType = ftpstUNIX;
+        H->Client.ServerType = SystReply.empty() ? ftpstUNIX : ftpstAutoDetect;
         H->Client.Passive = true;
         H->Client.Cache = false;
         wire(H->Client);

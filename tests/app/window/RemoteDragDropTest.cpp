@@ -226,6 +226,34 @@ TEST_F(RemoteDragDropTest, LocalFilesGoIntoTheFolderRowUnderTheDropOrTheCurrentF
     EXPECT_FALSE(QFile::exists(Uploaded("inbox/two.txt")));
 }
 
+// The upload lists the folder under the drop before it sends: entering
+// that folder afterwards shows the file that arrived, from a new listing.
+TEST_F(RemoteDragDropTest, AFileDroppedOnAFolderRowIsListedWhenTheFolderIsEntered)
+{
+    ASSERT_TRUE(Server->AddFolder("upload/报告"));
+    ASSERT_TRUE(QFile::setPermissions(Uploaded("报告"), QFile::Permissions(0x7777)));
+    TMainForm& f = Form();
+    EnterUpload();
+    const QString dropped = Local.filePath("季度.txt");
+    QFile file(dropped);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("q3");
+    file.close();
+    TBoxes boxes;
+    ASSERT_TRUE(DropFiles({dropped}, {RowPoint(f, "报告")}));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(Uploaded("报告/季度.txt")) && Settled(f); }, kServerMs));
+    ASSERT_EQ(f.Skiff1->CurrentDirectory, "/upload");
+
+    // The log's line for every LIST sent.
+    const auto listings = [&f] { return LogText(f).count(QStringLiteral("获取目录文件名列表")); };
+    const int listingsBefore = listings();
+    SelectRemote(f, {"报告"});
+    PressKey(f.SkiffListView1->ActiveView(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return Settled(f) && f.Skiff1->CurrentDirectory == "/upload/报告"; }, kServerMs));
+    EXPECT_TRUE(WaitForRemote(f, "季度.txt")) << LogText(f).toStdString();
+    EXPECT_GT(listings(), listingsBefore);
+}
+
 TEST_F(RemoteDragDropTest, DropsAreRefusedWhileARunIsOnOrWithoutFiles)
 {
     TMainForm& f = Form();

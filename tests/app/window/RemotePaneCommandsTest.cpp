@@ -183,6 +183,42 @@ TEST_F(RemotePaneCommandsTest, NewFolderWhoseNameIsListedIsRefusedWithoutMkd)
     EXPECT_EQ(boxes.Texts.size(), 1u);
 }
 
+// A folder the user has seen is renamed away (F2) and a new one made under
+// its old name (Ins): the new folder shows what it holds, nothing of the
+// listing the old one had.
+TEST_F(RemotePaneCommandsTest, AFolderMadeUnderARenamedFoldersNameShowsItsOwnContents)
+{
+    ASSERT_TRUE(Server->AddFile("报告/旧.txt", "old"));
+    TMainForm& f = Connect();
+    ASSERT_TRUE(WaitForRemote(f, "报告"));
+    QAbstractItemView* view = f.SkiffListView1->ActiveView();
+    const auto enter = [&](const std::string& name, const std::string& path) {
+        SelectRemote(f, {name});
+        PressKey(view, Qt::Key_Return);
+        ASSERT_TRUE(WaitFor([&] { return Settled(f) && f.Skiff1->CurrentDirectory == path; }, kServerMs));
+    };
+    enter("报告", "/报告");
+    ASSERT_TRUE(WaitForRemote(f, "旧.txt"));
+    PressKey(view, Qt::Key_Backspace);
+    ASSERT_TRUE(WaitFor([&] { return Settled(f) && f.Skiff1->CurrentDirectory == "/"; }, kServerMs));
+    ASSERT_TRUE(WaitForRemote(f, "报告"));
+
+    TBoxes boxes;
+    TDialogs dialogs;
+    dialogs.Typed = {QStringLiteral("报告2024"), QStringLiteral("报告")};
+    SelectRemote(f, {"报告"});
+    PressKey(view, Qt::Key_F2);
+    ASSERT_TRUE(WaitForRemote(f, "报告2024"));
+    ASSERT_TRUE(WaitForRemote(f, "报告", false));
+    PressKey(view, Qt::Key_Insert);
+    ASSERT_TRUE(WaitForRemote(f, "报告"));
+    ASSERT_TRUE(QFileInfo(OnServer(QStringLiteral("报告"))).isDir());
+    enter("报告", "/报告");
+    Pump(100);
+    EXPECT_TRUE(RemoteNames(f).empty()) << LogText(f).toStdString();
+    EXPECT_TRUE(boxes.Texts.empty());
+}
+
 TEST_F(RemotePaneCommandsTest, PermissionsReachTheServerAsOctalDigitsOnly)
 {
     ASSERT_TRUE(Server->AddFile("p.txt", "p"));

@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -230,6 +231,84 @@ TEST_F(TransferCommandsTest, AFolderGoesDownAndComesBackUpByteForByte)
     EXPECT_EQ(ReadAll(up + "/pub/deep/er/leaf.bin"), QByteArray(70000, 'x'));
     EXPECT_EQ(ReadAll(up + "/pub/deep/mid.txt"), "middle");
     EXPECT_EQ(F->QueueModel->Count(), 0);
+}
+
+// vsftpd leaves dot names out of a plain listing. A web site's folder taken
+// down with Ctrl+T arrives whole, its hidden files byte for byte; the list
+// still shows each folder as plain LIST does.
+TEST_F(TransferCommandsTest, AFolderGoesDownWithItsDotFiles)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    const std::map<std::string, std::string> site = {
+        {"網站/.htaccess", "Options -Indexes\n"},
+        {"網站/index.html", "<html>首頁</html>"},
+        {"網站/設定/.env", "KEY=祕密\n"},
+    };
+    for (const auto& [path, bytes] : site)
+        ASSERT_TRUE(Server->AddFile(path, bytes));
+    QWidget* view = F->SkiffListView1->ActiveView();
+    F->activateWindow();
+    view->setFocus();
+    test::PressKey(view, Qt::Key_F5);
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(test::WaitForRemote(*F, "網站"));
+    SelectRemote(QStringLiteral("網站"));
+    RunToTheEnd(TCommand::RemoteFileDownLoad);
+
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    for (const auto& [path, bytes] : site)
+        EXPECT_EQ(ReadAll(Local.filePath(QString::fromStdString(path))), QByteArray::fromStdString(bytes)) << path;
+    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/");
+    SelectRemote(QStringLiteral("網站"));
+    test::PressKey(view, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return test::Settled(*F) && F->Skiff1->CurrentDirectory == "/網站"; }, kWaitMs));
+    EXPECT_EQ(test::RemoteNames(*F), (std::set<std::string>{"index.html", "設定"}));
+}
+
+// A queued folder goes down the same way; the run ends in the folder it
+// walked last, which the list shows as plain LIST does.
+TEST_F(TransferCommandsTest, AQueuedFolderGoesDownWithItsDotFilesAndTheListShowsItsPlainListing)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    ASSERT_TRUE(Server->AddFile("網站/.htaccess", "Options -Indexes\n"));
+    ASSERT_TRUE(Server->AddFile("網站/index.html", "<html>首頁</html>"));
+    QWidget* view = F->SkiffListView1->ActiveView();
+    F->activateWindow();
+    view->setFocus();
+    test::PressKey(view, Qt::Key_F5);
+    ASSERT_TRUE(test::WaitForRemote(*F, "網站"));
+    SelectRemote(QStringLiteral("網站"));
+    test::PressKey(view, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(F->QueueModel->Count(), 1);
+    ChooseFromQueueMenu("popTransferAllQueue");
+
+    EXPECT_EQ(F->QueueModel->Count(), 0);
+    EXPECT_EQ(ReadAll(Local.filePath("網站/.htaccess")), "Options -Indexes\n");
+    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/網站");
+    EXPECT_EQ(test::RemoteNames(*F), std::set<std::string>{"index.html"});
+}
+
+// The same server would refuse to remove a folder that still holds a dot
+// file: a delete empties every folder of its hidden files as well.
+TEST_F(TransferCommandsTest, AFolderDeleteTakesItsDotFilesWithIt)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    AddReplaceable("站/.htaccess", "h");
+    AddReplaceable("站/設定/.env", "e");
+    AddReplaceable("站/index.html", "i");
+    ASSERT_EQ(::chmod(Server->UploadDir().c_str(), 0777), 0); // where 站 is removed from
+    EnterRemote("/upload");
+    std::vector<QString> boxes;
+    SetMessageBoxScript([&boxes](const QString& text, const QString&, TMsgType, TMsgButtons) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    test::SelectRemote(*F, {"站"});
+    test::PressKey(F->SkiffListView1->ActiveView(), Qt::Key_Delete);
+    ASSERT_TRUE(Idle());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Server->UploadDir() + "/站"))) << test::LogText(*F).toStdString();
+    EXPECT_EQ(boxes.size(), 1u); // the question only
+    EXPECT_EQ(test::RemoteNames(*F).count("站"), 0u);
 }
 
 // A local folder of GBK and Latin-1 names beside the U+FFFD twin that a
