@@ -365,6 +365,32 @@ TEST_F(RemoteByteNamesTest, OneGbkFolderDecidesForItselfOnAUtf8Server)
     EXPECT_EQ(NamesAt(OnServer(Shared + "/gbkup")), (std::vector<std::string>{Report, Notice}));
 }
 
+// A folder's download reads each folder it walks by that folder's own
+// listing: the UTF-8 names keep their text after the GBK sub-folder was
+// seen, and the GBK files come down under their GBK reading.
+TEST_F(RemoteByteNamesTest, AFolderDownloadReadsEachFolderByItsOwnListing)
+{
+    MakeSharedFolder();
+    TypeFolder(QString::fromStdString(Mixed));
+    ASSERT_TRUE(WaitForRemote(*F, Report));
+    TypeFolder(QStringLiteral("/upload"));
+    ASSERT_TRUE(WaitForRemote(*F, Shared));
+    EXPECT_EQ(ShownNames(), (std::set<QString>{QStringLiteral("资料"), QStringLiteral("部门 共享")}));
+    TBoxes boxes;
+    SelectRemote(*F, {Shared});
+    PressKey(F->SkiffListView1->ActiveView(), Qt::Key_T, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(F->StatusPanel->text(), QStringLiteral("完成"));
+    EXPECT_EQ(ByteTreeAt(Local.path().toStdString()),
+              (std::map<std::string, std::string>{{"部门 共享/", ""},
+                                                  {"部门 共享/café.txt", "café.txt"},
+                                                  {"部门 共享/gbkup/", ""},
+                                                  {"部门 共享/gbkup/报告.txt", "report"},
+                                                  {"部门 共享/gbkup/通知.txt", "notice"},
+                                                  {"部门 共享/Übersicht.txt", "Übersicht.txt"},
+                                                  {"部门 共享/说明.txt", "说明.txt"}}));
+}
+
 // On a server of GBK names alone the same steps keep GBK: the folder left
 // and the folder above it both read GBK, and a folder that tells nothing
 // (ASCII names only, or made just now by the upload) follows its parent.
