@@ -108,8 +108,8 @@ std::string ListingFolder(const TSkiff& client, const std::string& path, size_t 
     return start == 1 ? std::string("/") : path.substr(0, start - 1);
 }
 
-// Calls part(folder, start, end) for each part of `path` between its
-// slashes, and slash() for each slash.
+// Calls part(start, end) for each part of `path` between its slashes, and
+// slash() for each slash.
 template <typename Part, typename Slash>
 void ForEachPathPart(const std::string& path, Part part, Slash slash)
 {
@@ -158,7 +158,7 @@ std::string ServerPath(const TSkiff& client, const QString& text)
     ForEachPathPart(
         typed,
         [&](size_t start, size_t end) {
-            const std::string folder = start == 0 ? client.CurrentDirectory : start == 1 ? std::string("/") : spelt.substr(0, spelt.size() - 1);
+            const std::string folder = ListingFolder(client, spelt, spelt.size());
             spelt += ServerName(FolderNameEncoding(client, folder), Utf8Text(typed.substr(start, end - start)));
         },
         [&] { spelt += '/'; });

@@ -20,10 +20,11 @@ namespace lb {
 class TSkiff;
 class TSkiffFileInfoList;
 
-// The text a listed name or a server's reply shows. On a connection not
-// known to speak GB18030: UTF-8 when the bytes are UTF-8, otherwise GB18030
-// (then Latin-1). On one that has settled on GB18030 the order turns round:
-// GB18030 first, since many GBK names are also well-formed UTF-8.
+// The text a listed name or a server's reply shows. In a folder not known
+// to speak GB18030: UTF-8 when the bytes are UTF-8, otherwise GB18030 (then
+// Latin-1). In one that has settled on GB18030 the order turns round:
+// GB18030 first, since many GBK names are also well-formed UTF-8. The
+// client's form reads a name of its current folder.
 QString ShownName(TNameEncoding encoding, std::string_view bytes);
 QString ShownName(const TSkiff& client, std::string_view bytes);
 
@@ -63,12 +64,13 @@ std::string ServerPath(const TSkiff& client, const QString& text);
 // part by part (ShownPath), the rest the way the current folder reads.
 QString ShownServerLine(const TSkiff& client, std::string_view line);
 
-// `text` as the server expects a new name in `encoding`.
+// `text` as the server expects a new name in `encoding`; the client's form
+// names something in its current folder.
 std::string ServerName(TNameEncoding encoding, const QString& text);
 std::string ServerName(const TSkiff& client, const QString& text);
 
 // A local file name (its bytes) as a name for the server: sent as it is,
-// unless the connection has settled on GB18030 and reads the name the way
+// unless the current folder has settled on GB18030 and reads the name the way
 // it reads the server's names (ShownName) as UTF-8: Chinese written in
 // UTF-8 is then converted, while a GBK name that is also two-byte UTF-8
 // keeps its bytes.
