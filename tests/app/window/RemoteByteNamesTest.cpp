@@ -433,6 +433,7 @@ TEST_F(RemoteByteNamesTest, TheQueueAndTheLogShowEachPartOfAMixedPathAsListed)
         queued.insert(F->QueueModel->index(row, TQueueModel::colRemote).data().toString());
     EXPECT_EQ(queued, (std::set<QString>{QString::fromStdString(Mixed + "/报告.txt"),
                                          QString::fromStdString(Mixed + "/通知.txt")}));
+    EXPECT_FALSE(SaveScreenshot(*F, QStringLiteral("remote-mixed-path-queue")).isEmpty());
 
     F->SkiffMessenger1->Clear();
     TBoxes boxes;
