@@ -6,6 +6,7 @@
 
 #include "engine/FTPSock.h"
 #include "engine/FtpData.h"
+#include "engine/FtpFolderEncodings.h"
 #include "engine/FtpParse.h"
 #include "engine/FtpTypes.h"
 
@@ -114,13 +115,15 @@ public:
     TNotifyEvent OnFtpReady;
     TSkiffInfoNeededEvent OnFtpNeedInfo;
     bool EchoReplies = true;
-    // How this connection's server spells names: UTF-8 until a listing holds
-    // a name that is not UTF-8 but reads as GB18030. Names the user makes
-    // (new folders, rename targets, uploads) are sent in this encoding;
-    // names the server listed always go back as the bytes it sent. Decided
-    // by SettleNameEncoding (FtpNameCodec.h) after each listing; Connect
-    // starts every connection at UTF-8 again.
+    // How the current folder spells names: what FolderEncodings holds for
+    // it. Names the user makes (new folders, rename targets, uploads) are
+    // sent in this encoding; names the server listed always go back as the
+    // bytes it sent. Set by SettleNameEncoding (FtpNameCodec.h) after each
+    // listing and by FollowCurrentFolder whenever the current folder
+    // changes; Connect starts every connection at UTF-8 again.
     TNameEncoding NameEncoding = TNameEncoding::Utf8;
+    // What each folder's own listing told about its names, this connection.
+    TFolderEncodings FolderEncodings;
     bool LoggedIn = false;
     bool Connected = false;
     bool NoError = false;

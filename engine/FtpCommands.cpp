@@ -5,6 +5,7 @@
 
 #include "FtpCache.h"
 #include "FtpMisc.h"
+#include "FtpNameCodec.h"
 #include "platform/Application.h"
 
 namespace lb {
@@ -90,6 +91,7 @@ void TSkiff::CwdReply(const std::string& Line)
             return;
         }
         CurrentDirectory = ReplyFolderName(Line);
+        FollowCurrentFolder(*this);
     } else {
         LastCommandOk = false;
         ErrorText = AccessDenied;
@@ -104,6 +106,7 @@ void TSkiff::PwdReply(const std::string& Line)
         CurrentDirectory = ReplyFolderName(Line);
         if (ServerType == ftpstNetTerm || ServerType == ftpstServU)
             CurrentDirectory = ToRemotePath(CurrentDirectory);
+        FollowCurrentFolder(*this);
     } else {
         LastCommandOk = false;
         ReportError(errCommandRefused);

@@ -51,8 +51,9 @@ void TSkiff::Connect()
     AttemptsLeft = Retries;
     Busy = false;
     LoggedIn = false;
-    // Each connection learns its server's encoding afresh (FtpNameCodec).
+    // Each connection learns its server's encodings afresh (FtpNameCodec).
     NameEncoding = TNameEncoding::Utf8;
+    FolderEncodings.Clear();
     // What a proxy must reach; it stays the same for every attempt.
     TargetServer = Server;
     TargetPort = Port;
@@ -376,6 +377,8 @@ void TSkiff::LoginPwdReply(const std::string& Line)
 void TSkiff::EndLogin()
 {
     Connected = true;
+    FolderEncodings.Landed(CurrentDirectory);
+    FollowCurrentFolder(*this);
     ReportInfo(infoLoggedIn, "");
     FinishOperation();
     Operating = false;

@@ -82,6 +82,15 @@ struct TListingEvidence {
         }
     }
     bool SpeaksGb18030() const { return Gbk && !Utf8; }
+    // Nothing when the names tell neither.
+    std::optional<TNameEncoding> Told() const
+    {
+        if (Utf8)
+            return TNameEncoding::Utf8;
+        if (SpeaksGb18030())
+            return TNameEncoding::Gb18030;
+        return std::nullopt;
+    }
 };
 
 } // namespace
@@ -95,14 +104,99 @@ bool ListingSpeaksGb18030(const TSkiffFileInfoList& list)
 
 void SettleNameEncoding(TSkiff& client)
 {
-    if (client.NameEncoding == TNameEncoding::Gb18030)
-        return;
     TListingEvidence evidence;
     for (const TSkiffFileInfoList* list : {client.Files.get(), client.Directories.get()})
         if (list)
             evidence.Gather(*list);
-    if (evidence.SpeaksGb18030())
-        client.NameEncoding = TNameEncoding::Gb18030;
+    client.FolderEncodings.Told(client.CurrentDirectory, evidence.Told());
+    FollowCurrentFolder(client);
+}
+
+void FollowCurrentFolder(TSkiff& client) { client.NameEncoding = client.FolderEncodings.Of(client.CurrentDirectory); }
+
+TNameEncoding FolderNameEncoding(const TSkiff& client, const std::string& folder)
+{
+    return folder == client.CurrentDirectory ? client.NameEncoding : client.FolderEncodings.Of(folder);
+}
+
+namespace {
+
+// The folder that lists the part of `path` that begins at `start`: a path
+// that does not begin with "/" begins in the current folder.
+std::string ListingFolder(const TSkiff& client, const std::string& path, size_t start)
+{
+    if (start == 0)
+        return client.CurrentDirectory;
+    return start == 1 ? std::string("/") : path.substr(0, start - 1);
+}
+
+// Calls part(start, end) for each part of `path` between its slashes, and
+// slash() for each slash.
+template <typename Part, typename Slash>
+void ForEachPathPart(const std::string& path, Part part, Slash slash)
+{
+    for (size_t start = 0;;) {
+        const size_t found = path.find('/', start);
+        const size_t end = found == std::string::npos ? path.size() : found;
+        if (end > start)
+            part(start, end);
+        if (found == std::string::npos)
+            return;
+        slash();
+        start = found + 1;
+    }
+}
+
+} // namespace
+
+TNameEncoding EntryNameEncoding(const TSkiff& client, std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const size_t slash = path.rfind('/');
+    return FolderNameEncoding(client, ListingFolder(client, path, slash == std::string::npos ? 0 : slash + 1));
+}
+
+QString ShownPath(const TSkiff& client, const std::string& path)
+{
+    // Each part is read the way the folder that lists it reads its names.
+    const std::string_view bytes(path);
+    QString shown;
+    ForEachPathPart(
+        path,
+        [&](size_t start, size_t end) {
+            shown += ShownName(FolderNameEncoding(client, ListingFolder(client, path, start)), bytes.substr(start, end - start));
+        },
+        [&] { shown += QLatin1Char('/'); });
+    return shown;
+}
+
+std::string ServerPath(const TSkiff& client, const QString& text)
+{
+    // Each part is spelled the way the folder it names something in spells
+    // names; the folders are known by the bytes spelled so far.
+    const std::string typed = text.toStdString();
+    std::string spelt;
+    ForEachPathPart(
+        typed,
+        [&](size_t start, size_t end) {
+            const std::string folder = ListingFolder(client, spelt, spelt.size());
+            spelt += ServerName(FolderNameEncoding(client, folder), Utf8Text(typed.substr(start, end - start)));
+        },
+        [&] { spelt += '/'; });
+    return spelt;
+}
+
+QString ShownServerLine(const TSkiff& client, std::string_view line)
+{
+    // A path in a command or a reply begins at a "/" that begins a word or
+    // follows a quote; what follows its last "/" is read with its last part.
+    for (size_t slash = line.find('/'); slash != std::string_view::npos; slash = line.find('/', slash + 1)) {
+        const char before = slash == 0 ? ' ' : line[slash - 1];
+        if (before == ' ' || before == '"')
+            return ShownName(client, line.substr(0, slash)) + ShownPath(client, std::string(line.substr(slash)));
+    }
+    return ShownName(client, line);
 }
 
 std::string ServerName(TNameEncoding encoding, const QString& text)

@@ -23,10 +23,10 @@ class TSkiff;
 // while it has not.
 std::string UploadName(const std::string& localName, std::optional<TNameEncoding> serverEncoding);
 
-// The encoding `client`'s connection has settled on: GB18030 once a listing
-// showed it (SettleNameEncoding); before that nothing is known (a server
-// that lists only UTF-8 or ASCII names may still store whatever bytes it
-// gets).
+// The encoding `client`'s current folder has settled on: GB18030 once its
+// listing, or that of the folder it follows, showed it (SettleNameEncoding);
+// otherwise nothing is known (a server that lists only UTF-8 or ASCII names
+// may still store whatever bytes it gets).
 std::optional<TNameEncoding> SettledNameEncoding(const TSkiff& client);
 
 } // namespace lb

@@ -126,6 +126,7 @@ void TSkiff::EndUrlLogin()
     StopRetry = true;
     Connected = true;
     Operating = false;
+    FolderEncodings.Landed(CurrentDirectory);
     ReportInfo(infoLoggedIn, "");
 }
 

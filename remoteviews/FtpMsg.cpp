@@ -339,12 +339,12 @@ void TSkiffMessenger::AddMessage(std::string_view Text, uint8_t Kind)
     const TKindStyle& Style = KindStyle(Kind);
     std::string Working(Style.Prefix[LanguageColumn(Language)]);
     // Servers send names and replies in their own encoding (GBK on older
-    // ones); the log keeps them as the text they read as. The program's own
-    // lines are UTF-8 text already and must not be read as the server's.
+    // ones, and a folder's own on servers whose folders differ); the log
+    // keeps them as the text they read as, a path part by part. The
+    // program's own lines are UTF-8 text already and must not be read as the
+    // server's.
     const bool FromServer = Kind == mkReply || Kind == mkCommand;
-    const TNameEncoding Encoding =
-        FromServer && FClient ? FClient->NameEncoding : TNameEncoding::Utf8;
-    Working += ShownName(Encoding, Text).toStdString();
+    Working += (FromServer && FClient ? ShownServerLine(*FClient, Text) : ShownName(TNameEncoding::Utf8, Text)).toStdString();
     for (const auto& [Line, Continued] : SplitMessage(Working))
         AddColoredLine(Style.Colour, Continued ? IndentWidth : 0, Line);
     FlushPendingLines();

@@ -185,12 +185,12 @@ QVariant TQueueModel::data(const QModelIndex& index, int role) const
         return {};
     // The caption is a local path, shown decoded part by part whatever its
     // bytes; remote paths are the server's bytes and show as the text they
-    // read as, GBK included.
+    // read as, each part the way the folder that lists it reads names.
     if (index.column() == colCaption)
         return LocalPathDisplay(QByteArrayView(row.Caption));
     const std::string& text = row.SubItems[static_cast<size_t>(index.column() - 1)];
     if (index.column() == colRemote)
-        return WithByteOrderMarksShown(ShownName(Client ? Client->NameEncoding : TNameEncoding::Utf8, text));
+        return WithByteOrderMarksShown(Client ? ShownPath(*Client, text) : ShownName(TNameEncoding::Utf8, text));
     return DecodeText(text);
 }
 

@@ -40,12 +40,17 @@ void ApplyConnectRequest(TSkiff& client, const TConnectRequest& request, const T
 
 void TRemoteDirHistory::Add(const std::string& folder, TNameEncoding encoding)
 {
+    Add(folder, ShownName(encoding, folder));
+}
+
+void TRemoteDirHistory::Add(const std::string& folder, const QString& shown)
+{
     const auto old = std::find(FFolders.begin(), FFolders.end(), folder);
     if (old != FFolders.end()) {
         FItems.removeAt(old - FFolders.begin());
         FFolders.erase(old);
     }
-    FItems.prepend(ShownName(encoding, folder));
+    FItems.prepend(shown);
     FFolders.insert(FFolders.begin(), folder);
 }
 

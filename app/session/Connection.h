@@ -54,8 +54,9 @@ uint16_t PortFromText(const QString& text, uint16_t fallback = 21);
 // an entry is chosen by its place, since two folders may read alike.
 class TRemoteDirHistory {
 public:
-    // Moves an existing folder to the front or inserts it there; it shows
-    // as a server spelling names in `encoding` means it.
+    // Moves an existing folder to the front or inserts it there, shown as
+    // `shown`, or as a server spelling names in `encoding` means it.
+    void Add(const std::string& folder, const QString& shown);
     void Add(const std::string& folder, TNameEncoding encoding);
     void Clear();
     // The folders as shown.

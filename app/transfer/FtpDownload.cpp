@@ -11,6 +11,7 @@
 #include "app/transfer/TransferQueue.h"
 #include "engine/Ftp.h"
 #include "engine/FtpLocalName.h"
+#include "engine/FtpNameCodec.h"
 #include "platform/LocalFiles.h"
 
 
@@ -33,12 +34,13 @@ bool EnsureLocalFolder(const std::string& path, bool usersOwn)
     return MakeLocalFolders(path) && LocalFolderId(path, usersOwn).has_value();
 }
 
-// Where a remote entry goes in a local folder: its name, read the way this
-// connection spells names; nothing for a name that cannot be a local one.
+// Where a remote entry goes in a local folder: its name, read the way the
+// folder that lists it spells names; nothing for a name that cannot be a
+// local one.
 std::optional<std::string> LocalTargetOf(const TClientSteps& steps, const std::string& localDir,
                                          const std::string& remotePath)
 {
-    return JoinLocalName(localDir, ExtractRemoteName(remotePath), steps.Context().Client.NameEncoding);
+    return JoinLocalName(localDir, ExtractRemoteName(remotePath), EntryNameEncoding(steps.Context().Client, remotePath));
 }
 
 // Tells, by the remote entry's name, why it has no local name.
@@ -46,7 +48,7 @@ void TellNoLocalName(const TClientSteps& steps, const std::string& remotePath)
 {
     const TTransferContext& context = steps.Context();
     const std::string name = ExtractRemoteName(remotePath);
-    const bool tooLong = IsSafeRemoteName(name) && LocalNameTooLong(name, context.Client.NameEncoding);
+    const bool tooLong = IsSafeRemoteName(name) && LocalNameTooLong(name, EntryNameEncoding(context.Client, remotePath));
     context.LogRemote(tooLong ? RunWords::LocalNameTooLong : RunWords::RefusedLocalName, name);
 }
 

@@ -501,7 +501,7 @@ void TMainForm::RefreshRemoteList(bool force)
 
 void TMainForm::AddRemoteDirHistory(const std::string& folder)
 {
-    RemoteDirHistory.Add(folder, Skiff1->NameEncoding);
+    RemoteDirHistory.Add(folder, ShownPath(*Skiff1, folder));
     ShowRemoteHistory();
 }
 
@@ -578,7 +578,7 @@ void TMainForm::Skiff1DirectoryChanged()
 {
     // A run lists the folders it walks itself.
     if (RunState.Running()) {
-        RemoteFileDirectory->SetEditText(ShownName(*Skiff1, Skiff1->CurrentDirectory));
+        RemoteFileDirectory->SetEditText(ShownPath(*Skiff1, Skiff1->CurrentDirectory));
         return;
     }
     Skiff1->List();

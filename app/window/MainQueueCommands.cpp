@@ -150,7 +150,7 @@ void TMainForm::popModifySelectQueueClick()
     form.SetLocalPath(found->Caption);
     // The remote path is the server's bytes: shown as its text, and kept as
     // those bytes unless the user changed the text.
-    const QString shownRemote = ShownName(*Skiff1, found->SubItems[TQueueRow::Remote]);
+    const QString shownRemote = ShownPath(*Skiff1, found->SubItems[TQueueRow::Remote]);
     form.RemoteFilePath->setText(shownRemote);
     form.ShowFiles = found->IsUpload();
     if (form.ShowModal() != QDialog::Accepted)

@@ -123,18 +123,19 @@ bool TMainForm::SkiffListView1KeyDown(int key, Qt::KeyboardModifiers modifiers)
 
 void TMainForm::RemoteFileDirectoryEnterKey(const QString& text)
 {
-    // A typed path goes out as typed: two folders may read alike, so a
-    // text never stands for a history entry's bytes.
+    // A typed path goes out as typed, each part spelled the way its folder
+    // spells names: two folders may read alike, so a text never stands for
+    // a history entry's bytes.
     if (!ClientReady() || text.isEmpty() || NamesCurrentFolder(text))
         return;
-    Skiff1->ChangeDirectory(ServerName(*Skiff1, text));
+    Skiff1->ChangeDirectory(ServerPath(*Skiff1, text));
     WaitClient();
 }
 
 bool TMainForm::NamesCurrentFolder(const QString& text) const
 {
     const std::string& current = Skiff1->CurrentDirectory;
-    return ServerName(*Skiff1, text) == current || text == RemoteDirHistory.ShownAs(current);
+    return ServerPath(*Skiff1, text) == current || text == RemoteDirHistory.ShownAs(current);
 }
 
 // ---- View, columns, sort, selection -------------------------------------
@@ -266,14 +267,14 @@ void TMainForm::RemoteFileMoveClick()
         return;
     {
         TModeHold hold(*this, TRunMode::RemoteMove);
-        const QString current = ShownName(*Skiff1, Skiff1->CurrentDirectory);
+        const QString current = ShownPath(*Skiff1, Skiff1->CurrentDirectory);
         QString target = current;
         if (!InputQuery(this, Text(QStringLiteral("移动文件"), QStringLiteral("移動文件")),
                         Text(QStringLiteral("将文件移动到..."), QStringLiteral("將文件移動到...")), target))
             return;
         if (target == current || target.isEmpty() || !MoveTargetAllowed(target) || !Skiff1->Connected)
             return;
-        Skiff1->MoveFiles(names, ServerName(*Skiff1, target));
+        Skiff1->MoveFiles(names, ServerPath(*Skiff1, target));
         if (!WaitClient())
             return;
     }
@@ -352,7 +353,7 @@ void TMainForm::RemoteFilePropertyClick()
         form.PropertyDate->setText(dateLabel + QString::fromStdString(entry.Date));
         form.PermissionText = QString::fromStdString(entry.Attributes);
     }
-    form.PropertyPosition->setText(QStringLiteral("位置：") + ShownName(*Skiff1, Skiff1->CurrentDirectory));
+    form.PropertyPosition->setText(QStringLiteral("位置：") + ShownPath(*Skiff1, Skiff1->CurrentDirectory));
     if (form.ShowModal() != QDialog::Accepted || !form.PermissionChanged)
         return;
     // Only one to three octal digits ever reach the SITE CHMOD command.

@@ -271,7 +271,7 @@ void TMainForm::Skiff1FtpNeedInfo(int need, std::string& value)
         break;
     }
     case needRenameExists: {
-        const QString name = WithByteOrderMarksShown(ShownName(*Skiff1, Skiff1->RenameTarget));
+        const QString name = WithByteOrderMarksShown(ShownPath(*Skiff1, Skiff1->RenameTarget));
         const QString question = Text(QStringLiteral("   文件“%1”已经存在.\r\r   是否覆盖此文件？"),
                                       QStringLiteral("   文件“%1”已經存在.\r\r   是否覆蓋此文件？"))
                                      .arg(name);

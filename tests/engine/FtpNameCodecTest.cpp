@@ -213,13 +213,51 @@ TEST(FtpNameCodec, Latin1NamesDoNotSettleGb18030)
     EXPECT_EQ(ShownName(client, "\xC3\x9C" "bersicht.txt").toStdString(), "Übersicht.txt");
 }
 
-TEST(FtpNameCodec, ASettledConnectionKeepsGb18030AfterAPlainListing)
+// Each folder's own listing decides for it; one that tells nothing follows
+// the nearest folder above it that told something, then the folder the
+// connection landed in, then UTF-8. Paths show and are spelled part by part.
+TEST(FtpNameCodec, EachFolderIsReadAsItsOwnListingOrTheNearestFolderAboveItTells)
 {
+    const std::string gbk = "\xB1\xA8\xB8\xE6.txt"; // 报告.txt
+    const std::string utf8 = "说明.txt";
+    const std::string lookAlike = "\xC4\xBF\xC2\xBC"; // 目录, also UTF-8
     TSkiff client;
-    client.NameEncoding = TNameEncoding::Gb18030;
-    client.Files->Add("plain.txt", "", "", "", "", "", "", "");
-    SettleNameEncoding(client);
-    EXPECT_EQ(client.NameEncoding, TNameEncoding::Gb18030);
+    const auto list = [&client](const std::string& folder, const std::vector<std::string>& names) {
+        client.CurrentDirectory = folder;
+        client.Files->Clear();
+        for (const std::string& name : names)
+            client.Files->Add(name, "", "", "", "", "", "", "");
+        SettleNameEncoding(client);
+        return client.NameEncoding;
+    };
+    const TNameEncoding Utf8 = TNameEncoding::Utf8;
+    const TNameEncoding Gbk = TNameEncoding::Gb18030;
+    client.FolderEncodings.Landed("/home");
+    EXPECT_EQ(list("/home", {"a.txt"}), Utf8);
+    EXPECT_EQ(list("/gbk", {gbk, "a.txt"}), Gbk);
+    EXPECT_EQ(list("/gbk/sub", {lookAlike}), Gbk);
+    EXPECT_EQ(list("/utf", {utf8, gbk}), Utf8);
+    EXPECT_EQ(list("/utf/old", {gbk}), Gbk);
+    EXPECT_EQ(list("/utf/new", {}), Utf8);
+    EXPECT_EQ(list("/other", {"a.txt"}), Utf8);
+
+    // Shown and spelled part by part, each in the encoding of its folder.
+    EXPECT_EQ(ShownPath(client, "/gbk/sub/" + lookAlike), QStringLiteral("/gbk/sub/目录"));
+    EXPECT_EQ(ShownPath(client, "/utf/old/" + gbk), QStringLiteral("/utf/old/报告.txt"));
+    EXPECT_EQ(ShownPath(client, "/utf/" + gbk + "/"), QStringLiteral("/utf/报告.txt/"));
+    EXPECT_EQ(ServerPath(client, QStringLiteral("/utf/old/新.txt")), "/utf/old/\xD0\xC2.txt");
+    EXPECT_EQ(ServerPath(client, QStringLiteral("/utf/新/新.txt")), "/utf/新/新.txt");
+    EXPECT_EQ(ServerPath(client, QStringLiteral("/gbk/新")), "/gbk/\xD0\xC2");
+    EXPECT_EQ(ShownServerLine(client, "150 Opening /utf/old/" + gbk + " (6 bytes)."),
+              QStringLiteral("150 Opening /utf/old/报告.txt (6 bytes)."));
+
+    // The landing folder speaks for folders nothing above tells about; a
+    // listing that tells nothing forgets what the folder told before.
+    EXPECT_EQ(list("/home", {gbk}), Gbk);
+    EXPECT_EQ(list("/other", {"a.txt"}), Gbk);
+    EXPECT_EQ(list("/utf/new", {}), Utf8);
+    EXPECT_EQ(list("/utf", {"a.txt"}), Gbk);
+    EXPECT_EQ(list("/utf/new", {}), Gbk);
 }
 
 TEST(FtpNameCodec, ANewConnectionLearnsItsEncodingAfresh)

@@ -5,6 +5,7 @@
 #include "remoteviews/FtpMsg.h"
 
 #include "engine/Ftp.h"
+#include "engine/FtpNameCodec.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -282,7 +283,12 @@ TEST_F(FtpMsgLog, ServerTextShowsAsItsTextWhateverItsEncoding)
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        Client.NameEncoding = C.Encoding;
+        // The current folder's listing tells the encoding.
+        Client.Files->Clear();
+        if (C.Encoding == Gbk)
+            Client.Files->Add("\xD6\xD0\xCE\xC4.txt", "", "", "", "", "", "", ""); // 中文.txt
+        SettleNameEncoding(Client);
+        ASSERT_EQ(Client.NameEncoding, C.Encoding);
         Log->Clear();
         Log->Language = MLChina;
         Log->AddMessage(C.Text, C.Kind);

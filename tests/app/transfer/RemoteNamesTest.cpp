@@ -71,16 +71,17 @@ TEST_P(RemoteNames, ListedDownloadedDeletedAndSentBackByTheirBytes)
     EXPECT_TRUE(Rig.Sent("RETR /upload/f/" + name.Bytes));
     EXPECT_EQ(ByteTreeAt(Local + "/files"), (std::map<std::string, std::string>{{name.Utf8, "file " + name.Utf8}}));
 
-    // Uploaded again into a new folder: the server holds the name it listed.
-    ASSERT_TRUE(MakeFolderAt(Upload("back")));
-    UploadSelection(Rig.Context, {}, {Local + "/files/" + name.Utf8}, "/upload/back");
-    EXPECT_EQ(ByteTreeAt(Upload("back")), (std::map<std::string, std::string>{{GetParam().SentBack, "file " + name.Utf8}}));
+    // Uploaded again into a new folder below the listed one, which follows
+    // it: the server holds the name it listed.
+    ASSERT_TRUE(MakeFolderAt(Upload("f/back")));
+    UploadSelection(Rig.Context, {}, {Local + "/files/" + name.Utf8}, "/upload/f/back");
+    EXPECT_EQ(ByteTreeAt(Upload("f/back")), (std::map<std::string, std::string>{{GetParam().SentBack, "file " + name.Utf8}}));
 
     // DELE with the listed bytes.
     ShowRemote("/upload/f");
     DeleteRemoteItems(Rig.Context, {}, {name.Bytes});
     EXPECT_TRUE(Rig.Sent("DELE /upload/f/" + name.Bytes)) << ::testing::PrintToString(Rig.Commands);
-    EXPECT_TRUE(NamesAt(Upload("f")).empty());
+    EXPECT_EQ(NamesAt(Upload("f")), std::vector<std::string>{"back"});
 
     // A folder: entered by its absolute path in the listed bytes.
     ShowRemote("/upload/d");

@@ -31,6 +31,13 @@ const std::string NewFolder = "\xD0\xC2\xBD\xA8\xCE\xC4\xBC\xFE\xBC\xD0"; // 新
 const std::string Catalog = "\xC4\xBF\xC2\xBC";       // 目录
 const std::string Notice = "\xCD\xA8\xD6\xAA.txt";    // 通知.txt
 
+// A folder named in UTF-8 whose files are UTF-8 (Latin letters and Chinese)
+// but for one sub-folder of GBK names, uploaded long ago by another client.
+const std::string Shared = "部门 共享";
+const std::string Mixed = "/upload/" + Shared + "/gbkup";
+const std::string Quarterly = "季度总结.txt";
+const std::string QuarterlyGbk = "\xBC\xBE\xB6\xC8\xD7\xDC\xBD\xE1.txt";
+
 class RemoteByteNamesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -68,6 +75,37 @@ protected:
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(F->SkiffListView1->ActiveView(), &press);
         Settle();
+    }
+    // Lays out the shared folder of UTF-8 names with its GBK sub-folder.
+    void MakeSharedFolder()
+    {
+        ASSERT_TRUE(MakeFolderAt(OnServer(Shared)));
+        for (const std::string name : {"说明.txt", "café.txt", "Übersicht.txt"})
+            ASSERT_TRUE(WriteBytesAt(OnServer(Shared + "/" + name), name));
+        ASSERT_TRUE(MakeFolderAt(OnServer(Shared + "/gbkup")));
+        ASSERT_TRUE(WriteBytesAt(OnServer(Shared + "/gbkup/" + Report), "report"));
+        ASSERT_TRUE(WriteBytesAt(OnServer(Shared + "/gbkup/" + Notice), "notice"));
+    }
+    // Uploads the local file `name` (UTF-8 bytes) into the remote folder
+    // shown, with Ctrl+T on the local list.
+    void UploadLocal(const std::string& name)
+    {
+        ASSERT_TRUE(WriteBytesAt(Local.path().toStdString() + "/" + name, "local"));
+        F->JamShellList1->RefreshItems();
+        ASSERT_TRUE(WaitFor([&] { return F->JamShellList1->FindItem(QString::fromStdString(name)) >= 0; }));
+        SelectLocal(*F, {QString::fromStdString(name)});
+        TBoxes boxes;
+        PressKey(F->JamShellList1, Qt::Key_T, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(F->StatusPanel->text(), QStringLiteral("完成"));
+    }
+    // Goes back to a folder through the folder field's history.
+    void ChooseHistory(const QString& shown, const std::string& folder)
+    {
+        const int entry = F->RemoteFileDirectory->findText(shown);
+        ASSERT_GE(entry, 0) << shown.toStdString();
+        emit F->RemoteFileDirectory->activated(entry);
+        ASSERT_TRUE(WaitFor([&] { return Settled(*F) && F->Skiff1->CurrentDirectory == folder; }, kServerMs));
     }
     // The remote path the queue row added for `name` shows.
     QString QueuedRemoteText(const std::string& name)
@@ -408,9 +446,138 @@ TEST_F(RemoteByteNamesTest, ANameLedByAByteOrderMarkReadsAndSortsAsInTheLocalPan
     EXPECT_EQ(NamesAt(OnServer("bom")), (std::vector<std::string>{"report.txt", "summary.txt", "项目计划.txt", markedSummary}));
 }
 
+// A server of UTF-8 names with one folder of GBK names: that folder reads
+// and writes GBK, and entering it changes nothing for the others: their
+// names read as UTF-8 and a Chinese local name goes into them as UTF-8,
+// also on a connection whose first listing was the GBK folder's.
+TEST_F(RemoteByteNamesTest, OneGbkFolderDecidesForItselfOnAUtf8Server)
+{
+    MakeSharedFolder();
+    const std::set<QString> sharedNames{QStringLiteral("说明.txt"), QStringLiteral("café.txt"),
+                                        QStringLiteral("Übersicht.txt"), QStringLiteral("gbkup")};
+    const QString sharedShown = QStringLiteral("/upload/部门 共享");
+    TypeFolder(sharedShown);
+    ASSERT_TRUE(WaitForRemote(*F, "gbkup"));
+    EXPECT_EQ(ShownNames(), sharedNames);
+    SelectRemote(*F, {"gbkup"});
+    PressEnterOnList();
+    ASSERT_TRUE(WaitForRemote(*F, Report));
+    EXPECT_EQ(ShownNames(), (std::set<QString>{QStringLiteral("报告.txt"), QStringLiteral("通知.txt")}));
+
+    ChooseHistory(sharedShown, "/upload/" + Shared);
+    ASSERT_TRUE(WaitForRemote(*F, "gbkup"));
+    EXPECT_EQ(ShownNames(), sharedNames);
+    UploadLocal(Quarterly);
+    EXPECT_EQ(ReadBytesAt(OnServer(Shared + "/" + Quarterly)), "local");
+    EXPECT_EQ(ReadBytesAt(OnServer(Shared + "/" + QuarterlyGbk)), "<missing>");
+    EXPECT_TRUE(ShownNames().count(QStringLiteral("季度总结.txt")));
+
+    // A new connection that starts in the GBK folder; the path typed there
+    // names a UTF-8 folder and goes out as UTF-8.
+    {
+        TBoxes boxes;
+        boxes.Answers = {IDYES}; // leave the current connection
+        ASSERT_TRUE(ConnectTo(*F, Server->Port()));
+    }
+    TypeFolder(QString::fromStdString(Mixed));
+    ASSERT_TRUE(WaitForRemote(*F, Notice));
+    EXPECT_EQ(ShownNames(), (std::set<QString>{QStringLiteral("报告.txt"), QStringLiteral("通知.txt")}));
+    TypeFolder(sharedShown);
+    ASSERT_EQ(F->Skiff1->CurrentDirectory, "/upload/" + Shared);
+    ASSERT_TRUE(WaitForRemote(*F, "gbkup"));
+    UploadLocal("年度计划.txt");
+    EXPECT_EQ(NamesAt(OnServer(Shared)),
+              (std::vector<std::string>{"café.txt", "gbkup", "Übersicht.txt", Quarterly, "年度计划.txt", "说明.txt"}));
+    EXPECT_EQ(NamesAt(OnServer(Shared + "/gbkup")), (std::vector<std::string>{Report, Notice}));
+}
+
+// A folder's download reads each folder it walks by that folder's own
+// listing: the UTF-8 names keep their text after the GBK sub-folder was
+// seen, and the GBK files come down under their GBK reading.
+TEST_F(RemoteByteNamesTest, AFolderDownloadReadsEachFolderByItsOwnListing)
+{
+    MakeSharedFolder();
+    TypeFolder(QString::fromStdString(Mixed));
+    ASSERT_TRUE(WaitForRemote(*F, Report));
+    TypeFolder(QStringLiteral("/upload"));
+    ASSERT_TRUE(WaitForRemote(*F, Shared));
+    EXPECT_EQ(ShownNames(), (std::set<QString>{QStringLiteral("资料"), QStringLiteral("部门 共享")}));
+    TBoxes boxes;
+    SelectRemote(*F, {Shared});
+    PressKey(F->SkiffListView1->ActiveView(), Qt::Key_T, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(F->StatusPanel->text(), QStringLiteral("完成"));
+    EXPECT_EQ(ByteTreeAt(Local.path().toStdString()),
+              (std::map<std::string, std::string>{{"部门 共享/", ""},
+                                                  {"部门 共享/café.txt", "café.txt"},
+                                                  {"部门 共享/gbkup/", ""},
+                                                  {"部门 共享/gbkup/报告.txt", "report"},
+                                                  {"部门 共享/gbkup/通知.txt", "notice"},
+                                                  {"部门 共享/Übersicht.txt", "Übersicht.txt"},
+                                                  {"部门 共享/说明.txt", "说明.txt"}}));
+}
+
+// On a server of GBK names alone the same steps keep GBK: the folder left
+// and the folder above it both read GBK, and a folder that tells nothing
+// (ASCII names only, or made just now by the upload) follows its parent.
+TEST_F(RemoteByteNamesTest, OnAGbkServerAFolderThatTellsNothingFollowsItsParent)
+{
+    ASSERT_TRUE(MakeFolderAt(OnServer("plain")));
+    ASSERT_TRUE(WriteBytesAt(OnServer("plain/readme.txt"), "ascii"));
+    TypeFolder(QStringLiteral("/upload"));
+    ASSERT_TRUE(WaitForRemote(*F, Folder));
+    SelectRemote(*F, {Folder});
+    PressEnterOnList();
+    ASSERT_TRUE(WaitForRemote(*F, Report));
+    ChooseHistory(QStringLiteral("/upload"), "/upload");
+    ASSERT_TRUE(WaitForRemote(*F, Folder));
+    UploadLocal(Quarterly);
+    EXPECT_EQ(ReadBytesAt(OnServer(QuarterlyGbk)), "local");
+
+    TypeFolder(QStringLiteral("/upload/plain"));
+    ASSERT_TRUE(WaitForRemote(*F, "readme.txt"));
+    UploadLocal("目录");
+    EXPECT_EQ(ReadBytesAt(OnServer("plain/" + Catalog)), "local");
+    EXPECT_EQ(F->RemoteFileDirectory->Edit()->text(), QStringLiteral("/upload/plain"));
+    EXPECT_TRUE(ShownNames().count(QStringLiteral("目录")));
+}
+
+// A path whose folders differ in encoding shows each part as the pane and
+// the folder field show it: in the queue's remote column and in the run's
+// log, while the run acts on the listed bytes.
+TEST_F(RemoteByteNamesTest, TheQueueAndTheLogShowEachPartOfAMixedPathAsListed)
+{
+    MakeSharedFolder();
+    TypeFolder(QString::fromStdString(Mixed));
+    ASSERT_TRUE(WaitForRemote(*F, Report));
+    EXPECT_EQ(F->RemoteFileDirectory->Edit()->text(), QString::fromStdString(Mixed));
+    SelectRemote(*F, {Report, Notice});
+    PressKey(F->SkiffListView1->ActiveView(), Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(F->QueueModel->Count(), 2);
+    std::set<QString> queued;
+    for (int row = 0; row < 2; ++row)
+        queued.insert(F->QueueModel->index(row, TQueueModel::colRemote).data().toString());
+    EXPECT_EQ(queued, (std::set<QString>{QString::fromStdString(Mixed + "/报告.txt"),
+                                         QString::fromStdString(Mixed + "/通知.txt")}));
+    EXPECT_FALSE(SaveScreenshot(*F, QStringLiteral("remote-mixed-path-queue")).isEmpty());
+
+    F->SkiffMessenger1->Clear();
+    TBoxes boxes;
+    ASSERT_TRUE(ChooseFromPopup(*F, F->ListViewSend, TPopup::QueuePopupMenu, "popTransferAllQueue"));
+    Settle();
+    EXPECT_EQ(F->StatusPanel->text(), QStringLiteral("完成"));
+    EXPECT_EQ(ByteTreeAt(Local.path().toStdString()),
+              (std::map<std::string, std::string>{{"报告.txt", "report"}, {"通知.txt", "notice"}}));
+    const QString log = LogText(*F);
+    for (const char* name : {"/报告.txt", "/通知.txt"})
+        EXPECT_TRUE(log.contains(QString::fromStdString(Mixed + name))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("閮ㄩ棬"))) << log.toStdString();
+}
+
 // 中文 twice in one folder, as GBK and as UTF-8: the history shows two
 // entries that read alike, and each one brings back its own folder. A typed
-// path goes out in the connection's encoding, whatever the history holds.
+// path goes out spelled the way each of its folders spells names, whatever
+// the history holds and whichever folder it is typed in.
 TEST_F(RemoteByteNamesTest, FoldersThatReadAlikeAreEachReachedFromTheirOwnHistoryEntry)
 {
     const std::string gbk = "\xD6\xD0\xCE\xC4";
@@ -448,11 +615,13 @@ TEST_F(RemoteByteNamesTest, FoldersThatReadAlikeAreEachReachedFromTheirOwnHistor
     EXPECT_EQ(F->Skiff1->CurrentDirectory, "/upload/twins/" + utf8);
     EXPECT_TRUE(WaitForRemote(*F, "utf8.txt"));
 
-    // Typed, the path is spelled the way this server spells names: GBK.
+    // Typed in a GBK folder: "twins" lists UTF-8 Chinese, so 中文 in it is
+    // spelled in UTF-8.
     TypeFolder(QStringLiteral("/upload"));
+    ASSERT_EQ(F->Skiff1->NameEncoding, TNameEncoding::Gb18030);
     TypeFolder(shown);
-    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/upload/twins/" + gbk);
-    EXPECT_TRUE(WaitForRemote(*F, "gbk.txt"));
+    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/upload/twins/" + utf8);
+    EXPECT_TRUE(WaitForRemote(*F, "utf8.txt"));
 }
 
 } // namespace

@@ -378,19 +378,21 @@ TEST_F(TransferCommandsTest, AnUploadOfANamedPipeSaysWhyItIsNotSent)
     }
 }
 
-// Once the connection knows its server spells names in GB18030, an upload
-// names UTF-8 local files in GB18030 and sends GBK names as they are.
+// Once a folder's listing shows GBK names, an upload into it (and into a
+// folder it makes there) names UTF-8 local files in GB18030 and sends GBK
+// names as they are.
 TEST_F(TransferCommandsTest, OnAGb18030ConnectionUtf8LocalNamesGoUpInGb18030)
 {
     LB_REQUIRE_SERVER(Server, Why);
     const QByteArray local = NewLocalFolder("gb");
     const QByteArray up = Uploaded("gb");
-    const test::TBytesTreesRemover remover{{local, up}};
+    const test::TBytesTreesRemover remover{{local, up, Uploaded(test::GbkInner.Name)}};
+    ASSERT_TRUE(test::WriteBytesFile(Uploaded(test::GbkInner.Name), "gbk names here"));
     ASSERT_TRUE(test::WriteBytesFile(local + "/\xE6\x8A\xA5\xE5\x91\x8A.txt", "utf-8 named")); // 报告.txt
     ASSERT_TRUE(test::WriteBytesFile(local + '/' + test::GbkFile.Name, test::GbkFile.Content));
     ASSERT_TRUE(test::WriteBytesFile(local + '/' + test::LatinFile.Name, test::LatinFile.Content));
     EnterRemote("/upload");
-    F->Skiff1->NameEncoding = TNameEncoding::Gb18030;
+    ASSERT_EQ(F->Skiff1->NameEncoding, TNameEncoding::Gb18030);
     UploadFolder(QStringLiteral("gb"));
     EXPECT_EQ(test::ReadBytesFile(up + '/' + test::GbkInner.Name), "utf-8 named"); // 报告.txt in GBK
     EXPECT_EQ(test::ReadBytesFile(up + '/' + test::GbkFile.Name), test::GbkFile.Content);
@@ -423,8 +425,9 @@ TEST_F(TransferCommandsTest, ADownloadIntoALocalFolderWhoseNameIsNotUtf8LandsThe
 }
 
 // A name led by a byte-order mark beside the same name without it: each
-// comes down to a local file of its own, and a marked local name goes up on
-// a GB18030 connection with its mark spelled in GB18030 (84 31 95 33).
+// comes down to a local file of its own, and a marked local name goes up
+// below a folder that lists GBK names with its mark spelled in GB18030
+// (84 31 95 33).
 TEST_F(TransferCommandsTest, ANameLedByAByteOrderMarkKeepsItGoingDownAndUp)
 {
     LB_REQUIRE_SERVER(Server, Why);
@@ -452,11 +455,12 @@ TEST_F(TransferCommandsTest, ANameLedByAByteOrderMarkKeepsItGoingDownAndUp)
 
     const QByteArray local = NewLocalFolder("up");
     const QByteArray up = Uploaded("up");
-    const test::TBytesTreesRemover remover{{local, up}};
+    const test::TBytesTreesRemover remover{{local, up, Uploaded(test::GbkInner.Name)}};
     ASSERT_TRUE(test::WriteBytesFile(local + "/b.txt", "plain up"));
     ASSERT_TRUE(test::WriteBytesFile(local + '/' + bom + "b.txt", "marked up"));
+    ASSERT_TRUE(test::WriteBytesFile(Uploaded(test::GbkInner.Name), "gbk names here"));
     EnterRemote("/upload");
-    F->Skiff1->NameEncoding = TNameEncoding::Gb18030;
+    ASSERT_EQ(F->Skiff1->NameEncoding, TNameEncoding::Gb18030);
     UploadFolder(QStringLiteral("up"));
     EXPECT_EQ(test::BytesFolderNames(up), QByteArrayList({"b.txt", "\x84\x31\x95\x33" "b.txt"}));
     EXPECT_EQ(test::ReadBytesFile(up + "/b.txt"), "plain up");
