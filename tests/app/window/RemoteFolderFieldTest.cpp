@@ -9,6 +9,7 @@
 #include "localviews/ShellCombo.h"
 #include "remoteviews/FtpTreeView.h"
 
+#include <QAction>
 #include <QClipboard>
 
 #include <QFile>
@@ -145,6 +146,11 @@ TEST_F(RemoteFolderFieldTest, CtrlUInAFolderFieldCopiesTheSiteAddress)
     F->Skiff1->ChangeDirectory("pub");
     ASSERT_EQ(FieldIn("/pub"), "/pub");
     const QString address = QStringLiteral("ftp://127.0.0.1:%1/pub/").arg(Server->Port());
+    // The command is enabled by the window's enabling round after the
+    // folder change; a key pressed before that does nothing by design.
+    QAction* copyAddress = F->Action(QStringLiteral("mmiCopyURL"));
+    ASSERT_NE(copyAddress, nullptr);
+    ASSERT_TRUE(WaitFor([copyAddress] { return copyAddress->isEnabled(); }, test::kServerMs));
     for (QLineEdit* field : {F->RemoteFileDirectory->Edit(), F->JamShellCombo1->Edit()}) {
         SCOPED_TRACE(field->parentWidget()->objectName().toStdString());
         QGuiApplication::clipboard()->clear();
