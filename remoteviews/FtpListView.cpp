@@ -109,6 +109,10 @@ TSkiffListView::TSkiffListView(QWidget* Parent)
 TSkiffListView::~TSkiffListView()
 {
     Detach();
+    // The model reads its header captions from this view's column table.
+    // Hiding a shown view makes the header ask for them once more; left to
+    // QWidget's own destructor, that happens after the table is gone.
+    hide();
 }
 
 void TSkiffListView::ConfigureViews()

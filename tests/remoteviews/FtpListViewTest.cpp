@@ -136,6 +136,32 @@ TEST(RemoteSizeText, KilobytesRoundedUpAndNonNumbersAreZero)
     QLocale::setDefault(QLocale::system());
 }
 
+// A list shown as a window of its own and destroyed while shown: on the
+// way out its header asks the model for the column captions, which come
+// from the view's own column table; that table must outlive the question.
+// The read of freed memory happens inside Qt, which the sanitizer build does
+// not watch: valgrind shows it, and the benchmark aborted on it now and then.
+TEST(ListViewLifetime, AListDestroyedWhileShownReadsNothingFreed)
+{
+    TSkiff Client;
+    for (int i = 0; i < 300; ++i)
+        Client.Files->Add("f" + std::to_string(i) + ".txt", "-rw-r--r--", "2023-05-17 10:42", std::to_string(i * 977), "",
+                          "ftp", "ftp", "");
+    auto View = std::make_unique<TSkiffListView>();
+    View->SetViewStyle(vsReport);
+    View->SetViewColumns({ffName, ffSize, ffType, ffModified, ffAttributes, ffDescription});
+    View->resize(800, 600);
+    View->show();
+    QApplication::processEvents();
+    (void)View->grab();
+    View->SetClient(&Client);
+    View->SortType = stSize;
+    View->RefreshList();
+    EXPECT_FALSE(View->grab().isNull());
+    EXPECT_EQ(View->Model()->rowCount(), 300);
+    View.reset();
+}
+
 TEST_F(ListViewTest, FoldersComeFirstAndKeepTheirKindWhateverTheirNames)
 {
     View->SetViewColumns({ffAll});
