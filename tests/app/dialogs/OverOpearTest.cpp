@@ -137,6 +137,19 @@ TEST(OverOpearTest, TheQuestionShowsBothFilesAndOffersResumeOnlyWhenAsked)
         }
 }
 
+// An upload of a dot name that nothing shows on the server.
+TOverQuestion HiddenNameUpload()
+{
+    TOverQuestion question = Download();
+    question.Upload = true;
+    question.RemoteMayBeHidden = true;
+    question.FileName = ".htaccess";
+    question.RemoteSize = -1;
+    question.RemoteDate.clear();
+    question.CanResume = false;
+    return question;
+}
+
 // An upload over a name nothing shows on the server (a dot name the
 // listing may leave out) is not said to be there: the server may hold it
 // hidden, of a size nobody knows.
@@ -144,13 +157,7 @@ TEST(OverOpearTest, ANameTheServerMayHideIsNotSaidToBeThere)
 {
     TOverDialog dialog;
     for (const bool simple : {true, false}) {
-        TOverQuestion question = Download();
-        question.Upload = true;
-        question.RemoteMayBeHidden = true;
-        question.FileName = ".htaccess";
-        question.RemoteSize = -1;
-        question.RemoteDate.clear();
-        question.CanResume = false;
+        const TOverQuestion question = HiddenNameUpload();
         test::ScriptGuard script([](QDialog&) { return test::EscapeKey; });
         EXPECT_EQ(dialog.Ask(question, simple), ocCancel);
         EXPECT_EQ(dialog.MsgText->text(), simple ? "【 服务器上可能有隐藏的同名文件 .htaccess(大小未知),替换吗 】"
@@ -169,16 +176,8 @@ TEST(OverOpearTest, ScreenshotsInBothScriptsAndSkins)
         for (const bool simple : {true, false})
             for (const bool hidden : {false, true}) {
                 TOverDialog dialog;
-                TOverQuestion question = Download();
+                TOverQuestion question = hidden ? HiddenNameUpload() : Download();
                 question.Icon = dialog.style()->standardIcon(QStyle::SP_FileIcon);
-                if (hidden) {
-                    question.Upload = true;
-                    question.RemoteMayBeHidden = true;
-                    question.FileName = ".htaccess";
-                    question.RemoteSize = -1;
-                    question.RemoteDate.clear();
-                    question.CanResume = false;
-                }
                 test::ScriptGuard script([&](QDialog&) {
                     const QString name = QStringLiteral("dialogs-OverOpear%1-%2%3")
                                              .arg(hidden ? "-hidden" : "", simple ? "simplified" : "traditional",
