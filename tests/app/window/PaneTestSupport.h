@@ -130,6 +130,15 @@ inline bool ConnectTo(TMainForm& f, uint16_t port, const QString& user = QString
     return f.ConnectToSite(request) && WaitFor([&] { return Settled(f) && f.RemoteFileDirectory->count() > 0; }, kServerMs);
 }
 
+// Types `text` into the remote folder field, presses Enter and waits until
+// the folder's listing is in.
+inline bool TypeRemoteFolder(TMainForm& f, const QString& text)
+{
+    f.RemoteFileDirectory->Edit()->setText(text);
+    f.RemoteFileDirectory->OnEnterKey(f.RemoteFileDirectory);
+    return WaitFor([&] { return Settled(f); }, kServerMs);
+}
+
 inline std::set<std::string> RemoteNames(const TMainForm& f)
 {
     std::set<std::string> names;

@@ -4,6 +4,7 @@
 #include "PaneTestSupport.h"
 
 #include "app/dialogs/OverOpear.h"
+#include "app/dialogs/QueueInfoForm.h"
 #include "app/queue/QueueModel.h"
 #include "support/ByteNames.h"
 #include "support/Screenshots.h"
@@ -64,12 +65,7 @@ protected:
     std::string OnServer(const std::string& relative) const { return Server->UploadDir() + "/" + relative; }
 
     void Settle() { ASSERT_TRUE(WaitFor([&] { return Settled(*F); }, kServerMs)); }
-    void TypeFolder(const QString& text)
-    {
-        F->RemoteFileDirectory->Edit()->setText(text);
-        F->RemoteFileDirectory->OnEnterKey(F->RemoteFileDirectory);
-        Settle();
-    }
+    void TypeFolder(const QString& text) { ASSERT_TRUE(TypeRemoteFolder(*F, text)); }
     void PressEnterOnList()
     {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -572,6 +568,58 @@ TEST_F(RemoteByteNamesTest, TheQueueAndTheLogShowEachPartOfAMixedPathAsListed)
     for (const char* name : {"/报告.txt", "/通知.txt"})
         EXPECT_TRUE(log.contains(QString::fromStdString(Mixed + name))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("閮ㄩ棬"))) << log.toStdString();
+}
+
+// A queued remote path edited in the queue's editor is spelled part by part,
+// each part the way the folder that lists it spells names, whichever folder
+// is current; the run then finds the file the edited row names.
+TEST_F(RemoteByteNamesTest, AnEditedQueuePathIsSpelledAsEachOfItsFoldersIsListed)
+{
+    MakeSharedFolder();
+    TypeFolder(QString::fromStdString(Mixed));
+    ASSERT_TRUE(WaitForRemote(*F, Report));
+    SelectRemote(*F, {Report});
+    PressKey(F->SkiffListView1->ActiveView(), Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(F->QueueModel->Count(), 1);
+
+    struct Case {
+        const char* What;
+        std::string Current; // the folder shown while the row is edited
+        QString Offered;     // the path the editor opens with
+        QString Typed;
+        std::string Kept; // the row's remote bytes afterwards
+    };
+    const QString mixed = QString::fromStdString(Mixed);
+    const Case cases[] = {
+        {"in the GBK folder", Mixed, mixed + QStringLiteral("/报告.txt"), mixed + QStringLiteral("/通知.txt"), Mixed + "/" + Notice},
+        {"in its UTF-8 parent", "/upload/" + Shared, mixed + QStringLiteral("/通知.txt"), mixed + QStringLiteral("/报告.txt"),
+         Mixed + "/" + Report},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TypeFolder(QString::fromStdString(c.Current));
+        ASSERT_EQ(F->Skiff1->CurrentDirectory, c.Current);
+        QString offered;
+        TDialogs dialogs;
+        dialogs.Other = [&](QDialog& dialog) {
+            auto* form = qobject_cast<TQueueInfoForm*>(&dialog);
+            if (form == nullptr)
+                return int(QDialog::Rejected);
+            offered = form->RemoteFilePath->text();
+            form->RemoteFilePath->setText(c.Typed);
+            return int(QDialog::Accepted);
+        };
+        F->ListViewSend->selectionModel()->select(F->QueueModel->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ASSERT_TRUE(ChooseFromPopup(*F, F->ListViewSend, TPopup::QueuePopupMenu, "popModifySelectQueue"));
+        EXPECT_EQ(offered, c.Offered);
+        EXPECT_EQ(F->QueueModel->Rows()[0].SubItems[TQueueRow::Remote], c.Kept);
+    }
+
+    TBoxes boxes;
+    ASSERT_TRUE(ChooseFromPopup(*F, F->ListViewSend, TPopup::QueuePopupMenu, "popTransferAllQueue"));
+    Settle();
+    EXPECT_EQ(F->StatusPanel->text(), QStringLiteral("完成"));
+    EXPECT_EQ(ByteTreeAt(Local.path().toStdString()), (std::map<std::string, std::string>{{"报告.txt", "report"}}));
 }
 
 // 中文 twice in one folder, as GBK and as UTF-8: the history shows two
