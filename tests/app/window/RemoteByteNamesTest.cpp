@@ -5,6 +5,8 @@
 
 #include "app/dialogs/OverOpear.h"
 #include "app/dialogs/QueueInfoForm.h"
+#include "app/dialogs/RemoteDirForm.h"
+#include "remoteviews/FtpTreeView.h"
 #include "app/queue/QueueModel.h"
 #include "support/ByteNames.h"
 #include "support/Screenshots.h"
@@ -134,6 +136,29 @@ protected:
     {
         const QStringList names = ShownOrder();
         return {names.begin(), names.end()};
+    }
+
+    // The remote folder picker's labels (Ctrl+Ins), by the folder path each
+    // node stands for.
+    std::map<std::string, QString> TreeLabels()
+    {
+        std::map<std::string, QString> labels;
+        TDialogs dialogs;
+        dialogs.Other = [&](QDialog& dialog) {
+            if (auto* picker = qobject_cast<TRemoteDirForm*>(&dialog))
+                CollectLabels(*picker->SkiffTreeView1->CurrentSiteRoot(), labels);
+            return int(QDialog::Accepted);
+        };
+        F->RunCommand(TCommand::RemoteFileViewDirectory);
+        return labels;
+    }
+    static void CollectLabels(const QTreeWidgetItem& node, std::map<std::string, QString>& labels)
+    {
+        for (int i = 0; i < node.childCount(); ++i) {
+            const QTreeWidgetItem& child = *node.child(i);
+            labels[TSkiffTreeView::FolderPath(&child)] = child.text(0);
+            CollectLabels(child, labels);
+        }
     }
 
     std::unique_ptr<VsftpdServer> Server;
@@ -620,6 +645,50 @@ TEST_F(RemoteByteNamesTest, AnEditedQueuePathIsSpelledAsEachOfItsFoldersIsListed
     Settle();
     EXPECT_EQ(F->StatusPanel->text(), QStringLiteral("完成"));
     EXPECT_EQ(ByteTreeAt(Local.path().toStdString()), (std::map<std::string, std::string>{{"报告.txt", "report"}}));
+}
+
+// The remote folder picker's tree reads each label the way the folder that
+// lists it reads names, whichever folder is current: refreshed (F5) in the
+// GBK folder, the tree rebuilt from the listing cache keeps the UTF-8
+// "Übersicht" below it; in the UTF-8 folder above it, the GBK folder's
+// sub-folder 目录 (GBK bytes that are also UTF-8) reads 目录.
+TEST_F(RemoteByteNamesTest, TheFolderTreeReadsEachLabelAsTheFolderListingItReads)
+{
+    MakeSharedFolder();
+    for (const std::string& folder : {"/gbkup/" + Catalog, std::string("/gbkup/new"), std::string("/gbkup/new/说明文档"),
+                                     std::string("/gbkup/new/Übersicht")})
+        ASSERT_TRUE(MakeFolderAt(OnServer(Shared + folder)));
+    const std::string shared = "/upload/" + Shared;
+    const std::map<std::string, QString> expected{
+        {shared, QStringLiteral("部门 共享")},
+        {Mixed, QStringLiteral("gbkup")},
+        {Mixed + "/" + Catalog, QStringLiteral("目录")},
+        {Mixed + "/new/说明文档", QStringLiteral("说明文档")},
+        {Mixed + "/new/Übersicht", QStringLiteral("Übersicht")},
+    };
+    // Every folder listed once, so that each one's names are known.
+    for (const std::string& folder : {std::string("/upload"), shared, Mixed + "/new", Mixed})
+        TypeFolder(QString::fromStdString(folder));
+
+    struct Case {
+        const char* What;
+        std::string Current;
+        std::vector<std::string> Checked;
+    };
+    const Case cases[] = {
+        {"F5 in the GBK folder", Mixed, {shared, Mixed, Mixed + "/" + Catalog, Mixed + "/new/说明文档", Mixed + "/new/Übersicht"}},
+        {"F5 in its UTF-8 parent", shared, {shared, Mixed, Mixed + "/" + Catalog}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TypeFolder(QString::fromStdString(c.Current));
+        ASSERT_EQ(F->Skiff1->CurrentDirectory, c.Current);
+        PressKey(F->SkiffListView1->ActiveView(), Qt::Key_F5);
+        Settle();
+        std::map<std::string, QString> labels = TreeLabels();
+        for (const std::string& folder : c.Checked)
+            EXPECT_EQ(labels[folder], expected.at(folder)) << folder;
+    }
 }
 
 // 中文 twice in one folder, as GBK and as UTF-8: the history shows two
