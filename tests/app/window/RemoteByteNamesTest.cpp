@@ -691,6 +691,34 @@ TEST_F(RemoteByteNamesTest, TheFolderTreeReadsEachLabelAsTheFolderListingItReads
     }
 }
 
+// A folder's download that meets a folder whose name is too long for a
+// local name tells it in the log as the folder that lists it reads it, not
+// as the refused folder's own listing (UTF-8 Chinese) would: 目录 fifty
+// times in GBK is 200 bytes on the server and 300 as a local UTF-8 name.
+TEST_F(RemoteByteNamesTest, TheLogNamesARefusedFolderAsTheFolderListingItReadsIt)
+{
+    MakeSharedFolder();
+    std::string longName;
+    QString longText;
+    for (int i = 0; i < 50; ++i) {
+        longName += Catalog;
+        longText += QStringLiteral("目录");
+    }
+    ASSERT_TRUE(MakeFolderAt(OnServer(Shared + "/gbkup/" + longName)));
+    ASSERT_TRUE(WriteBytesAt(OnServer(Shared + "/gbkup/" + longName + "/说明.txt"), "inside"));
+    TypeFolder(QStringLiteral("/upload/部门 共享"));
+    ASSERT_TRUE(WaitForRemote(*F, "gbkup"));
+    F->SkiffMessenger1->Clear();
+    TBoxes boxes;
+    SelectRemote(*F, {"gbkup"});
+    PressKey(F->SkiffListView1->ActiveView(), Qt::Key_T, Qt::ControlModifier);
+    Settle();
+    const QString log = LogText(*F);
+    EXPECT_TRUE(log.contains(QStringLiteral("本地文件名超过 255 字节，未下载：") + longText)) << log.toStdString();
+    EXPECT_EQ(ByteTreeAt(Local.path().toStdString()),
+              (std::map<std::string, std::string>{{"gbkup/", ""}, {"gbkup/报告.txt", "report"}, {"gbkup/通知.txt", "notice"}}));
+}
+
 // 中文 twice in one folder, as GBK and as UTF-8: the history shows two
 // entries that read alike, and each one brings back its own folder. A typed
 // path goes out spelled the way each of its folders spells names, whatever
