@@ -139,14 +139,19 @@ protected:
     }
 
     // The remote folder picker's labels (Ctrl+Ins), by the folder path each
-    // node stands for.
-    std::map<std::string, QString> TreeLabels()
+    // node stands for; a screenshot of it when `screenshot` names one.
+    std::map<std::string, QString> TreeLabels(const QString& screenshot = QString())
     {
         std::map<std::string, QString> labels;
         TDialogs dialogs;
         dialogs.Other = [&](QDialog& dialog) {
-            if (auto* picker = qobject_cast<TRemoteDirForm*>(&dialog))
-                CollectLabels(*picker->SkiffTreeView1->CurrentSiteRoot(), labels);
+            auto* picker = qobject_cast<TRemoteDirForm*>(&dialog);
+            if (picker == nullptr)
+                return int(QDialog::Rejected);
+            CollectLabels(*picker->SkiffTreeView1->CurrentSiteRoot(), labels);
+            if (!screenshot.isEmpty()) {
+                EXPECT_FALSE(SaveScreenshot(*picker, screenshot).isEmpty());
+            }
             return int(QDialog::Accepted);
         };
         F->RunCommand(TCommand::RemoteFileViewDirectory);
@@ -689,6 +694,16 @@ TEST_F(RemoteByteNamesTest, TheFolderTreeReadsEachLabelAsTheFolderListingItReads
         for (const std::string& folder : c.Checked)
             EXPECT_EQ(labels[folder], expected.at(folder)) << folder;
     }
+
+    TypeFolder(QString::fromStdString(Mixed));
+    for (const int face : {1, 2}) {
+        const TSkinScope skin(face);
+        for (const bool simplified : {true, false}) {
+            F->SetInterfaceLanguage(simplified);
+            TreeLabels(QStringLiteral("remote-mixed-folder-tree-skin%1%2").arg(face).arg(simplified ? "" : "-traditional"));
+        }
+    }
+    F->SetInterfaceLanguage(true);
 }
 
 // A folder's download that meets a folder whose name is too long for a
