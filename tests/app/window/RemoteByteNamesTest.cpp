@@ -138,32 +138,54 @@ protected:
         return {names.begin(), names.end()};
     }
 
-    // The remote folder picker's labels (Ctrl+Ins), by the folder path each
-    // node stands for; a screenshot of it when `screenshot` names one.
-    std::map<std::string, QString> TreeLabels(const QString& screenshot = QString())
+    // Opens the remote folder picker (Ctrl+Ins), lets `act` work its tree,
+    // then presses OK.
+    void InPicker(const std::function<void(TRemoteDirForm&)>& act)
     {
-        std::map<std::string, QString> labels;
         TDialogs dialogs;
         dialogs.Other = [&](QDialog& dialog) {
             auto* picker = qobject_cast<TRemoteDirForm*>(&dialog);
             if (picker == nullptr)
                 return int(QDialog::Rejected);
-            CollectLabels(*picker->SkiffTreeView1->CurrentSiteRoot(), labels);
-            if (!screenshot.isEmpty()) {
-                EXPECT_FALSE(SaveScreenshot(*picker, screenshot).isEmpty());
-            }
+            act(*picker);
             return int(QDialog::Accepted);
         };
         F->RunCommand(TCommand::RemoteFileViewDirectory);
+    }
+    // The picker's labels, by the folder path each node stands for; a
+    // screenshot of it when `screenshot` names one.
+    std::map<std::string, QString> TreeLabels(const QString& screenshot = QString())
+    {
+        std::map<std::string, QString> labels;
+        InPicker([&](TRemoteDirForm& picker) {
+            CollectLabels(*picker.SkiffTreeView1->CurrentSiteRoot(), labels);
+            if (!screenshot.isEmpty()) {
+                EXPECT_FALSE(SaveScreenshot(picker, screenshot).isEmpty());
+            }
+        });
         return labels;
     }
-    static void CollectLabels(const QTreeWidgetItem& node, std::map<std::string, QString>& labels)
+    // Calls visit(node) for each node below `node`, parents first.
+    static void ForEachNodeBelow(QTreeWidgetItem& node, const std::function<void(QTreeWidgetItem&)>& visit)
     {
         for (int i = 0; i < node.childCount(); ++i) {
-            const QTreeWidgetItem& child = *node.child(i);
-            labels[TSkiffTreeView::FolderPath(&child)] = child.text(0);
-            CollectLabels(child, labels);
+            visit(*node.child(i));
+            ForEachNodeBelow(*node.child(i), visit);
         }
+    }
+    static void CollectLabels(QTreeWidgetItem& root, std::map<std::string, QString>& labels)
+    {
+        ForEachNodeBelow(root, [&](QTreeWidgetItem& node) { labels[TSkiffTreeView::FolderPath(&node)] = node.text(0); });
+    }
+    // The picker's node that stands for `folder`; nullptr when it has none.
+    static QTreeWidgetItem* NodeFor(TRemoteDirForm& picker, const std::string& folder)
+    {
+        QTreeWidgetItem* found = nullptr;
+        ForEachNodeBelow(*picker.SkiffTreeView1->CurrentSiteRoot(), [&](QTreeWidgetItem& node) {
+            if (TSkiffTreeView::FolderPath(&node) == folder)
+                found = &node;
+        });
+        return found;
     }
 
     std::unique_ptr<VsftpdServer> Server;
@@ -704,6 +726,29 @@ TEST_F(RemoteByteNamesTest, TheFolderTreeReadsEachLabelAsTheFolderListingItReads
         }
     }
     F->SetInterfaceLanguage(true);
+}
+
+// A label edited in the picker's tree names a folder in the folder above it,
+// spelled as that folder spells names: in the UTF-8 folder, the GBK
+// folder's sub-folder relabelled 资料 leads to the GBK 资料 beside it.
+TEST_F(RemoteByteNamesTest, AnEditedTreeLabelIsSpelledAsTheFolderAboveItSpellsNames)
+{
+    MakeSharedFolder();
+    ASSERT_TRUE(MakeFolderAt(OnServer(Shared + "/gbkup/" + Catalog)));
+    ASSERT_TRUE(MakeFolderAt(OnServer(Shared + "/gbkup/" + Folder)));
+    ASSERT_TRUE(WriteBytesAt(OnServer(Shared + "/gbkup/" + Folder + "/" + File), "zh"));
+    TypeFolder(QString::fromStdString(Mixed));
+    TypeFolder(QString::fromStdString("/upload/" + Shared));
+    InPicker([&](TRemoteDirForm& picker) {
+        QTreeWidgetItem* catalog = NodeFor(picker, Mixed + "/" + Catalog);
+        ASSERT_NE(catalog, nullptr);
+        ASSERT_EQ(catalog->text(0), QStringLiteral("目录"));
+        catalog->setText(0, QStringLiteral("资料"));
+        emit picker.SkiffTreeView1->itemClicked(catalog, 0);
+    });
+    Settle();
+    EXPECT_EQ(F->Skiff1->CurrentDirectory, Mixed + "/" + Folder);
+    EXPECT_TRUE(WaitForRemote(*F, File));
 }
 
 // A folder's download that meets a folder whose name is too long for a
