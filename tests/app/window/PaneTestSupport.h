@@ -102,6 +102,19 @@ struct TDialogs {
             return int(QDialog::Accepted);
         });
     }
+    // A window of class TWindow is handed to `fill`, then accepted; any
+    // other is rejected.
+    template <typename TWindow>
+    void AcceptFilled(std::function<void(TWindow&)> fill)
+    {
+        Other = [fill = std::move(fill)](QDialog& dialog) {
+            auto* window = qobject_cast<TWindow*>(&dialog);
+            if (window == nullptr)
+                return int(QDialog::Rejected);
+            fill(*window);
+            return int(QDialog::Accepted);
+        };
+    }
     ~TDialogs() { SetExecModalScript({}); }
     TDialogs(const TDialogs&) = delete;
     TDialogs& operator=(const TDialogs&) = delete;

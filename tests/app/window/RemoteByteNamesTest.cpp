@@ -143,13 +143,7 @@ protected:
     void InPicker(const std::function<void(TRemoteDirForm&)>& act)
     {
         TDialogs dialogs;
-        dialogs.Other = [&](QDialog& dialog) {
-            auto* picker = qobject_cast<TRemoteDirForm*>(&dialog);
-            if (picker == nullptr)
-                return int(QDialog::Rejected);
-            act(*picker);
-            return int(QDialog::Accepted);
-        };
+        dialogs.AcceptFilled<TRemoteDirForm>(act);
         F->RunCommand(TCommand::RemoteFileViewDirectory);
     }
     // The picker's labels, by the folder path each node stands for; a
@@ -653,15 +647,12 @@ TEST_F(RemoteByteNamesTest, AnEditedQueuePathIsSpelledAsEachOfItsFoldersIsListed
         ASSERT_EQ(F->Skiff1->CurrentDirectory, c.Current);
         QString offered;
         TDialogs dialogs;
-        dialogs.Other = [&](QDialog& dialog) {
-            auto* form = qobject_cast<TQueueInfoForm*>(&dialog);
-            if (form == nullptr)
-                return int(QDialog::Rejected);
-            offered = form->RemoteFilePath->text();
-            form->RemoteFilePath->setText(c.Typed);
-            return int(QDialog::Accepted);
-        };
-        F->ListViewSend->selectionModel()->select(F->QueueModel->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        dialogs.AcceptFilled<TQueueInfoForm>([&](TQueueInfoForm& form) {
+            offered = form.RemoteFilePath->text();
+            form.RemoteFilePath->setText(c.Typed);
+        });
+        F->ListViewSend->selectionModel()->select(F->QueueModel->index(0, 0),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         ASSERT_TRUE(ChooseFromPopup(*F, F->ListViewSend, TPopup::QueuePopupMenu, "popModifySelectQueue"));
         EXPECT_EQ(offered, c.Offered);
         EXPECT_EQ(F->QueueModel->Rows()[0].SubItems[TQueueRow::Remote], c.Kept);
