@@ -268,9 +268,14 @@ QTreeWidgetItem* TSkiffTreeView::AddSiteRoot(const TSkiffSiteLogin& Login)
     return Root;
 }
 
-QString TSkiffTreeView::NameText(const std::string& Name) const
+TNameEncoding TSkiffTreeView::ChildNameEncoding(const QTreeWidgetItem* Parent) const
 {
-    return ShownName(FClient ? FClient->NameEncoding : TNameEncoding::Utf8, Name);
+    return FClient ? FolderNameEncoding(*FClient, FolderPath(Parent)) : TNameEncoding::Utf8;
+}
+
+QString TSkiffTreeView::NameText(const QTreeWidgetItem* Parent, const std::string& Name) const
+{
+    return ShownName(ChildNameEncoding(Parent), Name);
 }
 
 QTreeWidgetItem* TSkiffTreeView::AddFolderNode(QTreeWidgetItem* Parent, const std::string& Name, bool IsLink)
@@ -278,7 +283,7 @@ QTreeWidgetItem* TSkiffTreeView::AddFolderNode(QTreeWidgetItem* Parent, const st
     // Filled before it joins the tree, so the edit watcher sees a whole item.
     auto* Node = new QTreeWidgetItem;
     Node->setData(0, NameRole, QByteArray::fromStdString(Name));
-    Node->setText(0, NameText(Name));
+    Node->setText(0, NameText(Parent, Name));
     Node->setIcon(0, FolderIcon);
     Node->setFlags(Node->flags() | Qt::ItemIsEditable);
     Node->setChildIndicatorPolicy(IsLink ? QTreeWidgetItem::DontShowIndicator : QTreeWidgetItem::ShowIndicator);
@@ -518,11 +523,11 @@ void TSkiffTreeView::ItemChanged(QTreeWidgetItem* Item, int Column)
     if (Column != 0 || !Item->parent())
         return;
     const QByteArray Name = Item->data(0, NameRole).toByteArray();
-    if (Item->text(0) == NameText(Name.toStdString()))
+    if (Item->text(0) == NameText(Item->parent(), Name.toStdString()))
         return;
-    // Spelled as this server spells names; a label that reads as the
-    // listed name keeps the listed bytes.
-    const std::string Typed = FClient ? ServerName(*FClient, Item->text(0)) : Item->text(0).toStdString();
+    // Spelled as the folder above it spells names; a label that reads as
+    // the listed name keeps the listed bytes.
+    const std::string Typed = FClient ? ServerName(ChildNameEncoding(Item->parent()), Item->text(0)) : Item->text(0).toStdString();
     Item->setData(0, NameRole, QByteArray::fromStdString(Typed));
 }
 

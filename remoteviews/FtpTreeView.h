@@ -8,6 +8,8 @@
 // still leads to exactly that folder.
 #pragma once
 
+#include "engine/FtpTypes.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QTreeWidget>
@@ -151,8 +153,11 @@ private:
     bool NavigateToOtherSite(QTreeWidgetItem* Root, const std::string& Path);
     QTreeWidgetItem* AddSiteRoot(const TSkiffSiteLogin& Login);
     QTreeWidgetItem* AddFolderNode(QTreeWidgetItem* Parent, const std::string& Name, bool IsLink);
-    // The text a listed name shows, read as the bound client's server spells names.
-    QString NameText(const std::string& Name) const;
+    // How the folder of node Parent spells the names it lists: its own
+    // listing decides (one server's folders may differ).
+    TNameEncoding ChildNameEncoding(const QTreeWidgetItem* Parent) const;
+    // The text a name listed in the folder of node Parent shows.
+    QString NameText(const QTreeWidgetItem* Parent, const std::string& Name) const;
     static QTreeWidgetItem* ChildNamed(const QTreeWidgetItem* Parent, const std::string& Name);
     static QTreeWidgetItem* TopAncestor(QTreeWidgetItem* Node);
     static void ShowExpandButton(QTreeWidgetItem* Node, bool Show);

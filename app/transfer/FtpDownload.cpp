@@ -48,8 +48,9 @@ void TellNoLocalName(const TClientSteps& steps, const std::string& remotePath)
 {
     const TTransferContext& context = steps.Context();
     const std::string name = ExtractRemoteName(remotePath);
-    const bool tooLong = IsSafeRemoteName(name) && LocalNameTooLong(name, EntryNameEncoding(context.Client, remotePath));
-    context.LogRemote(tooLong ? RunWords::LocalNameTooLong : RunWords::RefusedLocalName, name);
+    const TNameEncoding encoding = EntryNameEncoding(context.Client, remotePath);
+    const bool tooLong = IsSafeRemoteName(name) && LocalNameTooLong(name, encoding);
+    context.LogRemote(tooLong ? RunWords::LocalNameTooLong : RunWords::RefusedLocalName, encoding, name);
 }
 
 // One remote file into a local folder. A symlink in the target's place is
@@ -91,9 +92,10 @@ public:
     {
         return DownloadFile(Steps, RemoteChild(folder.Path, file.Name), Locals.back());
     }
-    bool LinkFound(const TRemoteFolder&, const TRemoteEntry& link) override
+    bool LinkFound(const TRemoteFolder& folder, const TRemoteEntry& link) override
     {
-        Steps.Context().LogRemote(RunWords::LinkNotFollowed, link.Name + " -> " + link.Link);
+        const TTransferContext& context = Steps.Context();
+        context.LogRemote(RunWords::LinkNotFollowed, FolderNameEncoding(context.Client, folder.Path), link.Name + " -> " + link.Link);
         return true;
     }
     bool FolderDone(const std::string&, bool ok) override

@@ -6,6 +6,7 @@
 #include "app/transfer/TransferContext.h"
 #include "engine/Ftp.h"
 #include "engine/FtpLocalName.h"
+#include "engine/FtpNameCodec.h"
 
 namespace lb {
 
@@ -78,7 +79,8 @@ bool TRemoteWalk::WalkContents(const TRemoteFolder& folder, int depth)
         if (IsDotEntry(sub.Name))
             continue;
         if (!IsSafeRemoteName(sub.Name)) {
-            Steps.Context().LogRemote(RunWords::RefusedRemoteFolderName, sub.Name);
+            const TTransferContext& context = Steps.Context();
+            context.LogRemote(RunWords::RefusedRemoteFolderName, FolderNameEncoding(context.Client, folder.Path), sub.Name);
             ok = false;
         } else if (!sub.Link.empty()) {
             ok = Visitor.LinkFound(folder, sub) && ok;

@@ -12,9 +12,9 @@ void TTransferContext::Log(const TScriptText& text, const std::string& about) co
     Log(text.In(SimpleLanguage).arg(LocalPathDisplay(QByteArrayView(about))).toStdString());
 }
 
-void TTransferContext::LogRemote(const TScriptText& text, const std::string& remoteName) const
+void TTransferContext::LogRemote(const TScriptText& text, TNameEncoding encoding, const std::string& remoteName) const
 {
-    Log(text.In(SimpleLanguage).arg(ShownName(Client, remoteName)).toStdString());
+    Log(text.In(SimpleLanguage).arg(ShownName(encoding, remoteName)).toStdString());
 }
 
 void TTransferContext::ShowLocal(const std::string& path) const

@@ -6,6 +6,7 @@
 #include "app/queue/QueueModel.h"
 #include "app/transfer/FileExists.h"
 #include "app/transfer/RunState.h"
+#include "engine/FtpTypes.h"
 
 #include <functional>
 #include <string>
@@ -48,9 +49,10 @@ struct TTransferContext {
     // A log line in the interface's script about one local path, shown
     // as the panes show it (each component read on its own).
     void Log(const TScriptText& text, const std::string& about) const;
-    // The same about a name or path the server listed: it reads the way
-    // this connection spells names.
-    void LogRemote(const TScriptText& text, const std::string& remoteName) const;
+    // The same about a name the server listed: it reads the way the folder
+    // that lists it spells names (`encoding`), which need not be the
+    // client's current folder (a walk has moved on).
+    void LogRemote(const TScriptText& text, TNameEncoding encoding, const std::string& remoteName) const;
     // The local pane follows the run only to show where it is: a folder
     // the pane cannot show is no reason to end the run.
     void ShowLocal(const std::string& path) const;

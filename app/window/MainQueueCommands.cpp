@@ -173,8 +173,10 @@ void TMainForm::popModifySelectQueueClick()
     } else if (folder) {
         row.Caption = local;
     }
+    // An edited path is spelled part by part: its folders may differ in how
+    // they spell names.
     if (form.RemoteFilePath->text() != shownRemote)
-        row.SubItems[TQueueRow::Remote] = ServerName(*Skiff1, form.RemoteFilePath->text());
+        row.SubItems[TQueueRow::Remote] = ServerPath(*Skiff1, form.RemoteFilePath->text());
     row.SubItems[TQueueRow::Status].clear();
     QueueModel->Update(handle, std::move(row));
 }

@@ -102,6 +102,19 @@ struct TDialogs {
             return int(QDialog::Accepted);
         });
     }
+    // A window of class TWindow is handed to `fill`, then accepted; any
+    // other is rejected.
+    template <typename TWindow>
+    void AcceptFilled(std::function<void(TWindow&)> fill)
+    {
+        Other = [fill = std::move(fill)](QDialog& dialog) {
+            auto* window = qobject_cast<TWindow*>(&dialog);
+            if (window == nullptr)
+                return int(QDialog::Rejected);
+            fill(*window);
+            return int(QDialog::Accepted);
+        };
+    }
     ~TDialogs() { SetExecModalScript({}); }
     TDialogs(const TDialogs&) = delete;
     TDialogs& operator=(const TDialogs&) = delete;
@@ -128,6 +141,15 @@ inline bool ConnectTo(TMainForm& f, uint16_t port, const QString& user = QString
     request.Password = password.toStdString();
     request.Port = port;
     return f.ConnectToSite(request) && WaitFor([&] { return Settled(f) && f.RemoteFileDirectory->count() > 0; }, kServerMs);
+}
+
+// Types `text` into the remote folder field, presses Enter and waits until
+// the folder's listing is in.
+inline bool TypeRemoteFolder(TMainForm& f, const QString& text)
+{
+    f.RemoteFileDirectory->Edit()->setText(text);
+    f.RemoteFileDirectory->OnEnterKey(f.RemoteFileDirectory);
+    return WaitFor([&] { return Settled(f); }, kServerMs);
 }
 
 inline std::set<std::string> RemoteNames(const TMainForm& f)

@@ -12,6 +12,7 @@
 #include "platform/LocalPath.h"
 #include "platform/MimeComment.h"
 #include "platform/ProgramFolders.h"
+#include "support/ByteNames.h"
 #include "support/LocalByteNames.h"
 #include "support/Screenshots.h"
 
@@ -346,16 +347,24 @@ TEST_F(QueueWindowCommandsTest, TheEditorsBrowseButtonTakesAFolderByItsBytes)
 }
 
 // A remote path in GBK bytes shows as its text in the row and the editor;
-// confirmed unchanged it keeps its bytes, and a path typed anew follows the
-// connection's encoding.
+// confirmed unchanged it keeps its bytes, and a path typed anew on a server
+// whose folders list GBK names is spelled in GBK.
 TEST_F(QueueWindowCommandsTest, EditingKeepsAGbkRemotePathsBytes)
 {
+    std::string why;
+    const std::unique_ptr<VsftpdServer> server = VsftpdServer::Start(&why);
+    LB_REQUIRE_SERVER(server, why);
+    const std::string folder = "/\xD7\xCA\xC1\xCF";      // /资料
+    const std::string file = "/\xD6\xD0\xCE\xC4.txt"; // /中文.txt
+    const test::TBytesTreesRemover remover{{QByteArray::fromStdString(server->UploadDir() + folder)}};
+    ASSERT_TRUE(MakeFolderAt(server->UploadDir() + folder));
+    ASSERT_TRUE(WriteBytesAt(server->UploadDir() + folder + file, "zh"));
     TMainForm& f = Form();
     TQueueRow download = Row("/somewhere", DownloadDirection, "5 KB");
-    const std::string gbk = "/\xD7\xCA\xC1\xCF/\xD6\xD0\xCE\xC4.txt"; // /资料/中文.txt
+    const std::string gbk = "/upload" + folder + file;
     download.SubItems[TQueueRow::Remote] = gbk;
     f.QueueModel->AppendRows({download});
-    EXPECT_EQ(f.QueueModel->index(0, TQueueModel::colRemote).data().toString(), QStringLiteral("/资料/中文.txt"));
+    EXPECT_EQ(f.QueueModel->index(0, TQueueModel::colRemote).data().toString(), QStringLiteral("/upload/资料/中文.txt"));
     TDialogs dialogs;
     QString offered;
     QString remoteText;
@@ -371,13 +380,17 @@ TEST_F(QueueWindowCommandsTest, EditingKeepsAGbkRemotePathsBytes)
 
     SelectQueueRows(f, {0});
     f.RunCommand(TCommand::ModifySelectQueue);
-    EXPECT_EQ(offered, QStringLiteral("/资料/中文.txt"));
+    EXPECT_EQ(offered, QStringLiteral("/upload/资料/中文.txt"));
     EXPECT_EQ(f.QueueModel->Rows()[0].SubItems[TQueueRow::Remote], gbk);
 
-    f.Skiff1->NameEncoding = TNameEncoding::Gb18030;
-    remoteText = QStringLiteral("/资料/新名字");
+    // The listings of /upload and of /upload/资料 show GBK names.
+    ASSERT_TRUE(ConnectTo(f, server->Port()));
+    ASSERT_TRUE(TypeRemoteFolder(f, QStringLiteral("/upload")));
+    ASSERT_TRUE(TypeRemoteFolder(f, QStringLiteral("/upload/资料")));
+    ASSERT_TRUE(WaitForRemote(f, file.substr(1)));
+    remoteText = QStringLiteral("/upload/资料/新名字");
     f.RunCommand(TCommand::ModifySelectQueue);
-    EXPECT_EQ(f.QueueModel->Rows()[0].SubItems[TQueueRow::Remote], "/\xD7\xCA\xC1\xCF/\xD0\xC2\xC3\xFB\xD7\xD6");
+    EXPECT_EQ(f.QueueModel->Rows()[0].SubItems[TQueueRow::Remote], "/upload" + folder + "/\xD0\xC2\xC3\xFB\xD7\xD6");
 }
 
 TEST_F(QueueWindowCommandsTest, SaveAndLoadKeepTheirFolderAcrossARestartAndReportErrors)

@@ -4,6 +4,9 @@
 #include "PaneTestSupport.h"
 
 #include "app/dialogs/OverOpear.h"
+#include "app/dialogs/QueueInfoForm.h"
+#include "app/dialogs/RemoteDirForm.h"
+#include "remoteviews/FtpTreeView.h"
 #include "app/queue/QueueModel.h"
 #include "support/ByteNames.h"
 #include "support/Screenshots.h"
@@ -64,12 +67,7 @@ protected:
     std::string OnServer(const std::string& relative) const { return Server->UploadDir() + "/" + relative; }
 
     void Settle() { ASSERT_TRUE(WaitFor([&] { return Settled(*F); }, kServerMs)); }
-    void TypeFolder(const QString& text)
-    {
-        F->RemoteFileDirectory->Edit()->setText(text);
-        F->RemoteFileDirectory->OnEnterKey(F->RemoteFileDirectory);
-        Settle();
-    }
+    void TypeFolder(const QString& text) { ASSERT_TRUE(TypeRemoteFolder(*F, text)); }
     void PressEnterOnList()
     {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -138,6 +136,50 @@ protected:
     {
         const QStringList names = ShownOrder();
         return {names.begin(), names.end()};
+    }
+
+    // Opens the remote folder picker (Ctrl+Ins), lets `act` work its tree,
+    // then presses OK.
+    void InPicker(const std::function<void(TRemoteDirForm&)>& act)
+    {
+        TDialogs dialogs;
+        dialogs.AcceptFilled<TRemoteDirForm>(act);
+        F->RunCommand(TCommand::RemoteFileViewDirectory);
+    }
+    // The picker's labels, by the folder path each node stands for; a
+    // screenshot of it when `screenshot` names one.
+    std::map<std::string, QString> TreeLabels(const QString& screenshot = QString())
+    {
+        std::map<std::string, QString> labels;
+        InPicker([&](TRemoteDirForm& picker) {
+            CollectLabels(*picker.SkiffTreeView1->CurrentSiteRoot(), labels);
+            if (!screenshot.isEmpty()) {
+                EXPECT_FALSE(SaveScreenshot(picker, screenshot).isEmpty());
+            }
+        });
+        return labels;
+    }
+    // Calls visit(node) for each node below `node`, parents first.
+    static void ForEachNodeBelow(QTreeWidgetItem& node, const std::function<void(QTreeWidgetItem&)>& visit)
+    {
+        for (int i = 0; i < node.childCount(); ++i) {
+            visit(*node.child(i));
+            ForEachNodeBelow(*node.child(i), visit);
+        }
+    }
+    static void CollectLabels(QTreeWidgetItem& root, std::map<std::string, QString>& labels)
+    {
+        ForEachNodeBelow(root, [&](QTreeWidgetItem& node) { labels[TSkiffTreeView::FolderPath(&node)] = node.text(0); });
+    }
+    // The picker's node that stands for `folder`; nullptr when it has none.
+    static QTreeWidgetItem* NodeFor(TRemoteDirForm& picker, const std::string& folder)
+    {
+        QTreeWidgetItem* found = nullptr;
+        ForEachNodeBelow(*picker.SkiffTreeView1->CurrentSiteRoot(), [&](QTreeWidgetItem& node) {
+            if (TSkiffTreeView::FolderPath(&node) == folder)
+                found = &node;
+        });
+        return found;
     }
 
     std::unique_ptr<VsftpdServer> Server;
@@ -572,6 +614,160 @@ TEST_F(RemoteByteNamesTest, TheQueueAndTheLogShowEachPartOfAMixedPathAsListed)
     for (const char* name : {"/报告.txt", "/通知.txt"})
         EXPECT_TRUE(log.contains(QString::fromStdString(Mixed + name))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("閮ㄩ棬"))) << log.toStdString();
+}
+
+// A queued remote path edited in the queue's editor is spelled part by part,
+// each part the way the folder that lists it spells names, whichever folder
+// is current; the run then finds the file the edited row names.
+TEST_F(RemoteByteNamesTest, AnEditedQueuePathIsSpelledAsEachOfItsFoldersIsListed)
+{
+    MakeSharedFolder();
+    TypeFolder(QString::fromStdString(Mixed));
+    ASSERT_TRUE(WaitForRemote(*F, Report));
+    SelectRemote(*F, {Report});
+    PressKey(F->SkiffListView1->ActiveView(), Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(F->QueueModel->Count(), 1);
+
+    struct Case {
+        const char* What;
+        std::string Current; // the folder shown while the row is edited
+        QString Offered;     // the path the editor opens with
+        QString Typed;
+        std::string Kept; // the row's remote bytes afterwards
+    };
+    const QString mixed = QString::fromStdString(Mixed);
+    const Case cases[] = {
+        {"in the GBK folder", Mixed, mixed + QStringLiteral("/报告.txt"), mixed + QStringLiteral("/通知.txt"), Mixed + "/" + Notice},
+        {"in its UTF-8 parent", "/upload/" + Shared, mixed + QStringLiteral("/通知.txt"), mixed + QStringLiteral("/报告.txt"),
+         Mixed + "/" + Report},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TypeFolder(QString::fromStdString(c.Current));
+        ASSERT_EQ(F->Skiff1->CurrentDirectory, c.Current);
+        QString offered;
+        TDialogs dialogs;
+        dialogs.AcceptFilled<TQueueInfoForm>([&](TQueueInfoForm& form) {
+            offered = form.RemoteFilePath->text();
+            form.RemoteFilePath->setText(c.Typed);
+        });
+        F->ListViewSend->selectionModel()->select(F->QueueModel->index(0, 0),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ASSERT_TRUE(ChooseFromPopup(*F, F->ListViewSend, TPopup::QueuePopupMenu, "popModifySelectQueue"));
+        EXPECT_EQ(offered, c.Offered);
+        EXPECT_EQ(F->QueueModel->Rows()[0].SubItems[TQueueRow::Remote], c.Kept);
+    }
+
+    TBoxes boxes;
+    ASSERT_TRUE(ChooseFromPopup(*F, F->ListViewSend, TPopup::QueuePopupMenu, "popTransferAllQueue"));
+    Settle();
+    EXPECT_EQ(F->StatusPanel->text(), QStringLiteral("完成"));
+    EXPECT_EQ(ByteTreeAt(Local.path().toStdString()), (std::map<std::string, std::string>{{"报告.txt", "report"}}));
+}
+
+// The remote folder picker's tree reads each label the way the folder that
+// lists it reads names, whichever folder is current: refreshed (F5) in the
+// GBK folder, the tree rebuilt from the listing cache keeps the UTF-8
+// "Übersicht" below it; in the UTF-8 folder above it, the GBK folder's
+// sub-folder 目录 (GBK bytes that are also UTF-8) reads 目录.
+TEST_F(RemoteByteNamesTest, TheFolderTreeReadsEachLabelAsTheFolderListingItReads)
+{
+    MakeSharedFolder();
+    for (const std::string& folder : {"/gbkup/" + Catalog, std::string("/gbkup/new"), std::string("/gbkup/new/说明文档"),
+                                     std::string("/gbkup/new/Übersicht")})
+        ASSERT_TRUE(MakeFolderAt(OnServer(Shared + folder)));
+    const std::string shared = "/upload/" + Shared;
+    const std::map<std::string, QString> expected{
+        {shared, QStringLiteral("部门 共享")},
+        {Mixed, QStringLiteral("gbkup")},
+        {Mixed + "/" + Catalog, QStringLiteral("目录")},
+        {Mixed + "/new/说明文档", QStringLiteral("说明文档")},
+        {Mixed + "/new/Übersicht", QStringLiteral("Übersicht")},
+    };
+    // Every folder listed once, so that each one's names are known.
+    for (const std::string& folder : {std::string("/upload"), shared, Mixed + "/new", Mixed})
+        TypeFolder(QString::fromStdString(folder));
+
+    struct Case {
+        const char* What;
+        std::string Current;
+        std::vector<std::string> Checked;
+    };
+    const Case cases[] = {
+        {"F5 in the GBK folder", Mixed, {shared, Mixed, Mixed + "/" + Catalog, Mixed + "/new/说明文档", Mixed + "/new/Übersicht"}},
+        {"F5 in its UTF-8 parent", shared, {shared, Mixed, Mixed + "/" + Catalog}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TypeFolder(QString::fromStdString(c.Current));
+        ASSERT_EQ(F->Skiff1->CurrentDirectory, c.Current);
+        PressKey(F->SkiffListView1->ActiveView(), Qt::Key_F5);
+        Settle();
+        std::map<std::string, QString> labels = TreeLabels();
+        for (const std::string& folder : c.Checked)
+            EXPECT_EQ(labels[folder], expected.at(folder)) << folder;
+    }
+
+    TypeFolder(QString::fromStdString(Mixed));
+    for (const int face : {1, 2}) {
+        const TSkinScope skin(face);
+        for (const bool simplified : {true, false}) {
+            F->SetInterfaceLanguage(simplified);
+            TreeLabels(QStringLiteral("remote-mixed-folder-tree-skin%1%2").arg(face).arg(simplified ? "" : "-traditional"));
+        }
+    }
+    F->SetInterfaceLanguage(true);
+}
+
+// A label edited in the picker's tree names a folder in the folder above it,
+// spelled as that folder spells names: in the UTF-8 folder, the GBK
+// folder's sub-folder relabelled 资料 leads to the GBK 资料 beside it.
+TEST_F(RemoteByteNamesTest, AnEditedTreeLabelIsSpelledAsTheFolderAboveItSpellsNames)
+{
+    MakeSharedFolder();
+    ASSERT_TRUE(MakeFolderAt(OnServer(Shared + "/gbkup/" + Catalog)));
+    ASSERT_TRUE(MakeFolderAt(OnServer(Shared + "/gbkup/" + Folder)));
+    ASSERT_TRUE(WriteBytesAt(OnServer(Shared + "/gbkup/" + Folder + "/" + File), "zh"));
+    TypeFolder(QString::fromStdString(Mixed));
+    TypeFolder(QString::fromStdString("/upload/" + Shared));
+    InPicker([&](TRemoteDirForm& picker) {
+        QTreeWidgetItem* catalog = NodeFor(picker, Mixed + "/" + Catalog);
+        ASSERT_NE(catalog, nullptr);
+        ASSERT_EQ(catalog->text(0), QStringLiteral("目录"));
+        catalog->setText(0, QStringLiteral("资料"));
+        emit picker.SkiffTreeView1->itemClicked(catalog, 0);
+    });
+    Settle();
+    EXPECT_EQ(F->Skiff1->CurrentDirectory, Mixed + "/" + Folder);
+    EXPECT_TRUE(WaitForRemote(*F, File));
+}
+
+// A folder's download that meets a folder whose name is too long for a
+// local name tells it in the log as the folder that lists it reads it, not
+// as the refused folder's own listing (UTF-8 Chinese) would: 目录 fifty
+// times in GBK is 200 bytes on the server and 300 as a local UTF-8 name.
+TEST_F(RemoteByteNamesTest, TheLogNamesARefusedFolderAsTheFolderListingItReadsIt)
+{
+    MakeSharedFolder();
+    std::string longName;
+    QString longText;
+    for (int i = 0; i < 50; ++i) {
+        longName += Catalog;
+        longText += QStringLiteral("目录");
+    }
+    ASSERT_TRUE(MakeFolderAt(OnServer(Shared + "/gbkup/" + longName)));
+    ASSERT_TRUE(WriteBytesAt(OnServer(Shared + "/gbkup/" + longName + "/说明.txt"), "inside"));
+    TypeFolder(QStringLiteral("/upload/部门 共享"));
+    ASSERT_TRUE(WaitForRemote(*F, "gbkup"));
+    F->SkiffMessenger1->Clear();
+    TBoxes boxes;
+    SelectRemote(*F, {"gbkup"});
+    PressKey(F->SkiffListView1->ActiveView(), Qt::Key_T, Qt::ControlModifier);
+    Settle();
+    const QString log = LogText(*F);
+    EXPECT_TRUE(log.contains(QStringLiteral("本地文件名超过 255 字节，未下载：") + longText)) << log.toStdString();
+    EXPECT_EQ(ByteTreeAt(Local.path().toStdString()),
+              (std::map<std::string, std::string>{{"gbkup/", ""}, {"gbkup/报告.txt", "report"}, {"gbkup/通知.txt", "notice"}}));
 }
 
 // 中文 twice in one folder, as GBK and as UTF-8: the history shows two
