@@ -791,6 +791,34 @@ TEST_F(SizeRefusedTransferTest, AResumeOfferedWithoutSizeGoesOnFromTheListedSize
     EXPECT_EQ(OnServer(".env"), "<missing>");
 }
 
+// Tester's find (issue 32 item 1, seen through the window on pyftpdlib with
+// SIZE answered 502): the first upload over a listed file of a connection
+// offers 续传 from the listed size and carries it out; the second one, in the
+// same situation, is asked with 续传 greyed (the window's own listing check,
+// taken once the engine knows SIZE is refused) although the listing gives
+// the size as before. Disabled: it fails on today's code.
+TEST_F(SizeRefusedTransferTest, DISABLED_TheSecondListedFileIsOfferedResumeAsTheFirstWas)
+{
+    StartServer("502 Command not implemented.",
+                {{"f.bin", std::string(500, 'S')}, {"g.bin", std::string(500, 'T')}});
+    LB_REQUIRE_SERVER(Py, Why);
+    ASSERT_FALSE(HasFatalFailure());
+    WriteLocal(QStringLiteral("f.bin"), QByteArray(500, 'L') + QByteArray(500, 'R'));
+    WriteLocal(QStringLiteral("g.bin"), QByteArray(500, 'M') + QByteArray(500, 'Q'));
+    std::vector<bool> offered;
+    const auto asked = AnswerFileExists([&](TOverDialog& over) {
+        offered.push_back(over.ResumeButton->isEnabled());
+        (over.ResumeButton->isEnabled() ? over.ResumeButton : over.CancelButton)->click();
+    });
+
+    Upload(QStringLiteral("f.bin"));
+    Upload(QStringLiteral("g.bin"));
+    ASSERT_EQ(asked->size(), 2u);
+    EXPECT_EQ(offered, (std::vector<bool>{true, true}));
+    EXPECT_EQ(OnServer("f.bin"), QByteArray(500, 'S') + QByteArray(500, 'R'));
+    EXPECT_EQ(OnServer("g.bin"), QByteArray(500, 'T') + QByteArray(500, 'Q'));
+}
+
 // A 550 to SIZE says nothing of whether the file is there: a listed name
 // and a dot name are asked about (skip keeps the server's bytes), an
 // unlisted ordinary name is new and goes up unasked, and a resumed download
