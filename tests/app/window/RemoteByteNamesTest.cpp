@@ -446,6 +446,30 @@ TEST_F(RemoteByteNamesTest, ANameLedByAByteOrderMarkReadsAndSortsAsInTheLocalPan
     EXPECT_EQ(NamesAt(OnServer("bom")), (std::vector<std::string>{"report.txt", "summary.txt", "项目计划.txt", markedSummary}));
 }
 
+// Tester's find (issue 33 items 3 and 4, seen through the window on
+// vsftpd): the panes, the queue and the questions spell a name led by a
+// byte-order mark "<BOM>report.txt", but the log's command line of its
+// download reads "获取 /upload/bomlog/report.txt 文件" and the reply line
+// the same, the mark drawn as nothing. Disabled: it fails on today's code.
+TEST_F(RemoteByteNamesTest, DISABLED_TheLogSpellsANameLedByAByteOrderMarkAsThePanesDo)
+{
+    const std::string marked = "\xEF\xBB\xBFreport.txt";
+    ASSERT_TRUE(MakeFolderAt(OnServer("bomlog")));
+    ASSERT_TRUE(WriteBytesAt(OnServer("bomlog/" + marked), "remote"));
+    TypeFolder(QStringLiteral("/upload/bomlog"));
+    ASSERT_TRUE(WaitForRemote(*F, marked));
+    {
+        TBoxes boxes;
+        SelectRemote(*F, {marked});
+        PressKey(F->SkiffListView1->ActiveView(), Qt::Key_T, Qt::ControlModifier);
+        Settle();
+    }
+    EXPECT_EQ(ByteTreeAt(Local.path().toStdString()), (std::map<std::string, std::string>{{marked, "remote"}}));
+    const QString log = LogText(*F);
+    EXPECT_TRUE(log.contains(QStringLiteral("/upload/bomlog/<BOM>report.txt"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QChar(0xFEFF))) << log.toStdString();
+}
+
 // A server of UTF-8 names with one folder of GBK names: that folder reads
 // and writes GBK, and entering it changes nothing for the others: their
 // names read as UTF-8 and a Chinese local name goes into them as UTF-8,
