@@ -791,13 +791,10 @@ TEST_F(SizeRefusedTransferTest, AResumeOfferedWithoutSizeGoesOnFromTheListedSize
     EXPECT_EQ(OnServer(".env"), "<missing>");
 }
 
-// Tester's find (issue 32 item 1, seen through the window on pyftpdlib with
-// SIZE answered 502): the first upload over a listed file of a connection
-// offers 续传 from the listed size and carries it out; the second one, in the
-// same situation, is asked with 续传 greyed (the window's own listing check,
-// taken once the engine knows SIZE is refused) although the listing gives
-// the size as before. Disabled: it fails on today's code.
-TEST_F(SizeRefusedTransferTest, DISABLED_TheSecondListedFileIsOfferedResumeAsTheFirstWas)
+// Once SIZE has been refused the client sends it no more; a listed file
+// sent after that is asked about as the first one was: its listed size
+// shown, 续传 offered and carried out from that size.
+TEST_F(SizeRefusedTransferTest, TheSecondListedFileIsOfferedResumeAsTheFirstWas)
 {
     StartServer("502 Command not implemented.",
                 {{"f.bin", std::string(500, 'S')}, {"g.bin", std::string(500, 'T')}});
@@ -806,17 +803,23 @@ TEST_F(SizeRefusedTransferTest, DISABLED_TheSecondListedFileIsOfferedResumeAsThe
     WriteLocal(QStringLiteral("f.bin"), QByteArray(500, 'L') + QByteArray(500, 'R'));
     WriteLocal(QStringLiteral("g.bin"), QByteArray(500, 'M') + QByteArray(500, 'Q'));
     std::vector<bool> offered;
+    std::vector<QString> sizes;
     const auto asked = AnswerFileExists([&](TOverDialog& over) {
         offered.push_back(over.ResumeButton->isEnabled());
+        sizes.push_back(over.RemoteFileSize->text());
         (over.ResumeButton->isEnabled() ? over.ResumeButton : over.CancelButton)->click();
     });
 
     Upload(QStringLiteral("f.bin"));
     Upload(QStringLiteral("g.bin"));
     ASSERT_EQ(asked->size(), 2u);
+    EXPECT_EQ(asked->at(1), QString::fromUtf8("【 远程文件 g.bin 已存在,替换已存的文件吗 】"));
+    EXPECT_EQ(sizes, (std::vector<QString>{QString::fromUtf8("500 字节"), QString::fromUtf8("500 字节")}));
     EXPECT_EQ(offered, (std::vector<bool>{true, true}));
     EXPECT_EQ(OnServer("f.bin"), QByteArray(500, 'S') + QByteArray(500, 'R'));
     EXPECT_EQ(OnServer("g.bin"), QByteArray(500, 'T') + QByteArray(500, 'Q'));
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    EXPECT_EQ(F->QueueModel->Count(), 0);
 }
 
 // A 550 to SIZE says nothing of whether the file is there: a listed name
