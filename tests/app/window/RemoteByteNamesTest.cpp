@@ -446,12 +446,11 @@ TEST_F(RemoteByteNamesTest, ANameLedByAByteOrderMarkReadsAndSortsAsInTheLocalPan
     EXPECT_EQ(NamesAt(OnServer("bom")), (std::vector<std::string>{"report.txt", "summary.txt", "项目计划.txt", markedSummary}));
 }
 
-// Tester's find (issue 33 items 3 and 4, seen through the window on
-// vsftpd): the panes, the queue and the questions spell a name led by a
-// byte-order mark "<BOM>report.txt", but the log's command line of its
-// download reads "获取 /upload/bomlog/report.txt 文件" and the reply line
-// the same, the mark drawn as nothing. Disabled: it fails on today's code.
-TEST_F(RemoteByteNamesTest, DISABLED_TheLogSpellsANameLedByAByteOrderMarkAsThePanesDo)
+// The log names a file led by a byte-order mark as the panes, the queue and
+// the questions do ("<BOM>report.txt"), in the command line of its download
+// and in the server's reply alike: drawn as nothing, the mark would make
+// the log name another file.
+TEST_F(RemoteByteNamesTest, TheLogSpellsANameLedByAByteOrderMarkAsThePanesDo)
 {
     const std::string marked = "\xEF\xBB\xBFreport.txt";
     ASSERT_TRUE(MakeFolderAt(OnServer("bomlog")));
@@ -466,7 +465,8 @@ TEST_F(RemoteByteNamesTest, DISABLED_TheLogSpellsANameLedByAByteOrderMarkAsThePa
     }
     EXPECT_EQ(ByteTreeAt(Local.path().toStdString()), (std::map<std::string, std::string>{{marked, "remote"}}));
     const QString log = LogText(*F);
-    EXPECT_TRUE(log.contains(QStringLiteral("/upload/bomlog/<BOM>report.txt"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QString::fromUtf8("获取 /upload/bomlog/<BOM>report.txt 文件"))) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("/upload/bomlog/<BOM>report.txt")), 2) << log.toStdString();
     EXPECT_FALSE(log.contains(QChar(0xFEFF))) << log.toStdString();
 }
 
