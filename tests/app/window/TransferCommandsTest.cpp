@@ -685,8 +685,9 @@ TEST_F(TransferCommandsTest, ASingleQueueRowThatBreaksIsFailedAndTold)
     F->QueueModel->AppendRows({row});
     F->ListViewSend->selectionModel()->select(F->QueueModel->index(0, 0),
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    // Without SIZE the run asks about the listed name itself.
-    F->Skiff1->SizeSupported = false;
+    // Where the server cannot resume the client sends no SIZE: the run asks
+    // about the listed name itself.
+    F->Skiff1->CanResume = false;
     SetExecModalScript([](QDialog& dialog) -> int {
         if (qobject_cast<TOverDialog*>(&dialog) != nullptr)
             throw std::runtime_error("the question broke");
