@@ -1026,6 +1026,14 @@ void TSkiff::UploadSizeStep()
         SendQuietCommand("SIZE " + RemoteFile, Step(&TSkiff::UploadSizeReply));
         return;
     }
+    // SIZE was refused before on this connection: a name the caller knows
+    // the server may hold is asked about as after that refusal, with the
+    // size the caller gave to show and resume from.
+    if (CanResume && Transfer.UploadTarget == TUploadTarget::MayExist) {
+        RemoteUploadSize = Transfer.ListedSize;
+        if (!UploadOverExisting())
+            return;
+    }
     DataStep = Step(&TSkiff::UploadStorStep);
     PortStep("299");
 }

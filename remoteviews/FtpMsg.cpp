@@ -4,6 +4,7 @@
 
 #include "engine/Ftp.h"
 #include "engine/FtpNameCodec.h"
+#include "platform/TextCodec.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -342,9 +343,12 @@ void TSkiffMessenger::AddMessage(std::string_view Text, uint8_t Kind)
     // ones, and a folder's own on servers whose folders differ); the log
     // keeps them as the text they read as, a path part by part. The
     // program's own lines are UTF-8 text already and must not be read as the
-    // server's.
+    // server's. A byte-order mark leading a name is spelled as the panes
+    // spell it: drawn as nothing it would hide part of the name.
     const bool FromServer = Kind == mkReply || Kind == mkCommand;
-    Working += (FromServer && FClient ? ShownServerLine(*FClient, Text) : ShownName(TNameEncoding::Utf8, Text)).toStdString();
+    Working += WithByteOrderMarksShown(FromServer && FClient ? ShownServerLine(*FClient, Text)
+                                                             : ShownName(TNameEncoding::Utf8, Text))
+                   .toStdString();
     for (const auto& [Line, Continued] : SplitMessage(Working))
         AddColoredLine(Style.Colour, Continued ? IndentWidth : 0, Line);
     FlushPendingLines();

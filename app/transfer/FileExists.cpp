@@ -129,12 +129,14 @@ TListedFile KnownRemoteFile(const TSkiff& client, const TListedNames& listed, co
 bool MayUploadOverListed(TTransferContext& context, const TListedFile& remote, const std::string& localFile)
 {
     const TSkiff& client = context.Client;
-    if (client.CanResume && client.SizeSupported)
-        return true; // the client asks itself, with the server's size
+    // The client asks itself: with the server's size, or, where SIZE is
+    // refused, with the size the run knows, which it resumes from.
+    if (client.CanResume)
+        return true;
     TFileExistsQuestion question = MakeQuestion(context, false, !remote.Found, localFile);
     question.RemoteSize = remote.Size;
     question.RemoteDate = remote.Date;
-    question.ResumeEnabled = false; // nothing to resume with
+    question.ResumeEnabled = false; // the server cannot resume
     const std::string answer = DecideFileExists(context.State, question, context.Hooks.AskFileExists,
                                                 [&context](const std::string& line) { context.Log(line); });
     return answer == AnswerOverwrite;

@@ -82,9 +82,9 @@ TListedFile KnownRemoteFile(const TSkiff& client, const TListedNames& listed, co
 
 // For an upload over a name the server may hold (in the listing, a dot name
 // the listing may leave out, or sent by this run) that the client cannot
-// ask about (the server lacks SIZE or REST), the same question is asked
-// here, with `remote` as the run knows it. True when the upload may go
-// ahead.
+// ask about (the server lacks REST, so the client sends no SIZE), the same
+// question is asked here, with `remote` as the run knows it and nothing to
+// resume. True when the upload may go ahead.
 bool MayUploadOverListed(TTransferContext& context, const TListedFile& remote, const std::string& localFile);
 
 } // namespace lb

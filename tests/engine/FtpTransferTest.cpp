@@ -452,10 +452,10 @@ TEST(SkiffUpload, ARefusedSizeStillAsksBeforeReplacing)
     EXPECT_FALSE(rig.Client().SizeSupported);
 }
 
-// Without a size from SIZE (502, or the 550 of a server that denies SIZE)
-// a name the caller knows the server may hold is asked about, with the
-// size the caller's listing gave to show and resume from; a 550 for a name
-// nothing points to means a new file.
+// Without a size from SIZE (502, or the 550 of a server that denies SIZE,
+// or no SIZE sent once it was refused) a name the caller knows the server
+// may hold is asked about, with the size the caller's listing gave to show
+// and resume from; a 550 for a name nothing points to means a new file.
 TEST(SkiffUpload, ANameTheServerMayHoldIsAskedAboutWhenSizeTellsNothing)
 {
     using Target = TSkiff::TUploadTarget;
@@ -465,7 +465,7 @@ TEST(SkiffUpload, ANameTheServerMayHoldIsAskedAboutWhenSizeTellsNothing)
         const char* Name;
         Target Kind;
         int64_t Listed;
-        const char* SizeReply;
+        const char* SizeReply; // nullptr: SIZE was refused before, none is sent
         const char* Answer;
         int Asked;
         const char* Rest; // nullptr: no REST
@@ -478,11 +478,15 @@ TEST(SkiffUpload, ANameTheServerMayHoldIsAskedAboutWhenSizeTellsNothing)
         {"550, hidden dot name: overwrite", Target::MayExist, -1, denied, "Overwrite", 1, nullptr, true, true},
         {"550, hidden dot name: no size to resume from", Target::MayExist, -1, denied, "Resume", 1, nullptr, false, false},
         {"550, nothing known: a new file, unasked", Target::Unknown, -1, denied, "Cancel", 0, nullptr, true, true},
+        {"refused before, listed: resume from the listed size", Target::MayExist, 4000, nullptr, "Resume", 1, "REST 4000", true, true},
+        {"refused before, listed: skip keeps the file", Target::MayExist, 4000, nullptr, "Cancel", 1, nullptr, false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
         TransferRig rig;
-        rig.Server.Expect("TYPE I").Reply("200 binary").Expect("SIZE up.bin").Reply(row.SizeReply);
+        rig.Server.Expect("TYPE I").Reply("200 binary");
+        if (row.SizeReply)
+            rig.Server.Expect("SIZE up.bin").Reply(row.SizeReply);
         if (row.Stor) {
             rig.Server.PassiveListen().Expect("PASV").ReplyPasv();
             if (row.Rest)
@@ -490,6 +494,7 @@ TEST(SkiffUpload, ANameTheServerMayHoldIsAskedAboutWhenSizeTellsNothing)
             rig.Server.Expect("STOR up.bin").Reply("150 send").DataAccept().DataReceiveAll().Reply("226 stored");
         }
         rig.Start();
+        rig.Client().SizeSupported = row.SizeReply != nullptr;
         WriteFile(rig.Local("up.bin"), bytes);
         std::vector<int64_t> shown;
         rig.Client().OnFtpNeedInfo = [&](QObject*, TSkiffInfoNeeded, std::string& value) {
@@ -500,7 +505,8 @@ TEST(SkiffUpload, ANameTheServerMayHoldIsAskedAboutWhenSizeTellsNothing)
         ASSERT_TRUE(rig.Idle());
         EXPECT_TRUE(ServerDone(rig.Server, 2000)) << rig.Server.Failures();
         Pump(50);
-        EXPECT_EQ(rig.Server.Lines().back(), row.Stor ? "STOR up.bin" : "SIZE up.bin") << "nothing more sent";
+        EXPECT_EQ(rig.Server.Lines().back(), row.Stor ? "STOR up.bin" : row.SizeReply ? "SIZE up.bin" : "TYPE I")
+            << "nothing more sent";
         EXPECT_EQ(shown, std::vector<int64_t>(static_cast<size_t>(row.Asked), row.Listed));
         EXPECT_EQ(rig.Client().LastUploadOk, row.Ok);
         if (row.Stor) {

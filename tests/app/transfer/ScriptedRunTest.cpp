@@ -125,8 +125,8 @@ TEST(QuestionOpen, AConnectionLostWhileTheUserThinksEndsTheRunSayingSo)
 
 // The client keeps an idle connection alive on its own; a keep-alive sent
 // while the user thinks over a question the run asks between two commands
-// (an upload the client cannot ask SIZE for) is let finish, and the upload
-// follows.
+// (an upload over a listed name on a server that cannot resume, which the
+// client sends no SIZE for) is let finish, and the upload follows.
 TEST(QuestionOpen, AKeepAliveSentWhileTheUserThinksIsLetFinish)
 {
     ResumeRig rig;
@@ -138,7 +138,7 @@ TEST(QuestionOpen, AKeepAliveSentWhileTheUserThinksIsLetFinish)
               listing); // the folder listed again with what arrived
     rig.Start();
     TSkiff& client = rig.Client();
-    client.SizeSupported = false;
+    client.CanResume = false;
     client.SetNoopInterval(1);
     rig.ThinkUntil = [&client] {
         if (!client.Busy || client.Operation != opKeepAlive)

@@ -488,6 +488,30 @@ TEST_F(RemoteByteNamesTest, ANameLedByAByteOrderMarkReadsAndSortsAsInTheLocalPan
     EXPECT_EQ(NamesAt(OnServer("bom")), (std::vector<std::string>{"report.txt", "summary.txt", "项目计划.txt", markedSummary}));
 }
 
+// The log names a file led by a byte-order mark as the panes, the queue and
+// the questions do ("<BOM>report.txt"), in the command line of its download
+// and in the server's reply alike: drawn as nothing, the mark would make
+// the log name another file.
+TEST_F(RemoteByteNamesTest, TheLogSpellsANameLedByAByteOrderMarkAsThePanesDo)
+{
+    const std::string marked = "\xEF\xBB\xBFreport.txt";
+    ASSERT_TRUE(MakeFolderAt(OnServer("bomlog")));
+    ASSERT_TRUE(WriteBytesAt(OnServer("bomlog/" + marked), "remote"));
+    TypeFolder(QStringLiteral("/upload/bomlog"));
+    ASSERT_TRUE(WaitForRemote(*F, marked));
+    {
+        TBoxes boxes;
+        SelectRemote(*F, {marked});
+        PressKey(F->SkiffListView1->ActiveView(), Qt::Key_T, Qt::ControlModifier);
+        Settle();
+    }
+    EXPECT_EQ(ByteTreeAt(Local.path().toStdString()), (std::map<std::string, std::string>{{marked, "remote"}}));
+    const QString log = LogText(*F);
+    EXPECT_TRUE(log.contains(QString::fromUtf8("获取 /upload/bomlog/<BOM>report.txt 文件"))) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("/upload/bomlog/<BOM>report.txt")), 2) << log.toStdString();
+    EXPECT_FALSE(log.contains(QChar(0xFEFF))) << log.toStdString();
+}
+
 // A server of UTF-8 names with one folder of GBK names: that folder reads
 // and writes GBK, and entering it changes nothing for the others: their
 // names read as UTF-8 and a Chinese local name goes into them as UTF-8,

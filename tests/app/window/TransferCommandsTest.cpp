@@ -685,8 +685,9 @@ TEST_F(TransferCommandsTest, ASingleQueueRowThatBreaksIsFailedAndTold)
     F->QueueModel->AppendRows({row});
     F->ListViewSend->selectionModel()->select(F->QueueModel->index(0, 0),
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    // Without SIZE the run asks about the listed name itself.
-    F->Skiff1->SizeSupported = false;
+    // Where the server cannot resume the client sends no SIZE: the run asks
+    // about the listed name itself.
+    F->Skiff1->CanResume = false;
     SetExecModalScript([](QDialog& dialog) -> int {
         if (qobject_cast<TOverDialog*>(&dialog) != nullptr)
             throw std::runtime_error("the question broke");
@@ -752,8 +753,20 @@ protected:
         SelectLocal(name);
         RunToTheEnd(TCommand::LocalFileUpLoad);
     }
+    // Every question answered 续传 where it is offered, 取消 otherwise;
+    // Offered and Sizes keep what each question showed.
+    std::shared_ptr<std::vector<QString>> ResumeWhereOffered()
+    {
+        return AnswerFileExists([this](TOverDialog& over) {
+            Offered.push_back(over.ResumeButton->isEnabled());
+            Sizes.push_back(over.RemoteFileSize->text());
+            (over.ResumeButton->isEnabled() ? over.ResumeButton : over.CancelButton)->click();
+        });
+    }
 
     std::unique_ptr<test::PyFtpdServer> Py;
+    std::vector<bool> Offered;
+    std::vector<QString> Sizes;
 };
 
 // 续传 is offered from the listed size when SIZE is refused: the click
@@ -767,19 +780,13 @@ TEST_F(SizeRefusedTransferTest, AResumeOfferedWithoutSizeGoesOnFromTheListedSize
     const QByteArray local = QByteArray(500, 'L') + QByteArray(500, 'R');
     WriteLocal(QStringLiteral("f.bin"), local);
     WriteLocal(QStringLiteral(".env"), "local env");
-    std::vector<bool> offered;
-    std::vector<QString> sizes;
-    const auto asked = AnswerFileExists([&](TOverDialog& over) {
-        offered.push_back(over.ResumeButton->isEnabled());
-        sizes.push_back(over.RemoteFileSize->text());
-        (over.ResumeButton->isEnabled() ? over.ResumeButton : over.CancelButton)->click();
-    });
+    const auto asked = ResumeWhereOffered();
 
     Upload(QStringLiteral("f.bin"));
     ASSERT_EQ(asked->size(), 1u);
     EXPECT_EQ(asked->at(0), QString::fromUtf8("【 远程文件 f.bin 已存在,替换已存的文件吗 】"));
-    EXPECT_EQ(sizes, std::vector<QString>{QString::fromUtf8("500 字节")});
-    EXPECT_EQ(offered, std::vector<bool>{true});
+    EXPECT_EQ(Sizes, std::vector<QString>{QString::fromUtf8("500 字节")});
+    EXPECT_EQ(Offered, std::vector<bool>{true});
     EXPECT_EQ(OnServer("f.bin"), QByteArray(500, 'S') + QByteArray(500, 'R'));
     EXPECT_EQ(F->StatusPanel->text(), "完成");
     EXPECT_EQ(F->QueueModel->Count(), 0);
@@ -787,8 +794,33 @@ TEST_F(SizeRefusedTransferTest, AResumeOfferedWithoutSizeGoesOnFromTheListedSize
     Upload(QStringLiteral(".env"));
     ASSERT_EQ(asked->size(), 2u);
     EXPECT_EQ(asked->at(1), QString::fromUtf8("【 服务器上可能有隐藏的同名文件 .env(大小未知),替换吗 】"));
-    EXPECT_EQ(offered.back(), false);
+    EXPECT_EQ(Offered.back(), false);
     EXPECT_EQ(OnServer(".env"), "<missing>");
+}
+
+// Once SIZE has been refused the client sends it no more; a listed file
+// sent after that is asked about as the first one was: its listed size
+// shown, 续传 Offered and carried out from that size.
+TEST_F(SizeRefusedTransferTest, TheSecondListedFileIsOfferedResumeAsTheFirstWas)
+{
+    StartServer("502 Command not implemented.",
+                {{"f.bin", std::string(500, 'S')}, {"g.bin", std::string(500, 'T')}});
+    LB_REQUIRE_SERVER(Py, Why);
+    ASSERT_FALSE(HasFatalFailure());
+    WriteLocal(QStringLiteral("f.bin"), QByteArray(500, 'L') + QByteArray(500, 'R'));
+    WriteLocal(QStringLiteral("g.bin"), QByteArray(500, 'M') + QByteArray(500, 'Q'));
+    const auto asked = ResumeWhereOffered();
+
+    Upload(QStringLiteral("f.bin"));
+    Upload(QStringLiteral("g.bin"));
+    ASSERT_EQ(asked->size(), 2u);
+    EXPECT_EQ(asked->at(1), QString::fromUtf8("【 远程文件 g.bin 已存在,替换已存的文件吗 】"));
+    EXPECT_EQ(Sizes, (std::vector<QString>{QString::fromUtf8("500 字节"), QString::fromUtf8("500 字节")}));
+    EXPECT_EQ(Offered, (std::vector<bool>{true, true}));
+    EXPECT_EQ(OnServer("f.bin"), QByteArray(500, 'S') + QByteArray(500, 'R'));
+    EXPECT_EQ(OnServer("g.bin"), QByteArray(500, 'T') + QByteArray(500, 'Q'));
+    EXPECT_EQ(F->StatusPanel->text(), "完成");
+    EXPECT_EQ(F->QueueModel->Count(), 0);
 }
 
 // A 550 to SIZE says nothing of whether the file is there: a listed name
