@@ -194,6 +194,12 @@ void TSkiff::AbandonOperation()
 {
     HandleException();
     NoError = false;
+    // A transfer that broke off in the middle is a failed one, whatever its
+    // outcome flag said before the break.
+    if (Operation == opDownload)
+        LastDownloadOk = false;
+    else if (Operation == opUpload)
+        LastUploadOk = false;
     if (Busy) {
         Operation = opNone;
         FinishOperation();

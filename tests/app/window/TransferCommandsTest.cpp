@@ -671,34 +671,47 @@ TEST_F(TransferCommandsTest, ADownloadOntoALocalLinkIsToldAndNotDone)
 
 // The queue menu's "transfer this row" where a step breaks unexpectedly
 // (here the file-exists question throws): the row is failed, not left
-// "正在传送", the status bar tells the run did not complete, and nothing
-// reached the server.
+// "正在传送" nor removed as done, the status bar tells the run did not
+// complete, and nothing reached the server. The question is asked by the
+// run itself where the server cannot resume (the client sends no SIZE), and
+// by the client, inside its reply to SIZE, where it can.
 TEST_F(TransferCommandsTest, ASingleQueueRowThatBreaksIsFailedAndTold)
 {
     LB_REQUIRE_SERVER(Server, Why);
     const QString onServer = QString::fromStdString(Server->UploadDir() + "/same.txt");
     ASSERT_TRUE(test::WriteBytesFile(QFile::encodeName(onServer), "old"));
     ASSERT_TRUE(test::WriteBytesFile(QFile::encodeName(Local.filePath("same.txt")), "new"));
-    TQueueRow row;
-    row.Caption = Local.filePath("same.txt").toStdString();
-    row.SubItems = {"1 KB", UploadDirection, "/upload", ""};
-    F->QueueModel->AppendRows({row});
-    F->ListViewSend->selectionModel()->select(F->QueueModel->index(0, 0),
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    // Where the server cannot resume the client sends no SIZE: the run asks
-    // about the listed name itself.
-    F->Skiff1->CanResume = false;
-    SetExecModalScript([](QDialog& dialog) -> int {
-        if (qobject_cast<TOverDialog*>(&dialog) != nullptr)
-            throw std::runtime_error("the question broke");
-        return QDialog::Rejected;
-    });
-    ChooseFromQueueMenu("popTransferSelectQueue");
-    ASSERT_EQ(F->QueueModel->Count(), 1);
-    EXPECT_EQ(F->QueueModel->Rows()[0].SubItems[TQueueRow::Status], "错误");
-    EXPECT_EQ(F->StatusPanel->text(), QString::fromUtf8("传送出错，未能完成"));
-    EXPECT_TRUE(test::LogText(*F).contains(QStringLiteral("the question broke")));
-    EXPECT_EQ(ReadAll(onServer), "old");
+    const struct {
+        const char* Name;
+        bool CanResume;
+        const char* End;
+    } cases[] = {
+        {"the run asks", false, "传送出错，未能完成"},
+        {"the client asks", true, "1 个项目传送失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TQueueRow row;
+        row.Caption = Local.filePath("same.txt").toStdString();
+        row.SubItems = {"1 KB", UploadDirection, "/upload", ""};
+        F->QueueModel->AppendRows({row});
+        F->ListViewSend->selectionModel()->select(F->QueueModel->index(0, 0),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        F->Skiff1->CanResume = c.CanResume;
+        SetExecModalScript([](QDialog& dialog) -> int {
+            if (qobject_cast<TOverDialog*>(&dialog) != nullptr)
+                throw std::runtime_error("the question broke");
+            return QDialog::Rejected;
+        });
+        ChooseFromQueueMenu("popTransferSelectQueue");
+        ASSERT_EQ(F->QueueModel->Count(), 1);
+        EXPECT_EQ(F->QueueModel->Rows()[0].SubItems[TQueueRow::Status], "错误");
+        EXPECT_EQ(F->StatusPanel->text(), QString::fromUtf8(c.End));
+        EXPECT_TRUE(test::LogText(*F).contains(QStringLiteral("the question broke")));
+        EXPECT_EQ(ReadAll(onServer), "old");
+        SetExecModalScript({});
+        F->QueueModel->Clear();
+    }
 }
 
 // Files in a folder of root's that user ftp may not change stay: the delete
