@@ -31,6 +31,8 @@ TEST(WindowPlaceTest, TheWindowsOpenCentredOnTheMainWindowEveryTime)
         {"settings", [](QDialog& d) { return qobject_cast<TSetForm*>(&d) != nullptr; }, pressing(Qt::Key_F6)},
         {"settings from the menu", [](QDialog& d) { return qobject_cast<TSetForm*>(&d) != nullptr; },
          choosing("mmiOption", "mmiSetup")},
+        {"local folder picker", [](QDialog& d) { return qobject_cast<TLocalDirForm*>(&d) != nullptr; },
+         choosing("mmiLocalFile", "mmiLocalFileViewDirectory")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
