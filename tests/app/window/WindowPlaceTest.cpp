@@ -6,6 +6,9 @@
 #include "app/dialogs/About.h"
 #include "app/dialogs/Help.h"
 #include "app/dialogs/LocalDirForm.h"
+#include "app/dialogs/PropertyForm.h"
+#include "app/dialogs/QueueInfoForm.h"
+#include "app/dialogs/RemoteDirForm.h"
 #include "app/session/SiteConnect.h"
 #include "app/settings/SetWindow.h"
 #include "support/ShellTestEnv.h"
@@ -15,40 +18,96 @@ namespace {
 
 using namespace test;
 
-// Each window opened the user's way, by its key or its menu item.
+template <class TWindow>
+bool IsA(QDialog& dialog)
+{
+    return qobject_cast<TWindow*>(&dialog) != nullptr;
+}
+
+// A window opened the user's way, by its key or its menu item.
+struct TWindowCase {
+    const char* Name;
+    bool (*IsIt)(QDialog&);
+    std::function<void(TMainForm&)> Open;
+};
+
+std::function<void(TMainForm&)> Pressing(Qt::Key key)
+{
+    return [key](TMainForm& f) { PressInWindow(f, key); };
+}
+
+std::function<void(TMainForm&)> Choosing(const char* menu, const char* item)
+{
+    return [menu, item](TMainForm& f) { EXPECT_TRUE(ChooseFromMenuBar(f, menu, item)); };
+}
+
+// Opens the case's window at each of the main window's places.
+void ExpectItOpensCentredEveryTime(TMainForm& f, const TWindowCase& c)
+{
+    SCOPED_TRACE(c.Name);
+    // The main window is put at its first place once ahead: one put
+    // there from elsewhere may come to stand a frame's width off it.
+    f.setGeometry(MainWindowPlaces(f).front());
+    Pump(100);
+    std::vector<TOpening> openings;
+    SetExecModalScript(RecordOpenings(f, openings, c.IsIt));
+    for (const QRect& place : MainWindowPlaces(f)) {
+        f.setGeometry(place);
+        Pump(100);
+        c.Open(f);
+    }
+    SetExecModalScript({});
+    ExpectCentredEveryTime(openings, MainWindowPlaces(f).size());
+}
+
 TEST(WindowPlaceTest, TheWindowsOpenCentredOnTheMainWindowEveryTime)
 {
-    struct Case {
-        const char* Name;
-        std::function<bool(QDialog&)> IsIt;
-        std::function<void(TMainForm&)> Open;
+    const TWindowCase cases[] = {
+        {"settings", IsA<TSetForm>, Pressing(Qt::Key_F6)},
+        {"settings from the menu", IsA<TSetForm>, Choosing("mmiOption", "mmiSetup")},
+        {"local folder picker", IsA<TLocalDirForm>, Choosing("mmiLocalFile", "mmiLocalFileViewDirectory")},
     };
-    const auto pressing = [](Qt::Key key) { return [key](TMainForm& f) { PressInWindow(f, key); }; };
-    const auto choosing = [](const char* menu, const char* item) {
-        return [menu, item](TMainForm& f) { EXPECT_TRUE(ChooseFromMenuBar(f, menu, item)); };
-    };
-    const Case cases[] = {
-        {"settings", [](QDialog& d) { return qobject_cast<TSetForm*>(&d) != nullptr; }, pressing(Qt::Key_F6)},
-        {"settings from the menu", [](QDialog& d) { return qobject_cast<TSetForm*>(&d) != nullptr; },
-         choosing("mmiOption", "mmiSetup")},
-        {"local folder picker", [](QDialog& d) { return qobject_cast<TLocalDirForm*>(&d) != nullptr; },
-         choosing("mmiLocalFile", "mmiLocalFileViewDirectory")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
+    for (const TWindowCase& c : cases) {
         TShellTestEnv env;
         TStartupWindows windows = StartWindow();
-        TMainForm& f = *windows.MainForm;
-        std::vector<TOpening> openings;
-        SetExecModalScript(RecordOpenings(f, openings, c.IsIt));
-        for (const QRect& place : MainWindowPlaces(f)) {
-            f.setGeometry(place);
-            Pump(100);
-            c.Open(f);
-        }
-        SetExecModalScript({});
-        ExpectCentredEveryTime(openings, MainWindowPlaces(f).size());
+        ExpectItOpensCentredEveryTime(*windows.MainForm, c);
     }
+}
+
+// The windows that need a connection: a file on the server selected in the
+// remote list, and queued.
+TEST(WindowPlaceTest, TheWindowsOfAConnectionOpenCentredOnTheMainWindowEveryTime)
+{
+    std::string why;
+    const std::unique_ptr<PyFtpdServer> server = PyFtpdServer::Start("tester", "s3cret", &why);
+    LB_REQUIRE_SERVER(server, why);
+    ASSERT_TRUE(server->AddFile("f.txt", "f"));
+    TShellTestEnv env;
+    TStartupWindows windows = StartWindow();
+    TMainForm& f = *windows.MainForm;
+    ASSERT_TRUE(ConnectTo(f, server->Port(), "tester", "s3cret"));
+    ASSERT_TRUE(WaitForRemote(f, "f.txt"));
+    SelectRemote(f, {"f.txt"});
+    ASSERT_TRUE(ChooseFromMenuBar(f, "mmiRemoteFile", "mmiRemoteFileAddQueue"));
+    ASSERT_TRUE(WaitFor([&f] { return f.QueueModel->rowCount() == 1; }));
+    f.ListViewSend->selectionModel()->select(f.QueueModel->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // The remote list's keys, pressed in it with the focus on it.
+    const auto inTheRemoteList = [](Qt::Key key) {
+        return [key](TMainForm& form) {
+            QWidget* list = form.SkiffListView1->ActiveView();
+            form.activateWindow();
+            list->setFocus();
+            ASSERT_TRUE(WaitFor([list] { return QApplication::focusWidget() == list; }));
+            PressKey(list, key, Qt::ControlModifier);
+        };
+    };
+    const TWindowCase cases[] = {
+        {"remote folder picker", IsA<TRemoteDirForm>, inTheRemoteList(Qt::Key_Insert)},
+        {"remote folder picker from the menu", IsA<TRemoteDirForm>,
+         Choosing("mmiRemoteFile", "mmiRemoteFileViewDirectory")},
+    };
+    for (const TWindowCase& c : cases)
+        ExpectItOpensCentredEveryTime(f, c);
 }
 
 } // namespace
