@@ -66,6 +66,9 @@ TEST(WindowPlaceTest, TheWindowsOpenCentredOnTheMainWindowEveryTime)
         {"settings", IsA<TSetForm>, Pressing(Qt::Key_F6)},
         {"settings from the menu", IsA<TSetForm>, Choosing("mmiOption", "mmiSetup")},
         {"local folder picker", IsA<TLocalDirForm>, Choosing("mmiLocalFile", "mmiLocalFileViewDirectory")},
+        {"quick connect", IsA<TFastConnForm>, Pressing(Qt::Key_F8)},
+        {"help", IsA<THelpForm>, Pressing(Qt::Key_F1)},
+        {"about", IsA<TAboutOur>, Choosing("mmiHelp", "mmiAbout")},
     };
     for (const TWindowCase& c : cases) {
         TShellTestEnv env;
@@ -102,9 +105,11 @@ TEST(WindowPlaceTest, TheWindowsOfAConnectionOpenCentredOnTheMainWindowEveryTime
         };
     };
     const TWindowCase cases[] = {
+        {"properties", IsA<TPropertyForm>, inTheRemoteList(Qt::Key_R)},
         {"remote folder picker", IsA<TRemoteDirForm>, inTheRemoteList(Qt::Key_Insert)},
         {"remote folder picker from the menu", IsA<TRemoteDirForm>,
          Choosing("mmiRemoteFile", "mmiRemoteFileViewDirectory")},
+        {"queue editor", IsA<TQueueInfoForm>, Choosing("mmiQueue", "mmiModifySelectQueue")},
     };
     for (const TWindowCase& c : cases)
         ExpectItOpensCentredEveryTime(f, c);
