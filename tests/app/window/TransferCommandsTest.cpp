@@ -576,18 +576,14 @@ TEST_F(TransferCommandsTest, TheFileExistsQuestionOpensCentredOnTheMainWindowEve
     LB_REQUIRE_SERVER(Server, Why);
     AddReplaceable("again/same.txt", "server bytes");
     WriteLocal(QStringLiteral("same.txt"), "local bytes");
-    std::vector<test::TOpening> openings;
-    SetExecModalScript(test::RecordOpenings(
-        *F, openings, [](QDialog& dialog) { return qobject_cast<TOverDialog*>(&dialog) != nullptr; },
-        [](QDialog& dialog) { static_cast<TOverDialog&>(dialog).CancelButton->click(); }));
     EnterRemote("/upload/again");
-    for (const QRect& place : test::MainWindowPlaces(*F)) {
-        F->setGeometry(place);
-        test::Pump(100);
-        SelectLocal(QStringLiteral("same.txt"));
-        RunToTheEnd(TCommand::LocalFileUpLoad);
-    }
-    test::ExpectCentredEveryTime(openings, test::MainWindowPlaces(*F).size());
+    test::ExpectItOpensCentredEveryTime(
+        *F, test::IsA<TOverDialog>,
+        [this](TMainForm&) {
+            SelectLocal(QStringLiteral("same.txt"));
+            RunToTheEnd(TCommand::LocalFileUpLoad);
+        },
+        [](QDialog& dialog) { static_cast<TOverDialog&>(dialog).CancelButton->click(); });
     EXPECT_EQ(test::ReadBytesFile(Uploaded("again/same.txt")), "server bytes");
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace lb::test {
@@ -72,6 +73,32 @@ inline void ExpectCentredEveryTime(const std::vector<TOpening>& openings, std::s
         EXPECT_EQ(openings[i].Shown, openings[i].Placed);
     }
     EXPECT_EQ(openings[1].Placed, openings[0].Placed);
+}
+
+template <class TWindow>
+bool IsA(QDialog& dialog)
+{
+    return qobject_cast<TWindow*>(&dialog) != nullptr;
+}
+
+// Opens the window `isIt` accepts with `open` at each of the main window's
+// places, closing it each time with `close`; expects it centred every time.
+inline void ExpectItOpensCentredEveryTime(TMainForm& f, bool (*isIt)(QDialog&), const std::function<void(TMainForm&)>& open,
+                                          std::function<void(QDialog&)> close = nullptr)
+{
+    // The main window is put at its first place once ahead: one put
+    // there from elsewhere may come to stand a frame's width off it.
+    f.setGeometry(MainWindowPlaces(f).front());
+    Pump(100);
+    std::vector<TOpening> openings;
+    SetExecModalScript(RecordOpenings(f, openings, isIt, std::move(close)));
+    for (const QRect& place : MainWindowPlaces(f)) {
+        f.setGeometry(place);
+        Pump(100);
+        open(f);
+    }
+    SetExecModalScript({});
+    ExpectCentredEveryTime(openings, MainWindowPlaces(f).size());
 }
 
 } // namespace lb::test

@@ -18,12 +18,6 @@ namespace {
 
 using namespace test;
 
-template <class TWindow>
-bool IsA(QDialog& dialog)
-{
-    return qobject_cast<TWindow*>(&dialog) != nullptr;
-}
-
 // A window opened the user's way, by its key or its menu item.
 struct TWindowCase {
     const char* Name;
@@ -41,25 +35,6 @@ std::function<void(TMainForm&)> Choosing(const char* menu, const char* item)
     return [menu, item](TMainForm& f) { EXPECT_TRUE(ChooseFromMenuBar(f, menu, item)); };
 }
 
-// Opens the case's window at each of the main window's places.
-void ExpectItOpensCentredEveryTime(TMainForm& f, const TWindowCase& c)
-{
-    SCOPED_TRACE(c.Name);
-    // The main window is put at its first place once ahead: one put
-    // there from elsewhere may come to stand a frame's width off it.
-    f.setGeometry(MainWindowPlaces(f).front());
-    Pump(100);
-    std::vector<TOpening> openings;
-    SetExecModalScript(RecordOpenings(f, openings, c.IsIt));
-    for (const QRect& place : MainWindowPlaces(f)) {
-        f.setGeometry(place);
-        Pump(100);
-        c.Open(f);
-    }
-    SetExecModalScript({});
-    ExpectCentredEveryTime(openings, MainWindowPlaces(f).size());
-}
-
 TEST(WindowPlaceTest, TheWindowsOpenCentredOnTheMainWindowEveryTime)
 {
     const TWindowCase cases[] = {
@@ -73,7 +48,8 @@ TEST(WindowPlaceTest, TheWindowsOpenCentredOnTheMainWindowEveryTime)
     for (const TWindowCase& c : cases) {
         TShellTestEnv env;
         TStartupWindows windows = StartWindow();
-        ExpectItOpensCentredEveryTime(*windows.MainForm, c);
+        SCOPED_TRACE(c.Name);
+        ExpectItOpensCentredEveryTime(*windows.MainForm, c.IsIt, c.Open);
     }
 }
 
@@ -111,8 +87,10 @@ TEST(WindowPlaceTest, TheWindowsOfAConnectionOpenCentredOnTheMainWindowEveryTime
          Choosing("mmiRemoteFile", "mmiRemoteFileViewDirectory")},
         {"queue editor", IsA<TQueueInfoForm>, Choosing("mmiQueue", "mmiModifySelectQueue")},
     };
-    for (const TWindowCase& c : cases)
-        ExpectItOpensCentredEveryTime(f, c);
+    for (const TWindowCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExpectItOpensCentredEveryTime(f, c.IsIt, c.Open);
+    }
 }
 
 } // namespace
