@@ -6,6 +6,7 @@
 #include "app/dialogs/LinkLabel.h"
 #include "app/dialogs/PlainLabel.h"
 #include "platform/ExecModal.h"
+#include "platform/WindowPlace.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -64,6 +65,7 @@ void TAboutOur::FormShow()
 int TAboutOur::ShowModal()
 {
     FormShow();
+    CentreOnParentWindow(*this);
     return ExecModal(*this);
 }
 

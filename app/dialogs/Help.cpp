@@ -6,6 +6,7 @@
 #include "app/dialogs/HelpText.h"
 #include "app/dialogs/LinkLabel.h"
 #include "platform/ExecModal.h"
+#include "platform/WindowPlace.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -157,7 +158,11 @@ void THelpForm::PlacePicture(QLabel* picture, const TepLabel* line)
     picture->move(line->x() + gapLeft + (gapWidth - 16) / 2, line->y() + (line->height() - 16) / 2);
 }
 
-int THelpForm::ShowModal() { return ExecModal(*this); }
+int THelpForm::ShowModal()
+{
+    CentreOnParentWindow(*this);
+    return ExecModal(*this);
+}
 
 void THelpForm::keyPressEvent(QKeyEvent* event)
 {

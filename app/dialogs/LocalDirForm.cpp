@@ -3,6 +3,7 @@
 #include "app/dialogs/DialogButtons.h"
 #include "localviews/ShellTree.h"
 #include "platform/ExecModal.h"
+#include "platform/WindowPlace.h"
 
 #include <QPushButton>
 
@@ -24,6 +25,7 @@ TLocalDirForm::TLocalDirForm(QWidget* owner) : QDialog(owner)
 int TLocalDirForm::ShowModal()
 {
     JamShellTree1->setFocus();
+    CentreOnParentWindow(*this);
     return ExecModal(*this);
 }
 

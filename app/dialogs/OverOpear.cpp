@@ -3,6 +3,7 @@
 #include "app/dialogs/PlainLabel.h"
 #include "app/lang/MessageWords.h"
 #include "platform/ExecModal.h"
+#include "platform/WindowPlace.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -149,6 +150,7 @@ TOverChoice TOverDialog::Ask(const TOverQuestion& question, bool simpleLanguage)
     Show(question, simpleLanguage);
     Choice = ocCancel;
     CancelButton->setFocus();
+    CentreOnParentWindow(*this);
     ExecModal(*this);
     return Choice;
 }

@@ -5,6 +5,7 @@
 #include "app/dialogs/PropertyPermissions.h"
 #include "app/lang/ScriptText.h"
 #include "platform/ExecModal.h"
+#include "platform/WindowPlace.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -92,6 +93,7 @@ TPropertyForm::TPropertyForm(QWidget* owner) : QDialog(owner)
 int TPropertyForm::ShowModal()
 {
     FormShow();
+    CentreOnParentWindow(*this);
     return ExecModal(*this);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ExecModal.h"
 #include "platform/LocalFiles.h"
 #include "platform/LocalPath.h"
+#include "platform/WindowPlace.h"
 
 #include <QAction>
 #include <QEvent>
@@ -54,6 +55,7 @@ int TQueueInfoForm::ShowModal()
 {
     ApplyLanguage();
     bsSkinButton1->setFocus();
+    CentreOnParentWindow(*this);
     return ExecModal(*this);
 }
 

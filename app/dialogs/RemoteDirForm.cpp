@@ -4,6 +4,7 @@
 #include "engine/Ftp.h"
 #include "platform/Application.h"
 #include "platform/ExecModal.h"
+#include "platform/WindowPlace.h"
 #include "remoteviews/FtpTreeView.h"
 
 #include <QPushButton>
@@ -30,6 +31,7 @@ TRemoteDirForm::TRemoteDirForm(TSkiff* client, QWidget* owner) : QDialog(owner),
 int TRemoteDirForm::ShowModal()
 {
     SkiffTreeView1->setFocus();
+    CentreOnParentWindow(*this);
     return ExecModal(*this);
 }
 

@@ -4,6 +4,7 @@
 #include "app/controls/SkinData.h"
 #include "app/controls/SkinCenterComboBox.h"
 #include "platform/ExecModal.h"
+#include "platform/WindowPlace.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -370,6 +371,7 @@ std::optional<TConnectRequest> RunQuickConnect(QWidget* parent, const QString& c
 {
     TFastConnForm form(configFileName, parent);
     form.SetLanguage(simpleLanguage);
+    CentreOnParentWindow(form);
     ExecModal(form);
     if (!form.ConnectRequested)
         return std::nullopt;

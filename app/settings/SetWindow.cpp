@@ -4,6 +4,7 @@
 #include "engine/Ftp.h"
 #include "platform/ExecModal.h"
 #include "platform/IniFile.h"
+#include "platform/WindowPlace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -339,6 +340,7 @@ int TSetForm::Execute(bool simpleLanguage)
 {
     FormShow(simpleLanguage);
     resize(417, 215);
+    CentreOnParentWindow(*this);
     const int result = ExecModal(*this);
     // The connect routine reads the controls: what was typed and cancelled
     // must not reach the next connection.

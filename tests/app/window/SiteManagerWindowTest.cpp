@@ -1,6 +1,7 @@
 // The site manager opened from the main window (F4): its box caption after a
 // name edited in place, and where it opens.
 #include "PaneTestSupport.h"
+#include "WindowPlaceSupport.h"
 
 #include "app/sites/SiteManage.h"
 #include "app/sites/SiteTreeView.h"
@@ -10,7 +11,6 @@
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QPushButton>
-#include <QScreen>
 
 namespace lb {
 namespace {
@@ -82,43 +82,10 @@ TEST_F(SiteManagerWindowTest, TheBoxCaptionNamesASiteRenamedInPlace)
 // window, wherever that window stands now, and shown where it was placed.
 TEST_F(SiteManagerWindowTest, ItOpensCentredOnTheMainWindowEveryTime)
 {
-    TMainForm& f = *Windows.MainForm;
-    std::vector<QRect> placed;
-    std::vector<QRect> shown;
-    std::vector<QPoint> centres;
-    SetExecModalScript([&](QDialog& dialog) {
-        auto* form = qobject_cast<TSiteForm*>(&dialog);
-        if (form == nullptr)
-            return int(QDialog::Rejected);
-        placed.push_back(form->geometry());
-        centres.push_back(f.geometry().center());
-        form->show();
-        WaitFor([form] { return form->isVisible(); });
-        Pump(200);
-        shown.push_back(form->geometry());
-        QTest::mouseClick(form->CloseSiteManage, Qt::LeftButton);
-        form->hide();
-        Pump(200);
-        return form->result();
-    });
-    // The main window within the screen, so that no screen edge moves the
-    // manager; the third opening follows the main window to its new place.
-    const QRect desk = f.screen()->availableGeometry();
-    const QSize size(desk.width() * 9 / 10, desk.height() * 8 / 10);
-    const QPoint starts[] = {desk.topLeft(), desk.topLeft(), desk.topLeft() + QPoint(desk.width() / 20, desk.height() / 10)};
-    for (const QPoint& start : starts) {
-        f.setGeometry(QRect(start, size));
-        Pump(100);
-        PressInWindow(f, Qt::Key_F4);
-    }
-    SetExecModalScript({});
-    ASSERT_EQ(placed.size(), std::size(starts));
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_LE((placed[i].center() - centres[i]).manhattanLength(), 1);
-        EXPECT_EQ(shown[i], placed[i]);
-    }
-    EXPECT_EQ(placed[1], placed[0]);
+    ExpectItOpensCentredEveryTime(*Windows.MainForm, IsA<TSiteForm>, [](TMainForm& f) { PressInWindow(f, Qt::Key_F4); },
+                                  [](QDialog& dialog) {
+                                      QTest::mouseClick(static_cast<TSiteForm&>(dialog).CloseSiteManage, Qt::LeftButton);
+                                  });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Transfers from the program's own window against vsftpd: a folder down and
 // back up, a stopped run, and the rest of the queue run afterwards.
 #include "PaneTestSupport.h"
+#include "WindowPlaceSupport.h"
 
 #include "app/window/Main.h"
 #include "app/window/Startup.h"
@@ -565,6 +566,25 @@ TEST_F(TransferCommandsTest, AnUploadOverAHiddenServerFileAsksFirst)
     EXPECT_EQ(F->StatusPanel->text(), "完成");
     // The sizes shown are the server's own.
     EXPECT_EQ(remoteSizes, (std::vector<QString>{QString::fromUtf8("12 字节"), QString::fromUtf8("10 字节")}));
+}
+
+// The file-exists question takes its place each time it is asked: centred
+// on the main window, wherever that window stands, so that a click from
+// habit lands on the same button every time.
+TEST_F(TransferCommandsTest, TheFileExistsQuestionOpensCentredOnTheMainWindowEveryTime)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    AddReplaceable("again/same.txt", "server bytes");
+    WriteLocal(QStringLiteral("same.txt"), "local bytes");
+    EnterRemote("/upload/again");
+    test::ExpectItOpensCentredEveryTime(
+        *F, test::IsA<TOverDialog>,
+        [this](TMainForm&) {
+            SelectLocal(QStringLiteral("same.txt"));
+            RunToTheEnd(TCommand::LocalFileUpLoad);
+        },
+        [](QDialog& dialog) { static_cast<TOverDialog&>(dialog).CancelButton->click(); });
+    EXPECT_EQ(test::ReadBytesFile(Uploaded("again/same.txt")), "server bytes");
 }
 
 // The user may take longer over the file-exists question than the server's
