@@ -25,6 +25,13 @@ int CompareTextIgnoreCase(const QString& A, const QString& B)
     return (Result > 0) - (Result < 0);
 }
 
+// A byte-order mark's bytes in UTF-8 or in GB18030: a name without either
+// needs no spelling of marks, and sorting asks this of every name.
+bool MayHoldByteOrderMark(const std::string& Text)
+{
+    return Text.find("\xEF\xBB\xBF") != std::string::npos || Text.find("\x84\x31\x95\x33") != std::string::npos;
+}
+
 // The text with case folded away, as UTF-8 bytes: comparing two such keys
 // byte by byte orders the texts ignoring case. Listing texts are read the
 // way the list shows them (ShownName, a byte-order mark spelled "<BOM>"), so
@@ -34,8 +41,12 @@ std::string FoldedKey(const std::string& Text, TNameEncoding Encoding)
 {
     std::string Key = Text;
     for (char& C : Key) {
-        if (static_cast<unsigned char>(C) >= 0x80)
-            return WithByteOrderMarksShown(ShownName(Encoding, Text)).toCaseFolded().toStdString();
+        if (static_cast<unsigned char>(C) >= 0x80) {
+            QString Shown = ShownName(Encoding, Text);
+            if (MayHoldByteOrderMark(Text))
+                Shown = WithByteOrderMarksShown(std::move(Shown));
+            return Shown.toCaseFolded().toStdString();
+        }
         if (C >= 'A' && C <= 'Z')
             C = static_cast<char>(C - 'A' + 'a');
     }

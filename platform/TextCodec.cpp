@@ -55,6 +55,10 @@ QString Utf8Text(std::string_view bytes)
 
 QString WithByteOrderMarksShown(QString text)
 {
+    // Sorting calls this for every name that is not plain ASCII, and almost
+    // none holds a mark: a quick search spares them replace()'s own set-up.
+    if (!text.contains(QChar(0xFEFF)))
+        return text;
     return text.replace(QChar(0xFEFF), QStringLiteral("<BOM>"));
 }
 
