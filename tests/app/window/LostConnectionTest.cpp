@@ -88,7 +88,7 @@ protected:
             F->SetForm->bsSkinButton1->click();
             return dialog.result();
         });
-        F->RunCommand(TCommand::Setup);
+        PressInWindow(*F, Qt::Key_F6);
         SetExecModalScript([](QDialog&) { return int(QDialog::Rejected); });
     }
 

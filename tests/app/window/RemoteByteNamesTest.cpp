@@ -144,7 +144,9 @@ protected:
     {
         TDialogs dialogs;
         dialogs.AcceptFilled<TRemoteDirForm>(act);
-        F->RunCommand(TCommand::RemoteFileViewDirectory);
+        QWidget* list = F->SkiffListView1->ActiveView();
+        list->setFocus();
+        PressKey(list, Qt::Key_Insert, Qt::ControlModifier);
     }
     // The picker's labels, by the folder path each node stands for; a
     // screenshot of it when `screenshot` names one.
@@ -421,13 +423,19 @@ TEST_F(RemoteByteNamesTest, ANameLedByAByteOrderMarkReadsAndSortsAsInTheLocalPan
 
     TypeFolder(QStringLiteral("/upload/bom"));
     ASSERT_TRUE(WaitForRemote(*F, marked));
-    F->RunCommand(TCommand::RemoteFileViewStyle, vsReport);
+    ASSERT_EQ(F->SkiffListView1->ViewStyle(), vsReport); // the list's starting view
     QHeaderView* header = F->SkiffListView1->ReportView()->header();
     const int nameSection = F->SkiffListView1->ColumnInfo(ffName).Position;
-    emit header->sectionClicked(nameSection);
+    const auto clickName = [header, nameSection] {
+        const QPoint at(header->sectionViewportPosition(nameSection) + header->sectionSize(nameSection) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        Pump(10);
+    };
+    clickName();
     ASSERT_FALSE(F->SkiffListView1->Ascending);
     EXPECT_EQ(ShownOrder(), QStringList(sorted.rbegin(), sorted.rend()));
-    emit header->sectionClicked(nameSection);
+    clickName();
     ASSERT_TRUE(F->SkiffListView1->Ascending);
     EXPECT_EQ(ShownOrder(), sorted);
 
@@ -454,7 +462,7 @@ TEST_F(RemoteByteNamesTest, ANameLedByAByteOrderMarkReadsAndSortsAsInTheLocalPan
         TBoxes boxes;
         boxes.Answers = {IDCANCEL};
         SelectRemote(*F, {marked});
-        F->RunCommand(TCommand::RemoteFileReName);
+        PressKey(F->SkiffListView1->ActiveView(), Qt::Key_F2);
         Settle();
         ASSERT_EQ(boxes.Texts.size(), 1u);
         EXPECT_TRUE(boxes.Texts.front().contains(QStringLiteral("“<BOM>summary.txt”"))) << boxes.Texts.front().toStdString();
