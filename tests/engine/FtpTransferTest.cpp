@@ -465,7 +465,7 @@ TEST(SkiffUpload, ANameTheServerMayHoldIsAskedAboutWhenSizeTellsNothing)
         const char* Name;
         Target Kind;
         int64_t Listed;
-        const char* SizeReply; // nullptr: SIZE was refused before, none is sent
+        const char* SizeReply; // nullptr: SIZE was refused for an earlier file, none is sent
         const char* Answer;
         int Asked;
         const char* Rest; // nullptr: no REST
@@ -487,6 +487,8 @@ TEST(SkiffUpload, ANameTheServerMayHoldIsAskedAboutWhenSizeTellsNothing)
         rig.Server.Expect("TYPE I").Reply("200 binary");
         if (row.SizeReply)
             rig.Server.Expect("SIZE up.bin").Reply(row.SizeReply);
+        else
+            rig.Server.Expect("SIZE first.bin").Reply("502 no SIZE");
         if (row.Stor) {
             rig.Server.PassiveListen().Expect("PASV").ReplyPasv();
             if (row.Rest)
@@ -494,7 +496,14 @@ TEST(SkiffUpload, ANameTheServerMayHoldIsAskedAboutWhenSizeTellsNothing)
             rig.Server.Expect("STOR up.bin").Reply("150 send").DataAccept().DataReceiveAll().Reply("226 stored");
         }
         rig.Start();
-        rig.Client().SizeSupported = row.SizeReply != nullptr;
+        if (!row.SizeReply) {
+            // The connection learns the refusal from the server, on a file
+            // the user then skips.
+            WriteFile(rig.Local("first.bin"), "x");
+            rig.Client().OnFtpNeedInfo = [](QObject*, TSkiffInfoNeeded, std::string& value) { value = "Cancel"; };
+            rig.Client().Upload(rig.Local("first.bin").toStdString(), "first.bin", Target::MayExist, 1);
+            ASSERT_TRUE(rig.Idle());
+        }
         WriteFile(rig.Local("up.bin"), bytes);
         std::vector<int64_t> shown;
         rig.Client().OnFtpNeedInfo = [&](QObject*, TSkiffInfoNeeded, std::string& value) {
@@ -505,7 +514,7 @@ TEST(SkiffUpload, ANameTheServerMayHoldIsAskedAboutWhenSizeTellsNothing)
         ASSERT_TRUE(rig.Idle());
         EXPECT_TRUE(ServerDone(rig.Server, 2000)) << rig.Server.Failures();
         Pump(50);
-        EXPECT_EQ(rig.Server.Lines().back(), row.Stor ? "STOR up.bin" : row.SizeReply ? "SIZE up.bin" : "TYPE I")
+        EXPECT_EQ(rig.Server.Lines().back(), row.Stor ? "STOR up.bin" : row.SizeReply ? "SIZE up.bin" : "SIZE first.bin")
             << "nothing more sent";
         EXPECT_EQ(shown, std::vector<int64_t>(static_cast<size_t>(row.Asked), row.Listed));
         EXPECT_EQ(rig.Client().LastUploadOk, row.Ok);
