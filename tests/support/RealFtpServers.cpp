@@ -308,7 +308,7 @@ bool VsftpdServer::LaunchOnFreePort(std::string* whyNot)
 
 std::unique_ptr<PyFtpdServer> PyFtpdServer::Start(const std::string& user, const std::string& password,
                                                   std::string* whyNot, int64_t maxRate,
-                                                  const std::string& sizeReply)
+                                                  const std::map<std::string, std::string>& replies)
 {
     if (!QFileInfo(kPython).isExecutable()) {
         *whyNot = std::string(kPython) + " is not installed";
@@ -319,8 +319,8 @@ std::unique_ptr<PyFtpdServer> PyFtpdServer::Start(const std::string& user, const
     std::vector<std::string> arguments = {"-u", script, "--root", server->Root(), "--user", user};
     if (maxRate > 0)
         arguments.insert(arguments.end(), {"--max-rate", std::to_string(maxRate)});
-    if (!sizeReply.empty())
-        arguments.insert(arguments.end(), {"--size-reply", sizeReply});
+    for (const auto& [command, text] : replies)
+        arguments.insert(arguments.end(), {"--reply", command + "=" + text});
     // The password travels in the environment, out of the process list.
     if (!server->dir_.isValid() || !server->Launch(kPython, arguments, {{"LB_FTP_PASSWORD", password}})) {
         *whyNot = "cannot start " + std::string(kPython) + " " + script;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -97,11 +98,12 @@ public:
     static constexpr const char* kPython = "/usr/bin/python3";
 
     // A maxRate above 0 limits each data connection to that many bytes per
-    // second both ways (a slow link). A sizeReply answers every SIZE
-    // ("{arg}" stands for its argument), as a server that refuses SIZE does.
+    // second both ways (a slow link). `replies` answers every command it
+    // names with its text ("{arg}" stands for the argument), as a server
+    // that refuses SIZE or REST does.
     static std::unique_ptr<PyFtpdServer> Start(const std::string& user, const std::string& password,
                                                std::string* whyNot, int64_t maxRate = 0,
-                                               const std::string& sizeReply = std::string());
+                                               const std::map<std::string, std::string>& replies = {});
 
 private:
     PyFtpdServer() = default;

@@ -4,8 +4,9 @@ full rights (SITE CHMOD included); anonymous login is off.
 Binds a port chosen by the system and prints "PORT <number>" as its first
 line of output. The password comes from the environment (LB_FTP_PASSWORD).
 --max-rate limits every data connection to that many bytes per second.
---size-reply answers every SIZE with that reply ("{arg}" stands for SIZE's
-argument), as servers that refuse SIZE do.
+--reply COMMAND=TEXT answers every COMMAND with that reply ("{arg}" stands
+for the command's argument), as servers that refuse a command do; it may be
+given more than once.
 """
 import argparse
 import logging
@@ -22,9 +23,10 @@ def main():
     parser.add_argument("--user", required=True)
     parser.add_argument("--max-rate", type=int, default=0,
                         help="bytes per second on each data connection, both ways (0: no limit)")
-    parser.add_argument("--size-reply", default="",
-                        help='the reply to every SIZE, "{arg}" for its argument (empty: SIZE answered)')
+    parser.add_argument("--reply", action="append", default=[], metavar="COMMAND=TEXT",
+                        help='the reply to every COMMAND, "{arg}" for its argument')
     args = parser.parse_args()
+    replies = dict(reply.split("=", 1) for reply in args.reply)
     logging.basicConfig(level=logging.WARNING)
 
     authorizer = DummyAuthorizer()
@@ -32,8 +34,8 @@ def main():
 
     class Handler(FTPHandler):
         def pre_process_command(self, line, cmd, arg):
-            if cmd == "SIZE" and args.size_reply and self.authenticated:
-                self.respond(args.size_reply.replace("{arg}", arg))
+            if cmd in replies and self.authenticated:
+                self.respond(replies[cmd].replace("{arg}", arg))
                 return
             FTPHandler.pre_process_command(self, line, cmd, arg)
 

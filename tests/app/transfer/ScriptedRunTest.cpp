@@ -47,12 +47,16 @@ struct ResumeRig : PassiveRig {
     int ThinkMs = 0;
     // Or until this holds.
     std::function<bool()> ThinkUntil;
+    // False: the client keeps what the plain login's server said to REST 100
+    // (no), and so neither resumes nor asks for sizes.
+    bool Resumes = true;
 
     void Start()
     {
         StartLoggedIn([](TSkiff&) {});
         TSkiff& client = Client();
-        client.CanResume = true; // the plain login's server said no to REST 100
+        if (Resumes)
+            client.CanResume = true; // the plain login's server said no to REST 100
         client.OnFtpNeedInfo = [this](QObject*, TSkiffInfoNeeded need, std::string& value) {
             if (need == needFileExists)
                 value = AnswerFileExists(*Context);
@@ -136,9 +140,9 @@ TEST(QuestionOpen, AKeepAliveSentWhileTheUserThinksIsLetFinish)
                   .Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
                   .Expect("STOR there.txt").Reply("150 send").DataAccept().DataReceiveAll().Reply("226 stored"),
               listing); // the folder listed again with what arrived
+    rig.Resumes = false;
     rig.Start();
     TSkiff& client = rig.Client();
-    client.CanResume = false;
     client.SetNoopInterval(1);
     rig.ThinkUntil = [&client] {
         if (!client.Busy || client.Operation != opKeepAlive)

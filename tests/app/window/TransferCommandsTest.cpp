@@ -13,6 +13,7 @@
 #include "app/queue/QueueTexts.h"
 #include "engine/Ftp.h"
 #include "localviews/ShellList.h"
+#include "platform/Application.h"
 #include "platform/ExecModal.h"
 #include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
@@ -693,31 +694,46 @@ TEST_F(TransferCommandsTest, ADownloadOntoALocalLinkIsToldAndNotDone)
 // (here the file-exists question throws): the row is failed, not left
 // "正在传送" nor removed as done, the status bar tells the run did not
 // complete, and nothing reached the server. The question is asked by the
-// run itself where the server cannot resume (the client sends no SIZE), and
-// by the client, inside its reply to SIZE, where it can.
+// run itself where the server cannot resume (pyftpdlib refusing REST: the
+// client sends no SIZE), and by the client, inside its reply to SIZE, where
+// it can (vsftpd).
 TEST_F(TransferCommandsTest, ASingleQueueRowThatBreaksIsFailedAndTold)
 {
     LB_REQUIRE_SERVER(Server, Why);
-    const QString onServer = QString::fromStdString(Server->UploadDir() + "/same.txt");
-    ASSERT_TRUE(test::WriteBytesFile(QFile::encodeName(onServer), "old"));
     ASSERT_TRUE(test::WriteBytesFile(QFile::encodeName(Local.filePath("same.txt")), "new"));
     const struct {
         const char* Name;
-        bool CanResume;
+        bool RefusesRest;
         const char* End;
     } cases[] = {
-        {"the run asks", false, "传送出错，未能完成"},
-        {"the client asks", true, "1 个项目传送失败"},
+        {"the run asks", true, "传送出错，未能完成"},
+        {"the client asks", false, "1 个项目传送失败"},
     };
+    std::vector<std::string> handled;
+    SetExceptionHandler([&handled](const std::string& message) { handled.push_back(message); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
+        std::unique_ptr<test::PyFtpdServer> py;
+        QString onServer = QString::fromStdString(Server->UploadDir() + "/same.txt");
+        if (c.RefusesRest) {
+            std::string why;
+            py = test::PyFtpdServer::Start("tester", "pw", &why, 0, {{"REST", "502 Command not implemented."}});
+            if (!py)
+                GTEST_SKIP() << why;
+            ASSERT_TRUE(py->AddFile("upload/same.txt", "old"));
+            onServer = QString::fromStdString(py->Root() + "/upload/same.txt");
+            OpenWindowOn(py->Port(), "tester", "pw");
+            ASSERT_FALSE(F->Skiff1->CanResume); // what the server said to REST 100
+        } else {
+            ASSERT_TRUE(test::WriteBytesFile(QFile::encodeName(onServer), "old"));
+            OpenWindowOn(Server->Port());
+        }
         TQueueRow row;
         row.Caption = Local.filePath("same.txt").toStdString();
         row.SubItems = {"1 KB", UploadDirection, "/upload", ""};
         F->QueueModel->AppendRows({row});
         F->ListViewSend->selectionModel()->select(F->QueueModel->index(0, 0),
                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        F->Skiff1->CanResume = c.CanResume;
         SetExecModalScript([](QDialog& dialog) -> int {
             if (qobject_cast<TOverDialog*>(&dialog) != nullptr)
                 throw std::runtime_error("the question broke");
@@ -727,11 +743,16 @@ TEST_F(TransferCommandsTest, ASingleQueueRowThatBreaksIsFailedAndTold)
         ASSERT_EQ(F->QueueModel->Count(), 1);
         EXPECT_EQ(F->QueueModel->Rows()[0].SubItems[TQueueRow::Status], "错误");
         EXPECT_EQ(F->StatusPanel->text(), QString::fromUtf8(c.End));
-        EXPECT_TRUE(test::LogText(*F).contains(QStringLiteral("the question broke")));
+        // The run tells the protocol log; an error inside the client's reply
+        // handling goes to the program's error handler.
+        if (c.RefusesRest)
+            EXPECT_TRUE(test::LogText(*F).contains(QStringLiteral("the question broke")));
+        else
+            EXPECT_EQ(handled, std::vector<std::string>{"the question broke"});
         EXPECT_EQ(ReadAll(onServer), "old");
         SetExecModalScript({});
-        F->QueueModel->Clear();
     }
+    SetExceptionHandler({});
 }
 
 // Files in a folder of root's that user ftp may not change stay: the delete
@@ -771,7 +792,7 @@ protected:
     // The server holding `files` (name, bytes) and the window connected.
     void StartServer(const std::string& sizeReply, const std::vector<std::pair<std::string, std::string>>& files)
     {
-        Py = test::PyFtpdServer::Start("tester", "pw", &Why, 0, sizeReply);
+        Py = test::PyFtpdServer::Start("tester", "pw", &Why, 0, {{"SIZE", sizeReply}});
         if (!Py)
             return;
         for (const auto& [name, bytes] : files)
