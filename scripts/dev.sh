@@ -11,7 +11,13 @@ if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 
 BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libssl-dev"
 RUN_PACKAGES="fonts-noto-cjk qt6-translations-l10n adwaita-icon-theme"
-TEST_PACKAGES="libgtest-dev libgmock-dev vsftpd python3-pyftpdlib curl openssl $RUN_PACKAGES"
+TEST_PACKAGES="libgtest-dev libgmock-dev vsftpd python3-pyftpdlib curl openssl xvfb xauth $RUN_PACKAGES"
+# Debian's FTP servers conflict with each other as packages, so vsftpd is
+# installed and proftpd and pure-ftpd are unpacked into the build folder (with
+# the libraries they need installed) for the tests that need their own reading
+# of a command.
+UNPACKED_SERVERS="proftpd-core pure-ftpd"
+UNPACKED_SERVER_LIBS="libhiredis0.14 libmemcached11 libmemcachedutil2 libpcre2-posix3 libsodium23 libidn2-0 libacl1 libcap2 libcrypt1 libncursesw6"
 
 install_missing() {
     local missing=()
@@ -23,6 +29,21 @@ install_missing() {
         $SUDO apt-get update -qq
         DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
     fi
+}
+
+unpack_test_servers() {
+    local target=build/test-servers
+    if [ -x "$target/usr/sbin/proftpd" ] && [ -x "$target/usr/sbin/pure-ftpd" ]; then return; fi
+    local debs
+    debs=$(mktemp -d)
+    chmod 0777 "$debs"
+    if ! (cd "$debs" && apt-get download $UNPACKED_SERVERS >/dev/null 2>&1); then
+        $SUDO apt-get update -qq
+        (cd "$debs" && apt-get download $UNPACKED_SERVERS >/dev/null)
+    fi
+    mkdir -p "$target"
+    for deb in "$debs"/*.deb; do dpkg-deb -x "$deb" "$target"; done
+    rm -rf "$debs"
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -41,7 +62,8 @@ test | asan)
     preset=debug
     [ "$mode" = asan ] && preset=asan
     # shellcheck disable=SC2086
-    install_missing $BUILD_PACKAGES $TEST_PACKAGES
+    install_missing $BUILD_PACKAGES $TEST_PACKAGES $UNPACKED_SERVER_LIBS
+    unpack_test_servers
     cmake --preset "$preset" -DLANTERNBAY_TESTS=ON -DLANTERNBAY_BENCH=OFF >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
     QT_QPA_PLATFORM=offscreen ctest --preset "$preset" -j "$jobs"
