@@ -273,13 +273,14 @@ inline bool ChooseFromMenuBar(TMainForm& f, const char* menuName, const char* na
     QMenu* menu = head->menu();
     f.activateWindow();
     QTest::mouseClick(f.menuBar(), Qt::LeftButton, Qt::NoModifier, f.menuBar()->actionGeometry(head).center());
-    if (!WaitFor([menu] { return menu->isVisible(); }) || !item->isVisible() || !item->isEnabled()) {
+    // A loaded machine may show the menu before the selection's enabling has
+    // reached the item; the user would see it enabled a moment later.
+    if (!WaitFor([menu, item] { return menu->isVisible() && item->isVisible() && item->isEnabled(); }, 2000)) {
         menu->close();
         return false;
     }
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
-    Pump(10);
-    return !menu->isVisible();
+    return WaitFor([menu] { return !menu->isVisible(); }, 2000);
 }
 
 // Presses `key` in the window as the user does: the shortcuts of its menus
