@@ -719,8 +719,8 @@ TEST_F(TransferCommandsTest, ANameKnownOnlyInAnotherCaseIsAskedAboutButNeverResu
             ASSERT_EQ(asked.size(), 1u);
             EXPECT_FALSE(asked[0].ResumeOffered);
             if (!c.Asked.isEmpty()) {
-                EXPECT_EQ(asked[0].Text, QString::fromUtf8("【 服务器上可能有隐藏的同名文件 %1(大小未知),替换吗 】").arg(c.Asked));
-                EXPECT_EQ(asked[0].RemoteSize, QString());
+                EXPECT_EQ(asked[0].Text.toStdString(), "【 服务器上可能有隐藏的同名文件 " + c.Asked.toStdString() + "(大小未知),替换吗 】");
+                EXPECT_EQ(asked[0].RemoteSize.toStdString(), "");
             }
             Files onServer = FilesBelow(QString::fromStdString(Server->UploadDir() + "/" + remote));
             onServer.erase(QStringLiteral(".keep"));
@@ -794,9 +794,9 @@ TEST_F(TransferCommandsTest, AResumeForAllAsksAboutALaterFileItDoesNotFit)
             const int sameSizeLines = LogText(*F).count(sameSize);
             RunToTheEnd(download ? TCommand::RemoteFileDownLoad : TCommand::LocalFileUpLoad);
 
-            const QString where = download ? QStringLiteral("本地文件") : QStringLiteral("远程文件");
+            const std::string where = download ? "本地文件" : "远程文件";
             ASSERT_EQ(asked.size(), 2u);
-            EXPECT_EQ(asked[1], QString::fromUtf8("【 %1 b.bin 已存在,替换已存的文件吗 】").arg(where));
+            EXPECT_EQ(asked[1].toStdString(), "【 " + where + " b.bin 已存在,替换已存的文件吗 】");
             EXPECT_EQ(offered, (std::vector<bool>{true, false}));
             const bool stillResume = !later.ForAll;
             const bool overwrite = later.Button == &TOverDialog::OverButton;
@@ -1069,8 +1069,8 @@ TEST_F(SizeRefusedTransferTest, AResumeForAllAsksAboutAFileOfUnknownSize)
         UploadFolder(QStringLiteral("site"));
 
         ASSERT_EQ(asked.size(), 2u);
-        EXPECT_EQ(asked[0], QString::fromUtf8("【 远程文件 first.bin 已存在,替换已存的文件吗 】"));
-        EXPECT_EQ(asked[1], QString::fromUtf8("【 服务器上可能有隐藏的同名文件 .env(大小未知),替换吗 】"));
+        EXPECT_EQ(asked[0].toStdString(), "【 远程文件 first.bin 已存在,替换已存的文件吗 】");
+        EXPECT_EQ(asked[1].toStdString(), "【 服务器上可能有隐藏的同名文件 .env(大小未知),替换吗 】");
         EXPECT_EQ(offered, (std::vector<bool>{true, false}));
         EXPECT_EQ(OnServer("site/first.bin"), QByteArray(100, 'F') + QByteArray(200, 'f'));
         EXPECT_EQ(OnServer("site/same.bin"), QByteArray(300, 'e'));
