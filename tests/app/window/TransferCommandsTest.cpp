@@ -711,7 +711,9 @@ TEST_F(TransferCommandsTest, ANameKnownOnlyInAnotherCaseIsAskedAboutButNeverResu
             asked.clear();
             if (c.Queued) {
                 F->JamShellList1->setFocus();
+                ASSERT_TRUE(WaitFor([this] { return QApplication::focusWidget() == F->JamShellList1; }));
                 test::PressKey(F->JamShellList1, Qt::Key_Q, Qt::ControlModifier);
+                ASSERT_EQ(F->QueueModel->Count(), 1);
                 ChooseFromQueueMenu("popTransferAllQueue");
             } else {
                 RunToTheEnd(TCommand::LocalFileUpLoad);
@@ -751,9 +753,15 @@ TEST_F(TransferCommandsTest, AResumeForAllAsksAboutALaterFileItDoesNotFit)
                              {"skip for all", &TOverDialog::CancelButton, true}};
     const QString sameSize = QString::fromUtf8("远程文件和本地文件大小一样,跳过");
     int folder = 0;
-    for (const bool download : {true, false}) {
+    const struct {
+        const char* Name;
+        bool Download;
+        bool Queued; // Ctrl+Q, then the queue run; else Ctrl+T
+    } kinds[] = {{"down", true, false}, {"up", false, false}, {"down, queued", true, true}, {"up, queued", false, true}};
+    for (const auto& kind : kinds) {
+        const bool download = kind.Download;
         for (const Later& later : answers) {
-            SCOPED_TRACE(std::string(download ? "down, " : "up, ") + later.Name);
+            SCOPED_TRACE(std::string(kind.Name) + ", " + later.Name);
             const std::string name = "fit" + std::to_string(++folder);
             // The source of each file, and the target's part of it: a.bin and
             // d.bin are shorter on the target, b.bin longer, c.bin equal.
@@ -792,7 +800,16 @@ TEST_F(TransferCommandsTest, AResumeForAllAsksAboutALaterFileItDoesNotFit)
                     F->JamShellList1->SelectItem(F->JamShellList1->FindItem(file));
             }
             const int sameSizeLines = LogText(*F).count(sameSize);
-            RunToTheEnd(download ? TCommand::RemoteFileDownLoad : TCommand::LocalFileUpLoad);
+            if (kind.Queued) {
+                QWidget* list = download ? F->SkiffListView1->ActiveView() : static_cast<QWidget*>(F->JamShellList1);
+                list->setFocus();
+                ASSERT_TRUE(WaitFor([list] { return QApplication::focusWidget() == list; }));
+                test::PressKey(list, Qt::Key_Q, Qt::ControlModifier);
+                ASSERT_EQ(F->QueueModel->Count(), 4);
+                ChooseFromQueueMenu("popTransferAllQueue");
+            } else {
+                RunToTheEnd(download ? TCommand::RemoteFileDownLoad : TCommand::LocalFileUpLoad);
+            }
 
             const std::string where = download ? "本地文件" : "远程文件";
             ASSERT_EQ(asked.size(), 2u);
