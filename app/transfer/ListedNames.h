@@ -24,8 +24,8 @@ public:
     static TListedNames None();
     // True only when the listing shows that nothing by this name is there,
     // in any letter case; never for a dot name a listing may have left out.
-    // Whether an upload's name is one the server may hold is decided here
-    // and nowhere else.
+    // An upload's name is one the server may hold exactly when this is
+    // false.
     bool SurelyNew(const std::string& name) const;
     // A name this run sent is there now, holding `size` bytes (-1: not
     // known).
