@@ -206,6 +206,26 @@ protected:
         return asked;
     }
 
+    // The questions asked: their texts and whether 续传 was offered.
+    struct TAsked {
+        std::vector<QString> Texts;
+        std::vector<bool> ResumeOffered;
+    };
+    // The first question is answered 全部 + 续传, every later one with the
+    // button `later` (全部 ticked when `laterForAll`).
+    std::shared_ptr<TAsked> ResumeForAllThen(QPushButton* TOverDialog::*later, bool laterForAll)
+    {
+        auto asked = std::make_shared<TAsked>();
+        AnswerFileExists([asked, later, laterForAll](TOverDialog& over) {
+            asked->Texts.push_back(over.MsgText->text());
+            asked->ResumeOffered.push_back(over.ResumeButton->isEnabled());
+            const bool first = asked->Texts.size() == 1;
+            over.AllOverOperation->setChecked(first || laterForAll);
+            (over.*(first ? &TOverDialog::ResumeButton : later))->click();
+        });
+        return asked;
+    }
+
     std::unique_ptr<test::VsftpdServer> Server;
     std::string Why;
     TStartupWindows Windows;
@@ -777,15 +797,7 @@ TEST_F(TransferCommandsTest, AResumeForAllAsksAboutALaterFileItDoesNotFit)
                 AddReplaceable(name + "/" + file.toStdString(), content.toStdString());
             for (const auto& [file, content] : download ? target : source)
                 WriteLocal(QString::fromStdString(name) + "/" + file, content);
-            std::vector<QString> asked;
-            std::vector<bool> offered;
-            AnswerFileExists([&](TOverDialog& over) {
-                asked.push_back(over.MsgText->text());
-                offered.push_back(over.ResumeButton->isEnabled());
-                const bool first = asked.size() == 1;
-                over.AllOverOperation->setChecked(first || later.ForAll);
-                (over.*(first ? &TOverDialog::ResumeButton : later.Button))->click();
-            });
+            const auto asked = ResumeForAllThen(later.Button, later.ForAll);
             EnterRemote("/upload/" + name);
             F->JamShellList1->SetPath(Local.filePath(QString::fromStdString(name)));
             F->JamShellList1->RefreshItems();
@@ -812,9 +824,9 @@ TEST_F(TransferCommandsTest, AResumeForAllAsksAboutALaterFileItDoesNotFit)
             }
 
             const std::string where = download ? "本地文件" : "远程文件";
-            ASSERT_EQ(asked.size(), 2u);
-            EXPECT_EQ(asked[1].toStdString(), "【 " + where + " b.bin 已存在,替换已存的文件吗 】");
-            EXPECT_EQ(offered, (std::vector<bool>{true, false}));
+            ASSERT_EQ(asked->Texts.size(), 2u);
+            EXPECT_EQ(asked->Texts[1].toStdString(), "【 " + where + " b.bin 已存在,替换已存的文件吗 】");
+            EXPECT_EQ(asked->ResumeOffered, (std::vector<bool>{true, false}));
             const bool stillResume = !later.ForAll;
             const bool overwrite = later.Button == &TOverDialog::OverButton;
             const std::map<QString, QByteArray> expected = {
@@ -1073,22 +1085,14 @@ TEST_F(SizeRefusedTransferTest, AResumeForAllAsksAboutAFileOfUnknownSize)
         WriteLocal(site + "/site/new.txt", "new");
         WriteLocal(site + "/site/sub/.held", QByteArray(30, 'h'));
         WriteLocal(site + "/site/sub/.env", "local env");
-        std::vector<QString> asked;
-        std::vector<bool> offered;
-        AnswerFileExists([&](TOverDialog& over) {
-            asked.push_back(over.MsgText->text());
-            offered.push_back(over.ResumeButton->isEnabled());
-            const bool first = asked.size() == 1;
-            over.AllOverOperation->setChecked(first);
-            (over.*(first ? &TOverDialog::ResumeButton : c.Button))->click();
-        });
+        const auto asked = ResumeForAllThen(c.Button, false);
         F->JamShellList1->SetPath(Local.filePath(site));
         UploadFolder(QStringLiteral("site"));
 
-        ASSERT_EQ(asked.size(), 2u);
-        EXPECT_EQ(asked[0].toStdString(), "【 远程文件 first.bin 已存在,替换已存的文件吗 】");
-        EXPECT_EQ(asked[1].toStdString(), "【 服务器上可能有隐藏的同名文件 .env(大小未知),替换吗 】");
-        EXPECT_EQ(offered, (std::vector<bool>{true, false}));
+        ASSERT_EQ(asked->Texts.size(), 2u);
+        EXPECT_EQ(asked->Texts[0].toStdString(), "【 远程文件 first.bin 已存在,替换已存的文件吗 】");
+        EXPECT_EQ(asked->Texts[1].toStdString(), "【 服务器上可能有隐藏的同名文件 .env(大小未知),替换吗 】");
+        EXPECT_EQ(asked->ResumeOffered, (std::vector<bool>{true, false}));
         EXPECT_EQ(OnServer("site/first.bin"), QByteArray(100, 'F') + QByteArray(200, 'f'));
         EXPECT_EQ(OnServer("site/same.bin"), QByteArray(300, 'e'));
         EXPECT_EQ(OnServer("site/new.txt"), "new");
