@@ -44,12 +44,37 @@ TFileExistsQuestion MakeQuestion(const TTransferContext& context, bool download,
     return question;
 }
 
+// Both files are there with the same number of bytes: a resume has nothing
+// to send.
+bool SameKnownSize(const TFileExistsQuestion& question)
+{
+    return question.LocalSize >= 0 && question.RemoteSize >= 0 && question.LocalSize == question.RemoteSize;
+}
+
+// Asks the question and returns the answer. The answer is remembered, for
+// all later files when "全部" is ticked; a file asked about `onItsOwn`
+// leaves the answer given for all standing unless "全部" is ticked again.
+std::string AskAbout(TRunState& state, const TFileExistsQuestion& question, const TFileExistsAsk& ask, bool onItsOwn)
+{
+    const TFileExistsAnswer answer = ask ? ask(question) : TFileExistsAnswer{};
+    const bool chosen = answer.Result == TOverResult::Overwrite || answer.Result == TOverResult::Cancel
+        || (answer.Result == TOverResult::Resume && question.ResumeEnabled);
+    // Escape, the close button or anything unknown keeps the existing file.
+    if (!chosen)
+        return AnswerCancel;
+    if (!onItsOwn || answer.ForAll) {
+        state.OverwriteAnswer = AnswerText(answer.Result);
+        state.OverwriteForAll = answer.ForAll;
+    }
+    return AnswerText(answer.Result);
+}
+
 } // namespace
 
 TListedFile ListedRemoteFile(const TSkiff& client, const std::string& remoteFile)
 {
     TListedFile listed;
-    const int index = client.Files ? client.Files->IndexOfName(ExtractRemoteName(remoteFile), client.NameEncoding) : -1;
+    const int index = client.Files ? client.Files->IndexOfExactName(ExtractRemoteName(remoteFile)) : -1;
     if (index < 0)
         return listed;
     listed.Found = true;
@@ -68,22 +93,18 @@ bool ResumeAllowed(bool download, bool canResume, int64_t localSize, int64_t rem
 std::string DecideFileExists(TRunState& state, const TFileExistsQuestion& question, const TFileExistsAsk& ask,
                              const std::function<void(const std::string&)>& log)
 {
-    if (state.OverwriteForAll && !state.OverwriteAnswer.empty()) {
-        if (state.OverwriteAnswer != AnswerResume || question.ResumeEnabled)
-            return state.OverwriteAnswer;
+    if (!state.OverwriteForAll || state.OverwriteAnswer.empty())
+        return AskAbout(state, question, ask, false);
+    if (state.OverwriteAnswer != AnswerResume || question.ResumeEnabled)
+        return state.OverwriteAnswer;
+    if (SameKnownSize(question)) {
         if (log)
             log(NothingToDo);
         return AnswerCancel;
     }
-    const TFileExistsAnswer answer = ask ? ask(question) : TFileExistsAnswer{};
-    const bool chosen = answer.Result == TOverResult::Overwrite || answer.Result == TOverResult::Cancel
-        || (answer.Result == TOverResult::Resume && question.ResumeEnabled);
-    // Escape, the close button or anything unknown keeps the existing file.
-    if (!chosen)
-        return AnswerCancel;
-    state.OverwriteAnswer = AnswerText(answer.Result);
-    state.OverwriteForAll = answer.ForAll;
-    return state.OverwriteAnswer;
+    // Longer on the target's side, of no known size, or not there at all:
+    // the resume given for all says nothing about what to do with it.
+    return AskAbout(state, question, ask, true);
 }
 
 TFileExistsQuestion CurrentFileExistsQuestion(const TTransferContext& context)
@@ -123,7 +144,7 @@ TListedFile KnownRemoteFile(const TSkiff& client, const TListedNames& listed, co
 {
     if (const std::optional<int64_t> sent = listed.SentSize(remoteName))
         return TListedFile{true, *sent, std::string()};
-    return ListedRemoteFile(client, remoteName);
+    return listed.HoldsListing() ? ListedRemoteFile(client, remoteName) : TListedFile{};
 }
 
 bool MayUploadOverListed(TTransferContext& context, const TListedFile& remote, const std::string& localFile)

@@ -23,8 +23,9 @@ struct TListedFile {
 };
 
 // The listed file a remote path (or a bare name) names, by its last
-// component: the entry of exactly that name, and only when there is none
-// the first whose name equals it ignoring case.
+// component: only the entry of exactly that name. An entry whose name
+// differs in letter case is another file on a server that tells case
+// apart; its size must never become this file's resume offset.
 TListedFile ListedRemoteFile(const TSkiff& client, const std::string& remoteFile);
 
 // The dialog's modal results.
@@ -44,7 +45,8 @@ struct TFileExistsQuestion {
     std::string RemoteDate;
     bool ResumeEnabled = false;
     // An upload's name nothing shows on the server (a dot name its listing
-    // may leave out): the question does not say that the file is there.
+    // may leave out, or a name it lists only in another letter case): the
+    // question does not say that the file is there.
     bool RemoteMayBeHidden = false;
 };
 
@@ -59,8 +61,12 @@ using TFileExistsAsk = std::function<TFileExistsAnswer(const TFileExistsQuestion
 // than the source and the source is not empty.
 bool ResumeAllowed(bool download, bool canResume, int64_t localSize, int64_t remoteSize);
 
-// The answer for one file: the answer given for all when there is one, the
-// asked answer otherwise (and remembered). Returns "Overwrite", "Resume" or
+// The answer for one file: the answer given for all when there is one and
+// it fits this file, the asked answer otherwise (and remembered). A resume
+// for all does not fit a file resume is not offered for: where both sizes
+// are known and equal there is nothing to do (logged, skipped); any other
+// such file is asked about on its own, and its answer stands for that file
+// only, unless "全部" is ticked again. Returns "Overwrite", "Resume" or
 // "Cancel".
 std::string DecideFileExists(TRunState& state, const TFileExistsQuestion& question, const TFileExistsAsk& ask,
                              const std::function<void(const std::string&)>& log);
@@ -76,8 +82,8 @@ TFileExistsQuestion CurrentFileExistsQuestion(const TTransferContext& context);
 std::string AnswerFileExists(TTransferContext& context);
 
 // What the run knows of a remote name in the client's current folder: its
-// listing's entry, or what this run has sent by that name since (`listed`
-// tells), which is newer.
+// listing's entry (none in a folder made just now), or what this run has
+// sent by exactly that name since (`listed` tells), which is newer.
 TListedFile KnownRemoteFile(const TSkiff& client, const TListedNames& listed, const std::string& remoteName);
 
 // For an upload over a name the server may hold (in the listing, a dot name

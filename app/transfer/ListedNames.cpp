@@ -15,7 +15,7 @@ std::string TListedNames::Folded(const std::string& name) const
 }
 
 TListedNames::TListedNames(const TSkiff& client)
-    : Known(client.Files && client.Directories), Encoding(client.NameEncoding)
+    : Known(client.Files && client.Directories), FromListing(Known), Encoding(client.NameEncoding)
 {
     if (!Known)
         return;
@@ -42,14 +42,16 @@ bool TListedNames::SurelyNew(const std::string& name) const
 
 void TListedNames::Add(const std::string& name, int64_t size)
 {
-    const std::string folded = Folded(name);
-    Names.insert(folded);
-    Sent[folded] = size;
+    Names.insert(Folded(name));
+    Sent[name] = size;
 }
 
+// By the name's own bytes: on a server that tells case apart "a.txt" sent
+// after "A.txt" is a file of its own, and the earlier one's size is no
+// offset to resume it from.
 std::optional<int64_t> TListedNames::SentSize(const std::string& name) const
 {
-    const auto found = Sent.find(Folded(name));
+    const auto found = Sent.find(name);
     return found == Sent.end() ? std::nullopt : std::optional<int64_t>(found->second);
 }
 

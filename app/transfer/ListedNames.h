@@ -22,15 +22,19 @@ public:
     explicit TListedNames(const TSkiff& client);
     // A folder known to be empty (made by this run just now).
     static TListedNames None();
-    // True only when the listing shows that nothing by this name is there;
-    // never for a dot name a listing may have left out.
+    // True only when the listing shows that nothing by this name is there,
+    // in any letter case; never for a dot name a listing may have left out.
+    // An upload's name is one the server may hold exactly when this is
+    // false.
     bool SurelyNew(const std::string& name) const;
     // A name this run sent is there now, holding `size` bytes (-1: not
     // known).
     void Add(const std::string& name, int64_t size = -1);
-    // What this run sent by that name (letter case folded): its size;
-    // nothing when it sent nothing by it. The listing, taken before, does
-    // not show it.
+    // The client's lists hold this folder's listing; not so in a folder
+    // made just now, where they still hold the listing of another folder.
+    bool HoldsListing() const { return FromListing; }
+    // What this run sent by exactly that name: its size; nothing when it
+    // sent nothing by it. The listing, taken before, does not show it.
     std::optional<int64_t> SentSize(const std::string& name) const;
 
 private:
@@ -38,10 +42,11 @@ private:
     std::string Folded(const std::string& name) const;
 
     bool Known = false;
+    bool FromListing = false;
     bool Whole = false; // every name there is known, dot names included
     TNameEncoding Encoding = TNameEncoding::Utf8;
     std::unordered_set<std::string> Names;
-    std::unordered_map<std::string, int64_t> Sent;
+    std::unordered_map<std::string, int64_t> Sent; // by the names' own bytes
 };
 
 } // namespace lb

@@ -65,13 +65,67 @@ TEST(FileExists, AnswersForAllAndClosedDialogs)
     EXPECT_EQ(DecideFileExists(state, resumable, answer(TOverResult::Resume, true), logLine), "Resume");
     asked = 0;
     EXPECT_EQ(DecideFileExists(state, resumable, answer(TOverResult::Overwrite, false), logLine), "Resume");
-    EXPECT_EQ(DecideFileExists(state, complete, answer(TOverResult::Overwrite, false), logLine), "Cancel");
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(log, std::vector<std::string>{"I am afraid I have nothing to do"});
 
     state.OverwriteForAll = false;
     EXPECT_EQ(DecideFileExists(state, complete, answer(TOverResult::Overwrite, false), logLine), "Overwrite");
     EXPECT_EQ(asked, 1);
+}
+
+// A resume given for all meets a later file that resume is not offered
+// for: only where both sizes are known and equal is there nothing to do;
+// any other file is asked about on its own, and its answer is for that
+// file unless "全部" is ticked again.
+TEST(FileExists, AResumeForAllThatDoesNotFitALaterFileAsksAboutIt)
+{
+    const auto question = [](bool download, int64_t local, int64_t remote) {
+        TFileExistsQuestion asked;
+        asked.Download = download;
+        asked.LocalSize = local;
+        asked.RemoteSize = remote;
+        asked.ResumeEnabled = ResumeAllowed(download, true, local, remote);
+        return asked;
+    };
+    const struct {
+        const char* what;
+        TFileExistsQuestion later;
+        TFileExistsAnswer given; // to the question for the later file
+        const char* decided;
+        bool asked;
+        const char* storedAfter; // the answer for all afterwards
+    } cases[] = {
+        {"down, equal", question(true, 300, 300), {TOverResult::Overwrite, false}, "Cancel", false, "Resume"},
+        {"up, equal", question(false, 300, 300), {TOverResult::Overwrite, false}, "Cancel", false, "Resume"},
+        {"down, local longer", question(true, 400, 300), {TOverResult::Overwrite, false}, "Overwrite", true, "Resume"},
+        {"up, remote longer", question(false, 300, 400), {TOverResult::Cancel, false}, "Cancel", true, "Resume"},
+        {"up, size unknown", question(false, 300, -1), {TOverResult::Overwrite, false}, "Overwrite", true, "Resume"},
+        {"down, size unknown", question(true, 300, -1), {TOverResult::Cancel, false}, "Cancel", true, "Resume"},
+        {"up, unknown, closed", question(false, 300, -1), {TOverResult::None, false}, "Cancel", true, "Resume"},
+        {"up, unknown, all", question(false, 300, -1), {TOverResult::Overwrite, true}, "Overwrite", true, "Overwrite"},
+        {"down, longer, skip all", question(true, 400, 300), {TOverResult::Cancel, true}, "Cancel", true, "Cancel"},
+        // Not offered here, so not taken.
+        {"up, unknown, resume", question(false, 300, -1), {TOverResult::Resume, true}, "Cancel", true, "Resume"},
+        {"down, fits", question(true, 100, 300), {TOverResult::Cancel, false}, "Resume", false, "Resume"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRunState state;
+        state.OverwriteForAll = true;
+        state.OverwriteAnswer = "Resume";
+        std::vector<std::string> log;
+        int asked = 0;
+        const auto ask = [&asked, &c](const TFileExistsQuestion&) {
+            ++asked;
+            return c.given;
+        };
+        EXPECT_EQ(DecideFileExists(state, c.later, ask, [&log](const std::string& line) { log.push_back(line); }),
+                  c.decided);
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+        // The "same size" line only where nothing is asked and nothing sent.
+        EXPECT_EQ(log.size(), c.asked || std::string(c.decided) == "Resume" ? 0u : 1u);
+        EXPECT_TRUE(state.OverwriteForAll);
+        EXPECT_EQ(state.OverwriteAnswer, c.storedAfter);
+    }
 }
 
 class FileExistsOnServer : public RigTest {
@@ -225,7 +279,9 @@ TEST_F(FileExistsOnServer, UploadWithoutSizeAsksAboutANameThisRunSentInAnotherCa
 
     UploadSelection(Rig.Context, {}, {Local + "/pair/x.txt", Local + "/pair/X.TXT"}, "/upload/u/w");
     ASSERT_EQ(Rig.Questions.size(), 1u);
-    EXPECT_EQ(Rig.Questions[0].RemoteSize, 5);
+    // x.txt's size is not X.TXT's: nothing to show, nothing to resume from.
+    EXPECT_EQ(Rig.Questions[0].RemoteSize, -1);
+    EXPECT_FALSE(Rig.Questions[0].ResumeEnabled);
     EXPECT_EQ(TreeOf(Rig.Remote("u/w")), (std::map<std::string, std::string>{{"x.txt", "lower"}}));
 
     UploadSelection(Rig.Context, {Local + "/pair"}, {}, "/upload/u");

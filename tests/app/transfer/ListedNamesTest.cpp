@@ -29,9 +29,12 @@ TEST(ListedNames, OnlyANameAbsentInAnyCaseIsSurelyNew)
         EXPECT_EQ(names.SurelyNew(c.name), c.surelyNew) << c.name;
     names.Add("Fresh.txt", 12);
     EXPECT_FALSE(names.SurelyNew("FRESH.TXT"));
-    EXPECT_EQ(names.SentSize("FRESH.TXT"), 12);
+    EXPECT_EQ(names.SentSize("Fresh.txt"), 12);
     EXPECT_EQ(names.SentSize("Keep.txt"), std::nullopt); // listed, not sent
-    names.Add("fresh.txt", 3); // the later file replaced it
+    // A name sent only in another case may be another file: asked about,
+    // but with no size of its own.
+    EXPECT_EQ(names.SentSize("FRESH.TXT"), std::nullopt);
+    names.Add("Fresh.txt", 3); // the later file replaced it
     EXPECT_EQ(names.SentSize("Fresh.txt"), 3);
 }
 

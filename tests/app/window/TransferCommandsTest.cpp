@@ -25,8 +25,10 @@
 #include "support/TestUtil.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QFile>
@@ -52,6 +54,7 @@
 namespace lb {
 namespace {
 
+using test::LogText;
 using test::WaitFor;
 
 constexpr int kWaitMs = 20000;
@@ -199,6 +202,26 @@ protected:
                 answer(*over);
             }
             return dialog.result();
+        });
+        return asked;
+    }
+
+    // The questions asked: their texts and whether 续传 was offered.
+    struct TAsked {
+        std::vector<QString> Texts;
+        std::vector<bool> ResumeOffered;
+    };
+    // The first question is answered 全部 + 续传, every later one with the
+    // button `later` (全部 ticked when `laterForAll`).
+    std::shared_ptr<TAsked> ResumeForAllThen(QPushButton* TOverDialog::*later, bool laterForAll)
+    {
+        auto asked = std::make_shared<TAsked>();
+        AnswerFileExists([asked, later, laterForAll](TOverDialog& over) {
+            asked->Texts.push_back(over.MsgText->text());
+            asked->ResumeOffered.push_back(over.ResumeButton->isEnabled());
+            const bool first = asked->Texts.size() == 1;
+            over.AllOverOperation->setChecked(first || laterForAll);
+            (over.*(first ? &TOverDialog::ResumeButton : later))->click();
         });
         return asked;
     }
@@ -619,6 +642,210 @@ TEST_F(TransferCommandsTest, TheUsersTimeOverTheQuestionIsNotTheServersSilence)
     EXPECT_TRUE(F->Skiff1->Connected);
 }
 
+// The files below a folder on the server, dot files too, by their path
+// below it.
+std::map<QString, QByteArray> FilesBelow(const QString& root)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[QDir(root).relativeFilePath(path)] = ReadAll(path);
+    }
+    return files;
+}
+
+// A name the server lists only in another letter case, or one this run sent
+// in another case, may be that file on a server that ignores case: it is
+// asked about as a name the server may hold, with no size and no 续传. On
+// vsftpd, which tells case apart, it is another file: a resume from the
+// other one's size would write a file that starts with NUL bytes. Each way
+// the user sends: a selection, a folder's walk, the queue; each answer.
+TEST_F(TransferCommandsTest, ANameKnownOnlyInAnotherCaseIsAskedAboutButNeverResumed)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    const QByteArray readme(1000, 'R'), served(500, 'r'), upper(300, 'A'), lower(1000, 'a');
+    WriteLocal(QStringLiteral("one/README.txt"), readme);
+    WriteLocal(QStringLiteral("two/A.txt"), upper);
+    WriteLocal(QStringLiteral("two/a.txt"), lower);
+    WriteLocal(QStringLiteral("docs/README.txt"), readme);
+    WriteLocal(QStringLiteral("pair/A.txt"), upper);
+    WriteLocal(QStringLiteral("pair/a.txt"), lower);
+    struct Answered {
+        QString Text;
+        bool ResumeOffered;
+        QString RemoteSize;
+    };
+    std::vector<Answered> asked;
+    QPushButton* TOverDialog::*answer = nullptr;
+    AnswerFileExists([&](TOverDialog& over) {
+        asked.push_back({over.MsgText->text(), over.ResumeButton->isEnabled(), over.RemoteFileSize->text()});
+        (over.*answer)->click();
+    });
+    using Files = std::map<QString, QByteArray>;
+    const struct {
+        const char* What;
+        QString Pane;            // the local folder shown, below the test's own
+        QStringList Selected;    // what is sent from it
+        bool Queued;             // Ctrl+Q, then the queue run; else Ctrl+T
+        const char* ServerFile;  // 500 bytes in the remote folder, or none
+        QString Asked;           // the name asked about; empty: not checked
+        Files Overwritten, Skipped; // the remote folder afterwards
+    } cases[] = {
+        {"listed in another case", "one", {"README.txt"}, false, "readme.txt", "README.txt",
+         {{"readme.txt", served}, {"README.txt", readme}}, {{"readme.txt", served}}},
+        {"sent just before in another case", "two", {"A.txt", "a.txt"}, false, nullptr, "a.txt",
+         {{"A.txt", upper}, {"a.txt", lower}}, {{"A.txt", upper}}},
+        {"a folder's walk, listed in another case", "", {"docs"}, false, "docs/readme.txt", "README.txt",
+         {{"docs/readme.txt", served}, {"docs/README.txt", readme}}, {{"docs/readme.txt", served}}},
+        {"a folder's walk, sent just before in another case", "", {"pair"}, false, nullptr, "a.txt",
+         {{"pair/A.txt", upper}, {"pair/a.txt", lower}}, {{"pair/A.txt", upper}}},
+        // The folder the walk made has no listing of its own: the one the
+        // client holds is its parent's.
+        {"a folder's walk into a folder it made, the name one level up", "", {"pair"}, false, "a.txt", "",
+         {{"a.txt", served}, {"pair/A.txt", upper}, {"pair/a.txt", lower}}, {{"a.txt", served}, {"pair/A.txt", upper}}},
+        {"the queue run, listed in another case", "one", {"README.txt"}, true, "readme.txt", "README.txt",
+         {{"readme.txt", served}, {"README.txt", readme}}, {{"readme.txt", served}}},
+    };
+    const struct {
+        const char* Name;
+        QPushButton* TOverDialog::*Button;
+    } answers[] = {{"overwrite", &TOverDialog::OverButton}, {"skip", &TOverDialog::CancelButton}};
+    int folder = 0;
+    for (const auto& a : answers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(a.Name) + ": " + c.What);
+            const std::string remote = "case" + std::to_string(++folder);
+            if (c.ServerFile)
+                AddReplaceable(remote + "/" + c.ServerFile, served.toStdString());
+            else
+                AddReplaceable(remote + "/.keep", "");
+            EnterRemote("/upload/" + remote);
+            F->JamShellList1->SetPath(c.Pane.isEmpty() ? Local.path() : Local.filePath(c.Pane));
+            F->JamShellList1->RefreshItems();
+            ASSERT_TRUE(WaitFor([&] { return F->JamShellList1->FindItem(c.Selected.back()) >= 0; }, kWaitMs));
+            F->JamShellList1->clearSelection();
+            for (const QString& name : c.Selected)
+                F->JamShellList1->SelectItem(F->JamShellList1->FindItem(name));
+            answer = a.Button;
+            asked.clear();
+            if (c.Queued) {
+                F->JamShellList1->setFocus();
+                ASSERT_TRUE(WaitFor([this] { return QApplication::focusWidget() == F->JamShellList1; }));
+                test::PressKey(F->JamShellList1, Qt::Key_Q, Qt::ControlModifier);
+                ASSERT_EQ(F->QueueModel->Count(), 1);
+                ChooseFromQueueMenu("popTransferAllQueue");
+            } else {
+                RunToTheEnd(TCommand::LocalFileUpLoad);
+            }
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_FALSE(asked[0].ResumeOffered);
+            if (!c.Asked.isEmpty()) {
+                EXPECT_EQ(asked[0].Text.toStdString(), "【 服务器上可能有隐藏的同名文件 " + c.Asked.toStdString() + "(大小未知),替换吗 】");
+                EXPECT_EQ(asked[0].RemoteSize.toStdString(), "");
+            }
+            Files onServer = FilesBelow(QString::fromStdString(Server->UploadDir() + "/" + remote));
+            onServer.erase(QStringLiteral(".keep"));
+            EXPECT_EQ(onServer, a.Button == &TOverDialog::OverButton ? c.Overwritten : c.Skipped);
+            EXPECT_EQ(F->StatusPanel->text(), "完成");
+            EXPECT_EQ(F->QueueModel->Count(), 0);
+        }
+    }
+}
+
+// 全部 + 续传 at the first question, then later files the answer does not
+// fit, down and up: one already whole on the other side is skipped with the
+// "same size" line, one that fits is resumed unasked, and one longer on the
+// target's side is asked about on its own. Its answer is for that file,
+// unless 全部 is ticked again, which then stands for the files after it.
+TEST_F(TransferCommandsTest, AResumeForAllAsksAboutALaterFileItDoesNotFit)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    const auto bytes = [](int count, char c) { return QByteArray(count, c); };
+    struct Later {
+        const char* Name;
+        QPushButton* TOverDialog::*Button; // the answer to the question about b.bin
+        bool ForAll;
+    };
+    const Later answers[] = {{"overwrite", &TOverDialog::OverButton, false},
+                             {"skip", &TOverDialog::CancelButton, false},
+                             {"overwrite for all", &TOverDialog::OverButton, true},
+                             {"skip for all", &TOverDialog::CancelButton, true}};
+    const QString sameSize = QString::fromUtf8("远程文件和本地文件大小一样,跳过");
+    int folder = 0;
+    const struct {
+        const char* Name;
+        bool Download;
+        bool Queued; // Ctrl+Q, then the queue run; else Ctrl+T
+    } kinds[] = {{"down", true, false}, {"up", false, false}, {"down, queued", true, true}, {"up, queued", false, true}};
+    for (const auto& kind : kinds) {
+        const bool download = kind.Download;
+        for (const Later& later : answers) {
+            SCOPED_TRACE(std::string(kind.Name) + ", " + later.Name);
+            const std::string name = "fit" + std::to_string(++folder);
+            // The source of each file, and the target's part of it: a.bin and
+            // d.bin are shorter on the target, b.bin longer, c.bin equal.
+            const QByteArray sourceA = bytes(300, 'a'), sourceB = bytes(300, 'b'), sourceC = bytes(300, 'c'),
+                             sourceD = bytes(300, 'd');
+            const std::map<QString, QByteArray> target = {{"a.bin", bytes(100, 'A')},
+                                                          {"b.bin", bytes(400, 'B')},
+                                                          {"c.bin", sourceC},
+                                                          {"d.bin", bytes(100, 'D')}};
+            const std::map<QString, QByteArray> source = {{"a.bin", sourceA}, {"b.bin", sourceB}, {"c.bin", sourceC},
+                                                          {"d.bin", sourceD}};
+            for (const auto& [file, content] : download ? source : target)
+                AddReplaceable(name + "/" + file.toStdString(), content.toStdString());
+            for (const auto& [file, content] : download ? target : source)
+                WriteLocal(QString::fromStdString(name) + "/" + file, content);
+            const auto asked = ResumeForAllThen(later.Button, later.ForAll);
+            EnterRemote("/upload/" + name);
+            F->JamShellList1->SetPath(Local.filePath(QString::fromStdString(name)));
+            F->JamShellList1->RefreshItems();
+            ASSERT_TRUE(WaitFor([this] { return F->JamShellList1->FindItem(QStringLiteral("d.bin")) >= 0; }, kWaitMs));
+            if (download) {
+                const QAbstractItemModel* model = F->SkiffListView1->Model();
+                F->SkiffListView1->SelectionModel()->select(QItemSelection(model->index(0, 0), model->index(3, 0)),
+                                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            } else {
+                F->JamShellList1->clearSelection();
+                for (const char* file : {"a.bin", "b.bin", "c.bin", "d.bin"})
+                    F->JamShellList1->SelectItem(F->JamShellList1->FindItem(file));
+            }
+            const int sameSizeLines = LogText(*F).count(sameSize);
+            if (kind.Queued) {
+                QWidget* list = download ? F->SkiffListView1->ActiveView() : static_cast<QWidget*>(F->JamShellList1);
+                list->setFocus();
+                ASSERT_TRUE(WaitFor([list] { return QApplication::focusWidget() == list; }));
+                test::PressKey(list, Qt::Key_Q, Qt::ControlModifier);
+                ASSERT_EQ(F->QueueModel->Count(), 4);
+                ChooseFromQueueMenu("popTransferAllQueue");
+            } else {
+                RunToTheEnd(download ? TCommand::RemoteFileDownLoad : TCommand::LocalFileUpLoad);
+            }
+
+            const std::string where = download ? "本地文件" : "远程文件";
+            ASSERT_EQ(asked->Texts.size(), 2u);
+            EXPECT_EQ(asked->Texts[1].toStdString(), "【 " + where + " b.bin 已存在,替换已存的文件吗 】");
+            EXPECT_EQ(asked->ResumeOffered, (std::vector<bool>{true, false}));
+            const bool stillResume = !later.ForAll;
+            const bool overwrite = later.Button == &TOverDialog::OverButton;
+            const std::map<QString, QByteArray> expected = {
+                {"a.bin", bytes(100, 'A') + sourceA.mid(100)},
+                {"b.bin", overwrite ? sourceB : target.at("b.bin")},
+                {"c.bin", sourceC},
+                {"d.bin", stillResume ? bytes(100, 'D') + sourceD.mid(100) : overwrite ? sourceD : target.at("d.bin")},
+            };
+            const QString targetFolder = download ? Local.filePath(QString::fromStdString(name))
+                                                  : QString::fromStdString(Server->UploadDir() + "/" + name);
+            EXPECT_EQ(FilesBelow(targetFolder), expected);
+            // The "same size" line for c.bin, while the resume for all stands.
+            EXPECT_EQ(LogText(*F).count(sameSize) - sameSizeLines, stillResume ? 1 : 0);
+            EXPECT_EQ(F->StatusPanel->text(), "完成");
+            EXPECT_EQ(F->QueueModel->Count(), 0);
+        }
+    }
+}
+
 // The user's own folder may be a link (~/www -> /srv/www): a file and a
 // folder downloaded from the pane showing it, and a queue row naming it,
 // land in the link's target; the link stays a link.
@@ -822,6 +1049,58 @@ protected:
     std::vector<bool> Offered;
     std::vector<QString> Sizes;
 };
+
+// A folder sent to a server that refuses SIZE, 全部 + 续传 answered at its
+// first listed file: a later file the answer fits is resumed unasked, one
+// equal in size is skipped with the "same size" line, and a dot file of no
+// known size (the server does not hold it) is asked about on its own and
+// goes up whole when the user says so. An ordinary new name goes up
+// unasked.
+TEST_F(SizeRefusedTransferTest, AResumeForAllAsksAboutAFileOfUnknownSize)
+{
+    const struct {
+        const char* What;
+        const char* SizeReply;
+        QPushButton* TOverDialog::*Button; // the answer about sub/.env
+    } cases[] = {
+        {"502, overwrite", "502 Command not implemented.", &TOverDialog::OverButton},
+        {"502, skip", "502 Command not implemented.", &TOverDialog::CancelButton},
+        {"550, overwrite", "550 {arg}: Operation not permitted", &TOverDialog::OverButton},
+        {"550, skip", "550 {arg}: Operation not permitted", &TOverDialog::CancelButton},
+    };
+    const QString sameSize = QString::fromUtf8("远程文件和本地文件大小一样,跳过");
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        StartServer(c.SizeReply, {{"site/first.bin", std::string(100, 'F')},
+                                  {"site/same.bin", std::string(300, 'e')},
+                                  {"site/sub/.held", std::string(20, 'H')},
+                                  {"site/sub/keep.txt", "keep"}});
+        LB_REQUIRE_SERVER(Py, Why);
+        ASSERT_FALSE(HasFatalFailure());
+        const QString site = QStringLiteral("site%1").arg(++run);
+        // The local folder is named as the server's: it goes up into it.
+        WriteLocal(site + "/site/first.bin", QByteArray(300, 'f'));
+        WriteLocal(site + "/site/same.bin", QByteArray(300, 'e'));
+        WriteLocal(site + "/site/new.txt", "new");
+        WriteLocal(site + "/site/sub/.held", QByteArray(30, 'h'));
+        WriteLocal(site + "/site/sub/.env", "local env");
+        const auto asked = ResumeForAllThen(c.Button, false);
+        F->JamShellList1->SetPath(Local.filePath(site));
+        UploadFolder(QStringLiteral("site"));
+
+        ASSERT_EQ(asked->Texts.size(), 2u);
+        EXPECT_EQ(asked->Texts[0].toStdString(), "【 远程文件 first.bin 已存在,替换已存的文件吗 】");
+        EXPECT_EQ(asked->Texts[1].toStdString(), "【 服务器上可能有隐藏的同名文件 .env(大小未知),替换吗 】");
+        EXPECT_EQ(asked->ResumeOffered, (std::vector<bool>{true, false}));
+        EXPECT_EQ(OnServer("site/first.bin"), QByteArray(100, 'F') + QByteArray(200, 'f'));
+        EXPECT_EQ(OnServer("site/same.bin"), QByteArray(300, 'e'));
+        EXPECT_EQ(OnServer("site/new.txt"), "new");
+        EXPECT_EQ(OnServer("site/sub/.held"), QByteArray(20, 'H') + QByteArray(10, 'h'));
+        EXPECT_EQ(OnServer("site/sub/.env"), c.Button == &TOverDialog::OverButton ? QByteArray("local env") : "<missing>");
+        EXPECT_EQ(LogText(*F).count(sameSize), 1); // same.bin, and nothing else
+    }
+}
 
 // 续传 is offered from the listed size when SIZE is refused: the click
 // sends the rest after the server's own part. A dot name nothing shows on
