@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +66,14 @@ mode_t TypeOf(TInPlace kind)
         return S_IFREG;
     }
     return 0;
+}
+
+// The largest the process has been, in MB: a file read whole shows there.
+long PeakMemoryMb()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
 }
 
 // A file of the user's outside the program's folder, which a link may name.
@@ -150,18 +159,22 @@ TEST(OwnFilesTest, SomethingElseInThePlaceOfASettingsOrSiteFileIsSetAsideAndTold
         const TVictim victim(env.Work() + "/victim.txt");
         const QString nowhere = env.Work() + "/made-by-nobody";
         TPlaced placed = Place(c.Kind, path, victim, nowhere);
+        const long peakBefore = PeakMemoryMb();
         {
             TBoxes boxes;
             TStartupWindows windows = StartWindow();
             TMainForm& f = *windows.MainForm;
-            ASSERT_TRUE(WaitFor([&] { return !boxes.Texts.empty(); }, 15000)) << "nothing told";
+            EXPECT_TRUE(WaitFor([&] { return !boxes.Texts.empty(); }, 15000)) << "nothing told";
             AddSiteInTheManager(f);
             f.close();
             windows = {};
             // Told once, naming where the old one is kept.
-            ASSERT_EQ(boxes.Texts.size(), 1u);
-            EXPECT_TRUE(boxes.Texts[0].contains(path + ".damaged")) << boxes.Texts[0].toStdString();
+            EXPECT_EQ(boxes.Texts.size(), 1u);
+            if (!boxes.Texts.empty()) {
+                EXPECT_TRUE(boxes.Texts[0].contains(path + ".damaged")) << boxes.Texts[0].toStdString();
+            }
         }
+        EXPECT_LT(PeakMemoryMb() - peakBefore, 512) << "the file was read whole";
         if (placed.Trap) {
             EXPECT_FALSE(placed.Trap->Released()) << "the start waited on the FIFO";
         }
@@ -269,9 +282,11 @@ TEST(OwnFilesTest, LoadingAQueueFromAFifoOrAHugeFileIsRefusedAtOnce)
             asked = true;
             return AnswerFileDialog(dialog, path);
         };
+        const long peakBefore = PeakMemoryMb();
         ASSERT_TRUE(ChooseFromMenuBar(f, "mmiQueue", "mmiLoadQueue"));
         EXPECT_TRUE(WaitFor([&] { return asked; }));
         Pump(100);
+        EXPECT_LT(PeakMemoryMb() - peakBefore, 512) << "the file was read whole";
         EXPECT_EQ(boxes.Texts, c.Told);
         EXPECT_EQ(f.QueueModel->Count(), 0);
         if (placed.Trap) {
