@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,7 +21,9 @@ TOwnFileRead Outcome(TOwnFileStatus status, QString error = QString())
     return result;
 }
 
-QString SystemWords(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+// In the words the program's other file errors use (Qt's, in the
+// interface's language).
+QString SystemWords(int error) { return qt_error_string(error); }
 
 TOwnFileRead OpenFailure(const QByteArray& name, int error)
 {

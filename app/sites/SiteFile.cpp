@@ -10,7 +10,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 
 #include <iterator>
 #include <optional>
@@ -327,7 +326,7 @@ bool TSiteFile::SaveSites(TSiteStore& store)
     if (store.Empty())
         return false;
     if (FoundDamaged && OwnFileExists(FileName) && MoveDamagedAside(FileName).isEmpty()) {
-        SaveError = QString::fromLocal8Bit(std::strerror(errno));
+        SaveError = qt_error_string(errno);
         return false;
     }
     FoundDamaged = false;
@@ -338,7 +337,7 @@ bool TSiteFile::WriteFile(const TSiteStore& store)
 {
     // QSaveFile writes through a link to its target.
     if (!OwnFileWritable(FileName)) {
-        SaveError = QString::fromLocal8Bit(std::strerror(EEXIST));
+        SaveError = qt_error_string(EEXIST);
         return false;
     }
     QSaveFile file(FileName);
