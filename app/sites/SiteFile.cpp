@@ -10,7 +10,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-
 #include <iterator>
 #include <optional>
 #include <string>
