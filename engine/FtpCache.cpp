@@ -1,6 +1,9 @@
 #include "engine/FtpCache.h"
 
 #include "engine/FtpMisc.h"
+#include "platform/DamagedFile.h"
+#include "platform/OwnFiles.h"
+#include "platform/ProgramFolders.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -18,6 +21,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lb {
@@ -43,9 +47,11 @@ void EnsureReady()
 }
 
 constexpr QFile::Permissions PrivateFolderMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+// Far more than the listing of the largest folder a server sends.
+constexpr qint64 MaxListingBytes = qint64(256) << 20;
 
 // Creates Path and its missing parents, each private to the user.
-bool MakePrivateFolder(const QString& Path)
+bool MakePrivateFolders(const QString& Path)
 {
     const QFileInfo Info(Path);
     if (Info.isDir())
@@ -53,16 +59,33 @@ bool MakePrivateFolder(const QString& Path)
     if (Info.exists())
         return false;
     const QString Parent = Info.absolutePath();
-    if (Parent != Path && !MakePrivateFolder(Parent))
+    if (Parent != Path && !MakePrivateFolders(Parent))
         return false;
     return QDir().mkdir(Path, PrivateFolderMode) || QFileInfo(Path).isDir();
 }
 
+// The cache folder is emptied at every login: it must be a folder of the
+// user's own itself, never a link to one.
+bool OwnFolder(const QString& Path)
+{
+    struct stat Info {};
+    return ::lstat(QFile::encodeName(Path).constData(), &Info) == 0 && S_ISDIR(Info.st_mode)
+        && Info.st_uid == ::geteuid();
+}
+
+// Anything else in the folder's place (a link, a file, a folder of another
+// user) is kept under a name of its own, untouched, and a private folder
+// takes its place.
 void CreateCacheFolder()
 {
     const QString Folder = QDir::cleanPath(QString::fromUtf8(State().Folder));
-    if (MakePrivateFolder(Folder) && !QFileInfo(Folder).isSymLink())
-        QFile::setPermissions(Folder, PrivateFolderMode);
+    if (OwnFileExists(Folder) && !OwnFolder(Folder))
+        MoveDamagedAside(Folder);
+    // The base folder and the cache folder are the user's own and private,
+    // also when they were there before.
+    const QString Base = QFileInfo(Folder).absolutePath();
+    if (MakePrivateFolders(Base) && MakePrivateFolder(Base))
+        MakePrivateFolder(Folder);
 }
 
 // --- File names --------------------------------------------------------------
@@ -367,13 +390,11 @@ bool LoadListingCache(const std::string& FileName, TSkiffFileInfoList& List, int
     const QFileInfo Info(QString::fromUtf8(FileName));
     if (!Info.isFile() || Stale(Info, ExpireDays))
         return false;
-    QFile File(Info.filePath());
-    if (!File.open(QIODevice::ReadOnly))
+    const TOwnFileRead File = ReadOwnFile(Info.filePath(), MaxListingBytes);
+    if (File.Status != TOwnFileStatus::Read)
         return false;
-    const QByteArray Bytes = File.readAll();
-    if (File.error() != QFileDevice::NoError)
-        return false;
-    std::optional<TSkiffFileInfoList> Loaded = ParseListing(std::string_view(Bytes.constData(), size_t(Bytes.size())));
+    std::optional<TSkiffFileInfoList> Loaded =
+        ParseListing(std::string_view(File.Bytes.constData(), size_t(File.Bytes.size())));
     if (!Loaded)
         return false;
     List = std::move(*Loaded);
@@ -387,7 +408,11 @@ bool DeleteListingCache(const std::string& FileName)
 
 void ClearCacheFolder()
 {
-    const QDir Folder(QString::fromUtf8(CacheFolder()));
+    EnsureReady();
+    CreateCacheFolder();
+    if (!OwnFolder(QDir::cleanPath(QString::fromUtf8(State().Folder))))
+        return;
+    const QDir Folder(QString::fromUtf8(State().Folder));
     const QFileInfoList Entries =
         Folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& Entry : Entries) {

@@ -4,6 +4,7 @@
 #include "engine/FtpMisc.h"
 #include "engine/FtpNameCodec.h"
 #include "engine/FtpTypes.h"
+#include "platform/OwnFiles.h"
 
 #include <QFile>
 
@@ -23,13 +24,11 @@ enum class TLayout { Generic, Keeper, SinceDate, WinSite, FileExt };
 
 std::optional<TLines> LoadLines(const std::string& FileName)
 {
-    QFile file(QString::fromStdString(FileName));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxIndexFileSize)
-        return std::nullopt;
     // Read for the file's size, not into a buffer of the largest size allowed.
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() > MaxIndexFileSize || file.error() != QFileDevice::NoError)
+    const TOwnFileRead file = ReadOwnFile(QString::fromStdString(FileName), MaxIndexFileSize);
+    if (file.Status != TOwnFileStatus::Read)
         return std::nullopt;
+    const QByteArray& bytes = file.Bytes;
     // A line ends at CR, at LF or at CR LF.
     TLines lines;
     std::string line;

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/DamagedFile.h"
+#include "platform/OwnFiles.h"
 #include "platform/ProgramFolders.h"
 #include "platform/StoredText.h"
 
@@ -156,20 +157,23 @@ TIniText ParseText(QByteArrayView data)
 // Read afresh on every call, so that a write through another object on the
 // same file is always seen. The file is read for its size: no buffer of the
 // largest size allowed is taken for a small file. A file that is there but
-// cannot be read reads as empty and says why.
+// cannot be read reads as empty and says why; anything there that is not a
+// regular file (a link, a FIFO) is damaged, like one too large.
 TIniText LoadText(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.exists() ? UnreadableText(file.errorString()) : TIniText();
-    if (file.size() > kMaxFileBytes)
+    const TOwnFileRead file = ReadOwnFile(fileName, kMaxFileBytes);
+    switch (file.Status) {
+    case TOwnFileStatus::Missing:
+        return TIniText();
+    case TOwnFileStatus::Unreadable:
+        return UnreadableText(file.Error);
+    case TOwnFileStatus::NotRegular:
+    case TOwnFileStatus::TooLarge:
         return DamagedText();
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return UnreadableText(file.errorString());
-    if (data.size() > kMaxFileBytes)
-        return DamagedText();
-    return ParseText(data);
+    case TOwnFileStatus::Read:
+        break;
+    }
+    return ParseText(file.Bytes);
 }
 
 TSectionRange FindSection(const QStringList& lines, const QString& section, int from = 0)
@@ -243,6 +247,9 @@ std::optional<QByteArray> FileBytes(const TIniText& text)
 bool SaveBytes(const QString& fileName, const QByteArray& data, bool holdsCredentials)
 {
     if (!MakePrivateFolder(QFileInfo(fileName).absolutePath()))
+        return false;
+    // QSaveFile writes through a link to its target.
+    if (!OwnFileWritable(fileName))
         return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))

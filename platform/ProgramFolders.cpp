@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace lb {
 
 namespace {
@@ -25,18 +28,29 @@ QString BaseFolder(QStandardPaths::StandardLocation location)
     return WithoutTrailingSlash(QStandardPaths::writableLocation(location) + "/lanternbay");
 }
 
+// A folder that was there before is taken only when it is the user's own;
+// it is then made private, whatever mode it had.
+bool TakeExistingFolder(const QString& path)
+{
+    struct stat info {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    return (info.st_mode & 07777) == 0700 || ::chmod(name.constData(), 0700) == 0;
+}
+
 } // namespace
 
 bool MakePrivateFolder(const QString& path)
 {
     if (QFileInfo(path).isDir())
-        return true;
+        return TakeExistingFolder(path);
     const QString parent = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(parent))
         return false;
     const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    // A concurrent creator may win the race; the folder exists either way.
-    return QDir().mkdir(path, owner) || QFileInfo(path).isDir();
+    // A concurrent creator may win the race; the folder is checked then.
+    return QDir().mkdir(path, owner) || TakeExistingFolder(path);
 }
 
 QString ProgramFolder()

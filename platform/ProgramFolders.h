@@ -16,7 +16,8 @@ QString ProgramFolder();
 QString CacheBase();
 
 // Creates `path` (and its missing parents) so that the folder itself is
-// 0700; an existing folder is left as it is. True when the folder exists.
+// 0700; an existing folder (reached through a link too) is made 0700 when
+// it is the user's own. True when the folder exists and is the user's own.
 bool MakePrivateFolder(const QString& path);
 
 } // namespace lb

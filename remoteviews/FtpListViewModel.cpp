@@ -1,6 +1,7 @@
 #include "remoteviews/FtpListViewModel.h"
 
 #include "engine/FtpNameCodec.h"
+#include "platform/PlainText.h"
 #include "platform/TextCodec.h"
 #include "remoteviews/FtpListViewDrag.h"
 
@@ -161,8 +162,9 @@ QVariant TSkiffListModel::data(const QModelIndex& Index, int Role) const
     const TFtpFileInfo Kind = KindAt(Index.column());
     switch (Role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return DisplayText(Row, Kind);
+    case Qt::ToolTipRole:
+        return PlainHint(DisplayText(Row, Kind));
     case Qt::DecorationRole:
         return Index.column() == 0 ? QVariant(RowIcon(Row)) : QVariant();
     case Qt::TextAlignmentRole:

@@ -4,6 +4,7 @@
 
 #include "engine/Ftp.h"
 #include "engine/FtpNameCodec.h"
+#include "platform/PlainText.h"
 #include "platform/TextCodec.h"
 
 #include <QAbstractListModel>
@@ -489,7 +490,7 @@ void TSkiffMessenger::ShowHint(const QPoint& ViewportPos)
     if (Hint.Text.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(Hint.ScreenPos, Hint.Text, viewport(), QRect(), Hint.DisplayMs);
+        QToolTip::showText(Hint.ScreenPos, PlainHint(Hint.Text), viewport(), QRect(), Hint.DisplayMs);
 }
 
 void TSkiffMessenger::mouseMoveEvent(QMouseEvent* Event)

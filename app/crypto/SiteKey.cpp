@@ -1,5 +1,7 @@
 #include "app/crypto/SiteKey.h"
 
+#include "platform/OwnFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,10 +30,11 @@ QByteArray NewSiteKey()
 
 TSiteKeyResult ReadSiteKey(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // A link, a FIFO or a file too large for a key is no key.
+    const TOwnFileRead file = ReadOwnFile(fileName, kMaxKeyFileBytes);
+    if (file.Status == TOwnFileStatus::Missing || file.Status == TOwnFileStatus::Unreadable)
         return {TSiteKeyStatus::skFailed, {}, fileName};
-    QByteArray text = file.read(kMaxKeyFileBytes);
+    QByteArray text = file.Bytes;
     if (text.endsWith('\n'))
         text.chop(1);
     if (!IsSiteKey(text))

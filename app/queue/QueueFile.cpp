@@ -1,5 +1,7 @@
 #include "app/queue/QueueFile.h"
 
+#include "platform/OwnFiles.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -13,6 +15,8 @@ namespace {
 constexpr char Signature[] = "Lanternbay-QUE"; // 14 letters and the zero byte
 constexpr qsizetype SignatureSize = sizeof(Signature);
 constexpr size_t FieldLimit = std::numeric_limits<uint16_t>::max();
+// Far larger than a queue of thousands of rows.
+constexpr qint64 MaxQueueFileBytes = 256 * 1024 * 1024;
 
 void PutWord(QByteArray& out, size_t value)
 {
@@ -123,14 +127,16 @@ bool SaveQueue(const TQueueModel& queue, const std::string& fileName)
 
 bool LoadQueue(TQueueModel& queue, const std::string& fileName)
 {
-    QFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw TQueueFileError("cannot open the queue file: " + file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw TQueueFileError("cannot read the queue file: " + file.errorString().toStdString());
+    // The user chose the file: a link to one is followed; a FIFO or a device
+    // is never opened to wait on, and a file larger than any queue is
+    // damaged.
+    const TOwnFileRead file = ReadOwnFile(QString::fromStdString(fileName), MaxQueueFileBytes, TOwnFileLinks::Follow);
+    if (file.Status == TOwnFileStatus::Missing || file.Status == TOwnFileStatus::Unreadable)
+        throw TQueueFileError("cannot open the queue file: " + file.Error.toStdString());
+    if (file.Status == TOwnFileStatus::NotRegular)
+        throw TQueueFileError("cannot open the queue file: not a regular file");
     std::vector<TQueueRow> rows;
-    if (!ParseQueueFile(bytes, rows))
+    if (file.Status == TOwnFileStatus::TooLarge || !ParseQueueFile(file.Bytes, rows))
         return false;
     if (!queue.Replace(std::move(rows)))
         throw TQueueFileError("the queue is in use by a transfer");

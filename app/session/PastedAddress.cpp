@@ -71,8 +71,18 @@ TPasteResult ParseFtpURL(const QString& address, TPastedAddress& result)
     if (LowerCaseAscii(rest.substr(0, 6)) != "ftp://")
         return TPasteResult::prAddressError;
     rest.erase(0, 6);
+    // The first "@" ends a user part, and only before the path: an "@"
+    // after a "/", or a second one before the path, would let the host be
+    // read from what is meant as a path or a password (an "@" or "/" in a
+    // login is written escaped).
     std::string userPart;
-    SplitOff(rest, '@', userPart);
+    if (rest.find('@') != std::string::npos) {
+        if (rest.find('/') < rest.find('@'))
+            return TPasteResult::prAddressError;
+        SplitOff(rest, '@', userPart);
+        if (rest.find('@') < rest.find('/'))
+            return TPasteResult::prAddressError;
+    }
     std::string path;
     if (const std::size_t slash = rest.find('/'); slash != std::string::npos) {
         path = rest.substr(slash);

@@ -2,7 +2,9 @@
 // "ftp://[user:password@]host[:port][/path]". The address is split at its
 // delimiters first and each part percent-decoded afterwards, so an encoded
 // "@", ":" or "/" stays in the part that holds it and an address made by
-// copy address pastes back to the same site. A "%" that is not followed by
+// copy address pastes back to the same site. The user part ends at the
+// first "@", which must come before the path; a "/" before it, or a second
+// "@" before the path, makes the address wrong. A "%" that is not followed by
 // two hexadecimal digits makes the address wrong.
 #pragma once
 

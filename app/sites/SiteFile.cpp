@@ -3,11 +3,13 @@
 #include "engine/FtpMisc.h"
 #include "platform/ComponentStream.h"
 #include "platform/DamagedFile.h"
+#include "platform/OwnFiles.h"
 #include "platform/StoredText.h"
 
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -28,6 +30,8 @@ constexpr char NodeListProperty[] = "Items.Data";
 constexpr int NodeRecordFixedSize = 4 + 24 + 1;
 constexpr int MaxNodeDepth = 64;
 constexpr int MaxNodeText = 255;
+// Far larger than a store of thousands of sites.
+constexpr qint64 MaxSiteFileBytes = 64 * 1024 * 1024;
 
 QByteArray NodeText(const QString& text) { return QByteArray::fromStdString(CutText(text.toStdString(), MaxNodeText)); }
 
@@ -289,17 +293,16 @@ TSiteLoad TSiteFile::LoadSites(TSiteStore& store)
 {
     FoundDamaged = false;
     ReadFailure.clear();
-    QFile file(FileName);
-    if (!file.exists())
+    // A link, a FIFO or a file larger than any store is damaged: set aside
+    // at the next save, never read through.
+    const TOwnFileRead file = ReadOwnFile(FileName, MaxSiteFileBytes);
+    if (file.Status == TOwnFileStatus::Missing)
         return TSiteLoad::slMissing;
-    QByteArray data;
-    if (file.open(QIODevice::ReadOnly))
-        data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ReadFailure = file.errorString();
+    if (file.Status == TOwnFileStatus::Unreadable) {
+        ReadFailure = file.Error;
         return TSiteLoad::slUnreadable;
     }
-    if (!ReadSiteFile(data, store)) {
+    if (file.Status != TOwnFileStatus::Read || !ReadSiteFile(file.Bytes, store)) {
         FoundDamaged = true;
         return TSiteLoad::slDamaged;
     }
@@ -321,12 +324,9 @@ bool TSiteFile::SaveSites(TSiteStore& store)
     store.Sort();
     if (store.Empty())
         return false;
-    if (FoundDamaged && QFile::exists(FileName)) {
-        QFile damaged(FileName);
-        if (!damaged.rename(DamagedFileName())) {
-            SaveError = damaged.errorString();
-            return false;
-        }
+    if (FoundDamaged && OwnFileExists(FileName) && MoveDamagedAside(FileName).isEmpty()) {
+        SaveError = qt_error_string(errno);
+        return false;
     }
     FoundDamaged = false;
     return WriteFile(store);
@@ -334,6 +334,11 @@ bool TSiteFile::SaveSites(TSiteStore& store)
 
 bool TSiteFile::WriteFile(const TSiteStore& store)
 {
+    // QSaveFile writes through a link to its target.
+    if (!OwnFileWritable(FileName)) {
+        SaveError = qt_error_string(EEXIST);
+        return false;
+    }
     QSaveFile file(FileName);
     // The file holds credentials: private before it takes the old one's place.
     const bool written = file.open(QIODevice::WriteOnly)

@@ -1,5 +1,7 @@
 #include "app/update/HttpRequest.h"
 
+#include "platform/OwnFiles.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkInformation>
 #include <QNetworkReply>
@@ -24,7 +26,9 @@ bool THttpRequest::IsHttps(const QUrl& url)
 
 bool THttpRequest::Get(const QUrl& url, const QString& targetFile, qint64 maxBytes)
 {
-    if (Busy() || !IsHttps(url))
+    // QSaveFile writes through a link to its target: the program's files
+    // are never written through one.
+    if (Busy() || !IsHttps(url) || !OwnFileWritable(targetFile))
         return false;
     auto target = std::make_unique<QSaveFile>(targetFile);
     if (!target->open(QIODevice::WriteOnly))

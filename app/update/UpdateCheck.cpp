@@ -2,6 +2,7 @@
 
 #include "app/update/ProgramReplace.h"
 #include "platform/MessageBox.h"
+#include "platform/OwnFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,9 +28,9 @@ bool FetchDescription(THttpRequest& request, const TUpdateSettings& settings)
 
 TDescriptionVerdict JudgeDescription(const QString& fileName, const QByteArray& publicKey, TVersionIni* offered)
 {
-    QFile file(fileName);
+    const TOwnFileRead file = ReadOwnFile(fileName, MaxVersionIniSize);
     const std::optional<TVersionIni> description =
-        file.open(QIODevice::ReadOnly) ? ParseVersionIni(file.read(MaxVersionIniSize)) : std::nullopt;
+        file.Status == TOwnFileStatus::Read ? ParseVersionIni(file.Bytes) : std::nullopt;
     if (!description)
         return TDescriptionVerdict::Unreadable;
     if (!IsNewerVersion(description->Version, QString::fromLatin1(SystemVersion)))

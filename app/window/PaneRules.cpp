@@ -160,6 +160,60 @@ bool DragScrollDue(qint64 nowMs, qint64 lastScrollMs)
     return nowMs > lastScrollMs + ScrollPauseMs;
 }
 
+namespace {
+
+// Documents the desktop shows rather than runs: text, pictures, sound,
+// video, PDF, office documents whose type does not declare macros, and
+// archives to look into. A type not named here (an installer, a launcher,
+// compiled code, a help file, an office document with macros) is not one.
+bool DocumentType(const QMimeType& type)
+{
+    static const QStringList families = {QStringLiteral("image/"), QStringLiteral("audio/"), QStringLiteral("video/")};
+    static const QStringList documents = {
+        QStringLiteral("text/plain"),
+        QStringLiteral("text/x-log"),
+        QStringLiteral("text/markdown"),
+        QStringLiteral("text/csv"),
+        QStringLiteral("text/html"),
+        QStringLiteral("application/xml"),
+        QStringLiteral("application/rtf"),
+        QStringLiteral("application/pdf"),
+        QStringLiteral("application/msword"),
+        QStringLiteral("application/vnd.ms-excel"),
+        QStringLiteral("application/vnd.ms-powerpoint"),
+        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document"),
+        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"),
+        QStringLiteral("application/vnd.openxmlformats-officedocument.presentationml.presentation"),
+        QStringLiteral("application/vnd.oasis.opendocument.text"),
+        QStringLiteral("application/vnd.oasis.opendocument.spreadsheet"),
+        QStringLiteral("application/vnd.oasis.opendocument.presentation"),
+        QStringLiteral("application/vnd.oasis.opendocument.graphics"),
+        QStringLiteral("application/zip"),
+        QStringLiteral("application/x-7z-compressed"),
+        QStringLiteral("application/vnd.rar"),
+        QStringLiteral("application/x-tar"),
+        QStringLiteral("application/gzip"),
+        QStringLiteral("application/x-compressed-tar"),
+        QStringLiteral("application/x-bzip"),
+        QStringLiteral("application/x-bzip2"),
+        QStringLiteral("application/x-bzip-compressed-tar"),
+        QStringLiteral("application/x-bzip2-compressed-tar"),
+        QStringLiteral("application/x-xz"),
+        QStringLiteral("application/x-xz-compressed-tar"),
+    };
+    if (!type.isValid())
+        return false;
+    // The type itself, never one it inherits from: a Java archive or an
+    // office document with macros is a zip file underneath.
+    const QString name = type.name();
+    for (const QString& family : families)
+        if (name.startsWith(family))
+            return true;
+    return documents.contains(name);
+}
+
+} // namespace
+
 bool OpenableDocument(const QString& localPath)
 {
     static const QStringList refused = {
@@ -192,7 +246,9 @@ bool OpenableDocument(const QString& localPath)
     if (!OpenLocalFile(file, LocalPathString(localPath), QIODevice::ReadOnly))
         return false;
     const QString name = LocalPathDisplay(localPath);
-    return !bad(database.mimeTypeForData(&file)) && !bad(database.mimeTypeForFile(name, QMimeDatabase::MatchExtension));
+    // The name decides what the desktop runs to open the file, so the name
+    // must say it is a document; the content must not be a program.
+    return !bad(database.mimeTypeForData(&file)) && DocumentType(database.mimeTypeForFile(name, QMimeDatabase::MatchExtension));
 }
 
 } // namespace lb

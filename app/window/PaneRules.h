@@ -70,9 +70,10 @@ TRemoteDragOver RemoteDragOverAt(TDropRow row, bool rowSelected, bool ownDrag);
 // The list's automatic scrolling during a drag: at most one step per 255 ms.
 bool DragScrollDue(qint64 nowMs, qint64 lastScrollMs);
 
-// Whether a downloaded file may be handed to the desktop's opener: never an
-// executable, a shared library, a desktop entry or a script, judged by its
-// content and by its name.
+// Whether a downloaded file may be handed to the desktop's opener: only a
+// document by its name (text, pictures, sound, video, PDF, office documents
+// without macros, archives), and never an executable, a shared library, a
+// desktop entry or a script by its content.
 bool OpenableDocument(const QString& localPath);
 
 } // namespace lb

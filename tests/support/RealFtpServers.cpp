@@ -308,7 +308,8 @@ bool VsftpdServer::LaunchOnFreePort(std::string* whyNot)
 
 std::unique_ptr<PyFtpdServer> PyFtpdServer::Start(const std::string& user, const std::string& password,
                                                   std::string* whyNot, int64_t maxRate,
-                                                  const std::map<std::string, std::string>& replies)
+                                                  const std::map<std::string, std::string>& replies,
+                                                  const std::string& banner)
 {
     if (!QFileInfo(kPython).isExecutable()) {
         *whyNot = std::string(kPython) + " is not installed";
@@ -321,6 +322,8 @@ std::unique_ptr<PyFtpdServer> PyFtpdServer::Start(const std::string& user, const
         arguments.insert(arguments.end(), {"--max-rate", std::to_string(maxRate)});
     for (const auto& [command, text] : replies)
         arguments.insert(arguments.end(), {"--reply", command + "=" + text});
+    if (!banner.empty())
+        arguments.insert(arguments.end(), {"--banner", banner});
     // The password travels in the environment, out of the process list.
     if (!server->dir_.isValid() || !server->Launch(kPython, arguments, {{"LB_FTP_PASSWORD", password}})) {
         *whyNot = "cannot start " + std::string(kPython) + " " + script;

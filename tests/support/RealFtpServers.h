@@ -100,10 +100,12 @@ public:
     // A maxRate above 0 limits each data connection to that many bytes per
     // second both ways (a slow link). `replies` answers every command it
     // names with its text ("{arg}" stands for the argument), as a server
-    // that refuses SIZE or REST does.
+    // that refuses SIZE or REST does. A `banner` replaces the text of the
+    // 220 greeting.
     static std::unique_ptr<PyFtpdServer> Start(const std::string& user, const std::string& password,
                                                std::string* whyNot, int64_t maxRate = 0,
-                                               const std::map<std::string, std::string>& replies = {});
+                                               const std::map<std::string, std::string>& replies = {},
+                                               const std::string& banner = {});
 
 private:
     PyFtpdServer() = default;

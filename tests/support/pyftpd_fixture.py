@@ -6,7 +6,7 @@ line of output. The password comes from the environment (LB_FTP_PASSWORD).
 --max-rate limits every data connection to that many bytes per second.
 --reply COMMAND=TEXT answers every COMMAND with that reply ("{arg}" stands
 for the command's argument), as servers that refuse a command do; it may be
-given more than once.
+given more than once. --banner TEXT greets with "220 TEXT".
 """
 import argparse
 import logging
@@ -25,6 +25,7 @@ def main():
                         help="bytes per second on each data connection, both ways (0: no limit)")
     parser.add_argument("--reply", action="append", default=[], metavar="COMMAND=TEXT",
                         help='the reply to every COMMAND, "{arg}" for its argument')
+    parser.add_argument("--banner", default="Lanternbay test server ready.")
     args = parser.parse_args()
     replies = dict(reply.split("=", 1) for reply in args.reply)
     logging.basicConfig(level=logging.WARNING)
@@ -40,7 +41,7 @@ def main():
             FTPHandler.pre_process_command(self, line, cmd, arg)
 
     Handler.authorizer = authorizer
-    Handler.banner = "Lanternbay test server ready."
+    Handler.banner = args.banner
     # Refused logins are answered at once: the tests need no brute-force delay.
     Handler.auth_failed_timeout = 0
     if args.max_rate > 0:

@@ -165,6 +165,36 @@ TEST_F(UpdateCheckTest, ADescriptionOverItsCapIsNoDescription)
     ExpectUntouched(settings, "description-cap");
 }
 
+// The description is one of the program's own files: a link in its place
+// is never written through, and a FIFO there is never replaced or read.
+TEST_F(UpdateCheckTest, ALinkOrAFifoWhereTheDescriptionGoesIsNeverWrittenThrough)
+{
+    for (const bool fifo : {false, true}) {
+        const char* name = fifo ? "description-fifo" : "description-link";
+        const TUpdateSettings settings = Install(name, Release());
+        CheckRun run(settings, IDNO);
+        ASSERT_TRUE(QDir().mkpath(settings.ProgramFolder));
+        const QString victim = Temp.filePath(QString(name) + "-victim");
+        {
+            QFile file(victim);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("the user's own words");
+        }
+        ASSERT_TRUE(QFile::setPermissions(victim, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QByteArray place = QFile::encodeName(run.Check.VersionIniPath());
+        ASSERT_EQ(fifo ? ::mkfifo(place.constData(), 0600) : ::symlink(QFile::encodeName(victim).constData(), place.constData()), 0);
+        run.Run();
+        EXPECT_EQ(Contents(victim), QByteArray("the user's own words")) << name;
+        EXPECT_EQ(ModeOf(victim), 0644u) << name;
+        struct stat info {};
+        ASSERT_EQ(::lstat(place.constData(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & S_IFMT, fifo ? unsigned(S_IFIFO) : unsigned(S_IFLNK)) << name;
+        // As when the description cannot be stored: the check ends with its error.
+        EXPECT_EQ(run.Shown, Messages{TUpdateMessage::HttpError}) << name;
+        ExpectUntouched(settings, name);
+    }
+}
+
 TEST_F(UpdateCheckTest, AProgramFolderThatTakesNoFileGetsItsMessage)
 {
     if (::geteuid() == 0)

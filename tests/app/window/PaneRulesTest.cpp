@@ -171,11 +171,11 @@ TEST(PaneRulesTest, AScriptWhoseNameIsNotUtf8IsCheckedByItsOwnContent)
 {
     QTemporaryDir dir;
     const QByteArray folder = QFile::encodeName(dir.path());
-    ASSERT_TRUE(test::WriteBytesFile(folder + "/\xEF\xBF\xBD\xEF\xBF\xBD", "plain words\n"));
-    ASSERT_TRUE(test::WriteBytesFile(folder + "/\xD6\xD0", "#!/bin/sh\nrm -rf ~\n"));
-    EXPECT_FALSE(OpenableDocument(LocalPathText(folder + "/\xD6\xD0")));
-    EXPECT_TRUE(OpenableDocument(LocalPathText(folder + "/\xEF\xBF\xBD\xEF\xBF\xBD")));
-    test::RemoveBytesTree(folder + "/\xD6\xD0");
+    ASSERT_TRUE(test::WriteBytesFile(folder + "/\xEF\xBF\xBD\xEF\xBF\xBD.txt", "plain words\n"));
+    ASSERT_TRUE(test::WriteBytesFile(folder + "/\xD6\xD0.txt", "#!/bin/sh\nrm -rf ~\n"));
+    EXPECT_FALSE(OpenableDocument(LocalPathText(folder + "/\xD6\xD0.txt")));
+    EXPECT_TRUE(OpenableDocument(LocalPathText(folder + "/\xEF\xBF\xBD\xEF\xBF\xBD.txt")));
+    test::RemoveBytesTree(folder + "/\xD6\xD0.txt");
 }
 
 } // namespace
