@@ -589,6 +589,10 @@ void TMainForm::Skiff1DirectoryChanged()
 void TMainForm::Skiff1ListingDone()
 {
     std::string folder;
+    if (Skiff1->ListingCut)
+        SkiffMessenger1->AddMessage(
+            MessageWords::ListingCut.In(SimpleLanguage).arg(ShownPath(*Skiff1, Skiff1->CurrentDirectory)).toStdString(),
+            mkError);
     TStartFolder::TStep step = StartFolder.ListingDone(*Skiff1, folder);
     // Nothing but the login's own listing runs between a login and this; a
     // client held all the same keeps its folder.
