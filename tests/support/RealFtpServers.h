@@ -114,8 +114,8 @@ public:
                                                const std::map<std::string, std::string>& replies = {});
     // How a server that is not pyftpdlib answers some commands.
     struct TManners {
-        // The first time each command line (command and argument as sent)
-        // comes, it is answered with its text; later as usual.
+        // The first command line (command and argument as sent) that starts
+        // with each key is answered with its text; later ones as usual.
         std::map<std::string, std::string> FirstReplies;
         // LIST leaves dot names out unless asked with "-a" before the path,
         // as vsftpd does.

@@ -7,9 +7,10 @@ line of output. The password comes from the environment (LB_FTP_PASSWORD).
 --reply COMMAND=TEXT answers every COMMAND with that reply ("{arg}" stands
 for the command's argument), as servers that refuse a command do; it may be
 given more than once.
---first-reply LINE=TEXT answers the first command line LINE (the command
-with its argument, as sent) with that reply and every later one as usual, as
-a server with a passing failure does; it may be given more than once.
+--first-reply LINE=TEXT answers the first command line that starts with
+LINE (the command with its argument, as sent) with that reply and every
+later one as usual, as a server with a passing failure does; it may be given
+more than once.
 --hide-dot-names leaves names that start with "." out of a LIST without the
 option "-a", as vsftpd does; LIST takes options before a path ("-a .").
 """
@@ -32,7 +33,7 @@ def main():
     parser.add_argument("--reply", action="append", default=[], metavar="COMMAND=TEXT",
                         help='the reply to every COMMAND, "{arg}" for its argument')
     parser.add_argument("--first-reply", action="append", default=[], metavar="LINE=TEXT",
-                        help="the reply to the first command line LINE only")
+                        help="the reply to the first command line that starts with LINE only")
     parser.add_argument("--hide-dot-names", action="store_true",
                         help='LIST leaves dot names out unless asked with "-a"')
     args = parser.parse_args()
@@ -54,8 +55,9 @@ def main():
         abstracted_fs = DotNamesFS
 
         def pre_process_command(self, line, cmd, arg):
-            if line in first_replies and self.authenticated:
-                self.respond(first_replies.pop(line))
+            first = next((start for start in first_replies if line.startswith(start)), None)
+            if first is not None and self.authenticated:
+                self.respond(first_replies.pop(first))
                 return
             if cmd in replies and self.authenticated:
                 self.respond(replies[cmd].replace("{arg}", arg))

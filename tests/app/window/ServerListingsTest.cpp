@@ -56,6 +56,8 @@ protected:
             Boxes.push_back(text);
             return IDOK;
         });
+        // A question nobody expected keeps what is there.
+        SetExecModalScript([](QDialog&) { return int(QDialog::Rejected); });
         Local = std::make_unique<QTemporaryDir>();
         F->JamShellList1->SetPath(Local->path());
         ASSERT_TRUE(test::ConnectTo(*F, port, user, password));
@@ -100,7 +102,7 @@ TEST_F(ServerListingsTest, APassingFailureOfTheListingWithDotNamesFailsThatFolde
         SCOPED_TRACE(reply);
         std::string why;
         test::PyFtpdServer::TManners manners;
-        manners.FirstReplies = {{"LIST -a .", reply}};
+        manners.FirstReplies = {{"LIST -a", reply}};
         manners.HideDotNames = true;
         const auto server = test::PyFtpdServer::Start("tester", "pw", &why, manners);
         LB_REQUIRE_SERVER(server, why);
