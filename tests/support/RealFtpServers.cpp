@@ -478,9 +478,10 @@ std::unique_ptr<PureFtpdServer> PureFtpdServer::Start(std::string* whyNot, int l
     const PureFtpdServer& self = *server;
     const auto configure = [&self](uint16_t port, std::vector<std::string>* arguments, std::string*) {
         // Chrooted to its folder, no anonymous login, no name look-ups, no
-        // syslog; the user database comes from MakeUserDatabase.
+        // syslog, its pid file kept here; the user database comes from
+        // MakeUserDatabase.
         *arguments = {"-S", "127.0.0.1," + std::to_string(port), "-l", "puredb:" + self.TempPath("users.pdb"),
-                      "-E", "-A", "-H", "-4", "-u", "1", "-f", "none"};
+                      "-E", "-A", "-H", "-4", "-u", "1", "-f", "none", "-g", self.TempPath("pure-ftpd.pid")};
         if (self.listLimit_ > 0)
             arguments->insert(arguments->end(), {"-L", std::to_string(self.listLimit_) + ":5"});
         return true;
