@@ -226,7 +226,8 @@ TEST_F(ServerListingsTest, AnUploadOverANameACutListingLeftOutAsksFirst)
 
 // A server set to cut each listing at 20 entries holds 25 files in a
 // folder: a folder download brings what was listed, fails that folder's
-// row and says why; a folder delete leaves the folder and says so.
+// row and says why; a folder delete leaves the folder and says so, here in
+// the traditional script.
 TEST_F(ServerListingsTest, AWalkThroughACutFolderFailsAndSaysWhy)
 {
     std::string why;
@@ -246,11 +247,13 @@ TEST_F(ServerListingsTest, AWalkThroughACutFolderFailsAndSaysWhy)
     // The 20 entries include "." and "..".
     EXPECT_EQ(QDir(Local->filePath("many")).entryList(QDir::Files).size(), 18);
 
+    ASSERT_TRUE(test::ChooseFromMenuBar(*F, "mmiOption", "mmiMuiltLanguage"));
     Boxes.clear();
     Delete("many");
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(server->Root() + "/many")));
+    EXPECT_TRUE(test::LogText(*F).contains("服務器截斷了 /many 的文件列表")) << test::LogText(*F).toStdString();
     ASSERT_EQ(Boxes.size(), 2u) << Boxes[0].toStdString() << Boxes.back().toStdString(); // the question, then what remains
-    EXPECT_EQ(Boxes[1], QString::fromUtf8("删除未完成，还有 1 个项目未删除"));
+    EXPECT_EQ(Boxes[1], QString::fromUtf8("刪除未完成，還有 1 個項目未刪除"));
 }
 
 } // namespace
