@@ -2,9 +2,9 @@
 // Folders are entered by absolute path with a checked CWD and listed there
 // (never CDUP, never a folder the server refused): a refused folder fails
 // its branch and nothing is done on its behalf. A folder whose listing the
-// server cut is walked as far as it was listed and fails. Entries with a link text
-// are never entered; a tree is walked at most 64 levels deep and no folder
-// twice.
+// server cut is walked as far as it was listed and fails. Entries with a
+// link text are never entered; a tree is walked at most 64 levels deep and
+// no folder twice.
 #pragma once
 
 #include <set>
