@@ -102,6 +102,9 @@ public:
     bool Cache = true;
     int32_t CacheExpire = 7;
     bool FromCache = false;
+    // The server said it cut the listing the lists hold (its final reply
+    // names the output truncated): names it left out may be there.
+    bool ListingCut = false;
     TSkiffServerType ServerType = ftpstAutoDetect;
     TSkiffTransferType TransferMode = BinaryTransfer;
     // The running transfer's bytes, counted from the resume offset: of a
@@ -211,7 +214,7 @@ public:
 
     // ---- Data connections and transfers ----
     // Lists the current folder into Files and Directories (cache first).
-    // Hidden asks for the dot names too ("LIST -a"), where the server is of
+    // Hidden asks for the dot names too ("LIST -a ."), where the server is of
     // a UNIX system type and has not turned the option down on this
     // connection; otherwise what plain LIST shows. A listing with the dot
     // names is neither read from the cache nor written to it: the cache
@@ -368,6 +371,7 @@ protected:
     void ListDataClosed();
     void ListReply(const std::string& Line);
     bool HiddenListingUsable() const;
+    static bool ReplySaysListingCut(const std::string& Line);
     // A listing asked with "-a" that showed nothing, on a server not yet
     // known to take the option: the folder is listed again plainly, which
     // decides. True when that listing started.
@@ -516,9 +520,10 @@ private:
     // replaced by a new attempt (inside one of its own reply steps) stops.
     uint32_t ControlGeneration = 0;
     TListParseState ListState;
-    // Whether this connection's server takes "LIST -a" as the option: not
-    // known yet, shown by a listing, or turned down (refused, or nothing
-    // listed where plain LIST lists something). Reset by each connection.
+    // Whether this connection's server takes "LIST -a ." as the option: not
+    // known yet, shown by a listing, or turned down (refused with a 5xx, or
+    // nothing listed where plain LIST lists something). Reset by each
+    // connection.
     enum class THiddenListing { Unknown, Understood, Refused };
     THiddenListing HiddenListing = THiddenListing::Unknown;
     // The running (or last) listing asked for the dot names; it listed "."
@@ -571,6 +576,8 @@ private:
         int64_t ExpectedEnd = -1;
         // A listing line too long to be an entry is being dropped.
         bool SkippingListLine = false;
+        // The listing's final reply says the server cut it short.
+        bool ListCut = false;
         // An abort cut the data off itself.
         bool AbortCutData = false;
         // The transfer's failure is reported; its final reply only ends it.

@@ -333,7 +333,10 @@ void TSkiff::ListingCompleted()
         if (CheckingHiddenListing && (Files->Count() > 0 || Directories->Count() > 0))
             HiddenListing = THiddenListing::Refused;
         CheckingHiddenListing = false;
-        if (!ListingHidden)
+        // A cut listing is not kept: read back from the cache it would pass
+        // for the whole folder.
+        ListingCut = Transfer.ListCut;
+        if (!ListingHidden && !ListingCut)
             SaveCache();
     }
     FireWithNotify(OnListingDone, nfListingDone);

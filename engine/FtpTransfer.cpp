@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstddef>
 #include <cstring>
@@ -326,6 +328,7 @@ void TSkiff::List(TListNames Names)
             ++ListingSerial;
             SettleNameEncoding(*this);
             FromCache = true;
+            ListingCut = false;
             ListingHidden = false;
             // Busy until the posted completion ran, so that nothing started
             // meanwhile can be ended by it.
@@ -386,9 +389,22 @@ void TSkiff::ListStep(const std::string& Line)
     ListedDotEntries = false;
     ListState.Reset();
     SetDataCallbacks(TDataJob::Listing);
-    const std::string command = ListingHidden ? "LIST -a" : FileMask.empty() ? "LIST" : "LIST " + FileMask;
+    // The folder is named as ".": a server that reads an argument of "-a"
+    // alone as a name lists only the entry "-a" where the folder holds one
+    // (a file's line, or a folder's contents).
+    const std::string command = ListingHidden ? "LIST -a ." : FileMask.empty() ? "LIST" : "LIST " + FileMask;
     SendCommand(command, Step(&TSkiff::ListReply));
     ReportInfo(infoListSent, "");
+}
+
+// The server's own words on a listing it cut short ("226 Output truncated
+// to 10000 matches"); a count of entries proves nothing by itself.
+bool TSkiff::ReplySaysListingCut(const std::string& Line)
+{
+    std::string lower = Line;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("truncated") != std::string::npos;
 }
 
 void TSkiff::ListDataRead()
@@ -480,13 +496,16 @@ void TSkiff::ListReply(const std::string& Line)
         return;
     if (ReplyStarts(Line, "2")) {
         Transfer.ReplyDone = true;
+        Transfer.ListCut = ReplySaysListingCut(Line);
         if (Transfer.DataClosed && !ListedPlainInstead())
             FinishTransfer();
         return;
     }
     // Some servers take "-a" for a name and refuse it: the folder is listed
-    // plainly, now and for the rest of the connection.
-    if (ListingHidden && !Aborting) {
+    // plainly, now and for the rest of the connection. Only a refusal says
+    // so; a passing failure (a data connection that could not be opened, a
+    // busy server) fails this listing alone.
+    if (ListingHidden && !Aborting && ReplyStarts(Line, "5")) {
         HiddenListing = THiddenListing::Refused;
         ListPlain();
         return;

@@ -26,6 +26,11 @@ inline const TScriptText& FileExistsQuestion(bool download, bool remoteMayBeHidd
     return remoteMayBeHidden ? RemoteFileMayBeHidden : RemoteFileExists;
 }
 
+// A listing the server says it cut short (%1: its folder): names it left
+// out may be there all the same, and a walk through it is not done.
+inline constexpr TScriptText ListingCut{"服务器截断了 %1 的文件列表，列表之外可能还有文件",
+                                        "服務器截斷了 %1 的文件列表，列表之外可能還有文件"};
+
 // The folder a connection was to start in (a site's remote folder, a pasted
 // address's path), which the server refused.
 inline constexpr TScriptText StartFolderRefused{"无法进入起始目录 %1", "無法進入起始目錄 %1"};

@@ -15,7 +15,7 @@ std::string TListedNames::Folded(const std::string& name) const
 }
 
 TListedNames::TListedNames(const TSkiff& client)
-    : Known(client.Files && client.Directories), FromListing(Known), Encoding(client.NameEncoding)
+    : Known(client.Files && client.Directories), FromListing(Known), Cut(client.ListingCut), Encoding(client.NameEncoding)
 {
     if (!Known)
         return;
@@ -33,11 +33,11 @@ TListedNames TListedNames::None()
 }
 
 // Servers leave dot names out of a plain LIST (most do by default), so
-// a listing's silence says nothing about them; a folder made just now holds
-// nothing at all.
+// a listing's silence says nothing about them, nor about any name where the
+// server cut the listing short; a folder made just now holds nothing at all.
 bool TListedNames::SurelyNew(const std::string& name) const
 {
-    return Known && (Whole || !name.starts_with('.')) && Names.count(Folded(name)) == 0;
+    return Known && !Cut && (Whole || !name.starts_with('.')) && Names.count(Folded(name)) == 0;
 }
 
 void TListedNames::Add(const std::string& name, int64_t size)

@@ -23,9 +23,9 @@ public:
     // A folder known to be empty (made by this run just now).
     static TListedNames None();
     // True only when the listing shows that nothing by this name is there,
-    // in any letter case; never for a dot name a listing may have left out.
-    // An upload's name is one the server may hold exactly when this is
-    // false.
+    // in any letter case; never for a dot name a listing may have left out,
+    // nor for any name missing from a listing the server cut. An upload's
+    // name is one the server may hold exactly when this is false.
     bool SurelyNew(const std::string& name) const;
     // A name this run sent is there now, holding `size` bytes (-1: not
     // known).
@@ -44,6 +44,7 @@ private:
     bool Known = false;
     bool FromListing = false;
     bool Whole = false; // every name there is known, dot names included
+    bool Cut = false;   // the server cut the listing: its silence proves nothing
     TNameEncoding Encoding = TNameEncoding::Utf8;
     std::unordered_set<std::string> Names;
     std::unordered_map<std::string, int64_t> Sent; // by the names' own bytes

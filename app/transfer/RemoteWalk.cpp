@@ -39,6 +39,7 @@ bool EnterRemoteFolder(TClientSteps& steps, const std::string& absolutePath, TRe
     folder.Path = absolutePath;
     folder.Files = client.Files ? CopyEntries(*client.Files) : std::vector<TRemoteEntry>();
     folder.Folders = client.Directories ? CopyEntries(*client.Directories) : std::vector<TRemoteEntry>();
+    folder.Cut = client.ListingCut;
     return true;
 }
 
@@ -59,7 +60,7 @@ bool TRemoteWalk::WalkFolder(const std::string& path, int depth)
         return false;
     }
     const bool entered = Visitor.FolderEntered(folder);
-    const bool ok = entered && WalkContents(folder, depth);
+    const bool ok = entered && WalkContents(folder, depth) && !folder.Cut;
     return Visitor.FolderDone(path, ok);
 }
 

@@ -1,9 +1,10 @@
 // Walking a remote folder tree, shared by downloads and remote delete.
 // Folders are entered by absolute path with a checked CWD and listed there
 // (never CDUP, never a folder the server refused): a refused folder fails
-// its branch and nothing is done on its behalf. Entries with a link text
-// are never entered; a tree is walked at most 64 levels deep and no folder
-// twice.
+// its branch and nothing is done on its behalf. A folder whose listing the
+// server cut is walked as far as it was listed and fails. Entries with a
+// link text are never entered; a tree is walked at most 64 levels deep and
+// no folder twice.
 #pragma once
 
 #include <set>
@@ -28,6 +29,8 @@ struct TRemoteFolder {
     std::string Path;
     std::vector<TRemoteEntry> Files;
     std::vector<TRemoteEntry> Folders;
+    // The server cut the listing: the folder holds more than it shows.
+    bool Cut = false;
 };
 
 // Path + "/" + name for remote paths.

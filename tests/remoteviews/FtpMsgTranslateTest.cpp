@@ -54,6 +54,8 @@ const std::vector<TranslationCase>& Cases()
         {"command", Command, "【命令】RETR a.txt", MLChinaGB, "【命令】獲取 a.txt 文件"},
         {"command", Command, "【命令】LIST -a", MLChina, "【命令】获取目录文件名列表(含隐藏文件)"},
         {"command", Command, "【命令】LIST -a", MLChinaGB, "【命令】獲取目錄文件名列表(含隱藏文件)"},
+        {"command", Command, "【命令】LIST -a .", MLChina, "【命令】获取目录文件名列表(含隐藏文件)"},
+        {"command", Command, "【命令】LIST -a .", MLChinaGB, "【命令】獲取目錄文件名列表(含隱藏文件)"},
         {"command", Command, "【命令】LIST", MLChina, "【命令】获取目录文件名列表"},
         {"command", Command, "【命令】SITE CHMOD 644 a.txt", MLChina, "【命令】属性 644 a.txt"},
         {"command", Command, "【命令】SITE CHMOD 644 a.txt", MLChinaGB, "【命令】屬性 644 a.txt"},

@@ -148,6 +148,31 @@ bool RealFtpServer::AddFile(const std::string& relativePath, const std::string& 
     return file.write(bytes.data(), size) == size && file.setPermissions(kFileMode);
 }
 
+bool RealFtpServer::WriteTempFile(const std::string& name, const std::string& text) const
+{
+    QFile file(Q(TempPath(name)));
+    const auto size = static_cast<qint64>(text.size());
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.data(), size) == size;
+}
+
+bool RealFtpServer::LaunchOnAFreePort(const std::string& program, const TConfigure& configure, std::string* whyNot)
+{
+    for (int attempt = 0; attempt < kLaunchAttempts; ++attempt) {
+        port_ = FindFreePort();
+        std::vector<std::string> arguments;
+        if (!configure(port_, &arguments, whyNot))
+            return false;
+        if (!Launch(program, arguments, {})) {
+            *whyNot = "cannot start " + program;
+            return false;
+        }
+        if (WaitForGreeting(kStartTimeoutMs, whyNot))
+            return true;
+        // Most likely someone took the port in the meantime: try another.
+    }
+    return false;
+}
+
 int64_t RealFtpServer::ProcessId() const { return process_ ? process_->processId() : 0; }
 
 bool RealFtpServer::Launch(const std::string& program, const std::vector<std::string>& arguments,
@@ -311,6 +336,30 @@ std::unique_ptr<PyFtpdServer> PyFtpdServer::Start(const std::string& user, const
                                                   const std::map<std::string, std::string>& replies,
                                                   const std::string& banner)
 {
+    std::vector<std::string> options;
+    if (maxRate > 0)
+        options.insert(options.end(), {"--max-rate", std::to_string(maxRate)});
+    for (const auto& [command, text] : replies)
+        options.insert(options.end(), {"--reply", command + "=" + text});
+    if (!banner.empty())
+        options.insert(options.end(), {"--banner", banner});
+    return StartWith(user, password, whyNot, options);
+}
+
+std::unique_ptr<PyFtpdServer> PyFtpdServer::Start(const std::string& user, const std::string& password,
+                                                  std::string* whyNot, const TManners& manners)
+{
+    std::vector<std::string> options;
+    for (const auto& [line, text] : manners.FirstReplies)
+        options.insert(options.end(), {"--first-reply", line + "=" + text});
+    if (manners.HideDotNames)
+        options.push_back("--hide-dot-names");
+    return StartWith(user, password, whyNot, options);
+}
+
+std::unique_ptr<PyFtpdServer> PyFtpdServer::StartWith(const std::string& user, const std::string& password,
+                                                      std::string* whyNot, std::vector<std::string> options)
+{
     if (!QFileInfo(kPython).isExecutable()) {
         *whyNot = std::string(kPython) + " is not installed";
         return nullptr;
@@ -318,12 +367,7 @@ std::unique_ptr<PyFtpdServer> PyFtpdServer::Start(const std::string& user, const
     std::unique_ptr<PyFtpdServer> server(new PyFtpdServer);
     const std::string script = std::string(LB_SOURCE_DIR) + "/tests/support/pyftpd_fixture.py";
     std::vector<std::string> arguments = {"-u", script, "--root", server->Root(), "--user", user};
-    if (maxRate > 0)
-        arguments.insert(arguments.end(), {"--max-rate", std::to_string(maxRate)});
-    for (const auto& [command, text] : replies)
-        arguments.insert(arguments.end(), {"--reply", command + "=" + text});
-    if (!banner.empty())
-        arguments.insert(arguments.end(), {"--banner", banner});
+    arguments.insert(arguments.end(), options.begin(), options.end());
     // The password travels in the environment, out of the process list.
     if (!server->dir_.isValid() || !server->Launch(kPython, arguments, {{"LB_FTP_PASSWORD", password}})) {
         *whyNot = "cannot start " + std::string(kPython) + " " + script;
@@ -353,6 +397,121 @@ bool PyFtpdServer::ReadPort(int timeoutMs, std::string* whyNot)
         return false;
     }
     port_ = static_cast<uint16_t>(port);
+    return true;
+}
+
+// ---------------------------------------------------------------- proftpd and pure-ftpd
+
+namespace {
+
+// Why a server unpacked beside the sources cannot run here; empty when it can.
+std::string UnpackedServerMissing(const char* program, const char* package)
+{
+    if (!QFileInfo(program).isExecutable())
+        return std::string(program) + " is missing (scripts/dev.sh test unpacks the Debian package " + package + ")";
+    if (::geteuid() != 0)
+        return std::string(package) + " needs root here: it changes to its session user";
+    if (::getpwnam("ftp") == nullptr || ::getpwnam("nobody") == nullptr)
+        return "the users ftp and nobody that the server runs as do not exist";
+    return {};
+}
+
+} // namespace
+
+std::unique_ptr<ProftpdServer> ProftpdServer::Start(std::string* whyNot)
+{
+    if (*whyNot = UnpackedServerMissing(kProgram, "proftpd-basic"); !whyNot->empty())
+        return nullptr;
+    std::unique_ptr<ProftpdServer> server(new ProftpdServer);
+    const ProftpdServer& self = *server;
+    const auto configure = [&self](uint16_t port, std::vector<std::string>* arguments, std::string* why) {
+        return self.Configure(port, arguments, why);
+    };
+    if (!server->dir_.isValid() || !server->LaunchOnAFreePort(kProgram, configure, whyNot))
+        return nullptr;
+    return server;
+}
+
+bool ProftpdServer::Configure(uint16_t port, std::vector<std::string>* arguments, std::string* whyNot) const
+{
+    // Everything it writes stays in the temporary folder; nothing waits on
+    // names, idents or delays.
+    const std::string config = "ServerType standalone\n"
+                               "ServerName \"Lanternbay test server\"\n"
+                               "Port " + std::to_string(port) + "\n"
+                               "DefaultAddress 127.0.0.1\n"
+                               "SocketBindTight on\n"
+                               "UseIPv6 off\n"
+                               "User nobody\n"
+                               "Group nogroup\n"
+                               "ScoreboardFile " + TempPath("proftpd.scoreboard") + "\n"
+                               "PidFile " + TempPath("proftpd.pid") + "\n"
+                               "SystemLog " + TempPath("proftpd.log") + "\n"
+                               "TransferLog none\n"
+                               "WtmpLog off\n"
+                               "DelayEngine off\n"
+                               "UseReverseDNS off\n"
+                               "UseFtpUsers off\n"
+                               "RequireValidShell off\n"
+                               "<IfModule mod_ctrls.c>\n"
+                               "  ControlsEngine off\n"
+                               "  ControlsSocket " + TempPath("proftpd.sock") + "\n"
+                               "</IfModule>\n"
+                               "<Anonymous " + Root() + ">\n"
+                               "  User ftp\n"
+                               "  Group nogroup\n"
+                               "  UserAlias anonymous ftp\n"
+                               "</Anonymous>\n";
+    if (!WriteTempFile("proftpd.conf", config)) {
+        *whyNot = "cannot write the proftpd configuration";
+        return false;
+    }
+    *arguments = {"-n", "-c", TempPath("proftpd.conf")};
+    return true;
+}
+
+std::unique_ptr<PureFtpdServer> PureFtpdServer::Start(std::string* whyNot, int listLimit)
+{
+    if (*whyNot = UnpackedServerMissing(kProgram, "pure-ftpd"); !whyNot->empty())
+        return nullptr;
+    std::unique_ptr<PureFtpdServer> server(new PureFtpdServer);
+    server->listLimit_ = listLimit;
+    if (!server->dir_.isValid() || !server->MakeUserDatabase(whyNot))
+        return nullptr;
+    const PureFtpdServer& self = *server;
+    const auto configure = [&self](uint16_t port, std::vector<std::string>* arguments, std::string*) {
+        // Chrooted to its folder, no anonymous login, no name look-ups, no
+        // syslog, its pid file kept here; the user database comes from
+        // MakeUserDatabase.
+        *arguments = {"-S", "127.0.0.1," + std::to_string(port), "-l", "puredb:" + self.TempPath("users.pdb"),
+                      "-E", "-A", "-H", "-4", "-u", "1", "-f", "none", "-g", self.TempPath("pure-ftpd.pid")};
+        if (self.listLimit_ > 0)
+            arguments->insert(arguments->end(), {"-L", std::to_string(self.listLimit_) + ":5"});
+        return true;
+    };
+    if (!server->LaunchOnAFreePort(kProgram, configure, whyNot))
+        return nullptr;
+    return server;
+}
+
+bool PureFtpdServer::MakeUserDatabase(std::string* whyNot) const
+{
+    // kPassword's SHA-512 crypt() form, made once: a quick hash keeps the
+    // login fast, and the test needs no hashing of its own.
+    const std::string hash =
+        "$6$lanternbay$gcoP2ra4RvcVizgeSIK0u/W7W0FmmINerc/HGDkcMk0UPA76aVuFn5RoUcwYjA4A88RbqcQo5A8C8joZlADj5.";
+    const passwd* nobody = ::getpwnam("nobody");
+    const std::string ids = std::to_string(nobody->pw_uid) + ":" + std::to_string(nobody->pw_gid);
+    if (!WriteTempFile("users", std::string(kUser) + ":" + hash + ":" + ids + "::" + Root() + "/./::::::::::::\n")) {
+        *whyNot = "cannot write the pure-ftpd user file";
+        return false;
+    }
+    QProcess tool;
+    tool.start(kPasswordTool, {"mkdb", Q(TempPath("users.pdb")), "-f", Q(TempPath("users"))});
+    if (!tool.waitForFinished(kStartTimeoutMs) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        *whyNot = std::string(kPasswordTool) + " mkdb failed: " + ProcessOutput(tool);
+        return false;
+    }
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +56,13 @@ public:
 
 protected:
     RealFtpServer();
+    // Starts `program` on a port that was free a moment ago, with what
+    // `configure` writes for that port (its configuration) and returns (the
+    // arguments), until it greets; another port when one was taken meanwhile.
+    using TConfigure = std::function<bool(uint16_t port, std::vector<std::string>* arguments, std::string* whyNot)>;
+    bool LaunchOnAFreePort(const std::string& program, const TConfigure& configure, std::string* whyNot);
+    // Writes `text` to TempPath(name); false when that failed.
+    bool WriteTempFile(const std::string& name, const std::string& text) const;
     // Starts `program` in its own process group, dying with the test process.
     bool Launch(const std::string& program, const std::vector<std::string>& arguments,
                 const std::vector<std::pair<std::string, std::string>>& environment);
@@ -106,10 +114,58 @@ public:
                                                std::string* whyNot, int64_t maxRate = 0,
                                                const std::map<std::string, std::string>& replies = {},
                                                const std::string& banner = {});
+    // How a server that is not pyftpdlib answers some commands.
+    struct TManners {
+        // The first command line (command and argument as sent) that starts
+        // with each key is answered with its text; later ones as usual.
+        std::map<std::string, std::string> FirstReplies;
+        // LIST leaves dot names out unless asked with "-a" before the path,
+        // as vsftpd does.
+        bool HideDotNames = false;
+    };
+    static std::unique_ptr<PyFtpdServer> Start(const std::string& user, const std::string& password,
+                                               std::string* whyNot, const TManners& manners);
 
 private:
     PyFtpdServer() = default;
+    static std::unique_ptr<PyFtpdServer> StartWith(const std::string& user, const std::string& password,
+                                                std::string* whyNot, std::vector<std::string> options);
     bool ReadPort(int timeoutMs, std::string* whyNot);
+};
+
+// proftpd (its Debian build, unpacked beside the sources: its package
+// conflicts with vsftpd's) with anonymous login on Root(), its listing
+// options as the package leaves them. Root() is the session's root; a
+// folder the session must write to is made writable by the test.
+class ProftpdServer : public RealFtpServer {
+public:
+    static constexpr const char* kProgram = LB_SOURCE_DIR "/build/test-servers/usr/sbin/proftpd";
+
+    static std::unique_ptr<ProftpdServer> Start(std::string* whyNot);
+
+private:
+    ProftpdServer() = default;
+    bool Configure(uint16_t port, std::vector<std::string>* arguments, std::string* whyNot) const;
+};
+
+// pure-ftpd (its Debian build, unpacked the same way) with one virtual user,
+// kUser with kPassword, on Root(), running as user nobody; no anonymous
+// login. `listLimit` above 0 caps the entries of one listing (the server's
+// own default is 10,000); the server says so at the end of a cut listing.
+class PureFtpdServer : public RealFtpServer {
+public:
+    static constexpr const char* kProgram = LB_SOURCE_DIR "/build/test-servers/usr/sbin/pure-ftpd";
+    static constexpr const char* kPasswordTool = LB_SOURCE_DIR "/build/test-servers/usr/bin/pure-pw";
+    static constexpr const char* kUser = "tester";
+    static constexpr const char* kPassword = "secret";
+
+    static std::unique_ptr<PureFtpdServer> Start(std::string* whyNot, int listLimit = 0);
+
+private:
+    PureFtpdServer() = default;
+    bool MakeUserDatabase(std::string* whyNot) const;
+
+    int listLimit_ = 0;
 };
 
 } // namespace lb::test

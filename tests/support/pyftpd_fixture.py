@@ -7,12 +7,19 @@ line of output. The password comes from the environment (LB_FTP_PASSWORD).
 --reply COMMAND=TEXT answers every COMMAND with that reply ("{arg}" stands
 for the command's argument), as servers that refuse a command do; it may be
 given more than once. --banner TEXT greets with "220 TEXT".
+--first-reply LINE=TEXT answers the first command line that starts with
+LINE (the command with its argument, as sent) with that reply and every
+later one as usual, as a server with a passing failure does; it may be given
+more than once.
+--hide-dot-names leaves names that start with "." out of a LIST without the
+option "-a", as vsftpd does; LIST takes options before a path ("-a .").
 """
 import argparse
 import logging
 import os
 
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -26,18 +33,43 @@ def main():
     parser.add_argument("--reply", action="append", default=[], metavar="COMMAND=TEXT",
                         help='the reply to every COMMAND, "{arg}" for its argument')
     parser.add_argument("--banner", default="Lanternbay test server ready.")
+    parser.add_argument("--first-reply", action="append", default=[], metavar="LINE=TEXT",
+                        help="the reply to the first command line that starts with LINE only")
+    parser.add_argument("--hide-dot-names", action="store_true",
+                        help='LIST leaves dot names out unless asked with "-a"')
     args = parser.parse_args()
     replies = dict(reply.split("=", 1) for reply in args.reply)
+    first_replies = dict(reply.split("=", 1) for reply in args.first_reply)
     logging.basicConfig(level=logging.WARNING)
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, os.environ["LB_FTP_PASSWORD"], args.root, perm="elradfmwMT")
 
+    class DotNamesFS(AbstractedFS):
+        def listdir(self, path):
+            names = AbstractedFS.listdir(self, path)
+            if getattr(self.cmd_channel, "show_dot_names", True):
+                return names
+            return [name for name in names if not name.startswith(".")]
+
     class Handler(FTPHandler):
+        abstracted_fs = DotNamesFS
+
         def pre_process_command(self, line, cmd, arg):
+            first = next((start for start in first_replies if line.startswith(start)), None)
+            if first is not None and self.authenticated:
+                self.respond(first_replies.pop(first))
+                return
             if cmd in replies and self.authenticated:
                 self.respond(replies[cmd].replace("{arg}", arg))
                 return
+            self.show_dot_names = True
+            if args.hide_dot_names and cmd == "LIST":
+                words = arg.split(" ", 1)
+                self.show_dot_names = False
+                if words[0].startswith("-"):
+                    self.show_dot_names = "a" in words[0]
+                    arg = words[1] if len(words) > 1 else ""
             FTPHandler.pre_process_command(self, line, cmd, arg)
 
     Handler.authorizer = authorizer

@@ -1,5 +1,5 @@
-// Folder downloads on a scripted UNIX server. One that takes "LIST -a" for
-// a listing of a name "-a" (refused outright, or answered with nothing where
+// Folder downloads on a scripted UNIX server. One that takes "LIST -a ." for
+// a listing of a name (refused outright, or answered with nothing where
 // plain LIST lists the folder): the walk lists that folder plainly, fetches
 // everything in it, and lists plainly for the rest of the connection. One
 // that takes the option: every folder is asked for its dot names.
@@ -40,6 +40,12 @@ FakeFtpServer& Lists(FakeFtpServer& server, const std::string& command, const st
         .DataSend(lines).DataClose().Reply("226 done");
 }
 
+// The listing with dot names refused with `reply`.
+FakeFtpServer& Refuses(FakeFtpServer& server, const std::string& reply)
+{
+    return server.PassiveListen().Expect("PASV").ReplyPasv().Expect("LIST -a .").Reply(reply);
+}
+
 FakeFtpServer& Enters(FakeFtpServer& server, const std::string& folder)
 {
     return server.Expect("CWD " + folder).Reply("250 ok").Expect("PWD").Reply("257 \"" + folder + "\" is current");
@@ -61,10 +67,12 @@ TEST(HiddenNamesWalk, AServerThatTakesTheOptionForANameIsListedPlainlyFromThenOn
         const char* What;
         std::function<void(FakeFtpServer&)> AnswerOption;
     } const cases[] = {
-        {"refused", [](FakeFtpServer& server) {
-             server.PassiveListen().Expect("PASV").ReplyPasv().Expect("LIST -a").Reply("550 -a: No such file or directory");
-         }},
-        {"lists nothing", [](FakeFtpServer& server) { Lists(server, "LIST -a", ""); }},
+        {"550", [](FakeFtpServer& server) { Refuses(server, "550 -a .: No such file or directory"); }},
+        {"500", [](FakeFtpServer& server) { Refuses(server, "500 Unknown command."); }},
+        {"501", [](FakeFtpServer& server) { Refuses(server, "501 Syntax error in parameters or arguments."); }},
+        {"502", [](FakeFtpServer& server) { Refuses(server, "502 Command not implemented."); }},
+        {"504", [](FakeFtpServer& server) { Refuses(server, "504 Command not implemented for that parameter."); }},
+        {"lists nothing", [](FakeFtpServer& server) { Lists(server, "LIST -a .", ""); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -101,11 +109,11 @@ TEST(HiddenNamesWalk, AServerThatShowsDotEntriesKeepsBeingAskedForHiddenNames)
                              "drwxr-xr-x   3 ftp ftp 4096 Jan 01  2024 ..\r\n";
     WalkRig rig;
     Enters(rig.Server, "/home/empty").Expect("TYPE A").Reply("200 ascii");
-    Lists(rig.Server, "LIST -a", dots);
+    Lists(rig.Server, "LIST -a .", dots);
     Enters(rig.Server, "/home/d");
-    Lists(rig.Server, "LIST -a", dots + "drwxr-xr-x   2 ftp ftp 4096 Jan 01  2024 s\r\n");
+    Lists(rig.Server, "LIST -a .", dots + "drwxr-xr-x   2 ftp ftp 4096 Jan 01  2024 s\r\n");
     Enters(rig.Server, "/home/d/s");
-    Lists(rig.Server, "LIST -a", dots + "-rw-r--r--   1 ftp ftp 1 Jan 01  2024 .h\r\n");
+    Lists(rig.Server, "LIST -a .", dots + "-rw-r--r--   1 ftp ftp 1 Jan 01  2024 .h\r\n");
     Fetches(rig.Server, "/home/d/s/.h", "h");
     Enters(rig.Server, "/home").Expect("TYPE A").Reply("200 ascii");
     Lists(rig.Server, "LIST", "drwxr-xr-x   2 ftp ftp 4096 Jan 01  2024 d\r\n");
