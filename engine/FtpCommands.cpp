@@ -42,7 +42,7 @@ void TSkiff::DropChangedListings(const std::string& Name, TChanged Changed)
     // cache knows by their absolute, normal paths.
     const std::string path = NormalRemotePath(CurrentDirectory, Name);
     DeleteFolderCache(path);
-    if (Changed == TChanged::WithFoldersBelow) {
+    if (Changed == TChanged::WithFoldersBelow && !Name.empty()) {
         DeleteListingCachesBelow(Server, Username, path, Port);
         FolderEncodings.Forget(path);
     }

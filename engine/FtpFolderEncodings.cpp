@@ -61,7 +61,11 @@ void TFolderEncodings::Clear()
     FSawUtf8 = false;
 }
 
-void TFolderEncodings::Landed(const std::string& folder) { FLanding = NormalRemotePath("/", folder); }
+void TFolderEncodings::Landed(const std::string& folder)
+{
+    // An address's login may end before the server named its folder.
+    FLanding = folder.empty() ? std::string() : NormalRemotePath("/", folder);
+}
 
 void TFolderEncodings::Told(const std::string& folder, std::optional<TNameEncoding> told)
 {

@@ -13,6 +13,7 @@
 #include "support/Screenshots.h"
 #include "support/SkinScope.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -649,43 +650,53 @@ TEST_F(RemoteByteNamesTest, OnAGbkServerAFolderThatTellsNothingFollowsItsParent)
 // which nothing has told, is read by what its own path tells: a part that is
 // GBK and not UTF-8 tells GB18030. Reached by a pasted address (Ctrl+P) or
 // by a reconnect, as when reached by clicks, a Chinese local name uploaded
-// there arrives as GBK; an empty folder whose path is UTF-8 stays UTF-8.
+// there arrives as GBK; an empty folder whose path is UTF-8 stays UTF-8. A
+// site's start folder, typed as text, is spelt as the folder the login
+// landed in spells names.
 TEST_F(RemoteByteNamesTest, TheFirstFolderOfAConnectionIsReadByWhatItsPathTells)
 {
     const std::string old = "资料/\xBE\xC9\xB5\xB5"; // 资料 in UTF-8, 旧档 in GBK below it
     const std::string emptyA = old + "/\xBF\xD5\xBC\xD7"; // 空甲
     const std::string emptyB = old + "/\xBF\xD5\xD2\xD2"; // 空乙
     const std::string uploadArea = "\xC9\xCF\xB4\xAB\xC7\xF8"; // 上传区
+    const std::string siteFolder = "\xB9\xB2\xCF\xED"; // 共享
+    const std::string rootGbk = Server->Root() + "/" + Report; // the login's folder tells GBK
+    ASSERT_TRUE(WriteBytesAt(rootGbk, "report"));
     ASSERT_TRUE(MakeFolderAt(OnServer("资料")));
     ASSERT_TRUE(WriteBytesAt(OnServer("资料/说明.txt"), "utf-8"));
     ASSERT_TRUE(MakeFolderAt(OnServer(old)));
     ASSERT_TRUE(WriteBytesAt(OnServer(old + "/" + Report), "report"));
-    for (const std::string& folder : {emptyA, emptyB, uploadArea, std::string("资料/新建")})
+    for (const std::string& folder : {emptyA, emptyB, uploadArea, siteFolder, std::string("资料/新建")})
         ASSERT_TRUE(MakeFolderAt(OnServer(folder)));
 
+    enum class THow { Paste, Site, Reconnect };
     struct Case {
         const char* What;
-        QString Address;    // pasted; empty: reached by clicks, then reconnected
+        THow How;
+        QString Start;      // the pasted address, or the site's start folder
         std::string Folder; // below /upload
         QString Field;
         std::string Arrives;
     };
     const QString upload = QStringLiteral("ftp://127.0.0.1:%1/upload/").arg(Server->Port());
     const Case cases[] = {
-        {"pasted: an empty GBK folder below a GBK one on a UTF-8 server",
+        {"pasted: an empty GBK folder below a GBK one on a UTF-8 server", THow::Paste,
          upload + QStringLiteral("%E8%B5%84%E6%96%99/%BE%C9%B5%B5/%BF%D5%D2%D2/"), emptyB,
          QStringLiteral("/upload/资料/旧档/空乙"), YearEndGbk},
-        {"pasted: an empty GBK folder on a GBK server", upload + QStringLiteral("%C9%CF%B4%AB%C7%F8/"), uploadArea,
-         QStringLiteral("/upload/上传区"), YearEndGbk},
-        {"pasted: an empty folder named in UTF-8", upload + QStringLiteral("%E8%B5%84%E6%96%99/%E6%96%B0%E5%BB%BA"),
-         "资料/新建", QStringLiteral("/upload/资料/新建"), YearEnd},
-        {"reconnected in an empty GBK folder reached by clicks", QString(), emptyA, QStringLiteral("/upload/资料/旧档/空甲"),
-         YearEndGbk},
+        {"pasted: an empty GBK folder on a GBK server", THow::Paste, upload + QStringLiteral("%C9%CF%B4%AB%C7%F8/"),
+         uploadArea, QStringLiteral("/upload/上传区"), YearEndGbk},
+        {"pasted: an empty folder named in UTF-8", THow::Paste,
+         upload + QStringLiteral("%E8%B5%84%E6%96%99/%E6%96%B0%E5%BB%BA"), "资料/新建", QStringLiteral("/upload/资料/新建"),
+         YearEnd},
+        {"reconnected in an empty GBK folder reached by clicks", THow::Reconnect, QString(), emptyA,
+         QStringLiteral("/upload/资料/旧档/空甲"), YearEndGbk},
+        {"a site's start folder on a GBK server", THow::Site, QStringLiteral("/upload/共享"), siteFolder,
+         QStringLiteral("/upload/共享"), YearEndGbk},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         const std::string folder = "/upload/" + c.Folder;
-        if (c.Address.isEmpty()) {
+        if (c.How == THow::Reconnect) {
             TypeFolder(QStringLiteral("/upload/资料"));
             for (const std::string& step : {old, emptyA}) {
                 const std::string name = step.substr(step.rfind('/') + 1);
@@ -698,8 +709,18 @@ TEST_F(RemoteByteNamesTest, TheFirstFolderOfAConnectionIsReadByWhatItsPathTells)
         } else {
             F->DisconnectClick();
             ASSERT_TRUE(WaitFor([&] { return !F->Skiff1->Connected && !F->Skiff1->Operating; }, kServerMs));
-            ScriptPaste(c.Address);
-            PressInWindow(*F, Qt::Key_P, Qt::ControlModifier);
+            if (c.How == THow::Paste) {
+                ScriptPaste(c.Start);
+                PressInWindow(*F, Qt::Key_P, Qt::ControlModifier);
+            } else {
+                ScriptNewSite([&](TSiteForm& form) {
+                    form.SiteServerName->setText(QStringLiteral("127.0.0.1"));
+                    form.SitePort->setText(QString::number(Server->Port()));
+                    form.AnonymityLogon->setChecked(true);
+                    form.RemotePath->setText(c.Start);
+                });
+                PressInWindow(*F, Qt::Key_F4);
+            }
             SetExecModalScript({});
         }
         ASSERT_TRUE(WaitFor([&] { return Settled(*F) && F->Skiff1->CurrentDirectory == folder; }, kServerMs))
@@ -709,6 +730,7 @@ TEST_F(RemoteByteNamesTest, TheFirstFolderOfAConnectionIsReadByWhatItsPathTells)
         EXPECT_EQ(NamesAt(OnServer(c.Folder)), std::vector<std::string>{c.Arrives});
         EXPECT_TRUE(ShownNames().count(QString::fromStdString(YearEnd)));
     }
+    std::remove(rootGbk.c_str());
 }
 
 // GBK names whose bytes are all Latin-1 letters (葡萄 is "ÆÏÌÑ") beside a
