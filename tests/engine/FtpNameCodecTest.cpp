@@ -214,6 +214,16 @@ TEST(FtpNameCodec, Latin1NamesDoNotSettleGb18030)
     EXPECT_EQ(ShownName(client, "\xC3\x9C" "bersicht.txt").toStdString(), "Übersicht.txt");
 }
 
+// The client has listed `names` in `folder`, which is now its current one.
+void ListIn(TSkiff& client, const std::string& folder, const std::vector<std::string>& names)
+{
+    client.CurrentDirectory = folder;
+    client.Files->Clear();
+    for (const std::string& name : names)
+        client.Files->Add(name, "", "", "", "", "", "", "");
+    SettleNameEncoding(client);
+}
+
 // Each folder's own listing decides for it; one that tells nothing follows
 // the nearest folder above it that told something, then the folder the
 // connection landed in, then UTF-8. Paths show and are spelled part by part.
@@ -224,11 +234,7 @@ TEST(FtpNameCodec, EachFolderIsReadAsItsOwnListingOrTheNearestFolderAboveItTells
     const std::string lookAlike = "\xC4\xBF\xC2\xBC"; // 目录, also UTF-8
     TSkiff client;
     const auto list = [&client](const std::string& folder, const std::vector<std::string>& names) {
-        client.CurrentDirectory = folder;
-        client.Files->Clear();
-        for (const std::string& name : names)
-            client.Files->Add(name, "", "", "", "", "", "", "");
-        SettleNameEncoding(client);
+        ListIn(client, folder, names);
         return client.NameEncoding;
     };
     const TNameEncoding Utf8 = TNameEncoding::Utf8;
@@ -281,15 +287,8 @@ TEST(FtpNameCodec, PathsAreMadeWholeBeforeTheirFoldersAreLookedUp)
     const std::string gbk = "\xB1\xA8\xB8\xE6.txt"; // 报告.txt
     const std::string emptyGbk = "\xBF\xD5\xD2\xD2";  // 空乙
     TSkiff client;
-    const auto list = [&client](const std::string& folder, const std::vector<std::string>& names) {
-        client.CurrentDirectory = folder;
-        client.Files->Clear();
-        for (const std::string& name : names)
-            client.Files->Add(name, "", "", "", "", "", "", "");
-        SettleNameEncoding(client);
-    };
-    list("/u/gbk", {gbk});
-    list("/u", {"说明.txt"});
+    ListIn(client, "/u/gbk", {gbk});
+    ListIn(client, "/u", {"说明.txt"});
     const TNameEncoding Utf8 = TNameEncoding::Utf8;
     const TNameEncoding Gbk = TNameEncoding::Gb18030;
     const struct {
