@@ -440,9 +440,10 @@ protected:
     void DeleteFolderCache(const std::string& Path);
     // A command is about to change what the folder holding Name lists, and
     // Name itself when it is a folder: the cached listings of both go, so
-    // that the next visit lists them afresh.
-    void DropChangedListings(const std::string& Name);
-    std::string AbsoluteRemotePath(const std::string& Name) const;
+    // that the next visit lists them afresh. A folder renamed, moved or
+    // removed takes with it what was kept for every folder below it.
+    enum class TChanged { Entry, WithFoldersBelow };
+    void DropChangedListings(const std::string& Name, TChanged Changed = TChanged::Entry);
 
     // Folder and file commands.
     void WaitUnlessAsynchronous();

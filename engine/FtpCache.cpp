@@ -406,6 +406,41 @@ bool DeleteListingCache(const std::string& FileName)
     return QFile::remove(QString::fromUtf8(FileName));
 }
 
+namespace {
+
+// The site text a cache file's name holds; for a name cut for length, the
+// part kept before the hash.
+std::string_view SiteOfCacheFile(std::string_view Name, bool& Cut)
+{
+    for (const std::string_view Suffix : {DirectoriesSuffix, FilesSuffix})
+        if (Name.size() > Suffix.size() && Name.substr(Name.size() - Suffix.size()) == Suffix) {
+            Name.remove_suffix(Suffix.size());
+            const size_t Marker = Name.find(HashMarker);
+            Cut = Marker != std::string_view::npos;
+            return Name.substr(0, Cut ? Marker : Name.size());
+        }
+    Cut = false;
+    return {};
+}
+
+} // namespace
+
+void DeleteListingCachesBelow(const std::string& Host, const std::string& User, const std::string& Path, int Port)
+{
+    // "/a" is "-a" and its sub-folders "-a-..."; "/" is "-".
+    const std::string Below = SiteText(Host, User, Path == "/" ? std::string() : Path, Port) + "-";
+    const QDir Folder(QString::fromUtf8(CacheFolder()));
+    for (const QString& Entry : Folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const std::string Name = Entry.toStdString();
+        bool Cut = false;
+        const std::string_view Site = SiteOfCacheFile(Name, Cut);
+        const bool Inside = Site.substr(0, Below.size()) == Below
+                            || (Cut && std::string_view(Below).substr(0, Site.size()) == Site);
+        if (!Site.empty() && Inside)
+            QFile::remove(Folder.filePath(Entry));
+    }
+}
+
 void ClearCacheFolder()
 {
     EnsureReady();

@@ -56,6 +56,11 @@ bool LoadListingCache(const std::string& FileName, TSkiffFileInfoList& List, int
 // Removes one cache file; true when a file was removed.
 bool DeleteListingCache(const std::string& FileName);
 
+// Removes the files of every folder below `Path` (absolute and normal) of
+// one site: that folder was renamed, moved or deleted. A name cut and
+// hashed for length is removed when it may stand for such a folder.
+void DeleteListingCachesBelow(const std::string& Host, const std::string& User, const std::string& Path, int Port);
+
 // Removes every file (and symbolic link) directly inside the cache folder;
 // sub-folders and anything outside the folder stay.
 void ClearCacheFolder();

@@ -30,30 +30,24 @@ void TSkiff::WaitUnlessAsynchronous()
         WaitWhile([this] { return Busy; });
 }
 
-std::string TSkiff::AbsoluteRemotePath(const std::string& Name) const
-{
-    if (!Name.empty() && Name.front() == '/')
-        return Name;
-    if (!CurrentDirectory.empty() && CurrentDirectory.back() == '/')
-        return CurrentDirectory + Name;
-    return CurrentDirectory + "/" + Name;
-}
-
 void TSkiff::DeleteFolderCache(const std::string& Path)
 {
     DeleteListingCache(CacheFileName(Path, true));
     DeleteListingCache(CacheFileName(Path, false));
 }
 
-void TSkiff::DropChangedListings(const std::string& Name)
+void TSkiff::DropChangedListings(const std::string& Name, TChanged Changed)
 {
-    std::string path = AbsoluteRemotePath(Name);
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
+    // Paths are made whole first: "../a" and "sub//a" name folders the
+    // cache knows by their absolute, normal paths.
+    const std::string path = NormalRemotePath(CurrentDirectory, Name);
     DeleteFolderCache(path);
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos)
-        DeleteFolderCache(slash == 0 ? std::string("/") : path.substr(0, slash));
+    if (Changed == TChanged::WithFoldersBelow && !Name.empty()) {
+        DeleteListingCachesBelow(Server, Username, path, Port);
+        FolderEncodings.Forget(path);
+    }
+    if (path != "/")
+        DeleteFolderCache(RemoteParentFolder(path));
 }
 
 // ---- Change folder ----
@@ -155,7 +149,7 @@ bool TSkiff::RemoveDirectory(const std::string& Folder)
     // A name of blanks alone has no folder of its own to forget.
     const std::string removed = TrimText(Folder);
     if (!removed.empty())
-        DropChangedListings(removed);
+        DropChangedListings(removed, TChanged::WithFoldersBelow);
     SendCommand("RMD " + Folder, Step(&TSkiff::SimpleReply));
     WaitUnlessAsynchronous();
     return true;
@@ -176,8 +170,8 @@ void TSkiff::Rename(const std::string& OldName, const std::string& NewName)
 
 void TSkiff::StartRenamePair()
 {
-    DropChangedListings(RenameSource);
-    DropChangedListings(RenameTarget);
+    DropChangedListings(RenameSource, TChanged::WithFoldersBelow);
+    DropChangedListings(RenameTarget, TChanged::WithFoldersBelow);
     if (SizeSupported)
         SendQuietCommand("SIZE " + RenameTarget, Step(&TSkiff::RenameSizeReply));
     else

@@ -3,7 +3,7 @@
 #include "engine/FtpUploadName.h"
 
 #include "engine/Ftp.h"
-#include "engine/FtpCommonHanzi.h"
+#include "engine/FtpNameEvidence.h"
 #include "platform/TextCodec.h"
 
 #include <optional>
@@ -17,130 +17,68 @@ QString ShownName(TNameEncoding encoding, std::string_view bytes)
 
 QString ShownName(const TSkiff& client, std::string_view bytes) { return ShownName(client.NameEncoding, bytes); }
 
-namespace {
-
-bool IsGbkPairByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-
-// One character written as a GB18030 byte pair whose bytes are both 0x81 or
-// above. A Latin-1 letter followed by an ASCII one is a pair too ("Müller":
-// FC 6C), but with an ASCII second byte.
-struct TGbkPair {
-    unsigned char Lead = 0;
-    unsigned char Trail = 0;
-
-    bool OfLatin1Letters() const { return IsLatin1Letter(Lead) && IsLatin1Letter(Trail); }
-    bool CommonHanzi() const { return Latin1LettersReadAsCommonHanzi(Lead, Trail); }
-};
-
-// Two pairs in a row read as Chinese. Four Latin-1 letters in a row make two
-// pairs as well ("ÆØÅæ": 曝沛, "ääää"): a run made only of such letters
-// counts when both its characters are common ones (中文 is "ÖÐÎÄ", 音乐
-// "ÒôÀÖ"), which few runs of letters make.
-bool ReadAsChinese(TGbkPair first, TGbkPair second)
-{
-    if (!first.OfLatin1Letters() || !second.OfLatin1Letters())
-        return true;
-    return first.CommonHanzi() && second.CommonHanzi();
-}
-
-bool HasTwoGbkPairsInARow(std::string_view bytes)
-{
-    std::optional<TGbkPair> previous;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            previous.reset();
-            ++i;
-            continue;
-        }
-        const unsigned char trail = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-        const bool fourBytes = trail >= 0x30 && trail <= 0x39;
-        std::optional<TGbkPair> pair;
-        if (!fourBytes && IsGbkPairByte(lead) && IsGbkPairByte(trail))
-            pair = TGbkPair{lead, trail};
-        if (previous && pair && ReadAsChinese(*previous, *pair))
-            return true;
-        previous = pair;
-        i += fourBytes ? 4 : 2;
-    }
-    return false;
-}
-
-// What the names of a listing tell about the server's spelling.
-struct TListingEvidence {
-    bool Gbk = false;  // a name only a GBK server writes
-    bool Utf8 = false; // Chinese written in UTF-8
-
-    void Gather(const TSkiffFileInfoList& list)
-    {
-        for (int i = 0; i < list.Count() && !Utf8; ++i) {
-            const std::string& name = list.Field(i, TSkiffFileInfoList::colName);
-            if (IsUtf8WithLongSequence(name))
-                Utf8 = true;
-            else if (!Gbk && HasTwoGbkPairsInARow(name) && IsGb18030Only(name))
-                Gbk = true;
-        }
-    }
-    bool SpeaksGb18030() const { return Gbk && !Utf8; }
-    // Nothing when the names tell neither.
-    std::optional<TNameEncoding> Told() const
-    {
-        if (Utf8)
-            return TNameEncoding::Utf8;
-        if (SpeaksGb18030())
-            return TNameEncoding::Gb18030;
-        return std::nullopt;
-    }
-};
-
-} // namespace
-
 bool ListingSpeaksGb18030(const TSkiffFileInfoList& list)
 {
-    TListingEvidence evidence;
-    evidence.Gather(list);
-    return evidence.SpeaksGb18030();
+    TNameEvidence evidence;
+    for (int i = 0; i < list.Count(); ++i)
+        evidence.Gather(list.Field(i, TSkiffFileInfoList::colName));
+    return evidence.Told() == TNameEncoding::Gb18030;
 }
 
 void SettleNameEncoding(TSkiff& client)
 {
-    TListingEvidence evidence;
+    // A connection that has only ever shown GBK names reads runs of Latin-1
+    // letters as GBK too (葡萄 is "ÆÏÌÑ").
+    const bool latin1RunsCount = client.FolderEncodings.OnlyGbkSeen();
+    TNameEvidence evidence;
     for (const TSkiffFileInfoList* list : {client.Files.get(), client.Directories.get()})
-        if (list)
-            evidence.Gather(*list);
+        for (int i = 0; list && i < list->Count(); ++i)
+            evidence.Gather(list->Field(i, TSkiffFileInfoList::colName), latin1RunsCount);
     client.FolderEncodings.Told(client.CurrentDirectory, evidence.Told());
     FollowCurrentFolder(client);
 }
 
 void FollowCurrentFolder(TSkiff& client) { client.NameEncoding = client.FolderEncodings.Of(client.CurrentDirectory); }
 
-TNameEncoding FolderNameEncoding(const TSkiff& client, const std::string& folder)
-{
-    return folder == client.CurrentDirectory ? client.NameEncoding : client.FolderEncodings.Of(folder);
-}
-
 namespace {
 
-// The folder that lists the part of `path` that begins at `start`: a path
-// that does not begin with "/" begins in the current folder.
-std::string ListingFolder(const TSkiff& client, const std::string& path, size_t start)
-{
-    if (start == 0)
-        return client.CurrentDirectory;
-    return start == 1 ? std::string("/") : path.substr(0, start - 1);
-}
+// Walks the folders of a path from the folder it starts in: the current
+// folder, or "/" for a path that begins with "/". The current folder reads
+// as the client does.
+class TPathWalk {
+public:
+    TPathWalk(const TSkiff& client, std::string_view path)
+        : FClient(client), FCurrent(NormalRemotePath("/", client.CurrentDirectory)),
+          FWalk(client.FolderEncodings, !path.empty() && path.front() == '/' ? std::string_view("/") : FCurrent)
+    {
+    }
+    void Enter(std::string_view part) { FWalk.Enter(part); }
+    void EnterPath(std::string_view path) { FWalk.EnterPath(path); }
+    // The encoding of the folder reached.
+    TNameEncoding Encoding() const { return FWalk.Folder() == FCurrent ? FClient.NameEncoding : FWalk.Encoding(); }
 
-// Calls part(start, end) for each part of `path` between its slashes, and
-// slash() for each slash.
-template <typename Part, typename Slash>
-void ForEachPathPart(const std::string& path, Part part, Slash slash)
+private:
+    const TSkiff& FClient;
+    const std::string FCurrent;
+    TFolderWalk FWalk;
+};
+
+// Calls part(text, encoding) for each part of `path` between its slashes,
+// with the encoding of the folder that lists it, and slash() for each slash.
+// `spelt` gives the bytes of a part as the server holds them.
+template <typename Part, typename Slash, typename Spelt>
+void ForEachPathPart(const TSkiff& client, std::string_view path, Part part, Slash slash, Spelt spelt)
 {
+    TPathWalk walk(client, path);
     for (size_t start = 0;;) {
         const size_t found = path.find('/', start);
-        const size_t end = found == std::string::npos ? path.size() : found;
-        if (end > start)
-            part(start, end);
-        if (found == std::string::npos)
+        const size_t end = found == std::string_view::npos ? path.size() : found;
+        if (end > start) {
+            const std::string_view text = path.substr(start, end - start);
+            part(text, walk.Encoding());
+            walk.Enter(spelt(text));
+        }
+        if (found == std::string_view::npos)
             return;
         slash();
         start = found + 1;
@@ -149,25 +87,32 @@ void ForEachPathPart(const std::string& path, Part part, Slash slash)
 
 } // namespace
 
+TNameEncoding FolderNameEncoding(const TSkiff& client, const std::string& folder)
+{
+    if (folder == client.CurrentDirectory)
+        return client.NameEncoding;
+    TPathWalk walk(client, folder);
+    walk.EnterPath(folder);
+    return walk.Encoding();
+}
+
 TNameEncoding EntryNameEncoding(const TSkiff& client, std::string path)
 {
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     const size_t slash = path.rfind('/');
-    return FolderNameEncoding(client, ListingFolder(client, path, slash == std::string::npos ? 0 : slash + 1));
+    TPathWalk walk(client, path);
+    walk.EnterPath(std::string_view(path).substr(0, slash == std::string::npos ? 0 : slash));
+    return walk.Encoding();
 }
 
 QString ShownPath(const TSkiff& client, const std::string& path)
 {
     // Each part is read the way the folder that lists it reads its names.
-    const std::string_view bytes(path);
     QString shown;
     ForEachPathPart(
-        path,
-        [&](size_t start, size_t end) {
-            shown += ShownName(FolderNameEncoding(client, ListingFolder(client, path, start)), bytes.substr(start, end - start));
-        },
-        [&] { shown += QLatin1Char('/'); });
+        client, path, [&](std::string_view part, TNameEncoding encoding) { shown += ShownName(encoding, part); },
+        [&] { shown += QLatin1Char('/'); }, [](std::string_view part) { return part; });
     return shown;
 }
 
@@ -177,13 +122,14 @@ std::string ServerPath(const TSkiff& client, const QString& text)
     // names; the folders are known by the bytes spelled so far.
     const std::string typed = text.toStdString();
     std::string spelt;
+    std::string lastPart;
     ForEachPathPart(
-        typed,
-        [&](size_t start, size_t end) {
-            const std::string folder = ListingFolder(client, spelt, spelt.size());
-            spelt += ServerName(FolderNameEncoding(client, folder), Utf8Text(typed.substr(start, end - start)));
+        client, typed,
+        [&](std::string_view part, TNameEncoding encoding) {
+            lastPart = ServerName(encoding, Utf8Text(part));
+            spelt += lastPart;
         },
-        [&] { spelt += '/'; });
+        [&] { spelt += '/'; }, [&](std::string_view) { return std::string_view(lastPart); });
     return spelt;
 }
 

@@ -47,6 +47,11 @@ void SettleNameEncoding(TSkiff& client);
 // The current folder changed: NameEncoding becomes what is known of it.
 void FollowCurrentFolder(TSkiff& client);
 
+// The paths below are taken against the current folder when they do not
+// begin with "/", and their folders are looked up by the absolute, normal
+// path ("." and ".." parts and doubled "/" resolved). A path of any length
+// costs one look-up per part.
+
 // The encoding of the names listed in `folder` (a remote folder path).
 TNameEncoding FolderNameEncoding(const TSkiff& client, const std::string& folder);
 
@@ -59,7 +64,7 @@ TNameEncoding EntryNameEncoding(const TSkiff& client, std::string path);
 QString ShownPath(const TSkiff& client, const std::string& path);
 
 // A typed remote path as the server's bytes, each part spelled the way the
-// folder it is in spells names.
+// folder it is in spells names; its shape (relative, "..") stays as typed.
 std::string ServerPath(const TSkiff& client, const QString& text);
 
 // A command or reply line of the server's as text; a path in it is shown

@@ -518,7 +518,7 @@ void TSkiff::ListReply(const std::string& Line)
 
 std::string TSkiff::CacheFileName(const std::string& Folder, bool Directories) const
 {
-    return GetCacheFileName(Server, Username, Folder, Port, Directories);
+    return GetCacheFileName(Server, Username, NormalRemotePath("/", Folder), Port, Directories);
 }
 
 void TSkiff::SaveCache()

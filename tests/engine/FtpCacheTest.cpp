@@ -353,6 +353,35 @@ TEST_F(FtpCacheTest, MissingFileMissesAndDeleteRemovesTheFile)
     EXPECT_EQ(RowsOf(List), RowsOf(Sample()));
 }
 
+// A folder renamed, moved or deleted takes the files of every folder below
+// it, of that site alone: names cut and hashed for length too, and none of
+// a folder whose name only begins alike.
+TEST_F(FtpCacheTest, DeletingBelowAFolderTakesEveryFolderBelowItAndNothingElse)
+{
+    const std::string Long = "/a/" + std::string(240, 'x');
+    const struct {
+        std::string Path;
+        std::string User;
+        bool Gone;
+    } Cases[] = {
+        {"/a", "bob", false},   {"/a/x", "bob", true},  {"/a/x/y", "bob", true}, {"/a-b", "bob", false},
+        {"/ab", "bob", false},  {"/b/a", "bob", false}, {"/", "bob", false},     {"/a/x", "alice", false},
+        {Long, "bob", true},    {"/b" + Long, "bob", false},
+    };
+    for (const auto& C : Cases)
+        for (const bool Directories : {true, false})
+            SaveListingCache(GetCacheFileName("server1", C.User, C.Path, 21, Directories), OneEntry("x"));
+    ASSERT_NE(NameOf(Long).find('~'), std::string::npos);
+
+    DeleteListingCachesBelow("server1", "bob", "/a", 21);
+    for (const auto& C : Cases)
+        for (const bool Directories : {true, false}) {
+            TSkiffFileInfoList List;
+            EXPECT_EQ(LoadListingCache(GetCacheFileName("server1", C.User, C.Path, 21, Directories), List, 0), !C.Gone)
+                << C.Path << " of " << C.User;
+        }
+}
+
 // --- Expiry -------------------------------------------------------------------
 
 TEST_F(FtpCacheTest, ExpiryCountsCalendarDaysFromTheStartupDay)

@@ -2,6 +2,7 @@
 // local name it becomes, when a connection settles on GB18030, and how a
 // new name is spelled for the server.
 #include "engine/Ftp.h"
+#include "engine/FtpFolderEncodings.h"
 #include "engine/FtpLocalName.h"
 #include "engine/FtpNameCodec.h"
 #include "platform/TextCodec.h"
@@ -213,6 +214,16 @@ TEST(FtpNameCodec, Latin1NamesDoNotSettleGb18030)
     EXPECT_EQ(ShownName(client, "\xC3\x9C" "bersicht.txt").toStdString(), "Übersicht.txt");
 }
 
+// The client has listed `names` in `folder`, which is now its current one.
+void ListIn(TSkiff& client, const std::string& folder, const std::vector<std::string>& names)
+{
+    client.CurrentDirectory = folder;
+    client.Files->Clear();
+    for (const std::string& name : names)
+        client.Files->Add(name, "", "", "", "", "", "", "");
+    SettleNameEncoding(client);
+}
+
 // Each folder's own listing decides for it; one that tells nothing follows
 // the nearest folder above it that told something, then the folder the
 // connection landed in, then UTF-8. Paths show and are spelled part by part.
@@ -223,11 +234,7 @@ TEST(FtpNameCodec, EachFolderIsReadAsItsOwnListingOrTheNearestFolderAboveItTells
     const std::string lookAlike = "\xC4\xBF\xC2\xBC"; // 目录, also UTF-8
     TSkiff client;
     const auto list = [&client](const std::string& folder, const std::vector<std::string>& names) {
-        client.CurrentDirectory = folder;
-        client.Files->Clear();
-        for (const std::string& name : names)
-            client.Files->Add(name, "", "", "", "", "", "", "");
-        SettleNameEncoding(client);
+        ListIn(client, folder, names);
         return client.NameEncoding;
     };
     const TNameEncoding Utf8 = TNameEncoding::Utf8;
@@ -258,6 +265,46 @@ TEST(FtpNameCodec, EachFolderIsReadAsItsOwnListingOrTheNearestFolderAboveItTells
     EXPECT_EQ(list("/utf/new", {}), Utf8);
     EXPECT_EQ(list("/utf", {"a.txt"}), Gbk);
     EXPECT_EQ(list("/utf/new", {}), Gbk);
+}
+
+// A path is made absolute and normal against the current folder before
+// its folders are looked up; where nothing above a folder told, the bytes of
+// its own path tell (a part that is GBK and not UTF-8 tells GB18030).
+TEST(FtpNameCodec, PathsAreMadeWholeBeforeTheirFoldersAreLookedUp)
+{
+    const struct {
+        const char* Base;
+        const char* Path;
+        const char* Normal;
+    } paths[] = {
+        {"/cur", "a/b", "/cur/a/b"},  {"/cur", "./a//b/", "/cur/a/b"}, {"/cur/sub", "../x", "/cur/x"},
+        {"/cur", "/a//b/./c/", "/a/b/c"}, {"/a/b", "../../../..", "/"}, {"/cur", "", "/cur"},
+        {"", "a", "/a"},              {"/", "..", "/"},
+    };
+    for (const auto& p : paths)
+        EXPECT_EQ(NormalRemotePath(p.Base, p.Path), p.Normal) << p.Base << " + " << p.Path;
+
+    const std::string gbk = "\xB1\xA8\xB8\xE6.txt"; // 报告.txt
+    const std::string emptyGbk = "\xBF\xD5\xD2\xD2";  // 空乙
+    TSkiff client;
+    ListIn(client, "/u/gbk", {gbk});
+    ListIn(client, "/u", {"说明.txt"});
+    const TNameEncoding Utf8 = TNameEncoding::Utf8;
+    const TNameEncoding Gbk = TNameEncoding::Gb18030;
+    const struct {
+        std::string Folder;
+        TNameEncoding Encoding;
+    } folders[] = {
+        {"gbk", Gbk},          {"./gbk/", Gbk},        {"/u//gbk", Gbk},        {"../u/gbk/sub", Gbk},
+        {"/u/gbk/../x", Utf8}, {"gbk/..", Utf8},       {"/x/" + emptyGbk, Gbk}, {"/x/" + emptyGbk + "/sub", Gbk},
+        {"/x/资料", Utf8},     {"/x/\xC4\xBF\xC2\xBC", Utf8}, // 目录 is also UTF-8: it tells nothing
+    };
+    for (const auto& f : folders)
+        EXPECT_EQ(FolderNameEncoding(client, f.Folder), f.Encoding) << f.Folder;
+    EXPECT_EQ(EntryNameEncoding(client, "/u/gbk/../" + gbk), Utf8);
+    EXPECT_EQ(ShownPath(client, "/u/gbk/\xC4\xBF\xC2\xBC"), QStringLiteral("/u/gbk/目录"));
+    EXPECT_EQ(ShownPath(client, "/u/gbk/../\xC4\xBF\xC2\xBC"), QStringLiteral("/u/gbk/../Ŀ¼"));
+    EXPECT_EQ(ServerPath(client, QStringLiteral("./gbk//新")), "./gbk//\xD0\xC2");
 }
 
 TEST(FtpNameCodec, ANewConnectionLearnsItsEncodingAfresh)

@@ -4,6 +4,7 @@
 
 #include "app/dialogs/LocalDirForm.h"
 #include "app/dialogs/QueueInfoForm.h"
+#include "app/queue/QueueFile.h"
 #include "app/queue/QueueModel.h"
 #include "app/queue/QueueTexts.h"
 #include "localviews/ShellTree.h"
@@ -17,6 +18,7 @@
 #include "support/Screenshots.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QAbstractProxyModel>
 #include <QFileDialog>
@@ -448,6 +450,35 @@ TEST_F(QueueWindowCommandsTest, SaveAndLoadKeepTheirFolderAcrossARestartAndRepor
     EXPECT_TRUE(QFile::exists(answer));
     EXPECT_EQ(boxes.Texts.size(), 2u);
     EXPECT_EQ(TIniFile(ProgramFolder() + "/Config.ini").ReadString("Load", "OpenQueuePath", QString()), folder.path() + "/");
+}
+
+// A loaded row whose remote path has thousands of parts shows at once: each
+// part's folder is found once per path, not by walking up from every part.
+TEST_F(QueueWindowCommandsTest, ARemotePathOfThousandsOfPartsShowsAtOnce)
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("deep.TQU"));
+    std::string deep;
+    for (int part = 0; part < 4000; ++part)
+        deep += "/a";
+    TQueueRow row = Row("deep.txt", DownloadDirection);
+    row.SubItems[TQueueRow::Remote] = deep + "/deep.txt";
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QueueFileBytes({row}));
+    file.close();
+
+    TMainForm& f = Form();
+    TDialogs dialogs;
+    dialogs.Other = [&](QDialog& dialog) { return AnswerFileDialog(dialog, name); };
+    QElapsedTimer timer;
+    timer.start();
+    f.RunCommand(TCommand::LoadQueue);
+    ASSERT_EQ(f.QueueModel->Count(), 1);
+    const QString shown = f.QueueModel->index(0, TQueueModel::colRemote).data().toString();
+    f.ListViewSend->viewport()->repaint();
+    EXPECT_LT(timer.elapsed(), 1500);
+    EXPECT_EQ(shown.toStdString(), row.SubItems[TQueueRow::Remote]);
 }
 
 // The save window takes the name as typed, as one name (Qt's dialog would

@@ -1,6 +1,7 @@
 // The main window against a server whose names are GBK bytes: browsing, the
 // folder field, download, rename, a new folder, move and delete, checked in what
 // the window shows and in the bytes on the server's disk.
+#include "ConnectScripts.h"
 #include "PaneTestSupport.h"
 
 #include "app/dialogs/OverOpear.h"
@@ -12,12 +13,14 @@
 #include "support/Screenshots.h"
 #include "support/SkinScope.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <map>
 
 namespace lb {
@@ -40,6 +43,8 @@ const std::string Shared = "部门 共享";
 const std::string Mixed = "/upload/" + Shared + "/gbkup";
 const std::string Quarterly = "季度总结.txt";
 const std::string QuarterlyGbk = "\xBC\xBE\xB6\xC8\xD7\xDC\xBD\xE1.txt";
+const std::string YearEnd = "年终总结.txt";
+const std::string YearEndGbk = "\xC4\xEA\xD6\xD5\xD7\xDC\xBD\xE1.txt";
 
 class RemoteByteNamesTest : public ::testing::Test {
 protected:
@@ -96,6 +101,31 @@ protected:
         PressKey(F->JamShellList1, Qt::Key_T, Qt::ControlModifier);
         Settle();
         EXPECT_EQ(F->StatusPanel->text(), QStringLiteral("完成"));
+    }
+    // A new connection to the same server, from the folder the login lands in.
+    void ConnectAgain()
+    {
+        TBoxes boxes;
+        boxes.Answers = {IDYES}; // leave the current connection
+        ASSERT_TRUE(ConnectTo(*F, Server->Port()));
+    }
+    // Moves the selected rows of the remote list with Ctrl+M to `target`.
+    void MoveSelected(const std::vector<std::string>& names, const QString& target)
+    {
+        TDialogs dialogs;
+        dialogs.Typed = {target};
+        SelectRemote(*F, names);
+        PressKey(F->SkiffListView1->ActiveView(), Qt::Key_M, Qt::ControlModifier);
+        Settle();
+    }
+    // Renames `name` in the remote list with F2.
+    void RenameRemote(const std::string& name, const QString& renamed)
+    {
+        TDialogs dialogs;
+        dialogs.Typed = {renamed};
+        SelectRemote(*F, {name});
+        PressKey(F->SkiffListView1->ActiveView(), Qt::Key_F2);
+        Settle();
     }
     // Goes back to a folder through the folder field's history.
     void ChooseHistory(const QString& shown, const std::string& folder)
@@ -614,6 +644,243 @@ TEST_F(RemoteByteNamesTest, OnAGbkServerAFolderThatTellsNothingFollowsItsParent)
     EXPECT_EQ(ReadBytesAt(OnServer("plain/" + Catalog)), "local");
     EXPECT_EQ(F->RemoteFileDirectory->Edit()->text(), QStringLiteral("/upload/plain"));
     EXPECT_TRUE(ShownNames().count(QStringLiteral("目录")));
+}
+
+// The first folder of a connection whose listing tells nothing, and above
+// which nothing has told, is read by what its own path tells: a part that is
+// GBK and not UTF-8 tells GB18030. Reached by a pasted address (Ctrl+P) or
+// by a reconnect, as when reached by clicks, a Chinese local name uploaded
+// there arrives as GBK; an empty folder whose path is UTF-8 stays UTF-8. A
+// site's start folder, typed as text, is spelt as the folder the login
+// landed in spells names.
+TEST_F(RemoteByteNamesTest, TheFirstFolderOfAConnectionIsReadByWhatItsPathTells)
+{
+    const std::string old = "资料/\xBE\xC9\xB5\xB5"; // 资料 in UTF-8, 旧档 in GBK below it
+    const std::string emptyA = old + "/\xBF\xD5\xBC\xD7"; // 空甲
+    const std::string emptyB = old + "/\xBF\xD5\xD2\xD2"; // 空乙
+    const std::string uploadArea = "\xC9\xCF\xB4\xAB\xC7\xF8"; // 上传区
+    const std::string siteFolder = "\xB9\xB2\xCF\xED"; // 共享
+    const std::string rootGbk = Server->Root() + "/" + Report; // the login's folder tells GBK
+    ASSERT_TRUE(WriteBytesAt(rootGbk, "report"));
+    ASSERT_TRUE(MakeFolderAt(OnServer("资料")));
+    ASSERT_TRUE(WriteBytesAt(OnServer("资料/说明.txt"), "utf-8"));
+    ASSERT_TRUE(MakeFolderAt(OnServer(old)));
+    ASSERT_TRUE(WriteBytesAt(OnServer(old + "/" + Report), "report"));
+    for (const std::string& folder : {emptyA, emptyB, uploadArea, siteFolder, std::string("资料/新建")})
+        ASSERT_TRUE(MakeFolderAt(OnServer(folder)));
+
+    enum class THow { Paste, Site, Reconnect };
+    struct Case {
+        const char* What;
+        THow How;
+        QString Start;      // the pasted address, or the site's start folder
+        std::string Folder; // below /upload
+        QString Field;
+        std::string Arrives;
+    };
+    const QString upload = QStringLiteral("ftp://127.0.0.1:%1/upload/").arg(Server->Port());
+    const Case cases[] = {
+        {"pasted: an empty GBK folder below a GBK one on a UTF-8 server", THow::Paste,
+         upload + QStringLiteral("%E8%B5%84%E6%96%99/%BE%C9%B5%B5/%BF%D5%D2%D2/"), emptyB,
+         QStringLiteral("/upload/资料/旧档/空乙"), YearEndGbk},
+        {"pasted: an empty GBK folder on a GBK server", THow::Paste, upload + QStringLiteral("%C9%CF%B4%AB%C7%F8/"),
+         uploadArea, QStringLiteral("/upload/上传区"), YearEndGbk},
+        {"pasted: an empty folder named in UTF-8", THow::Paste,
+         upload + QStringLiteral("%E8%B5%84%E6%96%99/%E6%96%B0%E5%BB%BA"), "资料/新建", QStringLiteral("/upload/资料/新建"),
+         YearEnd},
+        {"reconnected in an empty GBK folder reached by clicks", THow::Reconnect, QString(), emptyA,
+         QStringLiteral("/upload/资料/旧档/空甲"), YearEndGbk},
+        {"a site's start folder on a GBK server", THow::Site, QStringLiteral("/upload/共享"), siteFolder,
+         QStringLiteral("/upload/共享"), YearEndGbk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string folder = "/upload/" + c.Folder;
+        if (c.How == THow::Reconnect) {
+            TypeFolder(QStringLiteral("/upload/资料"));
+            for (const std::string& step : {old, emptyA}) {
+                const std::string name = step.substr(step.rfind('/') + 1);
+                ASSERT_TRUE(WaitForRemote(*F, name));
+                SelectRemote(*F, {name});
+                PressEnterOnList();
+            }
+            ASSERT_EQ(F->Skiff1->CurrentDirectory, folder);
+            ASSERT_TRUE(ClickToolButton(*F, "RemoteFileToolReConnect"));
+        } else {
+            F->DisconnectClick();
+            ASSERT_TRUE(WaitFor([&] { return !F->Skiff1->Connected && !F->Skiff1->Operating; }, kServerMs));
+            if (c.How == THow::Paste) {
+                ScriptPaste(c.Start);
+                PressInWindow(*F, Qt::Key_P, Qt::ControlModifier);
+            } else {
+                ScriptNewSite([&](TSiteForm& form) {
+                    form.SiteServerName->setText(QStringLiteral("127.0.0.1"));
+                    form.SitePort->setText(QString::number(Server->Port()));
+                    form.AnonymityLogon->setChecked(true);
+                    form.RemotePath->setText(c.Start);
+                });
+                PressInWindow(*F, Qt::Key_F4);
+            }
+            SetExecModalScript({});
+        }
+        ASSERT_TRUE(WaitFor([&] { return Settled(*F) && F->Skiff1->CurrentDirectory == folder; }, kServerMs))
+            << F->Skiff1->CurrentDirectory << "\n" << LogText(*F).toStdString();
+        EXPECT_EQ(F->RemoteFileDirectory->Edit()->text(), c.Field);
+        UploadLocal(YearEnd);
+        EXPECT_EQ(NamesAt(OnServer(c.Folder)), std::vector<std::string>{c.Arrives});
+        EXPECT_TRUE(ShownNames().count(QString::fromStdString(YearEnd)));
+    }
+    std::remove(rootGbk.c_str());
+}
+
+// GBK names whose bytes are all Latin-1 letters (葡萄 is "ÆÏÌÑ") beside a
+// GBK name that is also UTF-8 (目.txt reads "Ŀ.txt") read as GBK on a
+// connection that has shown GBK names and never Chinese written in UTF-8.
+// Where it has shown UTF-8 Chinese, or nothing GBK, the UTF-8 café.txt
+// beside a run of Latin-1 letters stays café.txt.
+TEST_F(RemoteByteNamesTest, RunsOfLatin1LettersReadAsGbkOnAConnectionThatHasShownOnlyGbk)
+{
+    const std::string old = Server->Root() + "/old"; // outside /upload: above nothing visited
+    ASSERT_TRUE(MakeFolderAt(old));
+    ASSERT_TRUE(WriteBytesAt(old + "/" + Report, "report"));
+    ASSERT_TRUE(MakeFolderAt(OnServer("fruit")));
+    for (const std::string name : {"\xC6\xCF\xCC\xD1.jpg", "\xC4\xFB\xC3\xCA.jpg", "\xC2\xE6\xCD\xD5.txt", "\xC4\xBF.txt"})
+        ASSERT_TRUE(WriteBytesAt(OnServer("fruit/" + name), "fruit")); // 葡萄 柠檬 骆驼 目
+    ASSERT_TRUE(MakeFolderAt(OnServer("latin")));
+    ASSERT_TRUE(WriteBytesAt(OnServer("latin/caf\xC3\xA9.txt"), "utf-8"));
+    ASSERT_TRUE(WriteBytesAt(OnServer("latin/\xC6\xD8\xC5\xE6.txt"), "latin-1"));
+    ASSERT_TRUE(MakeFolderAt(OnServer("说明")));
+    ASSERT_TRUE(WriteBytesAt(OnServer("说明/说明.txt"), "utf-8"));
+
+    struct Case {
+        const char* What;
+        std::vector<QString> Visited; // on a new connection, before `Folder`
+        std::string Folder;           // below /upload
+        QString Shown;
+        std::string Arrives;
+    };
+    const Case cases[] = {
+        {"only GBK shown", {QStringLiteral("/old")}, "fruit", QStringLiteral("目.txt"), YearEndGbk},
+        {"GBK and UTF-8 Chinese shown", {QStringLiteral("/old"), QStringLiteral("/upload/说明")}, "latin",
+         QStringLiteral("café.txt"), YearEnd},
+        {"nothing GBK shown", {}, "latin", QStringLiteral("café.txt"), YearEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ConnectAgain();
+        for (const QString& folder : c.Visited)
+            TypeFolder(folder);
+        TypeFolder(QString::fromStdString("/upload/" + c.Folder));
+        ASSERT_EQ(F->Skiff1->CurrentDirectory, "/upload/" + c.Folder);
+        EXPECT_TRUE(ShownNames().count(c.Shown)) << ShownOrder().join(QLatin1Char(' ')).toStdString();
+        UploadLocal(YearEnd);
+        const std::vector<std::string> names = NamesAt(OnServer(c.Folder));
+        EXPECT_NE(std::find(names.begin(), names.end(), c.Arrives), names.end());
+        std::remove(OnServer(c.Folder + "/" + c.Arrives).c_str()); // the next row uploads it again
+    }
+    ClearFolderAt(old);
+}
+
+// A typed path is made absolute and normal against the current folder
+// before its parts are spelled: relative, with "." or "..", or with doubled
+// "/", each part is spelled the way the folder that lists it spells names,
+// in the folder field and in the Move prompt (Ctrl+M).
+TEST_F(RemoteByteNamesTest, ATypedPathIsMadeWholeBeforeItsPartsAreSpelled)
+{
+    MakeSharedFolder();
+    ASSERT_TRUE(MakeFolderAt(OnServer(Shared + "/gbkup/" + Folder)));
+    ASSERT_TRUE(MakeFolderAt(OnServer(Shared + "/说明文档")));
+    const std::string shared = "/upload/" + Shared;
+    const std::string gbkFolder = Mixed + "/" + Folder;
+    TypeFolder(QString::fromStdString(Mixed)); // its listing tells GBK
+
+    const struct {
+        const char* Typed;
+        std::string Entered;
+    } cases[] = {
+        {"gbkup/资料", gbkFolder},
+        {"./gbkup//资料/", gbkFolder},
+        {"../部门 共享/gbkup/资料", gbkFolder},
+        {"/upload/部门 共享//gbkup//资料", gbkFolder},
+        {"/upload/部门 共享/gbkup/../说明文档", shared + "/说明文档"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        TypeFolder(QString::fromStdString(shared));
+        ASSERT_EQ(F->Skiff1->CurrentDirectory, shared);
+        TypeFolder(QString::fromUtf8(c.Typed));
+        EXPECT_EQ(F->Skiff1->CurrentDirectory, c.Entered);
+    }
+
+    TypeFolder(QString::fromStdString(shared));
+    ASSERT_TRUE(WaitForRemote(*F, "说明.txt"));
+    MoveSelected({"说明.txt"}, QStringLiteral("gbkup/资料"));
+    EXPECT_EQ(NamesAt(OnServer(Shared + "/gbkup/" + Folder)), std::vector<std::string>{"说明.txt"});
+    EXPECT_FALSE(ShownNames().count(QStringLiteral("说明.txt")));
+}
+
+// A change to a folder forgets the listings kept for it, for every folder
+// below it and for the folder that holds it, whatever path named it: a file
+// moved into ".." shows when the up button is clicked, and a folder renamed,
+// moved or deleted takes the kept listing of its sub-folder with it, so that
+// the folder renamed to its name afterwards shows its own.
+TEST_F(RemoteByteNamesTest, AChangedFolderTakesTheListingsKeptBelowAndAboveIt)
+{
+    struct Case {
+        const char* What;
+        std::function<void()> Change; // in /upload, after /upload/a/x was listed
+        std::string Folder;           // entered afterwards
+        std::set<std::string> Shown;
+    };
+    const Case cases[] = {
+        {"a file moved into ..",
+         [&] {
+             TypeFolder(QStringLiteral("/upload/sub"));
+             MoveSelected({"moved.txt"}, QStringLiteral(".."));
+             ASSERT_TRUE(ClickToolButton(*F, "RemoteFileToolGoUp"));
+             ASSERT_TRUE(WaitFor([&] { return Settled(*F) && F->Skiff1->CurrentDirectory == "/upload"; }, kServerMs));
+         },
+         "", {"a", "b", "keep", "moved.txt", "sub"}},
+        {"a folder renamed",
+         [&] {
+             RenameRemote("a", QStringLiteral("c"));
+             RenameRemote("b", QStringLiteral("a"));
+         },
+         "/upload/a/x", {"new.txt"}},
+        {"a folder moved",
+         [&] {
+             MoveSelected({"a"}, QStringLiteral("keep"));
+             RenameRemote("b", QStringLiteral("a"));
+         },
+         "/upload/a/x", {"new.txt"}},
+        {"a folder deleted",
+         [&] {
+             TBoxes boxes;
+             SelectRemote(*F, {"a"});
+             F->RunCommand(TCommand::RemoteFileDelete);
+             Settle();
+             RenameRemote("b", QStringLiteral("a"));
+         },
+         "/upload/a/x", {"new.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ClearFolderAt(Server->UploadDir());
+        for (const char* folder : {"a", "a/x", "b", "b/x", "keep", "sub"})
+            ASSERT_TRUE(MakeFolderAt(OnServer(folder)));
+        ASSERT_TRUE(WriteBytesAt(OnServer("a/x/old.txt"), "old"));
+        ASSERT_TRUE(WriteBytesAt(OnServer("b/x/new.txt"), "new"));
+        ASSERT_TRUE(WriteBytesAt(OnServer("sub/moved.txt"), "moved"));
+        ConnectAgain(); // nothing kept from the row before
+        TypeFolder(QStringLiteral("/upload/a/x"));
+        ASSERT_TRUE(WaitForRemote(*F, "old.txt"));
+        TypeFolder(QStringLiteral("/upload"));
+        ASSERT_TRUE(WaitForRemote(*F, "a"));
+        c.Change();
+        if (!c.Folder.empty())
+            TypeFolder(QString::fromStdString(c.Folder));
+        EXPECT_EQ(RemoteNames(*F), c.Shown);
+    }
 }
 
 // A path whose folders differ in encoding shows each part as the pane and
