@@ -11,7 +11,8 @@
 // The window's questions are answered by the scripted message box and modal
 // runs the tests use. Run by hand (root needed for vsftpd):
 //   bench_soak [--cycles N]        (200 by default)
-// It prints a line every 10 cycles and ends with
+// Every 10 cycles it prints the resident size and the number of objects
+// under the main window; it ends with
 //   soak_cycles=N rss_start_mb=N rss_end_mb=N rss_growth_kb_per_cycle=R
 // where start is VmRSS after the warm-up cycles, end after the last cycle,
 // and the growth is (end - start) over the cycles after the warm-up. Each
