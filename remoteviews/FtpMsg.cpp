@@ -5,6 +5,7 @@
 #include "engine/Ftp.h"
 #include "engine/FtpNameCodec.h"
 #include "platform/PlainText.h"
+#include "remoteviews/StyleArrows.h"
 #include "platform/TextCodec.h"
 
 #include <QAbstractListModel>
@@ -132,7 +133,8 @@ QFont LogFont(const QFont& Base)
     return Font;
 }
 
-// Hints of the whole program show at once.
+// Hints of the whole program show at once; arrows are drawn with a palette
+// that only their colour decides (see StyleArrows.h).
 class THintPauseStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -142,6 +144,16 @@ public:
         if (Hint == SH_ToolTip_WakeUpDelay)
             return 0;
         return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+    void drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
+                       const QWidget* Widget) const override
+    {
+        if (Option != nullptr && IsPlainArrow(Element)) {
+            const QStyleOption Arrow = WithArrowPalette(*Option);
+            QProxyStyle::drawPrimitive(Element, &Arrow, Painter, Widget);
+            return;
+        }
+        QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
     }
 };
 
