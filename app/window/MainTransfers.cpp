@@ -218,7 +218,7 @@ void TMainForm::TransferFinished()
 void TMainForm::Timer1Timer()
 {
     const TProgressTick tick =
-        ProgressTick(FTransferTotal, Skiff1->BytesTransferred, Skiff1->GetRestartOffset(), FTransferClock.elapsed());
+        ProgressTick(FTransferTotal, Skiff1->BytesTransferred, Skiff1->GetRestartOffset(), FTransferClock.elapsed(), SimpleLanguage);
     if (!tick.Shown)
         return;
     StatusPanel->setText(QString::fromStdString(tick.StatusText));
