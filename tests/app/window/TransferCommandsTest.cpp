@@ -588,6 +588,60 @@ TEST_F(TransferCommandsTest, TheFileExistsQuestionOpensCentredOnTheMainWindowEve
     EXPECT_EQ(test::ReadBytesFile(Uploaded("again/same.txt")), "server bytes");
 }
 
+// A run that asks whether to replace a file does not show the end of the run
+// before it while the question is open: a done run beside an open question
+// reads as if the new one were over. Both ways, each after a run that was
+// done.
+TEST_F(TransferCommandsTest, WhileANewRunAsksTheStatusBarNoLongerShowsTheLastRunsEnd)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    AddReplaceable("asks/same.txt", "server bytes");
+    AddReplaceable("asks/fresh.txt", "fresh");
+    WriteLocal(QStringLiteral("same.txt"), "local bytes");
+    WriteLocal(QStringLiteral("new.txt"), "new");
+    EnterRemote("/upload/asks");
+    QStringList shownWhileAsked;
+    AnswerFileExists([&](TOverDialog& over) {
+        shownWhileAsked << F->StatusPanel->text();
+        over.CancelButton->click();
+    });
+    const struct {
+        const char* Name;
+        std::function<void()> DoneRun;
+        std::function<void()> AskingRun;
+    } cases[] = {
+        {"upload",
+         [&] {
+             SelectLocal(QStringLiteral("new.txt"));
+             RunToTheEnd(TCommand::LocalFileUpLoad);
+         },
+         [&] {
+             SelectLocal(QStringLiteral("same.txt"));
+             RunToTheEnd(TCommand::LocalFileUpLoad);
+         }},
+        {"download",
+         [&] {
+             SelectRemote(QStringLiteral("fresh.txt"));
+             RunToTheEnd(TCommand::RemoteFileDownLoad);
+         },
+         [&] {
+             SelectRemote(QStringLiteral("same.txt"));
+             RunToTheEnd(TCommand::RemoteFileDownLoad);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        shownWhileAsked.clear();
+        c.DoneRun();
+        ASSERT_EQ(F->StatusPanel->text(), "完成");
+        c.AskingRun();
+        ASSERT_EQ(shownWhileAsked.size(), 1);
+        EXPECT_NE(shownWhileAsked.front(), "完成");
+    }
+    EXPECT_EQ(test::ReadBytesFile(Uploaded("asks/same.txt")), "server bytes");
+    EXPECT_EQ(ReadAll(Local.filePath("same.txt")), "local bytes");
+}
+
 // The user may take longer over the file-exists question than the server's
 // silence bound allows: the connection stays, and the transfer goes on with
 // the answer, down and up.
