@@ -131,6 +131,7 @@ std::vector<TWalked> EveryText()
         {"NoSuchEntry", &LocalWords::NoSuchEntry},
         {"AccessDenied", &LocalWords::AccessDenied},
         {"DiskFull", &LocalWords::DiskFull},
+        {"FileTooLarge", &LocalWords::FileTooLarge},
         {"ReadOnlyDisk", &LocalWords::ReadOnlyDisk},
         {"NameTooLong", &LocalWords::NameTooLong},
         {"FolderNotEmpty", &LocalWords::FolderNotEmpty},
