@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -34,6 +35,8 @@ class TReader {
 public:
     explicit TReader(const QByteArray& bytes) : Bytes(bytes) {}
 
+    qsizetype Offset() const { return Position; }
+
     uint16_t Word()
     {
         const auto* data = reinterpret_cast<const unsigned char*>(Take(2));
@@ -58,7 +61,7 @@ private:
     const char* Take(qsizetype count)
     {
         if (count > Bytes.size() - Position)
-            throw TQueueFileError("the queue file ends inside a row");
+            throw TQueueFileError("the queue file ends inside a row", 0, Bytes.size());
         const char* data = Bytes.constData() + Position;
         Position += count;
         return data;
@@ -98,8 +101,9 @@ bool ParseQueueFile(const QByteArray& bytes, std::vector<TQueueRow>& rows)
     parsed.reserve(count);
     for (uint16_t n = 0; n < count; ++n) {
         TQueueRow row;
+        const qsizetype rowStart = reader.Offset();
         if (reader.Word() != TQueueRow::SubItemCount)
-            throw TQueueFileError("a row of the queue file has the wrong number of fields");
+            throw TQueueFileError("a row of the queue file has the wrong number of fields", 0, rowStart);
         row.ImageIndex = reader.Int();
         row.Caption = reader.Text();
         for (std::string& subItem : row.SubItems)
@@ -107,7 +111,7 @@ bool ParseQueueFile(const QByteArray& bytes, std::vector<TQueueRow>& rows)
         parsed.push_back(std::move(row));
     }
     if (!reader.AtEnd())
-        throw TQueueFileError("the queue file goes on after its last row");
+        throw TQueueFileError("the queue file goes on after its last row", 0, reader.Offset());
     rows = std::move(parsed);
     return true;
 }
@@ -124,11 +128,12 @@ bool SaveQueue(const TQueueModel& queue, const std::string& fileName)
 bool LoadQueue(TQueueModel& queue, const std::string& fileName)
 {
     QFile file(QString::fromStdString(fileName));
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw TQueueFileError("cannot open the queue file: " + file.errorString().toStdString());
+        throw TQueueFileError("cannot open the queue file: " + file.errorString().toStdString(), errno);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw TQueueFileError("cannot read the queue file: " + file.errorString().toStdString());
+        throw TQueueFileError("cannot read the queue file: " + file.errorString().toStdString(), errno);
     std::vector<TQueueRow> rows;
     if (!ParseQueueFile(bytes, rows))
         return false;
