@@ -407,6 +407,8 @@ protected:
     void FailUpload(FtpError Code, const std::string& Text);
     // Errors 20, 21 and 22 name the local file they are about.
     std::string LocalErrorText(FtpError Code) const;
+    // A local write failed: the transfer keeps the system's reason.
+    void LocalFailed();
     void ReportLocalError(FtpError Code);
     // The file being sent is still the one whose size went out: not
     // removed, neither shrunk nor grown.
@@ -547,6 +549,9 @@ private:
         // The local file did not exist before this download.
         bool CreatedLocalFile = false;
         bool LocalWriteFailed = false;
+        // The system's error number of the local file's failure, taken as it
+        // failed (0: none known), for the reason the error text gives.
+        int LocalErrorNumber = 0;
         TLocalWrite PendingLocalWrite = TLocalWrite::None;
         // The next byte of the local file an upload sends.
         int64_t UploadPosition = 0;

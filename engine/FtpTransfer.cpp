@@ -7,6 +7,7 @@
 #include "FtpNameCodec.h"
 #include "platform/Application.h"
 #include "platform/LocalFiles.h"
+#include "platform/shell/ShellWords.h"
 
 #include <QFile>
 #include <QTimer>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstring>
@@ -557,10 +559,11 @@ bool TSkiff::FlushLocal()
     if (LocalBufferUsed == 0 || !LocalStream)
         return true;
     const auto size = static_cast<qint64>(LocalBufferUsed);
+    errno = 0;
     const bool ok = LocalStream->write(LocalBufferData(), size) == size;
     LocalBufferUsed = 0;
     if (!ok)
-        Transfer.LocalWriteFailed = true;
+        LocalFailed();
     return ok;
 }
 
@@ -572,9 +575,14 @@ const char* TSkiff::UploadBytes(int64_t Position, int64_t Length)
     if (Position >= LocalBufferStart && Position + Length <= end)
         return LocalBufferData() + (Position - LocalBufferStart);
     LocalBufferUsed = 0;
-    if (!LocalStream || !LocalStream->seek(Position))
+    errno = 0;
+    if (!LocalStream || !LocalStream->seek(Position)) {
+        Transfer.LocalErrorNumber = errno;
         return nullptr;
+    }
     const qint64 read = LocalStream->read(LocalBufferData(), static_cast<qint64>(LocalBufferLimit));
+    if (read < 0)
+        Transfer.LocalErrorNumber = errno;
     LocalBufferUsed = read > 0 ? static_cast<size_t>(read) : 0;
     LocalBufferStart = Position;
     return read >= Length ? LocalBufferData() : nullptr;
@@ -608,7 +616,9 @@ bool TSkiff::Download(const std::string& Remote, const std::string& Local, int64
     // Opened without truncation; an existing file is changed only once the
     // server accepted RETR.
     LocalBufferUsed = 0;
+    errno = 0;
     if (!OpenLocalFile(*LocalStream, LocalFile, QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        Transfer.LocalErrorNumber = errno;
         LocalStream.reset();
         FailDownload(errLocalFile, LocalErrorText(errLocalFile));
         return true;
@@ -763,11 +773,13 @@ bool TSkiff::PrepareLocalWrite()
         // An empty file (one made for this download) is left alone: on ext4
         // truncating even an empty file makes its close flush the new data
         // to the disk at once.
+        errno = 0;
         if ((LocalStream->size() != 0 && !LocalStream->resize(0)) || !LocalStream->seek(0))
-            Transfer.LocalWriteFailed = true;
+            LocalFailed();
     } else if (Transfer.PendingLocalWrite == TLocalWrite::Append) {
+        errno = 0;
         if (!LocalStream->seek(LocalStream->size()))
-            Transfer.LocalWriteFailed = true;
+            LocalFailed();
     }
     Transfer.PendingLocalWrite = TLocalWrite::None;
     Transfer.CreatedLocalFile = false;
@@ -1012,7 +1024,9 @@ bool TSkiff::Upload(const std::string& Local, const std::string& Remote, TUpload
     // By the name's bytes: a name that is not UTF-8 must never read another file.
     LocalStream = std::make_unique<QFile>();
     LocalBufferUsed = 0;
+    errno = 0;
     if (!OpenLocalFile(*LocalStream, LocalFile, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        Transfer.LocalErrorNumber = errno;
         LocalStream.reset();
         ReportLocalError(errLocalFile);
         FinishOperation();
@@ -1261,11 +1275,23 @@ bool TSkiff::UploadSourceUnchanged() const
     return info.st_nlink > 0 && info.st_size == UploadSize;
 }
 
+void TSkiff::LocalFailed()
+{
+    Transfer.LocalWriteFailed = true;
+    if (Transfer.LocalErrorNumber == 0)
+        Transfer.LocalErrorNumber = errno;
+}
+
+// The system's reason follows the file's name, in the interface's words
+// (the same as the local file operations give).
 std::string TSkiff::LocalErrorText(FtpError Code) const
 {
     const char* what = Code == errLocalWrite ? "Cannot write local file" : Code == errLocalRead ? "Cannot read local file"
                                                                                                  : "Cannot open local file";
-    return std::string(what) + " " + LocalFile;
+    std::string text = std::string(what) + " " + LocalFile;
+    if (Transfer.LocalErrorNumber != 0)
+        text += "（" + ShellErrnoText(Transfer.LocalErrorNumber).toStdString() + "）";
+    return text;
 }
 
 void TSkiff::ReportLocalError(FtpError Code)

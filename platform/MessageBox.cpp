@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "platform/WindowPlace.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -9,6 +11,22 @@
 namespace lb {
 
 namespace {
+
+// A box takes its place on its window once it has its size (Qt's box sizes
+// itself as it shows), as the program's other windows do. Qt's own placement
+// is only a suggestion that a window manager may overrule (a box at the
+// screen's corner); a place set here is the window's own request.
+class TPlacedMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        CentreOnParentWindow(*this);
+    }
+};
 
 TMessageBoxScript& Script()
 {
@@ -63,7 +81,7 @@ int MessageBox(QWidget* parent, const QString& text, const QString& caption, TMs
 {
     if (Script())
         return Script()(text, caption, type, buttons);
-    QMessageBox box(IconOf(type), caption, text, ButtonsOf(buttons), parent);
+    TPlacedMessageBox box(IconOf(type), caption, text, ButtonsOf(buttons), parent);
     // The text often carries a remote name or a server's reply: shown as it
     // is, never read as markup.
     box.setTextFormat(Qt::PlainText);

@@ -13,27 +13,29 @@ namespace lb {
 
 namespace {
 
-TOwnFileRead Outcome(TOwnFileStatus status, QString error = QString())
-{
-    TOwnFileRead result;
-    result.Status = status;
-    result.Error = std::move(error);
-    return result;
-}
-
 // In the words the program's other file errors use (Qt's, in the
 // interface's language).
 QString SystemWords(int error) { return qt_error_string(error); }
+
+TOwnFileRead Outcome(TOwnFileStatus status, int errorNumber = 0)
+{
+    TOwnFileRead result;
+    result.Status = status;
+    result.ErrorNumber = errorNumber;
+    if (status == TOwnFileStatus::Unreadable)
+        result.Error = SystemWords(errorNumber);
+    return result;
+}
 
 TOwnFileRead OpenFailure(const QByteArray& name, int error)
 {
     struct stat info {};
     if (error == ENOENT && ::lstat(name.constData(), &info) != 0)
-        return Outcome(TOwnFileStatus::Missing);
+        return Outcome(TOwnFileStatus::Missing, ENOENT);
     // A link not followed, a dangling one, a socket.
     if (error == ELOOP || error == ENOENT || error == ENXIO)
         return Outcome(TOwnFileStatus::NotRegular);
-    return Outcome(TOwnFileStatus::Unreadable, SystemWords(error));
+    return Outcome(TOwnFileStatus::Unreadable, error);
 }
 
 // Reads at most `maxBytes` + 1 bytes, so that a file that grew past its
@@ -53,7 +55,7 @@ TOwnFileRead ReadBounded(int fd, qint64 size, qint64 maxBytes)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return Outcome(TOwnFileStatus::Unreadable, SystemWords(errno));
+            return Outcome(TOwnFileStatus::Unreadable, errno);
         if (count == 0)
             break;
         done += count;
@@ -78,7 +80,7 @@ TOwnFileRead ReadOwnFile(const QString& path, qint64 maxBytes, TOwnFileLinks lin
     struct stat info {};
     TOwnFileRead result;
     if (::fstat(fd, &info) != 0)
-        result = Outcome(TOwnFileStatus::Unreadable, SystemWords(errno));
+        result = Outcome(TOwnFileStatus::Unreadable, errno);
     else if (!S_ISREG(info.st_mode))
         result = Outcome(TOwnFileStatus::NotRegular);
     else if (info.st_size > maxBytes)

@@ -27,6 +27,7 @@ struct TOwnFileRead {
     TOwnFileStatus Status = TOwnFileStatus::Missing;
     QByteArray Bytes;
     QString Error;
+    int ErrorNumber = 0; // the system's number behind Error (ENOENT when missing)
 };
 
 // How a link at the file's own name is taken. A file the user chose (a

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -165,6 +166,26 @@ void SetApplicationHintPauseZero()
     // A proxy over a fresh copy of the present style, which the application
     // owns (and deletes the old one).
     QApplication::setStyle(new THintPauseStyle(QApplication::style()->name()));
+}
+
+// A hint is one row of plain text, which the screen's edge would cut: a
+// line wider than `Width` is broken into rows that each fit (between any two
+// characters: Chinese has no blanks to break at).
+QString FittedRows(const QString& Text, const QFontMetrics& Metrics, int Width)
+{
+    QString Fitted;
+    QString Row;
+    for (qsizetype I = 0; I < Text.size(); ++I) {
+        const qsizetype Length = Text[I].isHighSurrogate() && I + 1 < Text.size() ? 2 : 1;
+        const QString Character = Text.mid(I, Length);
+        I += Length - 1;
+        if (!Row.isEmpty() && Metrics.horizontalAdvance(Row + Character) > Width) {
+            Fitted += Row + u'\n';
+            Row.clear();
+        }
+        Row += Character;
+    }
+    return Fitted + Row;
 }
 
 // Paints one stored line: its colour (black when selected or current) at its
@@ -473,7 +494,8 @@ TLineHint TSkiffMessenger::ItemHint(const QPoint& ViewportPos)
     if (Index.isValid()) {
         const QString Text = Index.data(Qt::DisplayRole).toString();
         if (viewport()->fontMetrics().horizontalAdvance(Text) > width() - HintMargin) {
-            Hint.Text = Text;
+            const int Room = screen()->availableGeometry().width() - 2 * HintMargin;
+            Hint.Text = FittedRows(Text, QFontMetrics(QToolTip::font()), Room);
             Hint.ScreenPos = viewport()->mapToGlobal(visualRect(Index).topLeft());
             Hint.DisplayMs = HintDisplayMs;
             return Hint;

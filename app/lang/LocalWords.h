@@ -53,6 +53,7 @@ inline constexpr TScriptText NotAFolder{"不是已有的文件夹", "不是已�
 inline constexpr TScriptText NoSuchEntry{"文件或文件夹不存在", "文件或文件夾不存在"};
 inline constexpr TScriptText AccessDenied{"没有权限", "沒有權限"};
 inline constexpr TScriptText DiskFull{"磁盘空间不足", "磁盤空間不足"};
+inline constexpr TScriptText FileTooLarge{"文件超过了允许的最大大小", "文件超過了允許的最大大小"};
 inline constexpr TScriptText ReadOnlyDisk{"磁盘是只读的", "磁盤是只讀的"};
 inline constexpr TScriptText NameTooLong{"名称太长", "名稱太長"};
 inline constexpr TScriptText FolderNotEmpty{"文件夹不是空的", "文件夾不是空的"};

@@ -31,6 +31,12 @@ inline const TScriptText& FileExistsQuestion(bool download, bool remoteMayBeHidd
 inline constexpr TScriptText ListingCut{"服务器截断了 %1 的文件列表，列表之外可能还有文件",
                                         "服務器截斷了 %1 的文件列表，列表之外可能還有文件"};
 
+// What is wrong with a queue file that could not be loaded, beside the
+// system's own reasons.
+inline constexpr TScriptText NotAQueueFile{"不是队列文件", "不是隊列文件"};
+inline constexpr TScriptText QueueFileDamagedAt{"文件在第 %1 字节处已损坏", "文件在第 %1 字節處已損壞"};
+inline constexpr TScriptText QueueFileUnreadable{"未能读取", "未能讀取"};
+
 // The folder a connection was to start in (a site's remote folder, a pasted
 // address's path), which the server refused.
 inline constexpr TScriptText StartFolderRefused{"无法进入起始目录 %1", "無法進入起始目錄 %1"};

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -38,6 +39,8 @@ class TReader {
 public:
     explicit TReader(const QByteArray& bytes) : Bytes(bytes) {}
 
+    qsizetype Offset() const { return Position; }
+
     uint16_t Word()
     {
         const auto* data = reinterpret_cast<const unsigned char*>(Take(2));
@@ -62,7 +65,7 @@ private:
     const char* Take(qsizetype count)
     {
         if (count > Bytes.size() - Position)
-            throw TQueueFileError("the queue file ends inside a row");
+            throw TQueueFileError("the queue file ends inside a row", 0, Bytes.size());
         const char* data = Bytes.constData() + Position;
         Position += count;
         return data;
@@ -102,8 +105,9 @@ bool ParseQueueFile(const QByteArray& bytes, std::vector<TQueueRow>& rows)
     parsed.reserve(count);
     for (uint16_t n = 0; n < count; ++n) {
         TQueueRow row;
+        const qsizetype rowStart = reader.Offset();
         if (reader.Word() != TQueueRow::SubItemCount)
-            throw TQueueFileError("a row of the queue file has the wrong number of fields");
+            throw TQueueFileError("a row of the queue file has the wrong number of fields", 0, rowStart);
         row.ImageIndex = reader.Int();
         row.Caption = reader.Text();
         for (std::string& subItem : row.SubItems)
@@ -111,7 +115,7 @@ bool ParseQueueFile(const QByteArray& bytes, std::vector<TQueueRow>& rows)
         parsed.push_back(std::move(row));
     }
     if (!reader.AtEnd())
-        throw TQueueFileError("the queue file goes on after its last row");
+        throw TQueueFileError("the queue file goes on after its last row", 0, reader.Offset());
     rows = std::move(parsed);
     return true;
 }
@@ -132,7 +136,8 @@ bool LoadQueue(TQueueModel& queue, const std::string& fileName)
     // damaged.
     const TOwnFileRead file = ReadOwnFile(QString::fromStdString(fileName), MaxQueueFileBytes, TOwnFileLinks::Follow);
     if (file.Status == TOwnFileStatus::Missing || file.Status == TOwnFileStatus::Unreadable)
-        throw TQueueFileError("cannot open the queue file: " + file.Error.toStdString());
+        throw TQueueFileError("cannot open the queue file: " + qt_error_string(file.ErrorNumber).toStdString(),
+                              file.ErrorNumber);
     if (file.Status == TOwnFileStatus::NotRegular)
         throw TQueueFileError("cannot open the queue file: not a regular file");
     std::vector<TQueueRow> rows;

@@ -15,9 +15,18 @@ namespace lb {
 
 // A queue file that cannot be written or read, or whose bytes do not hold
 // exactly a whole queue. The queue and the file on disk are as they were.
+// What is wrong is kept for the user: the system's error number of a file
+// that could not be opened, read or written, or where the bytes stop making
+// a queue.
 class TQueueFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit TQueueFileError(const std::string& what, int errorNumber = 0, qsizetype damagedAt = -1)
+        : std::runtime_error(what), ErrorNumber(errorNumber), DamagedAt(damagedAt)
+    {
+    }
+
+    int ErrorNumber;     // 0 when the system gave none
+    qsizetype DamagedAt; // the byte where the queue stops being whole; -1 for none
 };
 
 // The file's bytes; throws when a count or text does not fit its 16-bit

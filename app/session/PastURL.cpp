@@ -1,6 +1,7 @@
 #include "app/session/PastURL.h"
 
 #include "app/dialogs/DialogButtons.h"
+#include "app/lang/ScriptText.h"
 #include "app/session/PastedAddress.h"
 #include "engine/Ftp.h"
 #include "platform/MessageBox.h"
@@ -13,6 +14,7 @@ namespace lb {
 
 TPastFtpURL::TPastFtpURL(TSkiff& client, bool simpleLanguage, QWidget* parent) : QDialog(parent), Client(client)
 {
+    SimpleLanguage = simpleLanguage;
     setWindowTitle(simpleLanguage ? QStringLiteral("粘贴URL") : QStringLiteral("粘貼URL"));
     bsSkinEdit1 = new QLineEdit(this);
     const TDialogButtons buttons = MakeDialogButtons(
@@ -61,7 +63,7 @@ void TPastFtpURL::ParseFtpURL(const QString& address)
     if (result != TPasteResult::prAccepted) {
         Accepted = false;
         if (result == TPasteResult::prAddressError)
-            MessageBox(this, QStringLiteral("  URL地址错误 "), QStringLiteral("Lanternbay"), mtError, mbOK);
+            MessageBox(this, TScriptText{"  URL地址错误 ", "  URL地址錯誤 "}.In(SimpleLanguage), QStringLiteral("Lanternbay"), mtError, mbOK);
         return;
     }
     ServerName = parsed.ServerName;

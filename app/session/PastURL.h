@@ -22,6 +22,7 @@ public:
     TPastFtpURL(TSkiff& client, bool simpleLanguage, QWidget* parent = nullptr);
 
     bool Accepted = false;
+    bool SimpleLanguage = true;
     QString ServerName;
     std::string UserName;   // the login's bytes
     std::string Password;

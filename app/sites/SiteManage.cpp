@@ -302,12 +302,12 @@ void TSiteForm::FormCreate()
     ShowSites(Sites.Items.front().get());
 }
 
-void TSiteForm::ReportDamagedStore(QWidget* parent)
+void TSiteForm::ReportDamagedStore(QWidget* parent, bool simpleLanguage)
 {
     if (!Store.Damaged() || DamageReported)
         return;
     DamageReported = true;
-    MessageBox(parent, SiteText(TSiteText::DamagedStore, SimpleLanguage).arg(Store.DamagedFileName()),
+    MessageBox(parent, SiteText(TSiteText::DamagedStore, simpleLanguage).arg(Store.DamagedFileName()),
         QStringLiteral("Lanternbay"), mtError, mbOK);
 }
 
@@ -358,6 +358,7 @@ void TSiteForm::SetTexts()
 {
     const auto text = [this](TSiteText id) { return SiteText(id, SimpleLanguage); };
     setWindowTitle(text(TSiteText::Caption));
+    SiteTreeView->SetTopNodeCaption(text(TSiteText::Caption));
     F1->setTitle(text(TSiteText::F1));
     mmiNewGroup->setText(text(TSiteText::mmiNewGroup));
     mmiNewSite->setText(text(TSiteText::mmiNewSite));
@@ -523,7 +524,7 @@ void TSiteForm::AddNode(bool isGroup)
     TSiteNode* node = SelectedNode();
     if (!node)
         return;
-    TSiteNode* added = Sites.AddSiteNode(node, isGroup, isGroup ? NewGroupName() : NewSiteName());
+    TSiteNode* added = Sites.AddSiteNode(node, isGroup, isGroup ? NewGroupName(SimpleLanguage) : NewSiteName(SimpleLanguage));
     ShowSites(added);
     SiteTreeView->editItem(SiteTreeView->currentItem());
 }

@@ -47,8 +47,9 @@ public:
     TSiteFields Chosen;
 
     // A damaged "ftp.dat" was found when the window was made: tells the
-    // user once (the main window calls this once it shows).
-    void ReportDamagedStore(QWidget* parent);
+    // user once, in the interface's script (the main window calls this once
+    // it shows, before the window itself has been opened).
+    void ReportDamagedStore(QWidget* parent, bool simpleLanguage);
 
     TSiteStore Sites;
     TSiteFile Store;

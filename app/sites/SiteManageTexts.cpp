@@ -77,7 +77,7 @@ QString SiteText(TSiteText id, bool simpleLanguage)
     return Texts[size_t(id)].In(simpleLanguage);
 }
 
-QString NewSiteName() { return QStringLiteral("新站点"); }
-QString NewGroupName() { return QStringLiteral("新文件夹"); }
+QString NewSiteName(bool simpleLanguage) { return TScriptText{"新站点", "新站點"}.In(simpleLanguage); }
+QString NewGroupName(bool simpleLanguage) { return TScriptText{"新文件夹", "新文件夾"}.In(simpleLanguage); }
 
 } // namespace lb

@@ -67,8 +67,8 @@ enum class TSiteText {
 
 QString SiteText(TSiteText id, bool simpleLanguage);
 
-// The names of new nodes, the same in both scripts.
-QString NewSiteName();
-QString NewGroupName();
+// The names of new nodes in the interface's script.
+QString NewSiteName(bool simpleLanguage);
+QString NewGroupName(bool simpleLanguage);
 
 } // namespace lb

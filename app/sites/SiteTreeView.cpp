@@ -54,7 +54,7 @@ QTreeWidgetItem* TbsSkinStroteTreeView::ItemOf(const TSiteNode* node) const
 QTreeWidgetItem* TbsSkinStroteTreeView::AddItem(QTreeWidgetItem* parent, TSiteNode& node)
 {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-    item->setText(0, node.Text);
+    item->setText(0, ShownText(node));
     item->setIcon(0, SiteImage(node.ImageIndex));
     item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
     // The top node keeps its name, and a group shows its button while empty.
@@ -67,6 +67,22 @@ QTreeWidgetItem* TbsSkinStroteTreeView::AddItem(QTreeWidgetItem* parent, TSiteNo
     for (const auto& child : node.Children)
         AddItem(item, *child);
     return item;
+}
+
+QString TbsSkinStroteTreeView::ShownText(const TSiteNode& node) const
+{
+    const bool topNode = !node.Parent && node.Text == TopNodeName();
+    return topNode && !TopNodeCaption.isEmpty() ? TopNodeCaption : node.Text;
+}
+
+void TbsSkinStroteTreeView::SetTopNodeCaption(const QString& caption)
+{
+    TopNodeCaption = caption;
+    // Not an edit of the name: the node keeps its own.
+    const QSignalBlocker blocker(this);
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (const TSiteNode* node = NodeOf(topLevelItem(i)))
+            topLevelItem(i)->setText(0, ShownText(*node));
 }
 
 void TbsSkinStroteTreeView::ShowStore(const TSiteStore& store)

@@ -22,6 +22,9 @@ public:
 
     // Shows the store afresh; groups open as their image says.
     void ShowStore(const TSiteStore& store);
+    // The name the top node shows, in the interface's script; the store
+    // keeps the node's own name, so a store reads alike under either script.
+    void SetTopNodeCaption(const QString& caption);
 
     // Which part of its row `pos` (viewport coordinates) is on.
     TDropPart DropPartAt(const QPoint& pos) const;
@@ -35,6 +38,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    QString TopNodeCaption;
+    QString ShownText(const TSiteNode& node) const;
     QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, TSiteNode& node);
 };
 

@@ -48,11 +48,11 @@ std::string SpeedText(int64_t bytesTransferred, double speedKBps)
     return std::to_string(bytesTransferred) + "(" + speed + " KB/秒)";
 }
 
-std::string ProgressStatusText(int64_t elapsedSeconds, std::optional<int64_t> remainingSeconds)
+std::string ProgressStatusText(int64_t elapsedSeconds, std::optional<int64_t> remainingSeconds, bool simpleLanguage)
 {
     std::string text = "已用：" + DurationText(elapsedSeconds);
     if (remainingSeconds)
-        text += " 剩余：" + DurationText(*remainingSeconds);
+        text += (simpleLanguage ? " 剩余：" : " 剩餘：") + DurationText(*remainingSeconds);
     return text;
 }
 
@@ -79,14 +79,14 @@ std::optional<QString> GaugeCaption(uint8_t operation, const std::string& localF
 }
 
 TProgressTick ProgressTick(std::optional<int64_t> total, int64_t bytesTransferred, int64_t restartOffset,
-                           int64_t elapsedMs)
+                           int64_t elapsedMs, bool simpleLanguage)
 {
     TProgressTick tick;
     const double speed = TransferSpeed(bytesTransferred, restartOffset, elapsedMs);
     if (!(speed > 0))
         return tick;
     tick.Shown = true;
-    tick.StatusText = ProgressStatusText(elapsedMs / 1000, RemainingSeconds(total, bytesTransferred, speed));
+    tick.StatusText = ProgressStatusText(elapsedMs / 1000, RemainingSeconds(total, bytesTransferred, speed), simpleLanguage);
     tick.SpeedText = SpeedText(bytesTransferred, speed);
     tick.Gauge = ScaleGauge(total, bytesTransferred);
     return tick;

@@ -29,9 +29,9 @@ std::optional<int64_t> RemainingSeconds(std::optional<int64_t> total, int64_t do
 // "251384(36.54 KB/秒)".
 std::string SpeedText(int64_t bytesTransferred, double speedKBps);
 
-// "已用：0:00:08 剩余：0:00:08"; without a remaining time only the elapsed
-// part.
-std::string ProgressStatusText(int64_t elapsedSeconds, std::optional<int64_t> remainingSeconds);
+// "已用：0:00:08 剩余：0:00:08" (traditional "剩餘"); without a remaining
+// time only the elapsed part.
+std::string ProgressStatusText(int64_t elapsedSeconds, std::optional<int64_t> remainingSeconds, bool simpleLanguage);
 
 // A gauge position in the range of an int: large files are scaled down
 // together with their position.
@@ -54,6 +54,6 @@ struct TProgressTick {
     TGaugeScale Gauge;
 };
 TProgressTick ProgressTick(std::optional<int64_t> total, int64_t bytesTransferred, int64_t restartOffset,
-                           int64_t elapsedMs);
+                           int64_t elapsedMs, bool simpleLanguage);
 
 } // namespace lb

@@ -49,6 +49,10 @@ TRunGuard::TRunGuard(TTransferContext& context, TRunMode mode)
     Context.Client.Cache = false;
     if (Context.Hooks.SetLogging)
         Context.Hooks.SetLogging(true);
+    // The end the last run told is not this run's: it goes before anything
+    // (a question) can show beside it.
+    if (IsTransferRun(mode) && Context.Hooks.ClearStatusText)
+        Context.Hooks.ClearStatusText();
     Context.Queue.SetRunning(true);
 }
 

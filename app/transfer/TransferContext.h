@@ -18,6 +18,8 @@ class TSkiff;
 struct TTransferHooks {
     // The status bar's text ("完成" when a transfer run ends).
     std::function<void(const std::string&)> SetStatusText;
+    // The status bar without the last run's end, as a transfer run starts.
+    std::function<void()> ClearStatusText;
     // The progress gauge, speed text and progress timer go away.
     std::function<void()> EndProgress;
     // The protocol log: its switch and its status lines.

@@ -59,6 +59,7 @@ TShellWords LocalShellWords(bool simpleLanguage)
     words.NoSuchEntry = in(W::NoSuchEntry);
     words.AccessDenied = in(W::AccessDenied);
     words.DiskFull = in(W::DiskFull);
+    words.FileTooLarge = in(W::FileTooLarge);
     words.ReadOnlyDisk = in(W::ReadOnlyDisk);
     words.NameTooLong = in(W::NameTooLong);
     words.FolderNotEmpty = in(W::FolderNotEmpty);

@@ -712,7 +712,7 @@ void TMainForm::showEvent(QShowEvent* event)
         // A damaged site store is reported once the window is there to
         // carry the message.
         if (SiteForm != nullptr)
-            SiteForm->ReportDamagedStore(this);
+            SiteForm->ReportDamagedStore(this, SimpleLanguage);
         ReportConfigTrouble();
     });
 }

@@ -7,6 +7,7 @@
 #include "app/controls/SkinQueueListView.h"
 #include "app/dialogs/LocalDirForm.h"
 #include "app/dialogs/QueueInfoForm.h"
+#include "app/lang/MessageWords.h"
 #include "app/queue/IFunction.h"
 #include "app/queue/QueueFile.h"
 #include "app/queue/QueueModel.h"
@@ -23,6 +24,7 @@
 #include "platform/LocalFiles.h"
 #include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
+#include "platform/shell/ShellWords.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -82,6 +84,16 @@ private:
 QString QueueFilter(bool simpleLanguage)
 {
     return simpleLanguage ? QStringLiteral("队列文件 (*.TQU);;所有文件 (*)") : QStringLiteral("隊列文件 (*.TQU);;所有文件 (*)");
+}
+
+// What is wrong with a queue file, in the interface's words.
+QString QueueFileErrorReason(const TQueueFileError& error, bool simpleLanguage)
+{
+    if (error.ErrorNumber != 0)
+        return ShellErrnoText(error.ErrorNumber);
+    if (error.DamagedAt >= 0)
+        return MessageWords::QueueFileDamagedAt.In(simpleLanguage).arg(error.DamagedAt);
+    return MessageWords::QueueFileUnreadable.In(simpleLanguage);
 }
 
 // The handle of the first selected row (the upper one), or none.
@@ -208,14 +220,19 @@ void TMainForm::popLoadQueueClick()
                                         ReadOpenQueuePath(*IniFile));
     if (name.isEmpty())
         return;
-    bool loaded = false;
+    // The queue stays as it is; the user is told which file and why.
+    QString reason;
     try {
-        loaded = LoadQueue(*QueueModel, name.toStdString());
+        if (!LoadQueue(*QueueModel, name.toStdString()))
+            reason = MessageWords::NotAQueueFile.In(SimpleLanguage);
+    } catch (const TQueueFileError& error) {
+        reason = QueueFileErrorReason(error, SimpleLanguage);
     } catch (const std::exception&) {
-        loaded = false;
+        reason = MessageWords::QueueFileUnreadable.In(SimpleLanguage);
     }
-    if (!loaded) {
-        ShowMessage(QStringLiteral("   打开队列错误。"), QStringLiteral("   打開隊列錯誤。"), mtError, mbOK);
+    if (!reason.isEmpty()) {
+        const QString told = QStringLiteral("\r   %1（%2）").arg(LocalPathDisplay(name), reason);
+        ShowMessage(QStringLiteral("   打开队列错误。") + told, QStringLiteral("   打開隊列錯誤。") + told, mtError, mbOK);
         return;
     }
     WriteOpenQueuePath(*IniFile, QFileInfo(name).absolutePath() + QLatin1Char('/'));

@@ -65,6 +65,7 @@ TTransferContext TMainForm::TransferContext()
     TTransferContext context{*Skiff1, RunState, *QueueModel, {}, SimpleLanguage};
     TTransferHooks& hooks = context.Hooks;
     hooks.SetStatusText = [this](const std::string& text) { StatusPanel->setText(QString::fromStdString(text)); };
+    hooks.ClearStatusText = [this] { StatusPanel->clear(); };
     hooks.EndProgress = [this] { TransferFinished(); };
     hooks.SetLogging = [this](bool on) { SkiffMessenger1->Logging = on; };
     hooks.AddLogLine = [this](const std::string& line) { SkiffMessenger1->AddMessage(line, mkStatus); };
@@ -218,7 +219,7 @@ void TMainForm::TransferFinished()
 void TMainForm::Timer1Timer()
 {
     const TProgressTick tick =
-        ProgressTick(FTransferTotal, Skiff1->BytesTransferred, Skiff1->GetRestartOffset(), FTransferClock.elapsed());
+        ProgressTick(FTransferTotal, Skiff1->BytesTransferred, Skiff1->GetRestartOffset(), FTransferClock.elapsed(), SimpleLanguage);
     if (!tick.Shown)
         return;
     StatusPanel->setText(QString::fromStdString(tick.StatusText));

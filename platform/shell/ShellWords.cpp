@@ -27,6 +27,8 @@ QString ShellErrnoText(int error)
     case EPERM: return words.AccessDenied;
     case ENOSPC:
     case EDQUOT: return words.DiskFull;
+    case EFBIG: return words.FileTooLarge;
+    case EISDIR: return words.NotRegularFile;
     case EROFS: return words.ReadOnlyDisk;
     case ENAMETOOLONG: return words.NameTooLong;
     case ENOTEMPTY: return words.FolderNotEmpty;

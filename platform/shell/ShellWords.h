@@ -66,6 +66,7 @@ struct TShellWords {
     QString NoSuchEntry = QStringLiteral("no such file or folder");
     QString AccessDenied = QStringLiteral("permission denied");
     QString DiskFull = QStringLiteral("no space left on the disk");
+    QString FileTooLarge = QStringLiteral("the file would grow past the largest size allowed");
     QString ReadOnlyDisk = QStringLiteral("the disk is read-only");
     QString NameTooLong = QStringLiteral("the name is too long");
     QString FolderNotEmpty = QStringLiteral("the folder is not empty");

@@ -11,7 +11,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QToolTip>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -582,7 +585,7 @@ TEST(FtpMsgHints, LongLinesShowWholeAtOnceShortLinesTheControlHint)
     const TLineHint LongHint = Log.ItemHint(LongRect.center());
     EXPECT_EQ(LongHint.ItemIndex, 1);
     EXPECT_EQ(Log.HintItemIndex, 1);
-    EXPECT_EQ(LongHint.Text, QString::fromStdString(Long));
+    EXPECT_EQ(QString(LongHint.Text).remove(u'\n'), QString::fromStdString(Long));
     EXPECT_EQ(LongHint.DisplayMs, 20000);
     EXPECT_EQ(LongHint.ScreenPos, Log.viewport()->mapToGlobal(LongRect.topLeft()));
 
@@ -593,6 +596,53 @@ TEST(FtpMsgHints, LongLinesShowWholeAtOnceShortLinesTheControlHint)
     const TLineHint NoLine = Log.ItemHint(QPoint(5, 190));
     EXPECT_EQ(NoLine.ItemIndex, -1);
     EXPECT_EQ(NoLine.Text, QStringLiteral("protocol log"));
+}
+
+// A line longer than the screen is wide (a long red line at 800x600) shows
+// whole in its hint: in rows that each fit the screen, every character
+// there once and in order.
+TEST(FtpMsgHints, ALineWiderThanTheScreenShowsWholeInRowsThatFit)
+{
+    TSkiffMessenger Log;
+    Log.resize(300, 200);
+    Log.show();
+    const std::string Path = "/home/user/下载/" + std::string(40, 'd') + "/大文件.iso";
+    const struct {
+        const char* Name;
+        std::string Line;
+    } Cases[] = {
+        {"latin", std::string(400, 'W')},
+        {"chinese and a path",
+         "续传的数据与文件大小不符(服务器未从断点处发送),本地文件已恢复为续传前的大小 " + Path + " " + Path},
+    };
+    const QRect Screen = Log.screen()->availableGeometry();
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Log.Clear();
+        Log.AddMessage(Case.Line, mkError);
+        QApplication::processEvents();
+        const QRect Line = Log.visualRect(Log.model()->index(0, 0));
+        const TLineHint Hint = Log.ItemHint(Line.center());
+        const QStringList Rows = Hint.Text.split(u'\n');
+        EXPECT_GT(Rows.size(), 1);
+        const QString Shown = Log.model()->index(0, 0).data().toString();
+        EXPECT_TRUE(Shown.endsWith(QString::fromStdString(Case.Line)));
+        EXPECT_EQ(Rows.join(QString()), Shown);
+        for (const QString& Row : Rows)
+            EXPECT_LE(QFontMetrics(QToolTip::font()).horizontalAdvance(Row), Screen.width()) << Row.toStdString();
+
+        // The hint as it shows when the pointer rests on the line.
+        QHelpEvent Rest(QEvent::ToolTip, Line.center(), Log.viewport()->mapToGlobal(Line.center()));
+        QApplication::sendEvent(Log.viewport(), &Rest);
+        QApplication::processEvents();
+        QWidget* Tip = nullptr;
+        for (QWidget* Widget : QApplication::topLevelWidgets())
+            if (Widget->inherits("QTipLabel") && Widget->isVisible())
+                Tip = Widget;
+        ASSERT_NE(Tip, nullptr);
+        EXPECT_TRUE(Screen.contains(Tip->geometry())) << Tip->geometry().width() << " wide";
+        QToolTip::hideText();
+    }
 }
 
 } // namespace

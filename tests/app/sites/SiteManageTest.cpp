@@ -421,8 +421,8 @@ TEST_F(SiteManageTest, ADamagedStoreIsReportedOnceAndKeptAside)
     junk.close();
     TSiteForm form(Dir.path());
     EXPECT_EQ(Shape(form.Sites), QStringLiteral("站点管理/"));
-    form.ReportDamagedStore(nullptr);
-    form.ReportDamagedStore(nullptr);
+    form.ReportDamagedStore(nullptr, true);
+    form.ReportDamagedStore(nullptr, true);
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].contains(StorePath() + ".damaged"));
     Show(form, [](TSiteForm&) {});

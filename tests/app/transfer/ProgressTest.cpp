@@ -21,7 +21,8 @@ TEST(Progress, SpeedAndRemainingTime)
     EXPECT_DOUBLE_EQ(speed, 128.0);
     EXPECT_EQ(SpeedText(1'048'576, speed), "1048576(128.00 KB/秒)");
     EXPECT_EQ(RemainingSeconds(2'097'152, 1'048'576, speed), 8);
-    EXPECT_EQ(ProgressStatusText(72'000, 8), "已用：20:00:00 剩余：0:00:08");
+    EXPECT_EQ(ProgressStatusText(72'000, 8, true), "已用：20:00:00 剩余：0:00:08");
+    EXPECT_EQ(ProgressStatusText(72'000, 8, false), "已用：20:00:00 剩餘：0:00:08");
 
     // Only the bytes of this transfer count after a resume.
     EXPECT_DOUBLE_EQ(TransferSpeed(2'097'152, 1'048'576, 8000), 128.0);
@@ -31,7 +32,7 @@ TEST(Progress, SpeedAndRemainingTime)
     EXPECT_EQ(TransferSpeed(1000, 0, 0), 0.0);
     EXPECT_EQ(RemainingSeconds(2'097'152, 0, 0.0), std::nullopt);
     EXPECT_EQ(RemainingSeconds(std::nullopt, 0, 128.0), std::nullopt);
-    EXPECT_EQ(ProgressStatusText(5, std::nullopt), "已用：0:00:05");
+    EXPECT_EQ(ProgressStatusText(5, std::nullopt, false), "已用：0:00:05");
     // More moved than announced never gives a negative time.
     EXPECT_EQ(RemainingSeconds(1000, 5000, 1.0), 0);
     // A 20-hour transfer of 3 GiB still left.
@@ -57,13 +58,13 @@ TEST(Progress, GaugeHoldsFilesOfAnySize)
 
 TEST(Progress, TicksShowNothingBeforeTheFirstBytes)
 {
-    EXPECT_FALSE(ProgressTick(4000, 0, 0, 2000).Shown);
-    const TProgressTick tick = ProgressTick(2'097'152, 1'048'576, 0, 8000);
+    EXPECT_FALSE(ProgressTick(4000, 0, 0, 2000, true).Shown);
+    const TProgressTick tick = ProgressTick(2'097'152, 1'048'576, 0, 8000, true);
     EXPECT_TRUE(tick.Shown);
     EXPECT_EQ(tick.StatusText, "已用：0:00:08 剩余：0:00:08");
     EXPECT_EQ(tick.SpeedText, "1048576(128.00 KB/秒)");
     EXPECT_EQ(tick.Gauge.Position * 2, tick.Gauge.Maximum);
-    EXPECT_EQ(ProgressTick(std::nullopt, 1000, 0, 1000).StatusText, "已用：0:00:01");
+    EXPECT_EQ(ProgressTick(std::nullopt, 1000, 0, 1000, true).StatusText, "已用：0:00:01");
 
     EXPECT_EQ(GaugeCaption(10, "/tmp/a.bin"), QStringLiteral("↓a.bin "));
     EXPECT_EQ(GaugeCaption(12, "/tmp/a.bin"), QStringLiteral("↑a.bin "));

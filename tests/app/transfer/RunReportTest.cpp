@@ -84,7 +84,7 @@ TEST_F(RunReport, DownloadOntoAFullDiskFailsAndKeepsThePartForResume)
     EXPECT_EQ(RowStatuses(), std::vector<std::string>{"错误"});
     ASSERT_EQ(Errors.size(), 1u) << "the server's answer to the cut transfer is no second failure";
     EXPECT_EQ(Errors.front().Code, errLocalWrite);
-    EXPECT_EQ(Errors.front().Text, "Cannot write local file " + big);
+    EXPECT_EQ(Errors.front().Text, "Cannot write local file " + big + "（the file would grow past the largest size allowed）");
     EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{"1 个项目传送失败"});
     EXPECT_EQ(Rig.Client.CurrentDirectory, "/upload");
 }

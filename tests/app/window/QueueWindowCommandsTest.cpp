@@ -14,6 +14,7 @@
 #include "platform/MimeComment.h"
 #include "platform/ProgramFolders.h"
 #include "support/ByteNames.h"
+#include "support/FileAccessLimit.h"
 #include "support/LocalByteNames.h"
 #include "support/Screenshots.h"
 
@@ -432,7 +433,7 @@ TEST_F(QueueWindowCommandsTest, SaveAndLoadKeepTheirFolderAcrossARestartAndRepor
     answer = other.fileName();
     f.RunCommand(TCommand::LoadQueue);
     ASSERT_EQ(boxes.Texts.size(), 1u);
-    EXPECT_EQ(boxes.Texts[0], QString::fromUtf8("   打开队列错误。"));
+    EXPECT_EQ(boxes.Texts[0], QString::fromUtf8("   打开队列错误。\r   ") + other.fileName() + QString::fromUtf8("（不是队列文件）"));
     EXPECT_EQ(Captions(f), (std::vector<std::string>{"/a", "/b"}));
 
     // A file that cannot be written: the save error, the folder kept.
@@ -479,6 +480,59 @@ TEST_F(QueueWindowCommandsTest, ARemotePathOfThousandsOfPartsShowsAtOnce)
     f.ListViewSend->viewport()->repaint();
     EXPECT_LT(timer.elapsed(), 1500);
     EXPECT_EQ(shown.toStdString(), row.SubItems[TQueueRow::Remote]);
+}
+
+// A queue file that cannot be loaded is told by its name and what is wrong
+// with it, in the script chosen from the 选项 menu; the queue stays.
+TEST_F(QueueWindowCommandsTest, AQueueFileThatCannotBeLoadedIsToldByNameAndWhy)
+{
+    QTemporaryDir folder;
+    TMainForm& f = Form();
+    Fill({"/a", "/b"});
+    const QString saved = folder.filePath("saved.TQU");
+    TDialogs dialogs;
+    QString answer = saved;
+    dialogs.Other = [&](QDialog& dialog) { return AnswerFileDialog(dialog, answer); };
+    f.RunCommand(TCommand::SaveQueue);
+    QFile whole(saved);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    const QString cut = folder.filePath("cut.TQU");
+    const QString locked = folder.filePath("locked.TQU");
+    for (const auto& [path, content] : {std::pair{cut, bytes.left(bytes.size() - 3)}, std::pair{locked, bytes}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    Fill({"/kept"});
+    const struct {
+        const char* Script;
+        const char* Told;
+        const char* Cut;
+        const char* Locked;
+    } cases[] = {
+        {"mmiSimpleLanguage", "   打开队列错误。\r   ", "（文件在第 %1 字节处已损坏）", "（没有权限）"},
+        {"mmiMuiltLanguage", "   打開隊列錯誤。\r   ", "（文件在第 %1 字節處已損壞）", "（沒有權限）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Script);
+        ASSERT_TRUE(ChooseFromMenuBar(f, "mmiOption", c.Script));
+        TBoxes boxes;
+        answer = cut;
+        f.RunCommand(TCommand::LoadQueue);
+        answer = locked;
+        {
+            TFileAccessLimit limit;
+            ASSERT_TRUE(limit.Active());
+            f.RunCommand(TCommand::LoadQueue);
+        }
+        const QString told = QString::fromUtf8(c.Told);
+        EXPECT_EQ(boxes.Texts, (std::vector<QString>{told + cut + QString::fromUtf8(c.Cut).arg(bytes.size() - 3),
+                                                     told + locked + QString::fromUtf8(c.Locked)}));
+        EXPECT_EQ(Captions(f), std::vector<std::string>{"/kept"});
+    }
 }
 
 // The save window takes the name as typed, as one name (Qt's dialog would

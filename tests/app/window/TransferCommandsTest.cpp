@@ -19,6 +19,8 @@
 #include "platform/MessageBox.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"
+#include "support/FileAccessLimit.h"
+#include "support/FileSizeLimit.h"
 #include "support/LocalByteNames.h"
 #include "support/RealFtpServers.h"
 #include "support/Screenshots.h"
@@ -556,6 +558,52 @@ TEST_F(TransferCommandsTest, ALocalFileThatCannotBeWrittenIsToldAndTheRunNotDone
     EXPECT_FALSE(test::SaveScreenshot(*F, QStringLiteral("main-run-failed")).isEmpty());
 }
 
+// A local file that fails a transfer is told with the system's reason, in
+// the script chosen from the 选项 menu: a disk that takes no more bytes, a
+// file the user may not read.
+TEST_F(TransferCommandsTest, ALocalFileThatFailsATransferIsToldWithTheSystemsReason)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    constexpr rlim_t room = 64 * 1024;
+    ASSERT_TRUE(Server->AddFile("full/down5.bin", std::string(4 * room, 'd')));
+    WriteLocal(QStringLiteral("secret.bin"), "secret");
+    ASSERT_TRUE(QFile::setPermissions(Local.filePath("secret.bin"), QFileDevice::Permissions()));
+    const struct {
+        const char* Script;
+        bool Simplified;
+        const char* CannotWrite;
+        const char* TooLarge;
+        const char* CannotOpen;
+        const char* NoPermission;
+    } cases[] = {
+        {"mmiSimpleLanguage", true, "无法写入本地文件 ", "（文件超过了允许的最大大小）", "无法打开本地文件 ", "（没有权限）"},
+        {"mmiMuiltLanguage", false, "無法寫入本地文件 ", "（文件超過了允許的最大大小）", "無法打開本地文件 ", "（沒有權限）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Script);
+        ASSERT_TRUE(test::ChooseFromMenuBar(*F, "mmiOption", c.Script));
+        F->SkiffMessenger1->Clear();
+        EnterRemote("/full");
+        SelectRemote(QStringLiteral("down5.bin"));
+        {
+            test::FileSizeLimit full(room);
+            RunToTheEnd(TCommand::RemoteFileDownLoad);
+        }
+        SelectLocal(QStringLiteral("secret.bin"));
+        {
+            test::TFileAccessLimit limit;
+            ASSERT_TRUE(limit.Active());
+            RunToTheEnd(TCommand::LocalFileUpLoad);
+        }
+        const QString log = test::LogText(*F);
+        const QString written = QString::fromUtf8(c.CannotWrite) + Local.filePath("down5.bin") + QString::fromUtf8(c.TooLarge);
+        const QString opened = QString::fromUtf8(c.CannotOpen) + Local.filePath("secret.bin") + QString::fromUtf8(c.NoPermission);
+        EXPECT_TRUE(log.contains(written)) << log.toStdString();
+        EXPECT_TRUE(log.contains(opened)) << log.toStdString();
+        QFile::remove(Local.filePath("down5.bin"));
+    }
+}
+
 // vsftpd leaves dot names out of its listings, as most servers do: an
 // upload over a hidden file asks first, alone and inside a folder sent into
 // an existing one, and skipping keeps the server's bytes.
@@ -609,6 +657,60 @@ TEST_F(TransferCommandsTest, TheFileExistsQuestionOpensCentredOnTheMainWindowEve
         },
         [](QDialog& dialog) { static_cast<TOverDialog&>(dialog).CancelButton->click(); });
     EXPECT_EQ(test::ReadBytesFile(Uploaded("again/same.txt")), "server bytes");
+}
+
+// A run that asks whether to replace a file does not show the end of the run
+// before it while the question is open: a done run beside an open question
+// reads as if the new one were over. Both ways, each after a run that was
+// done.
+TEST_F(TransferCommandsTest, WhileANewRunAsksTheStatusBarNoLongerShowsTheLastRunsEnd)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    AddReplaceable("asks/same.txt", "server bytes");
+    AddReplaceable("asks/fresh.txt", "fresh");
+    WriteLocal(QStringLiteral("same.txt"), "local bytes");
+    WriteLocal(QStringLiteral("new.txt"), "new");
+    EnterRemote("/upload/asks");
+    QStringList shownWhileAsked;
+    AnswerFileExists([&](TOverDialog& over) {
+        shownWhileAsked << F->StatusPanel->text();
+        over.CancelButton->click();
+    });
+    const struct {
+        const char* Name;
+        std::function<void()> DoneRun;
+        std::function<void()> AskingRun;
+    } cases[] = {
+        {"upload",
+         [&] {
+             SelectLocal(QStringLiteral("new.txt"));
+             RunToTheEnd(TCommand::LocalFileUpLoad);
+         },
+         [&] {
+             SelectLocal(QStringLiteral("same.txt"));
+             RunToTheEnd(TCommand::LocalFileUpLoad);
+         }},
+        {"download",
+         [&] {
+             SelectRemote(QStringLiteral("fresh.txt"));
+             RunToTheEnd(TCommand::RemoteFileDownLoad);
+         },
+         [&] {
+             SelectRemote(QStringLiteral("same.txt"));
+             RunToTheEnd(TCommand::RemoteFileDownLoad);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        shownWhileAsked.clear();
+        c.DoneRun();
+        ASSERT_EQ(F->StatusPanel->text(), "完成");
+        c.AskingRun();
+        ASSERT_EQ(shownWhileAsked.size(), 1);
+        EXPECT_NE(shownWhileAsked.front(), "完成");
+    }
+    EXPECT_EQ(test::ReadBytesFile(Uploaded("asks/same.txt")), "server bytes");
+    EXPECT_EQ(ReadAll(Local.filePath("same.txt")), "local bytes");
 }
 
 // The user may take longer over the file-exists question than the server's

@@ -10,8 +10,14 @@
 #include "app/dialogs/QueueInfoForm.h"
 #include "app/dialogs/RemoteDirForm.h"
 #include "app/session/SiteConnect.h"
+#include "app/settings/LoadSettings.h"
 #include "app/settings/SetWindow.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolders.h"
 #include "support/ShellTestEnv.h"
+
+#include <QMessageBox>
+#include <QTimer>
 
 namespace lb {
 namespace {
@@ -90,6 +96,64 @@ TEST(WindowPlaceTest, TheWindowsOfAConnectionOpenCentredOnTheMainWindowEveryTime
     for (const TWindowCase& c : cases) {
         SCOPED_TRACE(c.Name);
         ExpectItOpensCentredEveryTime(f, c.IsIt, c.Open);
+    }
+}
+
+// What a damaged file found at start-up tells, before the user has done
+// anything: the box opens centred on the main window, in the script the
+// settings hold.
+TEST(WindowPlaceTest, TheStartUpMessagesOpenCentredOnTheMainWindowInTheScript)
+{
+    const struct {
+        const char* Name;
+        bool Simplified; // the script the settings hold
+        const char* File;
+        const char* Told;
+    } cases[] = {
+        {"damaged site store, traditional", false, "ftp.dat", "   站點文件已損壞，未能讀取。原文件將保留為"},
+        {"damaged site store, simplified", true, "ftp.dat", "   站点文件已损坏，未能读取。原文件将保留为"},
+        {"damaged settings", true, "Config.ini", "   配置文件已损坏，未能读取，已改用默认设置。原文件保留为"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TShellTestEnv env;
+        {
+            TIniFile ini(ProgramFolder() + QStringLiteral("/Config.ini"));
+            WriteSimpleLanguage(ini, c.Simplified);
+        }
+        QFile damaged(ProgramFolder() + QLatin1Char('/') + QLatin1String(c.File));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Append));
+        damaged.write("\xC3\x28 not what it should be\n");
+        damaged.close();
+
+        // The box as it shows, closed with its button.
+        QString told;
+        QRect shown;
+        QPoint mainCentre;
+        bool placedByItself = false;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible() || !told.isEmpty())
+                return;
+            Pump(100);
+            told = box->text();
+            shown = box->geometry();
+            placedByItself = box->testAttribute(Qt::WA_Moved);
+            mainCentre = box->parentWidget()->window()->geometry().center();
+            box->button(QMessageBox::Ok)->click();
+        });
+        look.start();
+        TStartupWindows windows = StartWindow();
+        ASSERT_TRUE(WaitFor([&] { return !told.isEmpty(); }));
+        look.stop();
+        EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.Told))) << told.toStdString();
+        EXPECT_EQ(mainCentre, windows.MainForm->geometry().center());
+        // Its place is asked for, not left to the window system.
+        EXPECT_TRUE(placedByItself);
+        EXPECT_LE((shown.center() - mainCentre).manhattanLength(), 1)
+            << shown.center().x() << "," << shown.center().y() << " " << mainCentre.x() << "," << mainCentre.y();
     }
 }
 
