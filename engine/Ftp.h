@@ -294,6 +294,16 @@ public:
     // ---- Reports ----
     void ReportInfo(FtpInfo Code, std::string Text);
     void ReportError(FtpError Code);
+    // What a refused file or folder command reports: that the file or
+    // folder was refused ("Access denied or file not found"), or, when the
+    // refusal is the server's last word before it ends the connection, that
+    // the connection ended.
+    struct TRefusal {
+        FtpError Code;
+        std::string Text;
+    };
+    TRefusal RefusalOf(const std::string& Line) const;
+    void ReportRefusal(const std::string& Line);
     void Notify(int Code);
     // Fires an event and then its notification row.
     void FireWithNotify(const TNotifyEvent& Event, int Code);
@@ -374,6 +384,9 @@ protected:
     bool ListedPlainInstead();
     void ListPlain();
     void FailDownload(FtpError Code, const std::string& Text);
+    // A failed download's local file goes when it is the download's own
+    // and no byte reached it.
+    void DropEmptyDownloadFile();
     void DownloadExists();
     void DownloadWhole();
     void DownloadRest();
@@ -538,8 +551,9 @@ private:
         bool ReplyDone = false;
         // We closed the data connection ourselves (the upload was all sent).
         bool ClosingDataOurselves = false;
-        // The local file did not exist before this download.
-        bool CreatedLocalFile = false;
+        // The local file holds nothing of the user's: this download made
+        // it, or emptied it once the server had accepted RETR.
+        bool LocalFileOurs = false;
         bool LocalWriteFailed = false;
         TLocalWrite PendingLocalWrite = TLocalWrite::None;
         // The next byte of the local file an upload sends.

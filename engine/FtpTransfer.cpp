@@ -492,8 +492,7 @@ void TSkiff::ListReply(const std::string& Line)
         return;
     }
     CloseDataSockets();
-    ErrorText = "Access denied or file not found";
-    ReportError(errAccessDenied);
+    ReportRefusal(Line);
     FinishOperation();
 }
 
@@ -594,7 +593,7 @@ bool TSkiff::Download(const std::string& Remote, const std::string& Local, int64
         FailDownload(errLocalFile, LocalErrorText(errLocalFile));
         return true;
     }
-    Transfer.CreatedLocalFile = !exists;
+    Transfer.LocalFileOurs = !exists;
     LocalFileOpen = true;
     const std::string type = TransferMode == BinaryTransfer ? "I" : "A";
     if (exists) {
@@ -613,10 +612,7 @@ void TSkiff::FailDownload(FtpError Code, const std::string& Text)
     LastDownloadOk = false;
     CloseDataSockets();
     CloseLocalFile();
-    if (Transfer.CreatedLocalFile && !LocalFile.empty()) {
-        RemoveLocalFile(LocalFile); // nothing of ours is left behind
-        Transfer.CreatedLocalFile = false;
-    }
+    DropEmptyDownloadFile(); // nothing of ours is left behind
     ErrorText = Text;
     ReportError(Code);
     FinishOperation();
@@ -744,14 +740,16 @@ bool TSkiff::PrepareLocalWrite()
         // An empty file (one made for this download) is left alone: on ext4
         // truncating even an empty file makes its close flush the new data
         // to the disk at once.
-        if ((LocalStream->size() != 0 && !LocalStream->resize(0)) || !LocalStream->seek(0))
+        const bool holdsBytes = LocalStream->size() != 0;
+        if ((holdsBytes && !LocalStream->resize(0)) || !LocalStream->seek(0))
             Transfer.LocalWriteFailed = true;
+        else if (holdsBytes)
+            Transfer.LocalFileOurs = true; // what it held is gone
     } else if (Transfer.PendingLocalWrite == TLocalWrite::Append) {
         if (!LocalStream->seek(LocalStream->size()))
             Transfer.LocalWriteFailed = true;
     }
     Transfer.PendingLocalWrite = TLocalWrite::None;
-    Transfer.CreatedLocalFile = false;
     return !Transfer.LocalWriteFailed;
 }
 
@@ -799,17 +797,24 @@ void TSkiff::RetrReply(const std::string& Line)
     if (aborted) {
         LastDownloadOk = true;
         FireWithNotify(OnAborted, nfAborted);
-        Transfer.CreatedLocalFile = false;
+        Transfer.LocalFileOurs = false; // the user's stop keeps what came
     } else {
         LastDownloadOk = false;
-        if (Transfer.CreatedLocalFile) {
-            RemoveLocalFile(LocalFile);
-            Transfer.CreatedLocalFile = false;
-        }
-        ErrorText = "Access denied or file not found";
-        ReportError(errAccessDenied);
+        DropEmptyDownloadFile();
+        ReportRefusal(Line);
     }
     FinishOperation();
+}
+
+// A file this download made, or emptied when the server accepted RETR, is
+// no copy of anything while it holds no byte: left under the file's name it
+// would pass for the file in a later run. A part with bytes stays for a
+// resume, and a file the download never changed stays as it was.
+void TSkiff::DropEmptyDownloadFile()
+{
+    if (Transfer.LocalFileOurs && !LocalFile.empty() && LocalFileIsEmpty(LocalFile))
+        RemoveLocalFile(LocalFile);
+    Transfer.LocalFileOurs = false;
 }
 
 // The server accepted RETR: only now is an existing local file emptied or
@@ -890,6 +895,7 @@ void TSkiff::StopDownload(FtpError Code, const std::string& Text)
     Transfer.FailureReported = true;
     CloseDataSockets(TDataClose::Cut);
     CloseLocalFile();
+    DropEmptyDownloadFile();
     ReportInfo(infoTransferEnded, "");
     EndOfData();
 }
@@ -1151,7 +1157,8 @@ void TSkiff::StorReply(const std::string& Line)
     }
     // Refused, before or after the preliminary reply: the data connection and
     // the local file are closed either way.
-    FailUpload(errAccessDenied, "Access denied or file not found");
+    const TRefusal refusal = RefusalOf(Line);
+    FailUpload(refusal.Code, refusal.Text);
 }
 
 void TSkiff::UploadDataWrite()

@@ -141,8 +141,7 @@ void TSkiff::UrlPathReply(const std::string& Line)
     }
     if (!UrlPath.empty() && UrlPath.back() == '/') {
         Operation = opChangeDirectory;
-        ErrorText = "Access denied or file not found";
-        ReportError(errAccessDenied);
+        ReportRefusal(Line);
         FinishOperation();
         return;
     }

@@ -83,6 +83,11 @@ public:
     // Local path of the writable folder the server shows as "/upload".
     std::string UploadDir() const;
 
+    // Kills the process that serves the logged-in sessions, as a crash of it
+    // would; the privileged process above it then ends the session with
+    // "500 OOPS: child died". False when there was no such process.
+    bool KillSessionProcesses();
+
 private:
     VsftpdServer() = default;
     bool Prepare(std::string* whyNot);
