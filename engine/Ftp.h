@@ -294,16 +294,6 @@ public:
     // ---- Reports ----
     void ReportInfo(FtpInfo Code, std::string Text);
     void ReportError(FtpError Code);
-    // What a refused file or folder command reports: that the file or
-    // folder was refused ("Access denied or file not found"), or, when the
-    // refusal is the server's last word before it ends the connection, that
-    // the connection ended.
-    struct TRefusal {
-        FtpError Code;
-        std::string Text;
-    };
-    TRefusal RefusalOf(const std::string& Line) const;
-    void ReportRefusal(const std::string& Line);
     void Notify(int Code);
     // Fires an event and then its notification row.
     void FireWithNotify(const TNotifyEvent& Event, int Code);
@@ -324,6 +314,14 @@ protected:
     void DisarmReply();
     void ServerTimedOut();
     void FailTransferOnLostControl();
+    // A refusal that is the server's last word before it ends the session
+    // ends the connection at once, told as the connection's end (the
+    // operation ends with it): true then.
+    bool EndedWithServer(const std::string& Line);
+    // Reports a refused file or folder command as refused ("Access denied or
+    // file not found"); false when it was the server's last word instead,
+    // and the connection and the operation have ended.
+    bool ReportRefusal(const std::string& Line);
     void ControlClosed();
     void CompleteOperation();
     void ConnectionEnded();

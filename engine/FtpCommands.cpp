@@ -92,7 +92,8 @@ void TSkiff::CwdReply(const std::string& Line)
         FollowCurrentFolder(*this);
     } else {
         LastCommandOk = false;
-        ReportRefusal(Line);
+        if (!ReportRefusal(Line))
+            return;
     }
     FinishOperation();
 }
@@ -115,8 +116,8 @@ void TSkiff::PwdReply(const std::string& Line)
 
 void TSkiff::SimpleReply(const std::string& Line)
 {
-    if (!ReplyStarts(Line, "2"))
-        ReportRefusal(Line);
+    if (!ReplyStarts(Line, "2") && !ReportRefusal(Line))
+        return;
     FinishOperation();
 }
 
@@ -201,14 +202,14 @@ void TSkiff::RnfrReply(const std::string& Line)
         SendCommand("RNTO " + RenameTarget, Step(&TSkiff::RntoReply));
         return;
     }
-    ReportRefusal(Line);
-    FinishOperation();
+    if (ReportRefusal(Line))
+        FinishOperation();
 }
 
 void TSkiff::RntoReply(const std::string& Line)
 {
-    if (!ReplyStarts(Line, "2"))
-        ReportRefusal(Line);
+    if (!ReplyStarts(Line, "2") && !ReportRefusal(Line))
+        return;
     FinishOperation();
 }
 

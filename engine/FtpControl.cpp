@@ -433,21 +433,27 @@ void TSkiff::FatalError(FtpError Code)
     Operating = false;
 }
 
-TSkiff::TRefusal TSkiff::RefusalOf(const std::string& Line) const
+bool TSkiff::EndedWithServer(const std::string& Line)
 {
     // A server that ends the session says 421 or 500 and closes; any other
     // refusal is the connection's end only when the close is already there.
     const bool closingCode = ReplyStarts(Line, "421") || ReplyStarts(Line, "500");
-    if (PeerEndsWithin(closingCode ? ClosingReplyGraceMs : 0))
-        return {errConnectionAborted, "Connection aborted due to timeout or other failure"};
-    return {errAccessDenied, "Access denied or file not found"};
+    if (!PeerEndsWithin(closingCode ? ClosingReplyGraceMs : 0))
+        return false;
+    // Ended here rather than at the close a moment later: the step that
+    // waits sees the connection gone, and nothing more is sent into it.
+    ErrorText = "Connection aborted due to timeout or other failure";
+    FatalError(errConnectionAborted);
+    return true;
 }
 
-void TSkiff::ReportRefusal(const std::string& Line)
+bool TSkiff::ReportRefusal(const std::string& Line)
 {
-    const TRefusal refusal = RefusalOf(Line);
-    ErrorText = refusal.Text;
-    ReportError(refusal.Code);
+    if (EndedWithServer(Line))
+        return false;
+    ErrorText = "Access denied or file not found";
+    ReportError(errAccessDenied);
+    return true;
 }
 
 // The lookup or the connect took longer than TimeOut: like a refused

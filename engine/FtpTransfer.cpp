@@ -492,8 +492,8 @@ void TSkiff::ListReply(const std::string& Line)
         return;
     }
     CloseDataSockets();
-    ReportRefusal(Line);
-    FinishOperation();
+    if (ReportRefusal(Line))
+        FinishOperation();
 }
 
 std::string TSkiff::CacheFileName(const std::string& Folder, bool Directories) const
@@ -790,7 +790,9 @@ void TSkiff::RetrReply(const std::string& Line)
     CloseDataSockets();
     CloseLocalFile();
     if (Transfer.FailureReported) {
-        FinishOperation(); // the refusal confirms the failure already reported
+        // The refusal confirms the failure already reported.
+        if (!EndedWithServer(Line))
+            FinishOperation();
         return;
     }
     ReportInfo(infoTransferEnded, "");
@@ -801,7 +803,8 @@ void TSkiff::RetrReply(const std::string& Line)
     } else {
         LastDownloadOk = false;
         DropEmptyDownloadFile();
-        ReportRefusal(Line);
+        if (!ReportRefusal(Line))
+            return;
     }
     FinishOperation();
 }
@@ -1152,13 +1155,14 @@ void TSkiff::StorReply(const std::string& Line)
         CloseDataSockets();
         CloseLocalFile();
         LastUploadOk = false;
-        FinishOperation();
+        if (Aborting || !EndedWithServer(Line))
+            FinishOperation();
         return;
     }
     // Refused, before or after the preliminary reply: the data connection and
     // the local file are closed either way.
-    const TRefusal refusal = RefusalOf(Line);
-    FailUpload(refusal.Code, refusal.Text);
+    if (!EndedWithServer(Line))
+        FailUpload(errAccessDenied, "Access denied or file not found");
 }
 
 void TSkiff::UploadDataWrite()
