@@ -52,6 +52,9 @@ public:
     bool AddFolder(const std::string& relativePath);
     // The server's process id (its process group holds all its children).
     int64_t ProcessId() const;
+    // Kills the server and every process it started, as a crash would; its
+    // folder stays for the test to look into.
+    void Kill() { Stop(); }
 
 protected:
     RealFtpServer();

@@ -157,13 +157,16 @@ protected:
     }
 
     // Kills the server as the `nth` command starting with `prefix` goes
-    // out: the command reaches no server.
-    int KillWhenSent(std::unique_ptr<RealFtpServer>& server, const std::string& prefix, int nth)
+    // out: the command reaches no server. `killed` tells that it happened.
+    int KillWhenSent(RealFtpServer& server, const std::string& prefix, int nth, bool& killed)
     {
+        killed = false;
         auto sent = std::make_shared<int>(0);
-        return F->Skiff1->AddInfoListener([&server, prefix, nth, sent](QObject*, FtpInfo info, const std::string& text) {
-            if (info == infoCommand && text.starts_with(prefix) && ++*sent == nth)
-                server.reset();
+        return F->Skiff1->AddInfoListener([&server, prefix, nth, sent, &killed](QObject*, FtpInfo info, const std::string& text) {
+            if (info != infoCommand || !text.starts_with(prefix) || ++*sent != nth)
+                return;
+            server.Kill();
+            killed = true;
         });
     }
 
@@ -180,6 +183,18 @@ protected:
         PressKey(list, Qt::Key_T, Qt::ControlModifier);
         ASSERT_TRUE(WaitFor([this] { return !F->RunState.Running() && !F->Skiff1->Busy; }, kServerMs))
             << LogText(*F).toStdString();
+    }
+
+    // Ctrl+T on big.bin, up from the local list or down from the remote one.
+    void TransferBigFile(bool upload)
+    {
+        if (upload) {
+            SelectLocal(*F, {QStringLiteral("big.bin")});
+            Transfer(F->JamShellList1);
+        } else {
+            SelectRemote(*F, {"big.bin"});
+            Transfer(F->SkiffListView1->ActiveView());
+        }
     }
 
     TBoxes Boxes;
@@ -240,13 +255,7 @@ TEST_F(LostConnectionTest, AKilledServerLeavesTheCutFileNamedInTheLog)
         F->SkiffMessenger1->Clear();
         bool cut = false;
         const int listener = CutWhenUnderWay(s.Server, "big.bin", c.Upload, c.Freeze, cut);
-        if (c.Upload) {
-            SelectLocal(*F, {QStringLiteral("big.bin")});
-            Transfer(F->JamShellList1);
-        } else {
-            SelectRemote(*F, {"big.bin"});
-            Transfer(F->SkiffListView1->ActiveView());
-        }
+        TransferBigFile(c.Upload);
         F->Skiff1->RemoveInfoListener(listener);
         EXPECT_FALSE(F->Skiff1->Connected);
         EXPECT_TRUE(cut) << "the transfer ended before it was cut";
@@ -337,7 +346,6 @@ TEST_F(LostConnectionTest, AQuickConnectAfterASiteTriesNoFolderOfThatSite)
     EXPECT_FALSE(log.contains(QStringLiteral("起始目录"))) << log.toStdString();
 }
 
-
 // Names f00.bin, f01.bin ... of `count` files.
 std::vector<std::string> NumberedFiles(int count)
 {
@@ -366,18 +374,19 @@ TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatI
         bool Simple;
         QString Told;
         size_t Asked; // texts asked for (a new name, the folder to move to)
+        int Left;     // files still where they were
     } cases[] = {
         {"vsftpd, delete of 40 files", StartVsftpd, TRun::DeleteFiles, forty, "DELE ", 5, true,
-         QStringLiteral("连接已断开，删除未完成：选定的 40 个项目中已删除 4 个"), 0},
+         QStringLiteral("连接已断开，删除未完成：选定的 40 个项目中已删除 4 个"), 0, 36},
         {"vsftpd, delete of a folder", StartVsftpd, TRun::DeleteFolder, forty, "DELE ", 5, false,
-         QStringLiteral("連接已斷開，刪除未完成：選定的 1 個項目中已刪除 0 個"), 0},
+         QStringLiteral("連接已斷開，刪除未完成：選定的 1 個項目中已刪除 0 個"), 0, 36},
         {"pyftpdlib, delete of 3 files", StartPyFtpd, TRun::DeleteFiles, three, "DELE ", 1, true,
-         QStringLiteral("连接已断开，删除未完成：选定的 3 个项目中已删除 0 个"), 0},
-        {"vsftpd, move", StartVsftpd, TRun::Move, three, "RNFR ", 2, true, QStringLiteral("连接已断开，移动未完成"), 1},
+         QStringLiteral("连接已断开，删除未完成：选定的 3 个项目中已删除 0 个"), 0, 3},
+        {"vsftpd, move", StartVsftpd, TRun::Move, three, "RNFR ", 2, true, QStringLiteral("连接已断开，移动未完成"), 1, 2},
         {"vsftpd, rename", StartVsftpd, TRun::Rename, three, "RNFR ", 1, false, QStringLiteral("連接已斷開，重命名未完成"),
-         1},
+         1, 3},
         {"pyftpdlib, permissions", StartPyFtpd, TRun::Chmod, three, "SITE CHMOD ", 2, true,
-         QStringLiteral("连接已断开，属性修改未完成"), 0},
+         QStringLiteral("连接已断开，属性修改未完成"), 0, 3},
     };
     TDialogs dialogs;
     for (const auto& c : cases) {
@@ -392,7 +401,9 @@ TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatI
             ASSERT_TRUE(s.Server->AddFile(within + name, name));
         }
         ASSERT_TRUE(s.Server->AddFolder(folder + "dest"));
-        ASSERT_EQ(::chmod((s.Server->Root() + "/" + within).c_str(), 0777), 0);
+        for (const std::string& changed : {within, folder + "dest"}) {
+            ASSERT_EQ(::chmod((s.Server->Root() + "/" + changed).c_str(), 0777), 0);
+        }
         F->SetInterfaceLanguage(c.Simple);
         ASSERT_TRUE(Connect(s));
         ASSERT_TRUE(TypeRemoteFolder(*F, QString::fromStdString(s.Writable)));
@@ -411,7 +422,8 @@ TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatI
             form->OKButton->click();
             return int(QDialog::Accepted);
         };
-        const int listener = KillWhenSent(s.Server, c.KilledAt, c.Nth);
+        bool killed = false;
+        const int listener = KillWhenSent(*s.Server, c.KilledAt, c.Nth, killed);
         SelectRemote(*F, c.Run == TRun::DeleteFolder ? std::vector<std::string>{"gone"} : c.Files);
         switch (c.Run) {
         case TRun::DeleteFiles:
@@ -430,7 +442,8 @@ TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatI
         }
         ASSERT_TRUE(RunOver());
         F->Skiff1->RemoveInfoListener(listener);
-        EXPECT_FALSE(s.Server) << "the run ended before the server was killed";
+        EXPECT_TRUE(killed) << "the run ended before the server was killed";
+        EXPECT_EQ(QDir(QString::fromStdString(s.Server->Root() + "/" + within)).entryList(QDir::Files).size(), c.Left);
         EXPECT_FALSE(F->Skiff1->Connected);
         EXPECT_EQ(std::count(Boxes.Texts.begin(), Boxes.Texts.end(), c.Told), 1) << LogText(*F).toStdString();
         EXPECT_EQ(Boxes.Texts.back(), c.Told);
@@ -439,7 +452,6 @@ TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatI
         EXPECT_EQ(dialogs.Offered.size(), c.Asked);
     }
 }
-
 
 // vsftpd's process that serves the session dies while a file goes down or
 // up: its privileged parent answers "500 OOPS: child died" and closes. The
@@ -483,13 +495,7 @@ TEST_F(LostConnectionTest, ASessionThatDiesIsToldAsTheConnectionsEndNotAsAMissin
             if (info == (c.Upload ? infoUploadBurst : infoTransferStarted) && !killed)
                 killed = vsftpd->KillSessionProcesses();
         });
-        if (c.Upload) {
-            SelectLocal(*F, {QStringLiteral("big.bin")});
-            Transfer(F->JamShellList1);
-        } else {
-            SelectRemote(*F, {"big.bin"});
-            Transfer(F->SkiffListView1->ActiveView());
-        }
+        TransferBigFile(c.Upload);
         F->Skiff1->RemoveInfoListener(listener);
         EXPECT_TRUE(killed);
         EXPECT_FALSE(F->Skiff1->Connected);
@@ -551,13 +557,13 @@ TEST_F(LostConnectionTest, ADownloadCutBeforeItsFirstByteLeavesNoEmptyFile)
             return dialog.result();
         });
         bool cut = false;
-        const int listener = c.Cut == TCut::AtRetr ? KillWhenSent(s.Server, "RETR ", 1)
+        const int listener = c.Cut == TCut::AtRetr ? KillWhenSent(*s.Server, "RETR ", 1, cut)
                                                    : CutWhenUnderWay(s.Server, "f001.bin", false, false, cut);
         SelectRemote(*F, {c.Folder ? "d05" : "f001.bin"});
         Transfer(F->SkiffListView1->ActiveView());
         F->Skiff1->RemoveInfoListener(listener);
         SetExecModalScript([](QDialog&) { return int(QDialog::Rejected); });
-        EXPECT_FALSE(s.Server) << "the server outlived the run";
+        EXPECT_TRUE(cut) << "the run ended before the server was killed";
         EXPECT_FALSE(F->Skiff1->Connected);
         EXPECT_EQ(F->StatusPanel->text(), LostSimplified);
         if (c.After) {
@@ -565,7 +571,6 @@ TEST_F(LostConnectionTest, ADownloadCutBeforeItsFirstByteLeavesNoEmptyFile)
         } else {
             EXPECT_FALSE(QFileInfo::exists(local)) << "size " << QFileInfo(local).size();
         }
-        EXPECT_EQ(cut, c.Cut == TCut::AfterAccept);
     }
 }
 
