@@ -196,6 +196,11 @@ int TSkiffSocket::UnacknowledgedBytes() const
     return SocketHandle == INVALID_SOCKET ? -1 : WinSock::UnacknowledgedBytes(SocketHandle);
 }
 
+bool TSkiffSocket::PeerEndsWithin(int Milliseconds) const
+{
+    return SocketHandle != INVALID_SOCKET && WinSock::PeerEndsWithin(SocketHandle, Milliseconds);
+}
+
 int TSkiffSocket::Send(const void* Buffer, int Length) { return Transfer(WinSock::Send(SocketHandle, Buffer, Length, 0)); }
 
 int TSkiffSocket::SendUrgent(const void* Buffer, int Length)

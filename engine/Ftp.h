@@ -317,6 +317,14 @@ protected:
     void DisarmReply();
     void ServerTimedOut();
     void FailTransferOnLostControl();
+    // A refusal that is the server's last word before it ends the session
+    // ends the connection at once, told as the connection's end (the
+    // operation ends with it): true then.
+    bool EndedWithServer(const std::string& Line);
+    // Reports a refused file or folder command as refused ("Access denied or
+    // file not found"); false when it was the server's last word instead,
+    // and the connection and the operation have ended.
+    bool ReportRefusal(const std::string& Line);
     void ControlClosed();
     void CompleteOperation();
     void ConnectionEnded();
@@ -378,6 +386,9 @@ protected:
     bool ListedPlainInstead();
     void ListPlain();
     void FailDownload(FtpError Code, const std::string& Text);
+    // A failed download's local file goes when it is the download's own
+    // and no byte reached it.
+    void DropEmptyDownloadFile();
     void DownloadExists();
     void DownloadWhole();
     void DownloadRest();
@@ -546,8 +557,9 @@ private:
         bool ReplyDone = false;
         // We closed the data connection ourselves (the upload was all sent).
         bool ClosingDataOurselves = false;
-        // The local file did not exist before this download.
-        bool CreatedLocalFile = false;
+        // The local file holds nothing of the user's: this download made
+        // it, or emptied it once the server had accepted RETR.
+        bool LocalFileOurs = false;
         bool LocalWriteFailed = false;
         // The system's error number of the local file's failure, taken as it
         // failed (0: none known), for the reason the error text gives.

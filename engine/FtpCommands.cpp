@@ -12,8 +12,6 @@ namespace lb {
 
 namespace {
 
-constexpr const char* AccessDenied = "Access denied or file not found";
-
 std::vector<std::string> TextsAsUtf8(const QStringList& texts)
 {
     std::vector<std::string> names;
@@ -88,8 +86,8 @@ void TSkiff::CwdReply(const std::string& Line)
         FollowCurrentFolder(*this);
     } else {
         LastCommandOk = false;
-        ErrorText = AccessDenied;
-        ReportError(errAccessDenied);
+        if (!ReportRefusal(Line))
+            return;
     }
     FinishOperation();
 }
@@ -112,10 +110,8 @@ void TSkiff::PwdReply(const std::string& Line)
 
 void TSkiff::SimpleReply(const std::string& Line)
 {
-    if (!ReplyStarts(Line, "2")) {
-        ErrorText = AccessDenied;
-        ReportError(errAccessDenied);
-    }
+    if (!ReplyStarts(Line, "2") && !ReportRefusal(Line))
+        return;
     FinishOperation();
 }
 
@@ -200,17 +196,14 @@ void TSkiff::RnfrReply(const std::string& Line)
         SendCommand("RNTO " + RenameTarget, Step(&TSkiff::RntoReply));
         return;
     }
-    ErrorText = AccessDenied;
-    ReportError(errAccessDenied);
-    FinishOperation();
+    if (ReportRefusal(Line))
+        FinishOperation();
 }
 
 void TSkiff::RntoReply(const std::string& Line)
 {
-    if (!ReplyStarts(Line, "2")) {
-        ErrorText = AccessDenied;
-        ReportError(errAccessDenied);
-    }
+    if (!ReplyStarts(Line, "2") && !ReportRefusal(Line))
+        return;
     FinishOperation();
 }
 

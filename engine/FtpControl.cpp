@@ -20,6 +20,9 @@ constexpr int ControlReadSize = 4092;
 constexpr int MaxControlReadsPerNotice = 64;
 // The longest reply line taken; a longer one ends the connection.
 constexpr size_t MaxReplyLine = 64 * 1024;
+// How long the close may follow a reply that a server ending the session
+// gives: 421, or vsftpd's "500 OOPS" when the session's process died.
+constexpr int ClosingReplyGraceMs = 250;
 
 bool HoldsLineBreakOrNul(const std::string& Text)
 {
@@ -433,6 +436,29 @@ void TSkiff::FatalError(FtpError Code)
     Operating = false;
 }
 
+bool TSkiff::EndedWithServer(const std::string& Line)
+{
+    // A server that ends the session says 421 or 500 and closes; any other
+    // refusal is the connection's end only when the close is already there.
+    const bool closingCode = ReplyStarts(Line, "421") || ReplyStarts(Line, "500");
+    if (!PeerEndsWithin(closingCode ? ClosingReplyGraceMs : 0))
+        return false;
+    // Ended here rather than at the close a moment later: the step that
+    // waits sees the connection gone, and nothing more is sent into it.
+    ErrorText = "Connection aborted due to timeout or other failure";
+    FatalError(errConnectionAborted);
+    return true;
+}
+
+bool TSkiff::ReportRefusal(const std::string& Line)
+{
+    if (EndedWithServer(Line))
+        return false;
+    ErrorText = "Access denied or file not found";
+    ReportError(errAccessDenied);
+    return true;
+}
+
 // The lookup or the connect took longer than TimeOut: like a refused
 // connect, reported once and not repeated.
 void TSkiff::ControlTimeOut()
@@ -487,18 +513,22 @@ void TSkiff::FailTransferOnLostControl()
     const bool unconfirmedUpload = Operation == opUpload && !Transfer.ReplyDone;
     const bool transferring = (Operation == opDownload || Operation == opUpload) && Busy
         && (LocalFileOpen || DataSocket->SocketHandle != WinSock::INVALID_SOCKET || unconfirmedUpload);
-    if (!transferring)
-        return;
-    if (Operation == opDownload)
-        LastDownloadOk = false;
-    else
-        LastUploadOk = false;
-    CloseDataSockets(TDataClose::Cut);
-    CloseLocalFile();
-    if (NoError) {
-        ErrorText = "Connection aborted due to timeout or other failure";
-        ReportError(errConnectionAborted);
+    if (transferring) {
+        if (Operation == opDownload)
+            LastDownloadOk = false;
+        else
+            LastUploadOk = false;
+        CloseDataSockets(TDataClose::Cut);
+        CloseLocalFile();
+        if (NoError) {
+            ErrorText = "Connection aborted due to timeout or other failure";
+            ReportError(errConnectionAborted);
+        }
     }
+    // A download its server never confirmed leaves no empty file of its own,
+    // also when its data connection had ended before.
+    if (Operation == opDownload && Busy && !Transfer.ReplyDone)
+        DropEmptyDownloadFile();
 }
 
 // ---- Keep-alive ----

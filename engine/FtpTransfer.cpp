@@ -513,9 +513,8 @@ void TSkiff::ListReply(const std::string& Line)
         return;
     }
     CloseDataSockets();
-    ErrorText = "Access denied or file not found";
-    ReportError(errAccessDenied);
-    FinishOperation();
+    if (ReportRefusal(Line))
+        FinishOperation();
 }
 
 std::string TSkiff::CacheFileName(const std::string& Folder, bool Directories) const
@@ -623,7 +622,7 @@ bool TSkiff::Download(const std::string& Remote, const std::string& Local, int64
         FailDownload(errLocalFile, LocalErrorText(errLocalFile));
         return true;
     }
-    Transfer.CreatedLocalFile = !exists;
+    Transfer.LocalFileOurs = !exists;
     LocalFileOpen = true;
     const std::string type = TransferMode == BinaryTransfer ? "I" : "A";
     if (exists) {
@@ -642,10 +641,7 @@ void TSkiff::FailDownload(FtpError Code, const std::string& Text)
     LastDownloadOk = false;
     CloseDataSockets();
     CloseLocalFile();
-    if (Transfer.CreatedLocalFile && !LocalFile.empty()) {
-        RemoveLocalFile(LocalFile); // nothing of ours is left behind
-        Transfer.CreatedLocalFile = false;
-    }
+    DropEmptyDownloadFile(); // nothing of ours is left behind
     ErrorText = Text;
     ReportError(Code);
     FinishOperation();
@@ -774,15 +770,17 @@ bool TSkiff::PrepareLocalWrite()
         // truncating even an empty file makes its close flush the new data
         // to the disk at once.
         errno = 0;
-        if ((LocalStream->size() != 0 && !LocalStream->resize(0)) || !LocalStream->seek(0))
+        const bool holdsBytes = LocalStream->size() != 0;
+        if ((holdsBytes && !LocalStream->resize(0)) || !LocalStream->seek(0))
             LocalFailed();
+        else if (holdsBytes)
+            Transfer.LocalFileOurs = true; // what it held is gone
     } else if (Transfer.PendingLocalWrite == TLocalWrite::Append) {
         errno = 0;
         if (!LocalStream->seek(LocalStream->size()))
             LocalFailed();
     }
     Transfer.PendingLocalWrite = TLocalWrite::None;
-    Transfer.CreatedLocalFile = false;
     return !Transfer.LocalWriteFailed;
 }
 
@@ -823,24 +821,34 @@ void TSkiff::RetrReply(const std::string& Line)
     CloseDataSockets();
     CloseLocalFile();
     if (Transfer.FailureReported) {
-        FinishOperation(); // the refusal confirms the failure already reported
+        // The refusal confirms the failure already reported.
+        if (!EndedWithServer(Line))
+            FinishOperation();
         return;
     }
     ReportInfo(infoTransferEnded, "");
     if (aborted) {
         LastDownloadOk = true;
         FireWithNotify(OnAborted, nfAborted);
-        Transfer.CreatedLocalFile = false;
+        Transfer.LocalFileOurs = false; // the user's stop keeps what came
     } else {
         LastDownloadOk = false;
-        if (Transfer.CreatedLocalFile) {
-            RemoveLocalFile(LocalFile);
-            Transfer.CreatedLocalFile = false;
-        }
-        ErrorText = "Access denied or file not found";
-        ReportError(errAccessDenied);
+        DropEmptyDownloadFile();
+        if (!ReportRefusal(Line))
+            return;
     }
     FinishOperation();
+}
+
+// A file this download made, or emptied when the server accepted RETR, is
+// no copy of anything while it holds no byte: left under the file's name it
+// would pass for the file in a later run. A part with bytes stays for a
+// resume, and a file the download never changed stays as it was.
+void TSkiff::DropEmptyDownloadFile()
+{
+    if (Transfer.LocalFileOurs && !LocalFile.empty() && LocalFileIsEmpty(LocalFile))
+        RemoveLocalFile(LocalFile);
+    Transfer.LocalFileOurs = false;
 }
 
 // The server accepted RETR: only now is an existing local file emptied or
@@ -921,6 +929,7 @@ void TSkiff::StopDownload(FtpError Code, const std::string& Text)
     Transfer.FailureReported = true;
     CloseDataSockets(TDataClose::Cut);
     CloseLocalFile();
+    DropEmptyDownloadFile();
     ReportInfo(infoTransferEnded, "");
     EndOfData();
 }
@@ -1179,12 +1188,14 @@ void TSkiff::StorReply(const std::string& Line)
         CloseDataSockets();
         CloseLocalFile();
         LastUploadOk = false;
-        FinishOperation();
+        if (Aborting || !EndedWithServer(Line))
+            FinishOperation();
         return;
     }
     // Refused, before or after the preliminary reply: the data connection and
     // the local file are closed either way.
-    FailUpload(errAccessDenied, "Access denied or file not found");
+    if (!EndedWithServer(Line))
+        FailUpload(errAccessDenied, "Access denied or file not found");
 }
 
 void TSkiff::UploadDataWrite()

@@ -141,9 +141,8 @@ void TSkiff::UrlPathReply(const std::string& Line)
     }
     if (!UrlPath.empty() && UrlPath.back() == '/') {
         Operation = opChangeDirectory;
-        ErrorText = "Access denied or file not found";
-        ReportError(errAccessDenied);
-        FinishOperation();
+        if (ReportRefusal(Line))
+            FinishOperation();
         return;
     }
     const size_t slash = UrlPath.rfind('/');

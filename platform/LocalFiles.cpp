@@ -42,6 +42,12 @@ bool LocalFolderExists(const std::string& path)
 
 bool RemoveLocalFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
+bool LocalFileIsEmpty(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
+}
+
 bool MakeLocalFolders(const std::string& path)
 {
     struct stat info {};

@@ -22,6 +22,9 @@ bool LocalFolderExists(const std::string& path);
 
 bool RemoveLocalFile(const std::string& path);
 
+// Whether `path` names a regular file (not through a link) of no bytes.
+bool LocalFileIsEmpty(const std::string& path);
+
 // Makes the folder and the missing folders above it; true when it exists.
 bool MakeLocalFolders(const std::string& path);
 

@@ -12,6 +12,7 @@
 #include <linux/sockios.h>
 #include <map>
 #include <memory>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -227,6 +228,16 @@ int UnacknowledgedBytes(SOCKET s)
 {
     int queued = 0;
     return ::ioctl(s, SIOCOUTQ, &queued) != 0 ? Fail(errno) : Succeed(queued);
+}
+
+bool PeerEndsWithin(SOCKET s, int milliseconds)
+{
+    pollfd watched{s, POLLRDHUP, 0};
+    int ready = 0;
+    do
+        ready = ::poll(&watched, 1, milliseconds);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 int CloseSocket(SOCKET s)

@@ -25,5 +25,12 @@ inline constexpr TScriptText LocalNameIsLink{"本地同名项目是符号链接�
 inline constexpr TScriptText LinkNotFollowed{"链接不跟随：%1", "鏈接不跟隨：%1"};
 inline constexpr TScriptText RefusedRemoteFolderName{"远程文件夹名称无效，跳过：%1", "遠程文件夾名稱無效，跳過：%1"};
 inline constexpr TScriptText EntriesLeft{"删除未完成，还有 %1 个项目未删除", "刪除未完成，還有 %1 個項目未刪除"};
+// The end of a run other than a transfer that the connection ended under
+// (for a delete, %1: the entries chosen, %2: how many of them went).
+inline constexpr TScriptText DeleteCut{"连接已断开，删除未完成：选定的 %1 个项目中已删除 %2 个",
+                                       "連接已斷開，刪除未完成：選定的 %1 個項目中已刪除 %2 個"};
+inline constexpr TScriptText MoveCut{"连接已断开，移动未完成", "連接已斷開，移動未完成"};
+inline constexpr TScriptText RenameCut{"连接已断开，重命名未完成", "連接已斷開，重命名未完成"};
+inline constexpr TScriptText ChmodCut{"连接已断开，属性修改未完成", "連接已斷開，屬性修改未完成"};
 
 } // namespace lb::RunWords

@@ -69,21 +69,25 @@ void DeleteRemoteItems(TTransferContext& context, const std::vector<SkiffFileInf
 {
     TRunGuard guard(context, TRunMode::RemoteDelete);
     TClientSteps steps(context);
+    TRunState& state = context.State;
+    state.EntriesChosen = static_cast<int>(folders.size() + files.size());
     const std::string base = context.Client.CurrentDirectory;
     for (const SkiffFileInfo& folder : folders) {
         if (steps.Stopped())
             break;
+        bool removed = false;
         if (!IsSafeRemoteName(folder.Name))
             CountRemoval(steps, false);
         else if (!folder.Link.empty())
-            CountRemoval(steps, steps.DeleteFile(RemoteChild(base, folder.Name)));
+            removed = CountRemoval(steps, steps.DeleteFile(RemoteChild(base, folder.Name)));
         else
-            DeleteRemoteFolder(steps, RemoteChild(base, folder.Name));
+            removed = DeleteRemoteFolder(steps, RemoteChild(base, folder.Name));
+        state.EntriesRemoved += removed;
     }
     for (const std::string& name : files) {
         if (steps.Stopped())
             break;
-        CountRemoval(steps, IsSafeRemoteName(name) && steps.DeleteFile(RemoteChild(base, name)));
+        state.EntriesRemoved += CountRemoval(steps, IsSafeRemoteName(name) && steps.DeleteFile(RemoteChild(base, name)));
     }
     if (!steps.Stopped())
         steps.EnterListed(base);

@@ -45,6 +45,8 @@ TRunGuard::TRunGuard(TTransferContext& context, TRunMode mode)
     ClearAnswers();
     Context.State.FailedRows = 0;
     Context.State.EntriesLeft = 0;
+    Context.State.EntriesChosen = 0;
+    Context.State.EntriesRemoved = 0;
     Context.State.Broken = false;
     Context.Client.Cache = false;
     if (Context.Hooks.SetLogging)
@@ -76,18 +78,36 @@ TRunGuard::~TRunGuard()
     }
 }
 
+void TellConnectionCut(const TTransferContext& context, const std::string& text)
+{
+    const TTransferHooks& hooks = context.Hooks;
+    context.Log(text);
+    if (hooks.SetStatusText)
+        hooks.SetStatusText(text);
+    if (hooks.TellFailure)
+        hooks.TellFailure(text);
+}
+
 void TRunGuard::TellOutcome(bool threw) const
 {
     const TTransferHooks& hooks = Context.Hooks;
+    const TRunState& state = Context.State;
     const bool simple = Context.SimpleLanguage;
+    const bool connectionLost = ConnectedAtStart && !Context.Client.Connected;
     if (IsTransferRun(Mode)) {
         if (hooks.SetStatusText)
-            hooks.SetStatusText(TransferEndText(Context.State, ConnectedAtStart && !Context.Client.Connected, threw, simple));
+            hooks.SetStatusText(TransferEndText(state, connectionLost, threw, simple));
         return;
     }
-    if (Mode != TRunMode::RemoteDelete || Context.State.EntriesLeft == 0)
+    if (Mode != TRunMode::RemoteDelete)
         return;
-    const std::string text = WithCount(RunWords::EntriesLeft, Context.State.EntriesLeft, simple);
+    if (connectionLost) {
+        TellConnectionCut(Context, RunWords::DeleteCut.In(simple).arg(state.EntriesChosen).arg(state.EntriesRemoved).toStdString());
+        return;
+    }
+    if (state.EntriesLeft == 0)
+        return;
+    const std::string text = WithCount(RunWords::EntriesLeft, state.EntriesLeft, simple);
     Context.Log(text);
     if (hooks.TellFailure)
         hooks.TellFailure(text);

@@ -38,6 +38,9 @@ struct TRunState {
     // What went wrong in the run so far, for the text its end shows.
     int FailedRows = 0;
     int EntriesLeft = 0; // remote entries a delete run could not remove
+    // The entries a delete run was given, and those of them that went.
+    int EntriesChosen = 0;
+    int EntriesRemoved = 0;
     bool Broken = false; // a step failed unexpectedly, or the run could not go back
 
     bool Running() const { return RunMode != TRunMode::Idle; }
@@ -45,12 +48,17 @@ struct TRunState {
     bool StopRequested() const { return ConnectionLost || UserStopped(); }
 };
 
+// Tells that the connection ended under a run other than a transfer: the
+// log, the status bar and a box say `text`.
+void TellConnectionCut(const TTransferContext& context, const std::string& text);
+
 // Starts a run: its mode, cleared stop flags and answer-for-all, the
 // client's listing cache off (walks decide on fresh listings), the log on,
 // the queue held still. Its end restores all of that on every path, an
 // exception included. A transfer run shows "完成" only when nothing in it
 // failed, otherwise what went wrong; a delete run that left entries behind
-// tells how many.
+// tells how many, and one the connection ended under how many of the chosen
+// entries went.
 class TRunGuard {
 public:
     TRunGuard(TTransferContext& context, TRunMode mode);

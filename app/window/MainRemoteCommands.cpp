@@ -6,6 +6,7 @@
 #include "app/dialogs/PropertyForm.h"
 #include "app/dialogs/PropertyPermissions.h"
 #include "app/dialogs/RemoteDirForm.h"
+#include "app/lang/RunWords.h"
 #include "app/queue/IFunction.h"
 #include "app/transfer/FtpDownload.h"
 #include "app/transfer/LocalStamp.h"
@@ -39,11 +40,38 @@ namespace lb {
 
 namespace {
 
+// Tells, as a command on remote entries ends, that the connection ended
+// under it: what it had not done yet stays undone, and the user is told so.
+class TCutWatch {
+public:
+    TCutWatch(TMainForm& form, const TScriptText& cut) : Form(form), Cut(cut), ConnectedAtStart(form.Skiff1->Connected) {}
+    ~TCutWatch()
+    {
+        if (!ConnectedAtStart || Form.Skiff1->Connected)
+            return;
+        try {
+            TellConnectionCut(Form.TransferContext(), Cut.In(Form.SimpleLanguage).toStdString());
+        } catch (...) {
+            HandleException();
+        }
+    }
+    TCutWatch(const TCutWatch&) = delete;
+    TCutWatch& operator=(const TCutWatch&) = delete;
+
+private:
+    TMainForm& Form;
+    TScriptText Cut;
+    bool ConnectedAtStart;
+};
+
 // Holds a run mode for the life of a command and gives the window back its
-// idle state on every path.
+// idle state on every path, telling a connection that ended under it.
 class TModeHold {
 public:
-    TModeHold(TMainForm& form, TRunMode mode) : Form(form) { Form.RunState.RunMode = mode; }
+    TModeHold(TMainForm& form, TRunMode mode, const TScriptText& cut) : Form(form), Watch(form, cut)
+    {
+        Form.RunState.RunMode = mode;
+    }
     ~TModeHold()
     {
         Form.RunState.RunMode = TRunMode::Idle;
@@ -54,6 +82,7 @@ public:
 
 private:
     TMainForm& Form;
+    TCutWatch Watch;
 };
 
 // Captions of the selected rows in list order.
@@ -203,10 +232,13 @@ void TMainForm::RemoteFileReNameClick()
         return;
     bool renamed = false;
     {
-        TModeHold hold(*this, TRunMode::RemoteRename);
+        TModeHold hold(*this, TRunMode::RemoteRename, RunWords::RenameCut);
         const QString caption = Text(QStringLiteral("远程重命名"), QStringLiteral("遠程重命名"));
         const QString prompt = Text(QStringLiteral("请输入新文件名称."), QStringLiteral("請輸入新文件名稱."));
         for (const std::string& name : names) {
+            // Nothing is asked about the entries a lost connection left.
+            if (!Skiff1->Connected)
+                break;
             const QString old = ShownName(*Skiff1, name);
             QString value = old;
             // A refused name asks again for the same entry, from its old name.
@@ -266,7 +298,7 @@ void TMainForm::RemoteFileMoveClick()
     if (names.empty())
         return;
     {
-        TModeHold hold(*this, TRunMode::RemoteMove);
+        TModeHold hold(*this, TRunMode::RemoteMove, RunWords::MoveCut);
         const QString current = ShownPath(*Skiff1, Skiff1->CurrentDirectory);
         QString target = current;
         if (!InputQuery(this, Text(QStringLiteral("移动文件"), QStringLiteral("移動文件")),
@@ -360,6 +392,7 @@ void TMainForm::RemoteFilePropertyClick()
     const QString mode = form.PropertyValue->text();
     if (!PermissionValueIsValid(mode))
         return;
+    const TCutWatch watch(*this, RunWords::ChmodCut);
     for (const std::string& name : names) {
         if (!ClientReady())
             return;

@@ -73,6 +73,18 @@ std::string ReadGreeting(uint16_t port, int timeoutMs)
     return line;
 }
 
+// The parent of process `pid` from /proc; 0 when it is unknown.
+pid_t ParentOf(pid_t pid)
+{
+    QFile stat("/proc/" + QString::number(pid) + "/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // "pid (command) state ppid ...": the command may hold spaces and parentheses.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? static_cast<pid_t>(fields[1].toInt()) : 0;
+}
+
 // Every process below `root`, from the parent links in /proc.
 std::vector<pid_t> Descendants(pid_t root)
 {
@@ -80,14 +92,9 @@ std::vector<pid_t> Descendants(pid_t root)
     for (const QString& name : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool isPid = false;
         const pid_t pid = name.toInt(&isPid);
-        QFile stat("/proc/" + name + "/stat");
-        if (!isPid || !stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (command) state ppid ...": the command may hold spaces and parentheses.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            parentOf.emplace_back(pid, static_cast<pid_t>(fields[1].toInt()));
+        const pid_t parent = isPid ? ParentOf(pid) : 0;
+        if (parent != 0)
+            parentOf.emplace_back(pid, parent);
     }
     std::vector<pid_t> found{root};
     for (std::size_t next = 0; next < found.size(); ++next)
@@ -262,6 +269,18 @@ std::unique_ptr<VsftpdServer> VsftpdServer::Start(std::string* whyNot, int64_t m
 }
 
 std::string VsftpdServer::UploadDir() const { return Root() + "/upload"; }
+
+bool VsftpdServer::KillSessionProcesses()
+{
+    // The listener forks a privileged process per connection, which forks
+    // the process that serves the logged-in user: the listener's grandchildren.
+    const auto listener = static_cast<pid_t>(ProcessId());
+    bool killed = false;
+    for (const pid_t session : Descendants(listener))
+        if (ParentOf(session) != listener)
+            killed = ::kill(session, SIGKILL) == 0 || killed;
+    return killed;
+}
 
 bool VsftpdServer::Prepare(std::string* whyNot)
 {

@@ -53,6 +53,9 @@ public:
     bool AddFolder(const std::string& relativePath);
     // The server's process id (its process group holds all its children).
     int64_t ProcessId() const;
+    // Kills the server and every process it started, as a crash would; its
+    // folder stays for the test to look into.
+    void Kill() { Stop(); }
 
 protected:
     RealFtpServer();
@@ -90,6 +93,11 @@ public:
 
     // Local path of the writable folder the server shows as "/upload".
     std::string UploadDir() const;
+
+    // Kills the process that serves the logged-in sessions, as a crash of it
+    // would; the privileged process above it then ends the session with
+    // "500 OOPS: child died". False when there was no such process.
+    bool KillSessionProcesses();
 
 private:
     VsftpdServer() = default;

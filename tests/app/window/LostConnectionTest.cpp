@@ -1,12 +1,17 @@
-// What a connection that ends under a transfer leaves, from the real main
+// What a connection that ends under a run leaves, from the real main
 // window: the server process is killed (or frozen until the silence bound
 // ends the connection) while a file goes down or up, the log names the file
-// it cut off and the status bar says the run was not done.
+// it cut off and the status bar says the run was not done; a delete, move,
+// rename or permission change says so too, and what it had done. A session
+// that dies with its last words is told as the connection's end, and a
+// download cut before its first byte leaves no empty file behind.
 // What the next connection starts with belongs to it alone: its own status,
 // and only the start folder its own window names.
 #include "ConnectScripts.h"
 #include "PaneTestSupport.h"
 
+#include "app/dialogs/OverOpear.h"
+#include "app/dialogs/PropertyForm.h"
 #include "app/session/SiteConnect.h"
 #include "app/settings/SetWindow.h"
 #include "platform/ProgramFolders.h"
@@ -15,13 +20,16 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <map>
 #include <memory>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace lb {
 namespace {
@@ -148,6 +156,23 @@ protected:
         });
     }
 
+    // Kills the server as the `nth` command starting with `prefix` goes
+    // out: the command reaches no server. `killed` tells that it happened.
+    int KillWhenSent(RealFtpServer& server, const std::string& prefix, int nth, bool& killed)
+    {
+        killed = false;
+        auto sent = std::make_shared<int>(0);
+        return F->Skiff1->AddInfoListener([&server, prefix, nth, sent, &killed](QObject*, FtpInfo info, const std::string& text) {
+            if (info != infoCommand || !text.starts_with(prefix) || ++*sent != nth)
+                return;
+            server.Kill();
+            killed = true;
+        });
+    }
+
+    // Waits until the run and the client have come to rest.
+    bool RunOver() { return WaitFor([this] { return !F->RunState.Running() && !F->Skiff1->Busy; }, kServerMs); }
+
     // Presses Ctrl+T on the list whose selection goes; waits until the run
     // has ended.
     void Transfer(QWidget* list)
@@ -158,6 +183,18 @@ protected:
         PressKey(list, Qt::Key_T, Qt::ControlModifier);
         ASSERT_TRUE(WaitFor([this] { return !F->RunState.Running() && !F->Skiff1->Busy; }, kServerMs))
             << LogText(*F).toStdString();
+    }
+
+    // Ctrl+T on big.bin, up from the local list or down from the remote one.
+    void TransferBigFile(bool upload)
+    {
+        if (upload) {
+            SelectLocal(*F, {QStringLiteral("big.bin")});
+            Transfer(F->JamShellList1);
+        } else {
+            SelectRemote(*F, {"big.bin"});
+            Transfer(F->SkiffListView1->ActiveView());
+        }
     }
 
     TBoxes Boxes;
@@ -218,13 +255,7 @@ TEST_F(LostConnectionTest, AKilledServerLeavesTheCutFileNamedInTheLog)
         F->SkiffMessenger1->Clear();
         bool cut = false;
         const int listener = CutWhenUnderWay(s.Server, "big.bin", c.Upload, c.Freeze, cut);
-        if (c.Upload) {
-            SelectLocal(*F, {QStringLiteral("big.bin")});
-            Transfer(F->JamShellList1);
-        } else {
-            SelectRemote(*F, {"big.bin"});
-            Transfer(F->SkiffListView1->ActiveView());
-        }
+        TransferBigFile(c.Upload);
         F->Skiff1->RemoveInfoListener(listener);
         EXPECT_FALSE(F->Skiff1->Connected);
         EXPECT_TRUE(cut) << "the transfer ended before it was cut";
@@ -313,6 +344,234 @@ TEST_F(LostConnectionTest, AQuickConnectAfterASiteTriesNoFolderOfThatSite)
     const QString log = LogText(*F);
     EXPECT_FALSE(log.contains(QStringLiteral("资料汇编"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("起始目录"))) << log.toStdString();
+}
+
+// Names f00.bin, f01.bin ... of `count` files.
+std::vector<std::string> NumberedFiles(int count)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(QStringLiteral("f%1.bin").arg(i, 2, 10, QLatin1Char('0')).toStdString());
+    return names;
+}
+
+// A run on remote entries that the connection ends under (the server killed
+// as one of its commands goes out): the log, the status bar and a box say
+// that it was cut, a delete how many of the chosen entries went; nothing is
+// asked about the entries it did not reach.
+TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatItDid)
+{
+    enum class TRun { DeleteFiles, DeleteFolder, Move, Rename, Chmod };
+    const std::vector<std::string> forty = NumberedFiles(40);
+    const std::vector<std::string> three = NumberedFiles(3);
+    const struct {
+        const char* Name;
+        TServerUnderTest (*Start)(std::string*, int64_t);
+        TRun Run;
+        const std::vector<std::string>& Files;
+        const char* KilledAt; // the command going out as the server dies
+        int Nth;
+        bool Simple;
+        QString Told;
+        size_t Asked; // texts asked for (a new name, the folder to move to)
+        int Left;     // files still where they were
+    } cases[] = {
+        {"vsftpd, delete of 40 files", StartVsftpd, TRun::DeleteFiles, forty, "DELE ", 5, true,
+         QStringLiteral("连接已断开，删除未完成：选定的 40 个项目中已删除 4 个"), 0, 36},
+        {"vsftpd, delete of a folder", StartVsftpd, TRun::DeleteFolder, forty, "DELE ", 5, false,
+         QStringLiteral("連接已斷開，刪除未完成：選定的 1 個項目中已刪除 0 個"), 0, 36},
+        {"pyftpdlib, delete of 3 files", StartPyFtpd, TRun::DeleteFiles, three, "DELE ", 1, true,
+         QStringLiteral("连接已断开，删除未完成：选定的 3 个项目中已删除 0 个"), 0, 3},
+        {"vsftpd, move", StartVsftpd, TRun::Move, three, "RNFR ", 2, true, QStringLiteral("连接已断开，移动未完成"), 1, 2},
+        {"vsftpd, rename", StartVsftpd, TRun::Rename, three, "RNFR ", 1, false, QStringLiteral("連接已斷開，重命名未完成"),
+         1, 3},
+        {"pyftpdlib, permissions", StartPyFtpd, TRun::Chmod, three, "SITE CHMOD ", 2, true,
+         QStringLiteral("连接已断开，属性修改未完成"), 0, 3},
+    };
+    TDialogs dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string why;
+        TServerUnderTest s = c.Start(&why, 0);
+        LB_REQUIRE_SERVER(s.Server, why);
+        // The entries lie in a folder the server's user may change.
+        const std::string folder = s.Writable == "/" ? std::string() : s.Writable.substr(1) + "/";
+        const std::string within = c.Run == TRun::DeleteFolder ? folder + "gone/" : folder;
+        for (const std::string& name : c.Files) {
+            ASSERT_TRUE(s.Server->AddFile(within + name, name));
+        }
+        ASSERT_TRUE(s.Server->AddFolder(folder + "dest"));
+        for (const std::string& changed : {within, folder + "dest"}) {
+            ASSERT_EQ(::chmod((s.Server->Root() + "/" + changed).c_str(), 0777), 0);
+        }
+        F->SetInterfaceLanguage(c.Simple);
+        ASSERT_TRUE(Connect(s));
+        ASSERT_TRUE(TypeRemoteFolder(*F, QString::fromStdString(s.Writable)));
+        ASSERT_TRUE(WaitForRemote(*F, c.Run == TRun::DeleteFolder ? "gone" : c.Files.back()));
+        F->SkiffMessenger1->Clear();
+        Boxes.Texts.clear();
+        dialogs.Offered.clear();
+        dialogs.Typed = {QStringLiteral("r0.bin"), QStringLiteral("r1.bin"), QStringLiteral("r2.bin")};
+        if (c.Run == TRun::Move)
+            dialogs.Typed = {QString::fromStdString(s.Writable + "/dest")};
+        dialogs.Other = [](QDialog& dialog) {
+            auto* form = qobject_cast<TPropertyForm*>(&dialog);
+            if (form == nullptr)
+                return int(QDialog::Rejected);
+            form->PropertyValue->setText(QStringLiteral("600"));
+            form->OKButton->click();
+            return int(QDialog::Accepted);
+        };
+        bool killed = false;
+        const int listener = KillWhenSent(*s.Server, c.KilledAt, c.Nth, killed);
+        SelectRemote(*F, c.Run == TRun::DeleteFolder ? std::vector<std::string>{"gone"} : c.Files);
+        switch (c.Run) {
+        case TRun::DeleteFiles:
+        case TRun::DeleteFolder:
+            PressKey(F->SkiffListView1->ActiveView(), Qt::Key_Delete);
+            break;
+        case TRun::Move:
+            F->RunCommand(TCommand::RemoteFileMove);
+            break;
+        case TRun::Rename:
+            F->RunCommand(TCommand::RemoteFileReName);
+            break;
+        case TRun::Chmod:
+            F->RunCommand(TCommand::RemoteFileProperty);
+            break;
+        }
+        ASSERT_TRUE(RunOver());
+        F->Skiff1->RemoveInfoListener(listener);
+        EXPECT_TRUE(killed) << "the run ended before the server was killed";
+        EXPECT_EQ(QDir(QString::fromStdString(s.Server->Root() + "/" + within)).entryList(QDir::Files).size(), c.Left);
+        EXPECT_FALSE(F->Skiff1->Connected);
+        EXPECT_EQ(std::count(Boxes.Texts.begin(), Boxes.Texts.end(), c.Told), 1) << LogText(*F).toStdString();
+        EXPECT_EQ(Boxes.Texts.back(), c.Told);
+        EXPECT_EQ(F->StatusPanel->text(), c.Told);
+        EXPECT_EQ(LogText(*F).count(c.Told), 1) << LogText(*F).toStdString();
+        EXPECT_EQ(dialogs.Offered.size(), c.Asked);
+    }
+}
+
+// vsftpd's process that serves the session dies while a file goes down or
+// up: its privileged parent answers "500 OOPS: child died" and closes. The
+// reply shows as it came; the red line after it tells the connection's end,
+// never a file missing or out of reach, and the cut file is named once.
+TEST_F(LostConnectionTest, ASessionThatDiesIsToldAsTheConnectionsEndNotAsAMissingFile)
+{
+    const struct {
+        const char* Name;
+        bool Upload;
+        bool Simple;
+        QString Cut;
+        QString Ended;
+        QString Missing;
+    } cases[] = {
+        {"download", false, true, QStringLiteral("下载 big.bin 文件失败！"), QStringLiteral("【错误】连接超时或其它故障而中止"),
+         QStringLiteral("访问失败或找不到文件")},
+        {"upload", true, false, QStringLiteral("上傳 big.bin 文件失敗！"), QStringLiteral("【錯誤】連接超時或其它故障而中止"),
+         QStringLiteral("訪問失敗或找不到文件")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ShowNewLocalFolder(QStringLiteral("dies ") + QString::fromLatin1(c.Name));
+        if (c.Upload) {
+            ASSERT_TRUE(WriteBytesAt(F->JamShellList1->Path().toStdString() + "/big.bin", BigFile, 0644));
+        }
+        std::string why;
+        std::unique_ptr<VsftpdServer> server = VsftpdServer::Start(&why, SlowRate);
+        LB_REQUIRE_SERVER(server, why);
+        ASSERT_TRUE(server->AddFile("big.bin", BigFile));
+        VsftpdServer* vsftpd = server.get();
+        TServerUnderTest s{std::move(server), {}, {}, "/upload"};
+        F->SetInterfaceLanguage(c.Simple);
+        ASSERT_TRUE(Connect(s));
+        if (c.Upload) {
+            ASSERT_TRUE(TypeRemoteFolder(*F, QStringLiteral("/upload")));
+        }
+        F->SkiffMessenger1->Clear();
+        bool killed = false;
+        const int listener = F->Skiff1->AddInfoListener([&](QObject*, FtpInfo info, const std::string&) {
+            if (info == (c.Upload ? infoUploadBurst : infoTransferStarted) && !killed)
+                killed = vsftpd->KillSessionProcesses();
+        });
+        TransferBigFile(c.Upload);
+        F->Skiff1->RemoveInfoListener(listener);
+        EXPECT_TRUE(killed);
+        EXPECT_FALSE(F->Skiff1->Connected);
+        const QString log = LogText(*F);
+        EXPECT_TRUE(log.contains(QStringLiteral("500"))) << log.toStdString();
+        EXPECT_EQ(log.count(c.Ended), 1) << log.toStdString();
+        EXPECT_FALSE(log.contains(c.Missing)) << log.toStdString();
+        EXPECT_EQ(log.count(c.Cut), 1) << log.toStdString();
+        EXPECT_EQ(F->StatusPanel->text(), c.Simple ? LostSimplified : QStringLiteral("連接已斷開，傳送未完成"));
+    }
+}
+
+
+// A download cut before its first byte: the file it made, or emptied once
+// the server accepted RETR, goes, so that no empty file passes for the
+// server's in a later run. A local file the download never changed (cut
+// before RETR was accepted, an empty file that was there, a part to resume
+// from) stays as it was. The server is killed as RETR goes out, or answers
+// RETR with 150 and sends nothing until it is killed.
+TEST_F(LostConnectionTest, ADownloadCutBeforeItsFirstByteLeavesNoEmptyFile)
+{
+    enum class TCut { AtRetr, AfterAccept };
+    const std::string server(4096, 's');
+    const struct {
+        const char* Name;
+        TCut Cut;
+        bool Folder;       // the file goes down in a folder walk
+        const char* Local; // nullptr: no local file before
+        bool Resume;       // the answer to the question (else overwrite)
+        const char* After; // nullptr: no local file after
+    } cases[] = {
+        {"folder, killed as RETR goes out", TCut::AtRetr, true, nullptr, false, nullptr},
+        {"new file, accepted", TCut::AfterAccept, false, nullptr, false, nullptr},
+        {"overwritten file, accepted", TCut::AfterAccept, false, "old bytes", false, nullptr},
+        {"overwritten file, killed as RETR goes out", TCut::AtRetr, false, "kept", false, "kept"},
+        {"empty file that was there, accepted", TCut::AfterAccept, false, "", false, ""},
+        {"part to resume, accepted", TCut::AfterAccept, false, "part", true, "part"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ShowNewLocalFolder(QString::fromLatin1(c.Name));
+        const QString local = F->JamShellList1->Path() + (c.Folder ? QStringLiteral("/d05/f000.bin") : QStringLiteral("/f001.bin"));
+        if (c.Local) {
+            ASSERT_TRUE(WriteBytesAt(local.toStdString(), c.Local, 0644));
+        }
+        std::string why;
+        // Accepted: the server says 150 to RETR and sends nothing.
+        const std::map<std::string, std::string> replies = {{"RETR", "150 Opening data connection."}};
+        std::unique_ptr<PyFtpdServer> started =
+            PyFtpdServer::Start("tester", "pw", &why, 0, c.Cut == TCut::AfterAccept ? replies : std::map<std::string, std::string>{});
+        LB_REQUIRE_SERVER(started, why);
+        for (const char* name : {"d05/f000.bin", "f001.bin"})
+            ASSERT_TRUE(started->AddFile(name, server));
+        TServerUnderTest s{std::move(started), QStringLiteral("tester"), QStringLiteral("pw"), "/"};
+        ASSERT_TRUE(Connect(s));
+        SetExecModalScript([&c](QDialog& dialog) {
+            if (auto* over = qobject_cast<TOverDialog*>(&dialog))
+                (c.Resume ? over->ResumeButton : over->OverButton)->click();
+            return dialog.result();
+        });
+        bool cut = false;
+        const int listener = c.Cut == TCut::AtRetr ? KillWhenSent(*s.Server, "RETR ", 1, cut)
+                                                   : CutWhenUnderWay(s.Server, "f001.bin", false, false, cut);
+        SelectRemote(*F, {c.Folder ? "d05" : "f001.bin"});
+        Transfer(F->SkiffListView1->ActiveView());
+        F->Skiff1->RemoveInfoListener(listener);
+        SetExecModalScript([](QDialog&) { return int(QDialog::Rejected); });
+        EXPECT_TRUE(cut) << "the run ended before the server was killed";
+        EXPECT_FALSE(F->Skiff1->Connected);
+        EXPECT_EQ(F->StatusPanel->text(), LostSimplified);
+        if (c.After) {
+            EXPECT_EQ(ReadBytesAt(local.toStdString()), c.After);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(local)) << "size " << QFileInfo(local).size();
+        }
+    }
 }
 
 } // namespace
