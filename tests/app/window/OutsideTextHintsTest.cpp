@@ -35,7 +35,10 @@ QString ShownText(const QString& tip)
         document.setHtml(tip);
     else
         document.setPlainText(tip);
-    return document.toPlainText();
+    // A line wider than the screen shows in rows; read them as one line.
+    QString shown = document.toPlainText();
+    shown.remove(QChar::LineSeparator).remove(QChar::ParagraphSeparator).remove(u'\n');
+    return shown;
 }
 
 // Rests the pointer on `rect` of `view`'s viewport, as the window system

@@ -266,7 +266,7 @@ TEST(OwnFilesTest, LoadingAQueueFromAFifoOrAHugeFileIsRefusedAtOnce)
     };
     const Case cases[] = {
         {TInPlace::Fifo, {}},
-        {TInPlace::Huge, {QStringLiteral("   打开队列错误。")}},
+        {TInPlace::Huge, {QStringLiteral("   打开队列错误。\r   %1（不是队列文件）")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Named(c.Kind));
@@ -287,7 +287,10 @@ TEST(OwnFilesTest, LoadingAQueueFromAFifoOrAHugeFileIsRefusedAtOnce)
         EXPECT_TRUE(WaitFor([&] { return asked; }));
         Pump(100);
         EXPECT_LT(PeakMemoryMb() - peakBefore, 512) << "the file was read whole";
-        EXPECT_EQ(boxes.Texts, c.Told);
+        std::vector<QString> told;
+        for (const QString& text : c.Told)
+            told.push_back(text.arg(path));
+        EXPECT_EQ(boxes.Texts, told);
         EXPECT_EQ(f.QueueModel->Count(), 0);
         if (placed.Trap) {
             EXPECT_FALSE(placed.Trap->Released()) << "the load waited on the FIFO";
