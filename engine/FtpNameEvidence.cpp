@@ -35,22 +35,25 @@ bool ReadAsChinese(TGbkPair first, TGbkPair second, bool latin1RunsCount)
 
 bool HasTwoGbkPairsInARow(std::string_view bytes, bool latin1RunsCount)
 {
-    std::optional<TGbkPair> previous;
+    // A plain flag beside the pair: g++ 12 at -O3 takes an optional pair's
+    // bytes for unset ones.
+    TGbkPair previous;
+    bool hasPrevious = false;
     for (std::size_t i = 0; i < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
         if (lead < 0x80) {
-            previous.reset();
+            hasPrevious = false;
             ++i;
             continue;
         }
         const unsigned char trail = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
         const bool fourBytes = trail >= 0x30 && trail <= 0x39;
-        std::optional<TGbkPair> pair;
-        if (!fourBytes && IsGbkPairByte(lead) && IsGbkPairByte(trail))
-            pair = TGbkPair{lead, trail};
-        if (previous && pair && ReadAsChinese(*previous, *pair, latin1RunsCount))
+        const bool isPair = !fourBytes && IsGbkPairByte(lead) && IsGbkPairByte(trail);
+        const TGbkPair pair{lead, trail};
+        if (hasPrevious && isPair && ReadAsChinese(previous, pair, latin1RunsCount))
             return true;
         previous = pair;
+        hasPrevious = isPair;
         i += fourBytes ? 4 : 2;
     }
     return false;
