@@ -31,6 +31,9 @@ inline const TScriptText& FileExistsQuestion(bool download, bool remoteMayBeHidd
 inline constexpr TScriptText ListingCut{"服务器截断了 %1 的文件列表，列表之外可能还有文件",
                                         "服務器截斷了 %1 的文件列表，列表之外可能還有文件"};
 
+// A pasted address that does not parse as an ftp:// address.
+inline constexpr TScriptText AddressError{"  URL地址错误 ", "  URL地址錯誤 "};
+
 // What is wrong with a queue file that could not be loaded, beside the
 // system's own reasons.
 inline constexpr TScriptText NotAQueueFile{"不是队列文件", "不是隊列文件"};

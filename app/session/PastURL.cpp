@@ -1,7 +1,7 @@
 #include "app/session/PastURL.h"
 
 #include "app/dialogs/DialogButtons.h"
-#include "app/lang/ScriptText.h"
+#include "app/lang/MessageWords.h"
 #include "app/session/PastedAddress.h"
 #include "engine/Ftp.h"
 #include "platform/MessageBox.h"
@@ -63,7 +63,7 @@ void TPastFtpURL::ParseFtpURL(const QString& address)
     if (result != TPasteResult::prAccepted) {
         Accepted = false;
         if (result == TPasteResult::prAddressError)
-            MessageBox(this, TScriptText{"  URL地址错误 ", "  URL地址錯誤 "}.In(SimpleLanguage), QStringLiteral("Lanternbay"), mtError, mbOK);
+            MessageBox(this, MessageWords::AddressError.In(SimpleLanguage), QStringLiteral("Lanternbay"), mtError, mbOK);
         return;
     }
     ServerName = parsed.ServerName;

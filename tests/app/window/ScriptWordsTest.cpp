@@ -147,6 +147,8 @@ std::vector<TWalked> EveryText()
         {"NotAQueueFile", &MessageWords::NotAQueueFile},
         {"QueueFileDamagedAt", &MessageWords::QueueFileDamagedAt},
         {"QueueFileUnreadable", &MessageWords::QueueFileUnreadable},
+        {"ListingCut", &MessageWords::ListingCut},
+        {"AddressError", &MessageWords::AddressError},
         {"ItemsFailed", &RunWords::ItemsFailed},
         {"ConnectionLost", &RunWords::ConnectionLost},
         {"RunBroken", &RunWords::RunBroken},
@@ -163,6 +165,10 @@ std::vector<TWalked> EveryText()
         {"LinkNotFollowed", &RunWords::LinkNotFollowed},
         {"RefusedRemoteFolderName", &RunWords::RefusedRemoteFolderName},
         {"EntriesLeft", &RunWords::EntriesLeft},
+        {"DeleteCut", &RunWords::DeleteCut},
+        {"MoveCut", &RunWords::MoveCut},
+        {"RenameCut", &RunWords::RenameCut},
+        {"ChmodCut", &RunWords::ChmodCut},
         {"Restore", &TrayWords::Restore},
     };
     for (const auto& [name, text] : words)
