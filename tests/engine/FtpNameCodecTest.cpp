@@ -1,6 +1,8 @@
 // Names between the program and a server: how a listed name shows and which
 // local name it becomes, when a connection settles on GB18030, and how a
 // new name is spelled for the server.
+#include "SkiffHarness.h"
+
 #include "engine/Ftp.h"
 #include "engine/FtpFolderEncodings.h"
 #include "engine/FtpLocalName.h"
@@ -173,6 +175,52 @@ TEST(FtpNameCodec, ListingSettlesTheEncodingOnlyOnGb18030Names)
     }
 }
 
+// A client logged in on a scripted server that lands in "/home", then
+// changes into each folder of `listings` in turn and lists it: the server
+// sends each name's bytes as they are in a UNIX-style listing.
+struct ListingRig : PassiveRig {
+    struct Listing {
+        std::string Folder;
+        std::vector<std::string> Names;
+    };
+
+    explicit ListingRig(const std::vector<Listing>& listings)
+    {
+        for (std::size_t i = 0; i < listings.size(); ++i) {
+            const Listing& listing = listings[i];
+            Server.Expect("CWD " + listing.Folder).Reply("250 \"" + listing.Folder + "\" is current");
+            if (i == 0)
+                Server.Expect("TYPE A").Reply("200 ascii");
+            std::string lines;
+            for (const std::string& name : listing.Names)
+                lines += "-rw-r--r-- 1 u g 5 Jan 01 2024 " + name + "\r\n";
+            Server.PassiveListen().Expect("PASV").ReplyPasv().Expect("LIST").Reply("150 here").DataAccept()
+                .DataSend(lines).DataClose().Reply("226 listed");
+        }
+        Script = listings;
+        StartLoggedIn([](TSkiff&) {});
+    }
+
+    // Changes into the next folder of the script and lists it; the
+    // encoding the client reads that folder's names in.
+    TNameEncoding ListNext()
+    {
+        const Listing& listing = Script.at(Listed++);
+        EXPECT_TRUE(Client().ChangeDirectory(listing.Folder));
+        EXPECT_TRUE(Idle()) << Server.Failures();
+        EXPECT_EQ(Client().CurrentDirectory, listing.Folder);
+        Client().List();
+        EXPECT_TRUE(Idle()) << Server.Failures();
+        EXPECT_EQ(Client().Files->Count(), int(listing.Names.size()));
+        EXPECT_EQ(Server.Failures(), "");
+        return Client().NameEncoding;
+    }
+
+private:
+    std::vector<Listing> Script;
+    std::size_t Listed = 0;
+};
+
 // Latin-1 texts whose bytes also read as GB18030 ("Müller" as "M黮ler").
 std::vector<std::string> Latin1Names()
 {
@@ -207,21 +255,9 @@ TEST(FtpNameCodec, Latin1NamesDoNotSettleGb18030)
     mixed.push_back("\xE4\xB8\xAD\xE6\x96\x87.txt"); // 中文.txt
     ExpectSettles(mixed, false);
 
-    TSkiff client;
-    for (const std::string& name : mixed)
-        client.Files->Add(name, "", "", "", "", "", "", "");
-    SettleNameEncoding(client);
-    EXPECT_EQ(ShownName(client, "\xC3\x9C" "bersicht.txt").toStdString(), "Übersicht.txt");
-}
-
-// The client has listed `names` in `folder`, which is now its current one.
-void ListIn(TSkiff& client, const std::string& folder, const std::vector<std::string>& names)
-{
-    client.CurrentDirectory = folder;
-    client.Files->Clear();
-    for (const std::string& name : names)
-        client.Files->Add(name, "", "", "", "", "", "", "");
-    SettleNameEncoding(client);
+    ListingRig rig({{"/home", mixed}});
+    rig.ListNext();
+    EXPECT_EQ(ShownName(rig.Client(), "\xC3\x9C" "bersicht.txt").toStdString(), "Übersicht.txt");
 }
 
 // Each folder's own listing decides for it; one that tells nothing follows
@@ -232,21 +268,33 @@ TEST(FtpNameCodec, EachFolderIsReadAsItsOwnListingOrTheNearestFolderAboveItTells
     const std::string gbk = "\xB1\xA8\xB8\xE6.txt"; // 报告.txt
     const std::string utf8 = "说明.txt";
     const std::string lookAlike = "\xC4\xBF\xC2\xBC"; // 目录, also UTF-8
-    TSkiff client;
-    const auto list = [&client](const std::string& folder, const std::vector<std::string>& names) {
-        ListIn(client, folder, names);
-        return client.NameEncoding;
-    };
     const TNameEncoding Utf8 = TNameEncoding::Utf8;
     const TNameEncoding Gbk = TNameEncoding::Gb18030;
-    client.FolderEncodings.Landed("/home");
-    EXPECT_EQ(list("/home", {"a.txt"}), Utf8);
-    EXPECT_EQ(list("/gbk", {gbk, "a.txt"}), Gbk);
-    EXPECT_EQ(list("/gbk/sub", {lookAlike}), Gbk);
-    EXPECT_EQ(list("/utf", {utf8, gbk}), Utf8);
-    EXPECT_EQ(list("/utf/old", {gbk}), Gbk);
-    EXPECT_EQ(list("/utf/new", {}), Utf8);
-    EXPECT_EQ(list("/other", {"a.txt"}), Utf8);
+    // Each folder as it is listed, and the encoding its names read in then.
+    struct Row {
+        ListingRig::Listing Listing;
+        TNameEncoding Encoding;
+    };
+    const Row first[] = {
+        {{"/home", {"a.txt"}}, Utf8},     {{"/gbk", {gbk, "a.txt"}}, Gbk}, {{"/gbk/sub", {lookAlike}}, Gbk},
+        {{"/utf", {utf8, gbk}}, Utf8},    {{"/utf/old", {gbk}}, Gbk},      {{"/utf/new", {}}, Utf8},
+        {{"/other", {"a.txt"}}, Utf8},
+    };
+    // The landing folder speaks for folders nothing above tells about; a
+    // listing that tells nothing forgets what the folder told before.
+    const Row then[] = {
+        {{"/home", {gbk}}, Gbk},    {{"/other", {"a.txt"}}, Gbk}, {{"/utf/new", {}}, Utf8},
+        {{"/utf", {"a.txt"}}, Gbk}, {{"/utf/new", {}}, Gbk},
+    };
+    std::vector<ListingRig::Listing> script;
+    for (const auto& row : first)
+        script.push_back(row.Listing);
+    for (const auto& row : then)
+        script.push_back(row.Listing);
+    ListingRig rig(script);
+    const TSkiff& client = rig.Client();
+    for (const auto& row : first)
+        EXPECT_EQ(rig.ListNext(), row.Encoding) << row.Listing.Folder;
 
     // Shown and spelled part by part, each in the encoding of its folder.
     EXPECT_EQ(ShownPath(client, "/gbk/sub/" + lookAlike), QStringLiteral("/gbk/sub/目录"));
@@ -258,13 +306,8 @@ TEST(FtpNameCodec, EachFolderIsReadAsItsOwnListingOrTheNearestFolderAboveItTells
     EXPECT_EQ(ShownServerLine(client, "150 Opening /utf/old/" + gbk + " (6 bytes)."),
               QStringLiteral("150 Opening /utf/old/报告.txt (6 bytes)."));
 
-    // The landing folder speaks for folders nothing above tells about; a
-    // listing that tells nothing forgets what the folder told before.
-    EXPECT_EQ(list("/home", {gbk}), Gbk);
-    EXPECT_EQ(list("/other", {"a.txt"}), Gbk);
-    EXPECT_EQ(list("/utf/new", {}), Utf8);
-    EXPECT_EQ(list("/utf", {"a.txt"}), Gbk);
-    EXPECT_EQ(list("/utf/new", {}), Gbk);
+    for (const auto& row : then)
+        EXPECT_EQ(rig.ListNext(), row.Encoding) << row.Listing.Folder;
 }
 
 // A path is made absolute and normal against the current folder before
@@ -286,9 +329,10 @@ TEST(FtpNameCodec, PathsAreMadeWholeBeforeTheirFoldersAreLookedUp)
 
     const std::string gbk = "\xB1\xA8\xB8\xE6.txt"; // 报告.txt
     const std::string emptyGbk = "\xBF\xD5\xD2\xD2";  // 空乙
-    TSkiff client;
-    ListIn(client, "/u/gbk", {gbk});
-    ListIn(client, "/u", {"说明.txt"});
+    ListingRig rig({{"/u/gbk", {gbk}}, {"/u", {"说明.txt"}}});
+    rig.ListNext();
+    rig.ListNext();
+    const TSkiff& client = rig.Client();
     const TNameEncoding Utf8 = TNameEncoding::Utf8;
     const TNameEncoding Gbk = TNameEncoding::Gb18030;
     const struct {
