@@ -362,6 +362,21 @@ std::vector<std::string> NumberedFiles(int count)
 TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatItDid)
 {
     enum class TRun { DeleteFiles, DeleteFolder, Move, Rename, Chmod };
+    // The key the user presses in the remote list to start the run.
+    const auto runKey = [](TRun run) {
+        switch (run) {
+        case TRun::Move:
+            return QKeyCombination(Qt::ControlModifier, Qt::Key_M);
+        case TRun::Rename:
+            return QKeyCombination(Qt::Key_F2);
+        case TRun::Chmod:
+            return QKeyCombination(Qt::ControlModifier, Qt::Key_R);
+        case TRun::DeleteFiles:
+        case TRun::DeleteFolder:
+            break;
+        }
+        return QKeyCombination(Qt::Key_Delete);
+    };
     const std::vector<std::string> forty = NumberedFiles(40);
     const std::vector<std::string> three = NumberedFiles(3);
     const struct {
@@ -425,21 +440,8 @@ TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatI
         bool killed = false;
         const int listener = KillWhenSent(*s.Server, c.KilledAt, c.Nth, killed);
         SelectRemote(*F, c.Run == TRun::DeleteFolder ? std::vector<std::string>{"gone"} : c.Files);
-        switch (c.Run) {
-        case TRun::DeleteFiles:
-        case TRun::DeleteFolder:
-            PressKey(F->SkiffListView1->ActiveView(), Qt::Key_Delete);
-            break;
-        case TRun::Move:
-            F->RunCommand(TCommand::RemoteFileMove);
-            break;
-        case TRun::Rename:
-            F->RunCommand(TCommand::RemoteFileReName);
-            break;
-        case TRun::Chmod:
-            F->RunCommand(TCommand::RemoteFileProperty);
-            break;
-        }
+        const QKeyCombination key = runKey(c.Run);
+        PressKey(F->SkiffListView1->ActiveView(), key.key(), key.keyboardModifiers());
         ASSERT_TRUE(RunOver());
         F->Skiff1->RemoveInfoListener(listener);
         EXPECT_TRUE(killed) << "the run ended before the server was killed";
