@@ -390,6 +390,7 @@ TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatI
         QString Told;
         size_t Asked; // texts asked for (a new name, the folder to move to)
         int Left;     // files still where they were
+        const char* Item = nullptr; // the remote menu's item chosen instead of the key
     } cases[] = {
         {"vsftpd, delete of 40 files", StartVsftpd, TRun::DeleteFiles, forty, "DELE ", 5, true,
          QStringLiteral("连接已断开，删除未完成：选定的 40 个项目中已删除 4 个"), 0, 36},
@@ -402,6 +403,14 @@ TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatI
          1, 3},
         {"pyftpdlib, permissions", StartPyFtpd, TRun::Chmod, three, "SITE CHMOD ", 2, true,
          QStringLiteral("连接已断开，属性修改未完成"), 0, 3},
+        {"pyftpdlib, delete of 3 files from the menu", StartPyFtpd, TRun::DeleteFiles, three, "DELE ", 1, true,
+         QStringLiteral("连接已断开，删除未完成：选定的 3 个项目中已删除 0 个"), 0, 3, "mmiRemoteFileDelete"},
+        {"vsftpd, move from the menu", StartVsftpd, TRun::Move, three, "RNFR ", 2, true,
+         QStringLiteral("连接已断开，移动未完成"), 1, 2, "mmiRemoteFileMove"},
+        {"vsftpd, rename from the menu", StartVsftpd, TRun::Rename, three, "RNFR ", 1, false,
+         QStringLiteral("連接已斷開，重命名未完成"), 1, 3, "mmiRemoteFileReName"},
+        {"pyftpdlib, permissions from the menu", StartPyFtpd, TRun::Chmod, three, "SITE CHMOD ", 2, true,
+         QStringLiteral("连接已断开，属性修改未完成"), 0, 3, "mmiRemoteFileProperty"},
     };
     TDialogs dialogs;
     for (const auto& c : cases) {
@@ -440,8 +449,12 @@ TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatI
         bool killed = false;
         const int listener = KillWhenSent(*s.Server, c.KilledAt, c.Nth, killed);
         SelectRemote(*F, c.Run == TRun::DeleteFolder ? std::vector<std::string>{"gone"} : c.Files);
-        const QKeyCombination key = runKey(c.Run);
-        PressKey(F->SkiffListView1->ActiveView(), key.key(), key.keyboardModifiers());
+        if (c.Item != nullptr) {
+            ASSERT_TRUE(ChooseFromMenuBar(*F, "mmiRemoteFile", c.Item));
+        } else {
+            const QKeyCombination key = runKey(c.Run);
+            PressKey(F->SkiffListView1->ActiveView(), key.key(), key.keyboardModifiers());
+        }
         ASSERT_TRUE(RunOver());
         F->Skiff1->RemoveInfoListener(listener);
         EXPECT_TRUE(killed) << "the run ended before the server was killed";
