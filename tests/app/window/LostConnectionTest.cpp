@@ -362,6 +362,21 @@ std::vector<std::string> NumberedFiles(int count)
 TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatItDid)
 {
     enum class TRun { DeleteFiles, DeleteFolder, Move, Rename, Chmod };
+    // The key the user presses in the remote list to start the run.
+    const auto runKey = [](TRun run) {
+        switch (run) {
+        case TRun::Move:
+            return QKeyCombination(Qt::ControlModifier, Qt::Key_M);
+        case TRun::Rename:
+            return QKeyCombination(Qt::Key_F2);
+        case TRun::Chmod:
+            return QKeyCombination(Qt::ControlModifier, Qt::Key_R);
+        case TRun::DeleteFiles:
+        case TRun::DeleteFolder:
+            break;
+        }
+        return QKeyCombination(Qt::Key_Delete);
+    };
     const std::vector<std::string> forty = NumberedFiles(40);
     const std::vector<std::string> three = NumberedFiles(3);
     const struct {
@@ -375,6 +390,7 @@ TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatI
         QString Told;
         size_t Asked; // texts asked for (a new name, the folder to move to)
         int Left;     // files still where they were
+        const char* Item = nullptr; // the remote menu's item chosen instead of the key
     } cases[] = {
         {"vsftpd, delete of 40 files", StartVsftpd, TRun::DeleteFiles, forty, "DELE ", 5, true,
          QStringLiteral("连接已断开，删除未完成：选定的 40 个项目中已删除 4 个"), 0, 36},
@@ -387,6 +403,14 @@ TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatI
          1, 3},
         {"pyftpdlib, permissions", StartPyFtpd, TRun::Chmod, three, "SITE CHMOD ", 2, true,
          QStringLiteral("连接已断开，属性修改未完成"), 0, 3},
+        {"pyftpdlib, delete of 3 files from the menu", StartPyFtpd, TRun::DeleteFiles, three, "DELE ", 1, true,
+         QStringLiteral("连接已断开，删除未完成：选定的 3 个项目中已删除 0 个"), 0, 3, "mmiRemoteFileDelete"},
+        {"vsftpd, move from the menu", StartVsftpd, TRun::Move, three, "RNFR ", 2, true,
+         QStringLiteral("连接已断开，移动未完成"), 1, 2, "mmiRemoteFileMove"},
+        {"vsftpd, rename from the menu", StartVsftpd, TRun::Rename, three, "RNFR ", 1, false,
+         QStringLiteral("連接已斷開，重命名未完成"), 1, 3, "mmiRemoteFileReName"},
+        {"pyftpdlib, permissions from the menu", StartPyFtpd, TRun::Chmod, three, "SITE CHMOD ", 2, true,
+         QStringLiteral("连接已断开，属性修改未完成"), 0, 3, "mmiRemoteFileProperty"},
     };
     TDialogs dialogs;
     for (const auto& c : cases) {
@@ -425,20 +449,11 @@ TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatI
         bool killed = false;
         const int listener = KillWhenSent(*s.Server, c.KilledAt, c.Nth, killed);
         SelectRemote(*F, c.Run == TRun::DeleteFolder ? std::vector<std::string>{"gone"} : c.Files);
-        switch (c.Run) {
-        case TRun::DeleteFiles:
-        case TRun::DeleteFolder:
-            PressKey(F->SkiffListView1->ActiveView(), Qt::Key_Delete);
-            break;
-        case TRun::Move:
-            F->RunCommand(TCommand::RemoteFileMove);
-            break;
-        case TRun::Rename:
-            F->RunCommand(TCommand::RemoteFileReName);
-            break;
-        case TRun::Chmod:
-            F->RunCommand(TCommand::RemoteFileProperty);
-            break;
+        if (c.Item != nullptr) {
+            ASSERT_TRUE(ChooseFromMenuBar(*F, "mmiRemoteFile", c.Item));
+        } else {
+            const QKeyCombination key = runKey(c.Run);
+            PressKey(F->SkiffListView1->ActiveView(), key.key(), key.keyboardModifiers());
         }
         ASSERT_TRUE(RunOver());
         F->Skiff1->RemoveInfoListener(listener);

@@ -95,6 +95,15 @@ std::set<std::string> ShownNames(const QAbstractItemView& list)
     return names;
 }
 
+// Presses `key` in the queue list with the focus on it, as the user does.
+void PressInQueue(TMainForm& f, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    f.activateWindow();
+    f.ListViewSend->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == f.ListViewSend; }));
+    PressKey(f.ListViewSend, key, modifiers);
+}
+
 int RowY(const TMainForm& f, int row) { return f.ListViewSend->visualRect(f.QueueModel->index(row, 0)).center().y(); }
 
 class QueueWindowCommandsTest : public ::testing::Test {
@@ -474,7 +483,7 @@ TEST_F(QueueWindowCommandsTest, ARemotePathOfThousandsOfPartsShowsAtOnce)
     dialogs.Other = [&](QDialog& dialog) { return AnswerFileDialog(dialog, name); };
     QElapsedTimer timer;
     timer.start();
-    f.RunCommand(TCommand::LoadQueue);
+    PressInQueue(f, Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(f.QueueModel->Count(), 1);
     const QString shown = f.QueueModel->index(0, TQueueModel::colRemote).data().toString();
     f.ListViewSend->viewport()->repaint();
@@ -493,7 +502,7 @@ TEST_F(QueueWindowCommandsTest, AQueueFileThatCannotBeLoadedIsToldByNameAndWhy)
     TDialogs dialogs;
     QString answer = saved;
     dialogs.Other = [&](QDialog& dialog) { return AnswerFileDialog(dialog, answer); };
-    f.RunCommand(TCommand::SaveQueue);
+    PressInQueue(f, Qt::Key_S, Qt::ControlModifier);
     QFile whole(saved);
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
@@ -509,24 +518,31 @@ TEST_F(QueueWindowCommandsTest, AQueueFileThatCannotBeLoadedIsToldByNameAndWhy)
     Fill({"/kept"});
     const struct {
         const char* Script;
+        bool FromMenu; // the queue menu's item, or Ctrl+O in the queue list
         const char* Told;
         const char* Cut;
         const char* Locked;
     } cases[] = {
-        {"mmiSimpleLanguage", "   打开队列错误。\r   ", "（文件在第 %1 字节处已损坏）", "（没有权限）"},
-        {"mmiMuiltLanguage", "   打開隊列錯誤。\r   ", "（文件在第 %1 字節處已損壞）", "（沒有權限）"},
+        {"mmiSimpleLanguage", false, "   打开队列错误。\r   ", "（文件在第 %1 字节处已损坏）", "（没有权限）"},
+        {"mmiMuiltLanguage", true, "   打開隊列錯誤。\r   ", "（文件在第 %1 字節處已損壞）", "（沒有權限）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Script);
         ASSERT_TRUE(ChooseFromMenuBar(f, "mmiOption", c.Script));
+        const auto load = [&] {
+            if (c.FromMenu)
+                ASSERT_TRUE(ChooseFromMenuBar(f, "mmiQueue", "mmiLoadQueue"));
+            else
+                PressInQueue(f, Qt::Key_O, Qt::ControlModifier);
+        };
         TBoxes boxes;
         answer = cut;
-        f.RunCommand(TCommand::LoadQueue);
+        load();
         answer = locked;
         {
             TFileAccessLimit limit;
             ASSERT_TRUE(limit.Active());
-            f.RunCommand(TCommand::LoadQueue);
+            load();
         }
         const QString told = QString::fromUtf8(c.Told);
         EXPECT_EQ(boxes.Texts, (std::vector<QString>{told + cut + QString::fromUtf8(c.Cut).arg(bytes.size() - 3),
@@ -557,10 +573,7 @@ TEST_F(QueueWindowCommandsTest, TheSaveWindowTakesTheTypedNameWholeWithTheQueueE
     for (const auto& name : names) {
         SCOPED_TRACE(name.Typed);
         dialogs.Other = [&](QDialog& dialog) { return TypeNameAndEnter(dialog, QString::fromUtf8(name.Typed)); };
-        f.activateWindow();
-        f.ListViewSend->setFocus();
-        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == f.ListViewSend; }));
-        PressKey(f.ListViewSend, Qt::Key_S, Qt::ControlModifier);
+        PressInQueue(f, Qt::Key_S, Qt::ControlModifier);
         saved.insert(name.Saved);
         EXPECT_TRUE(QFile::exists(folder.filePath(QString::fromUtf8(name.Saved))));
     }
@@ -586,10 +599,7 @@ TEST_F(QueueWindowCommandsTest, TheSaveWindowTakesTheTypedNameWholeWithTheQueueE
         WaitFor([&] { return !dialog.isVisible(); });
         return dialog.result();
     };
-    f.activateWindow();
-    f.ListViewSend->setFocus();
-    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == f.ListViewSend; }));
-    PressKey(f.ListViewSend, Qt::Key_O, Qt::ControlModifier);
+    PressInQueue(f, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(shown, saved);
     EXPECT_EQ(Captions(f), (std::vector<std::string>{"/a", "/b"}));
 }

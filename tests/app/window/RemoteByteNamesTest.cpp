@@ -857,7 +857,7 @@ TEST_F(RemoteByteNamesTest, AChangedFolderTakesTheListingsKeptBelowAndAboveIt)
          [&] {
              TBoxes boxes;
              SelectRemote(*F, {"a"});
-             F->RunCommand(TCommand::RemoteFileDelete);
+             PressKey(F->SkiffListView1->ActiveView(), Qt::Key_Delete);
              Settle();
              RenameRemote("b", QStringLiteral("a"));
          },
