@@ -154,25 +154,13 @@ void DownloadSelection(TTransferContext& context, const std::vector<std::string>
     const std::vector<TQueueHandle> rows =
         AddDownloadToQueue(context.Queue, true, folders, files, localDir, context.Client);
     TRunGuard guard(context, TRunMode::Download);
-    TClientSteps steps(context);
-    const std::string savedRemote = context.Client.CurrentDirectory;
-    const std::string savedLocal = context.Hooks.LocalPath ? context.Hooks.LocalPath() : std::string();
     if (EnsureLocalFolder(localDir, true)) {
         context.ShowLocal(localDir);
-        TransferQueueRows(steps, rows);
+        TransferQueueRows(guard.Steps(), rows);
     } else {
         context.Log(RunWords::LocalFolderNotMade, localDir);
         MarkRowsFailed(context, rows);
     }
-    // Back where the user was, with that folder listed again as the folder
-    // view shows it.
-    const bool elsewhere = context.Client.CurrentDirectory != savedRemote || steps.HoldsHiddenListing();
-    if (!steps.Stopped() && elsewhere && !steps.EnterListed(savedRemote))
-        context.State.Broken = true;
-    if (!savedLocal.empty())
-        context.ShowLocal(savedLocal);
-    else if (context.Hooks.PopulateLocal)
-        context.Hooks.PopulateLocal();
 }
 
 } // namespace lb

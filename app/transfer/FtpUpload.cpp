@@ -191,9 +191,7 @@ void UploadSelection(TTransferContext& context, const std::vector<std::string>& 
         return;
     const std::vector<TQueueHandle> rows = AddUploadToQueue(context.Queue, true, folders, files, remoteDir);
     TRunGuard guard(context, TRunMode::Upload);
-    TClientSteps steps(context);
-    const std::string savedRemote = context.Client.CurrentDirectory;
-    const std::string savedLocal = context.Hooks.LocalPath ? context.Hooks.LocalPath() : std::string();
+    TClientSteps& steps = guard.Steps();
     if (!steps.EnterListed(remoteDir)) {
         MarkRowsFailed(context, rows);
         return;
@@ -207,11 +205,6 @@ void UploadSelection(TTransferContext& context, const std::vector<std::string>& 
         else
             TransferQueueItem(steps, handle);
     });
-    // Back in the folder the user was in, listed with what arrived.
-    if (!steps.Stopped() && !steps.EnterListed(savedRemote))
-        context.State.Broken = true;
-    if (!savedLocal.empty())
-        context.ShowLocal(savedLocal);
 }
 
 } // namespace lb

@@ -68,7 +68,7 @@ void DeleteRemoteItems(TTransferContext& context, const std::vector<SkiffFileInf
                        const std::vector<std::string>& files)
 {
     TRunGuard guard(context, TRunMode::RemoteDelete);
-    TClientSteps steps(context);
+    TClientSteps& steps = guard.Steps();
     TRunState& state = context.State;
     state.EntriesChosen = static_cast<int>(folders.size() + files.size());
     const std::string base = context.Client.CurrentDirectory;
@@ -89,8 +89,6 @@ void DeleteRemoteItems(TTransferContext& context, const std::vector<SkiffFileInf
             break;
         state.EntriesRemoved += CountRemoval(steps, IsSafeRemoteName(name) && steps.DeleteFile(RemoteChild(base, name)));
     }
-    if (!steps.Stopped())
-        steps.EnterListed(base);
 }
 
 } // namespace lb

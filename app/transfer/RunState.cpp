@@ -39,7 +39,8 @@ std::string TransferEndText(const TRunState& state, bool connectionLost, bool th
 
 TRunGuard::TRunGuard(TTransferContext& context, TRunMode mode)
     : Context(context), Mode(mode), SavedCache(context.Client.Cache),
-      ConnectedAtStart(context.Client.Connected), ExceptionsAtStart(std::uncaught_exceptions())
+      ConnectedAtStart(context.Client.Connected), ExceptionsAtStart(std::uncaught_exceptions()), FSteps(context),
+      FReturn(FSteps)
 {
     Context.State.RunMode = mode;
     ClearAnswers();
@@ -61,6 +62,13 @@ TRunGuard::TRunGuard(TTransferContext& context, TRunMode mode)
 TRunGuard::~TRunGuard()
 {
     const bool threw = std::uncaught_exceptions() > ExceptionsAtStart;
+    // Back while the run still holds the window: its folder changes are
+    // shown, not followed by listings of the window's own.
+    try {
+        FReturn.Return();
+    } catch (...) {
+        Context.State.Broken = true;
+    }
     Context.Client.Cache = SavedCache;
     ClearAnswers();
     Context.State.RunMode = TRunMode::Idle;

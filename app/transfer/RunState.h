@@ -3,6 +3,8 @@
 #pragma once
 
 #include "app/queue/QueueModel.h"
+#include "app/transfer/ClientSteps.h"
+#include "app/transfer/PaneReturn.h"
 
 #include <cstdint>
 #include <string>
@@ -54,8 +56,9 @@ void TellConnectionCut(const TTransferContext& context, const std::string& text)
 
 // Starts a run: its mode, cleared stop flags and answer-for-all, the
 // client's listing cache off (walks decide on fresh listings), the log on,
-// the queue held still. Its end restores all of that on every path, an
-// exception included. A transfer run shows "完成" only when nothing in it
+// the queue held still; and the one way the run drives the client. Its end
+// takes both panes back where the user was and restores all of that on
+// every path, an exception included. A transfer run shows "完成" only when nothing in it
 // failed, otherwise what went wrong; a delete run that left entries behind
 // tells how many, and one the connection ended under how many of the chosen
 // entries went.
@@ -66,6 +69,8 @@ public:
     TRunGuard(const TRunGuard&) = delete;
     TRunGuard& operator=(const TRunGuard&) = delete;
 
+    TClientSteps& Steps() { return FSteps; }
+
 private:
     void ClearAnswers();
     void TellOutcome(bool threw) const;
@@ -75,6 +80,8 @@ private:
     bool SavedCache;
     bool ConnectedAtStart;
     int ExceptionsAtStart;
+    TClientSteps FSteps;
+    TPaneReturn FReturn;
 };
 
 } // namespace lb

@@ -26,14 +26,6 @@ void RefreshAfterRow(TClientSteps& steps, bool upload)
     }
 }
 
-// A queue run ends where it was last; a folder walk leaves that folder
-// listed with its dot names, and the list shows it as plain LIST does.
-void ListPlainlyAtTheEnd(TClientSteps& steps)
-{
-    if (!steps.Stopped() && steps.HoldsHiddenListing())
-        steps.EnterListed(steps.Context().Client.CurrentDirectory);
-}
-
 // One row by `transfer`; `refresh`: the panes follow once it is over.
 bool RunQueueItem(TClientSteps& steps, TQueueHandle handle, const TRowTransfer& transfer, bool refresh)
 {
@@ -114,9 +106,7 @@ void TransferQueue(TTransferContext& context)
         return;
     const std::vector<TQueueHandle> rows = context.Queue.Handles();
     TRunGuard guard(context, TRunMode::Queue);
-    TClientSteps steps(context);
-    TransferQueueRows(steps, rows);
-    ListPlainlyAtTheEnd(steps);
+    TransferQueueRows(guard.Steps(), rows);
 }
 
 void TransferQueueRow(TTransferContext& context, TQueueHandle handle)
@@ -124,9 +114,7 @@ void TransferQueueRow(TTransferContext& context, TQueueHandle handle)
     if (!context.Queue.Find(handle))
         return;
     TRunGuard guard(context, TRunMode::Queue);
-    TClientSteps steps(context);
-    TransferQueueRows(steps, {handle});
-    ListPlainlyAtTheEnd(steps);
+    TransferQueueRows(guard.Steps(), {handle});
 }
 
 } // namespace lb

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,7 +63,9 @@ TEST_F(TransferTree, DownloadsAThreeLevelTreeByteForByte)
     MakeTree(Rig.Server->UploadDir(), ThreeLevels);
     MakeTree(Rig.Server->UploadDir(), {{"top.txt", "top"}});
     ShowRemote("/upload");
-    Rig.LocalPaths = {"/somewhere/shown"};
+    const std::string shown = Local + "/shown";
+    ASSERT_EQ(::mkdir(shown.c_str(), 0755), 0);
+    Rig.LocalPaths = {shown};
 
     DownloadSelection(Rig.Context, {"t"}, {"top.txt"}, Local + "/new/inner");
 
@@ -70,7 +74,7 @@ TEST_F(TransferTree, DownloadsAThreeLevelTreeByteForByte)
     EXPECT_EQ(TreeOf(Local + "/new/inner"), expected);
     EXPECT_EQ(Rig.Queue.Count(), 0);
     EXPECT_EQ(Rig.Client.CurrentDirectory, "/upload"); // back where the user was
-    EXPECT_EQ(Rig.LocalPaths.back(), "/somewhere/shown");
+    EXPECT_EQ(Rig.LocalPaths.back(), shown);
     EXPECT_EQ(Rig.StatusTexts, std::vector<std::string>{"完成"});
     EXPECT_FALSE(Rig.Sent("CDUP"));
     EXPECT_EQ(Rig.State.RunMode, TRunMode::Idle);
