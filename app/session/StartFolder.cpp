@@ -6,16 +6,6 @@
 
 namespace lb {
 
-std::string RespeltFolder(const std::string& folder, const TSkiff& client)
-{
-    if (!IsUtf8(folder))
-        return {};
-    // Every character kept: a folder led by a byte-order mark is not the
-    // folder without it.
-    const std::string spelt = ServerName(client, Utf8Text(folder));
-    return spelt == folder ? std::string() : spelt;
-}
-
 void TStartFolder::LoggedIn(const TSkiff& client)
 {
     Clear();
@@ -30,19 +20,27 @@ TStartFolder::TStep TStartFolder::ListingDone(const TSkiff& client, std::string&
 {
     if (FState != TState::AwaitListing)
         return TStep::None;
+    folder.clear();
     // Only the landing folder's listing tells how the server spells names;
     // once the user has moved on, the start folder is not forced on them.
-    folder = client.CurrentDirectory == FLanded ? RespeltFolder(FFolder, client) : std::string();
+    if (client.CurrentDirectory == FLanded) {
+        FSeek.Begin(FFolder, FLanded, FFolder);
+        folder = FSeek.Next(client, false);
+    }
     FState = folder.empty() ? TState::Idle : TState::AwaitRetry;
     return folder.empty() ? TStep::Tell : TStep::Enter;
 }
 
-TStartFolder::TStep TStartFolder::DirectoryChanged(const TSkiff& client)
+TStartFolder::TStep TStartFolder::DirectoryChanged(const TSkiff& client, std::string& folder)
 {
+    folder.clear();
     if (FState != TState::AwaitRetry)
         return TStep::None;
+    folder = FSeek.Next(client, client.LastCommandOk);
+    if (!folder.empty())
+        return TStep::Enter;
     FState = TState::Idle;
-    return client.LastCommandOk ? TStep::None : TStep::Tell;
+    return FSeek.Reached() ? TStep::None : TStep::Tell;
 }
 
 void TStartFolder::Clear()
@@ -50,6 +48,7 @@ void TStartFolder::Clear()
     FState = TState::Idle;
     FFolder.clear();
     FLanded.clear();
+    FSeek.Clear();
 }
 
 QString TStartFolder::Shown() const

@@ -2,10 +2,12 @@
 // a pasted address's path, named as text. The login tries it before the
 // connection knows how its server spells names, so a Chinese folder goes
 // out as UTF-8, which a server spelling names in GB18030 refuses. Once the
-// listing of where the login landed has shown the server's encoding, the
-// folder is tried once more, spelt that way; a folder that cannot be
-// entered either way is told.
+// listing of where the login landed has shown what it can, the folder is
+// sought part by part (TFolderSeek); a folder that cannot be reached is
+// told.
 #pragma once
+
+#include "app/session/FolderSeek.h"
 
 #include <QString>
 
@@ -26,10 +28,11 @@ public:
     // At the end of a login: a start folder the server refused waits for
     // the listing of the folder the login landed in.
     void LoggedIn(const TSkiff& client);
-    // After a listing. Enter gives the bytes of the second try in `folder`.
+    // After a listing. Enter gives the bytes of the next try in `folder`.
     TStep ListingDone(const TSkiff& client, std::string& folder);
-    // After a change of folder: Tell when the second try was refused too.
-    TStep DirectoryChanged(const TSkiff& client);
+    // After a change of folder: Enter with the next try in `folder` while
+    // the search goes on, Tell when it ended short of the folder.
+    TStep DirectoryChanged(const TSkiff& client, std::string& folder);
     // Nothing waits any more (the connection ended).
     void Clear();
     // The start folder as the user named it.
@@ -40,10 +43,7 @@ private:
     TState FState = TState::Idle;
     std::string FFolder; // the bytes the login tried
     std::string FLanded; // where the login ended instead
+    TFolderSeek FSeek;
 };
-
-// `folder` (text in UTF-8) spelt the way the client's server spells names;
-// empty when that gives the same bytes, or when `folder` is no UTF-8 text.
-std::string RespeltFolder(const std::string& folder, const TSkiff& client);
 
 } // namespace lb

@@ -552,6 +552,7 @@ void TMainForm::Skiff1FtpQuit()
     SkiffListView1->ClearRows();
     RemoteDirHistory.Clear();
     StartFolder.Clear();
+    TypedFolder.Clear();
     ShowRemoteHistory();
     // The picker's folders belong to the connection that ended.
     if (RemoteDirForm != nullptr)
@@ -581,9 +582,18 @@ void TMainForm::Skiff1DirectoryChanged()
         RemoteFileDirectory->SetEditText(ShownPath(*Skiff1, Skiff1->CurrentDirectory));
         return;
     }
+    // A folder sought part by part goes on to its next part unlisted.
+    std::string next;
+    const TStartFolder::TStep step = StartFolder.DirectoryChanged(*Skiff1, next);
+    if (next.empty() && TypedFolder.Active())
+        next = TypedFolder.Next(*Skiff1, Skiff1->LastCommandOk);
+    if (!next.empty()) {
+        Skiff1->ChangeDirectory(next);
+        return;
+    }
     Skiff1->List();
     AddRemoteDirHistory(Skiff1->CurrentDirectory);
-    TakeStartFolderStep(StartFolder.DirectoryChanged(*Skiff1), {});
+    TakeStartFolderStep(step, {});
 }
 
 void TMainForm::Skiff1ListingDone()

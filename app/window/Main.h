@@ -114,6 +114,8 @@ public:
     std::unique_ptr<TIniFile> IniFile;
     TRemoteDirHistory RemoteDirHistory;
     TStartFolder StartFolder;
+    // A folder typed in the remote folder field, sought part by part.
+    TFolderSeek TypedFolder;
     TConnectSettings ConnectSettings;
 
     // The message box of every window, in the current script's sense: the

@@ -157,7 +157,11 @@ void TMainForm::RemoteFileDirectoryEnterKey(const QString& text)
     // a history entry's bytes.
     if (!ClientReady() || text.isEmpty() || NamesCurrentFolder(text))
         return;
-    Skiff1->ChangeDirectory(ServerPath(*Skiff1, text));
+    // Refused, it is sought part by part in the server's other spelling.
+    const std::string sent = ServerPath(*Skiff1, text);
+    TypedFolder.Begin(text.toStdString(), Skiff1->CurrentDirectory, sent);
+    if (!Skiff1->ChangeDirectory(sent))
+        TypedFolder.Clear();
     WaitClient();
 }
 

@@ -1,6 +1,5 @@
 // What happens to a start folder the login could not enter, step by step:
-// tried once more only when the connection has learnt another spelling for
-// it, and told otherwise.
+// tried again in a spelling not refused yet, and told when none is left.
 #include "app/session/StartFolder.h"
 #include "engine/Ftp.h"
 
@@ -21,13 +20,13 @@ struct Case {
     std::string Retry;           // the bytes of the second try
 };
 
-TEST(StartFolder, ARefusedStartFolderIsTriedAgainOnlyInANewSpelling)
+TEST(StartFolder, ARefusedStartFolderIsTriedAgainOnlyInASpellingNotRefused)
 {
     const std::string gbk = "/\xB1\xA8\xB8\xE6"; // /报告
     const Case cases[] = {
         {"entered at login", "/报告", false, TNameEncoding::Gb18030, "/报告", TStep::None, ""},
         {"GBK server", "/报告", true, TNameEncoding::Gb18030, "/", TStep::Enter, gbk},
-        {"UTF-8 server", "/报告", true, TNameEncoding::Utf8, "/", TStep::Tell, ""},
+        {"UTF-8 server", "/报告", true, TNameEncoding::Utf8, "/", TStep::Enter, gbk},
         {"ASCII folder", "/pub", true, TNameEncoding::Gb18030, "/", TStep::Tell, ""},
         {"pasted as GBK bytes", gbk, true, TNameEncoding::Gb18030, "/", TStep::Tell, ""},
         {"user moved on first", "/报告", true, TNameEncoding::Gb18030, "/pub", TStep::Tell, ""},
@@ -65,10 +64,12 @@ TEST(StartFolder, TheSecondTryIsToldOnlyWhenRefused)
         std::string retry;
         ASSERT_EQ(start.ListingDone(client, retry), TStep::Enter);
         client.LastCommandOk = entered;
-        EXPECT_EQ(start.DirectoryChanged(client), entered ? TStep::None : TStep::Tell) << entered;
+        std::string next;
+        EXPECT_EQ(start.DirectoryChanged(client, next), entered ? TStep::None : TStep::Tell) << entered;
+        EXPECT_EQ(next, "") << entered;
         // Later changes of folder are the user's own.
         client.LastCommandOk = false;
-        EXPECT_EQ(start.DirectoryChanged(client), TStep::None) << entered;
+        EXPECT_EQ(start.DirectoryChanged(client, next), TStep::None) << entered;
     }
 }
 
