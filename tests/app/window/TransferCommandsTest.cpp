@@ -292,13 +292,14 @@ TEST_F(TransferCommandsTest, AFolderGoesDownWithItsDotFiles)
     EXPECT_EQ(test::RemoteNames(*F), (std::set<std::string>{"index.html", "設定"}));
 }
 
-// A queued folder goes down the same way; the run ends in the folder it
-// walked last, which the list shows as plain LIST does.
+// A queued folder goes down the same way; the run ends in the folder the
+// user was in, which the list shows as plain LIST does.
 TEST_F(TransferCommandsTest, AQueuedFolderGoesDownWithItsDotFilesAndTheListShowsItsPlainListing)
 {
     LB_REQUIRE_SERVER(Server, Why);
     ASSERT_TRUE(Server->AddFile("網站/.htaccess", "Options -Indexes\n"));
     ASSERT_TRUE(Server->AddFile("網站/index.html", "<html>首頁</html>"));
+    ASSERT_TRUE(Server->AddFile(".profile", "p"));
     QWidget* view = F->SkiffListView1->ActiveView();
     F->activateWindow();
     view->setFocus();
@@ -311,8 +312,9 @@ TEST_F(TransferCommandsTest, AQueuedFolderGoesDownWithItsDotFilesAndTheListShows
 
     EXPECT_EQ(F->QueueModel->Count(), 0);
     EXPECT_EQ(ReadAll(Local.filePath("網站/.htaccess")), "Options -Indexes\n");
-    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/網站");
-    EXPECT_EQ(test::RemoteNames(*F), std::set<std::string>{"index.html"});
+    EXPECT_EQ(F->Skiff1->CurrentDirectory, "/");
+    EXPECT_EQ(test::RemoteNames(*F).count("網站"), 1u);
+    EXPECT_EQ(test::RemoteNames(*F).count(".profile"), 0u);
 }
 
 // The same server would refuse to remove a folder that still holds a dot
