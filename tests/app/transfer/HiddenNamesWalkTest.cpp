@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lb::test {
 namespace {
@@ -24,12 +25,14 @@ struct WalkRig : PassiveRig {
     TRunState State;
     TQueueModel Queue;
     std::unique_ptr<TTransferContext> Context;
+    std::vector<std::string> Status;
 
     WalkRig() : PassiveRig("215 UNIX Type: L8") {}
     void Start()
     {
         StartLoggedIn([](TSkiff&) {});
         Context = std::make_unique<TTransferContext>(TTransferContext{Client(), State, Queue, {}, true});
+        Context->Hooks.SetStatusText = [this](const std::string& text) { Status.push_back(text); };
     }
 };
 
@@ -128,6 +131,43 @@ TEST(HiddenNamesWalk, AServerThatShowsDotEntriesKeepsBeingAskedForHiddenNames)
     EXPECT_EQ(rig.Queue.Count(), 0);
     EXPECT_EQ(rig.State.FailedRows, 0);
     EXPECT_FALSE(rig.State.Broken);
+}
+
+// The dot names asked for as vsftpd's session process dies: its last words
+// ("500 OOPS: ...") and its close end the connection, whether the close is
+// already there when the reply is read or comes a moment later. Never taken
+// for the option refused with nothing sent after the close, nor a run done.
+TEST(HiddenNamesWalk, ASessionThatDiesAtTheDotListingEndsTheRunAsALostConnection)
+{
+    const struct {
+        const char* Name;
+        std::function<void(FakeFtpServer&)> Dies;
+        const char* LastSent;
+    } cases[] = {
+        {"the close with the reply",
+         [](FakeFtpServer& server) { server.ReplyAndEnd("500 OOPS: child died").Pause(200); }, "LIST -a ."},
+        // Read before its close, the reply is the option refused: the plain
+        // listing's PASV goes out, and the close ends the connection under it.
+        {"the close a moment later",
+         [](FakeFtpServer& server) { server.Reply("500 OOPS: child died").Expect("PASV").Close(); }, "PASV"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WalkRig rig;
+        Enters(rig.Server, "/home/d").Expect("TYPE A").Reply("200 ascii");
+        rig.Server.PassiveListen().Expect("PASV").ReplyPasv().Expect("LIST -a .");
+        c.Dies(rig.Server);
+        rig.Start();
+
+        DownloadSelection(*rig.Context, {"/home/d"}, {}, rig.Dir.path().toStdString());
+
+        EXPECT_TRUE(ServerDone(rig.Server, 5000));
+        EXPECT_EQ(rig.Server.Failures(), "");
+        EXPECT_EQ(rig.Server.Lines().back(), c.LastSent);
+        EXPECT_FALSE(rig.Client().Connected);
+        EXPECT_EQ(rig.Status, std::vector<std::string>{"连接已断开，传送未完成"});
+        EXPECT_EQ(rig.Queue.Count(), 1) << "the folder's row stays";
+    }
 }
 
 } // namespace
