@@ -4,7 +4,7 @@
 // trip whatever its code: nothing waits to see whether the server closes.
 // Run by hand; the last line is
 //   refusals_500_ms=N refusals_550_ms=N refusals_ratio=R
-// (medians of --runs runs, default 3; the ratio is 500's time over 550's).
+// (medians of --runs runs, default 5; the ratio is 500's time over 550's).
 #include "bench/BenchStats.h"
 #include "engine/Ftp.h"
 #include "support/FakeFtpServer.h"
@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,7 +68,7 @@ int64_t DeleteRefused(const std::string& reply)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    int runs = 3;
+    int runs = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));

@@ -318,9 +318,10 @@ protected:
     void ServerTimedOut();
     void FailTransferOnLostControl();
     // A reply that is the server's last word before it ends the session
-    // (421, or any reply short of carrying its command through with the
-    // server's close already behind it) ends the connection at once, told as
-    // the connection's end, before any step reads it: true then.
+    // (421, vsftpd's "500 OOPS", or any reply short of carrying its command
+    // through with the server's close already behind it) ends the connection
+    // at once, told as the connection's end, before any step reads it: true
+    // then.
     bool EndedWithServer(const std::string& Line);
     // Reports a refused file or folder command as refused ("Access denied or
     // file not found").

@@ -439,15 +439,16 @@ bool TSkiff::EndedWithServer(const std::string& Line)
     // again), and the replies to our own stop end the transfer as stopped.
     if (!LoggedIn || Aborting)
         return false;
-    // 421 is the service closing, by its own definition, whether or not its
-    // close has come yet. Any other reply that does not carry the command
-    // through is the server's last word when its close is already there
-    // (vsftpd's "500 OOPS" from a session whose process died). Only a close
-    // that has arrived counts: the window's thread never waits for one, and
-    // a close that comes later ends the connection as a drop under whatever
-    // command is then under way.
+    // 421 is the service closing, by its own definition, and vsftpd says
+    // "500 OOPS: ..." only as its session ends: both whether or not the close
+    // has come yet. Any other reply that does not carry the command through
+    // is the server's last word when its close is already there. Only a
+    // close that has arrived counts: the window's thread never waits for
+    // one, and a close that comes later ends the connection as a drop under
+    // whatever command is then under way.
+    const bool saysItEnds = ReplyStarts(Line, "421") || ReplyStarts(Line, "500 OOPS");
     const bool carriedOn = ReplyStarts(Line, "1") || ReplyStarts(Line, "2");
-    if (!ReplyStarts(Line, "421") && (carriedOn || !PeerHasEnded()))
+    if (!saysItEnds && (carriedOn || !PeerHasEnded()))
         return false;
     // Ended here: the step that waits sees the connection gone, and nothing
     // more is sent into it.

@@ -95,6 +95,8 @@ TEST(SkiffDyingServer, AReplyIsTheConnectionsEndWhenItSaysSoOrTheCloseIsBehindIt
         {"shutting down", "421 Service not available, closing control connection.", TClose::WithTheReply,
          ConnectionAbortedCode, ConnectionAborted},
         {"421, close not yet there", "421 Timeout.", TClose::Stays, ConnectionAbortedCode, ConnectionAborted},
+        {"vsftpd's session died, close not yet there", "500 OOPS: child died", TClose::Stays, ConnectionAbortedCode,
+         ConnectionAborted},
         {"refused, then closed", "550 Permission denied.", TClose::WithTheReply, ConnectionAbortedCode,
          ConnectionAborted},
         {"refused, connection stays", "550 Permission denied.", TClose::Stays, AccessDeniedCode, AccessDenied},
