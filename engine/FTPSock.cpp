@@ -196,9 +196,9 @@ int TSkiffSocket::UnacknowledgedBytes() const
     return SocketHandle == INVALID_SOCKET ? -1 : WinSock::UnacknowledgedBytes(SocketHandle);
 }
 
-bool TSkiffSocket::PeerEndsWithin(int Milliseconds) const
+bool TSkiffSocket::PeerHasEnded() const
 {
-    return SocketHandle != INVALID_SOCKET && WinSock::PeerEndsWithin(SocketHandle, Milliseconds);
+    return SocketHandle != INVALID_SOCKET && WinSock::PeerHasEnded(SocketHandle);
 }
 
 int TSkiffSocket::Send(const void* Buffer, int Length) { return Transfer(WinSock::Send(SocketHandle, Buffer, Length, 0)); }

@@ -74,9 +74,9 @@ public:
     void ShutdownSend();
     // Bytes taken that the peer has not acknowledged yet; -1 when unknown.
     int UnacknowledgedBytes() const;
-    // Whether the peer ends the connection within `Milliseconds` (0: has
-    // already); false when there is no connection to watch.
-    bool PeerEndsWithin(int Milliseconds) const;
+    // Whether the peer has already ended the connection (never waits);
+    // false when there is no connection to watch.
+    bool PeerHasEnded() const;
     int Send(const void* Buffer, int Length);
     int SendUrgent(const void* Buffer, int Length);
     int Receive(void* Buffer, int Length);

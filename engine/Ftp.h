@@ -317,14 +317,15 @@ protected:
     void DisarmReply();
     void ServerTimedOut();
     void FailTransferOnLostControl();
-    // A refusal that is the server's last word before it ends the session
-    // ends the connection at once, told as the connection's end (the
-    // operation ends with it): true then.
+    // A reply that is the server's last word before it ends the session
+    // (421, vsftpd's "500 OOPS", or any reply short of carrying its command
+    // through with the server's close already behind it) ends the connection
+    // at once, told as the connection's end, before any step reads it: true
+    // then.
     bool EndedWithServer(const std::string& Line);
     // Reports a refused file or folder command as refused ("Access denied or
-    // file not found"); false when it was the server's last word instead,
-    // and the connection and the operation have ended.
-    bool ReportRefusal(const std::string& Line);
+    // file not found").
+    void ReportRefusal(const std::string& Line);
     void ControlClosed();
     void CompleteOperation();
     void ConnectionEnded();

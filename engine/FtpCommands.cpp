@@ -86,8 +86,7 @@ void TSkiff::CwdReply(const std::string& Line)
         FollowCurrentFolder(*this);
     } else {
         LastCommandOk = false;
-        if (!ReportRefusal(Line))
-            return;
+        ReportRefusal(Line);
     }
     FinishOperation();
 }
@@ -110,8 +109,8 @@ void TSkiff::PwdReply(const std::string& Line)
 
 void TSkiff::SimpleReply(const std::string& Line)
 {
-    if (!ReplyStarts(Line, "2") && !ReportRefusal(Line))
-        return;
+    if (!ReplyStarts(Line, "2"))
+        ReportRefusal(Line);
     FinishOperation();
 }
 
@@ -196,14 +195,14 @@ void TSkiff::RnfrReply(const std::string& Line)
         SendCommand("RNTO " + RenameTarget, Step(&TSkiff::RntoReply));
         return;
     }
-    if (ReportRefusal(Line))
-        FinishOperation();
+    ReportRefusal(Line);
+    FinishOperation();
 }
 
 void TSkiff::RntoReply(const std::string& Line)
 {
-    if (!ReplyStarts(Line, "2") && !ReportRefusal(Line))
-        return;
+    if (!ReplyStarts(Line, "2"))
+        ReportRefusal(Line);
     FinishOperation();
 }
 

@@ -20,9 +20,6 @@ constexpr int ControlReadSize = 4092;
 constexpr int MaxControlReadsPerNotice = 64;
 // The longest reply line taken; a longer one ends the connection.
 constexpr size_t MaxReplyLine = 64 * 1024;
-// How long the close may follow a reply that a server ending the session
-// gives: 421, or vsftpd's "500 OOPS" when the session's process died.
-constexpr int ClosingReplyGraceMs = 250;
 
 bool HoldsLineBreakOrNul(const std::string& Text)
 {
@@ -184,11 +181,11 @@ void TSkiff::HandleReplyLine(const std::string& Line)
         return;
     }
     InMultiLine = false;
-    if (ReplyHandler) {
-        // A copy: the step may arm the next handler while it runs.
-        const TReplyHandler handler = ReplyHandler;
-        handler(Line);
-    }
+    if (!ReplyHandler || EndedWithServer(Line))
+        return;
+    // A copy: the step may arm the next handler while it runs.
+    const TReplyHandler handler = ReplyHandler;
+    handler(Line);
 }
 
 // A step failed with an error nobody caught: it is shown, and the operation
@@ -438,25 +435,32 @@ void TSkiff::FatalError(FtpError Code)
 
 bool TSkiff::EndedWithServer(const std::string& Line)
 {
-    // A server that ends the session says 421 or 500 and closes; any other
-    // refusal is the connection's end only when the close is already there.
-    const bool closingCode = ReplyStarts(Line, "421") || ReplyStarts(Line, "500");
-    if (!PeerEndsWithin(closingCode ? ClosingReplyGraceMs : 0))
+    // The login reads its own replies (a refused login is asked about
+    // again), and the replies to our own stop end the transfer as stopped.
+    if (!LoggedIn || Aborting)
         return false;
-    // Ended here rather than at the close a moment later: the step that
-    // waits sees the connection gone, and nothing more is sent into it.
+    // 421 is the service closing, by its own definition, and vsftpd says
+    // "500 OOPS: ..." only as its session ends: both whether or not the close
+    // has come yet. Any other reply that does not carry the command through
+    // is the server's last word when its close is already there. Only a
+    // close that has arrived counts: the window's thread never waits for
+    // one, and a close that comes later ends the connection as a drop under
+    // whatever command is then under way.
+    const bool saysItEnds = ReplyStarts(Line, "421") || ReplyStarts(Line, "500 OOPS");
+    const bool carriedOn = ReplyStarts(Line, "1") || ReplyStarts(Line, "2");
+    if (!saysItEnds && (carriedOn || !PeerHasEnded()))
+        return false;
+    // Ended here: the step that waits sees the connection gone, and nothing
+    // more is sent into it.
     ErrorText = "Connection aborted due to timeout or other failure";
     FatalError(errConnectionAborted);
     return true;
 }
 
-bool TSkiff::ReportRefusal(const std::string& Line)
+void TSkiff::ReportRefusal(const std::string& /*Line*/)
 {
-    if (EndedWithServer(Line))
-        return false;
     ErrorText = "Access denied or file not found";
     ReportError(errAccessDenied);
-    return true;
 }
 
 // The lookup or the connect took longer than TimeOut: like a refused

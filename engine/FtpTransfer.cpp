@@ -513,8 +513,8 @@ void TSkiff::ListReply(const std::string& Line)
         return;
     }
     CloseDataSockets();
-    if (ReportRefusal(Line))
-        FinishOperation();
+    ReportRefusal(Line);
+    FinishOperation();
 }
 
 std::string TSkiff::CacheFileName(const std::string& Folder, bool Directories) const
@@ -822,8 +822,7 @@ void TSkiff::RetrReply(const std::string& Line)
     CloseLocalFile();
     if (Transfer.FailureReported) {
         // The refusal confirms the failure already reported.
-        if (!EndedWithServer(Line))
-            FinishOperation();
+        FinishOperation();
         return;
     }
     ReportInfo(infoTransferEnded, "");
@@ -834,8 +833,7 @@ void TSkiff::RetrReply(const std::string& Line)
     } else {
         LastDownloadOk = false;
         DropEmptyDownloadFile();
-        if (!ReportRefusal(Line))
-            return;
+        ReportRefusal(Line);
     }
     FinishOperation();
 }
@@ -1188,14 +1186,12 @@ void TSkiff::StorReply(const std::string& Line)
         CloseDataSockets();
         CloseLocalFile();
         LastUploadOk = false;
-        if (Aborting || !EndedWithServer(Line))
-            FinishOperation();
+        FinishOperation();
         return;
     }
     // Refused, before or after the preliminary reply: the data connection and
     // the local file are closed either way.
-    if (!EndedWithServer(Line))
-        FailUpload(errAccessDenied, "Access denied or file not found");
+    FailUpload(errAccessDenied, "Access denied or file not found");
 }
 
 void TSkiff::UploadDataWrite()

@@ -141,8 +141,8 @@ void TSkiff::UrlPathReply(const std::string& Line)
     }
     if (!UrlPath.empty() && UrlPath.back() == '/') {
         Operation = opChangeDirectory;
-        if (ReportRefusal(Line))
-            FinishOperation();
+        ReportRefusal(Line);
+        FinishOperation();
         return;
     }
     const size_t slash = UrlPath.rfind('/');

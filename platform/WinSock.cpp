@@ -230,14 +230,10 @@ int UnacknowledgedBytes(SOCKET s)
     return ::ioctl(s, SIOCOUTQ, &queued) != 0 ? Fail(errno) : Succeed(queued);
 }
 
-bool PeerEndsWithin(SOCKET s, int milliseconds)
+bool PeerHasEnded(SOCKET s)
 {
     pollfd watched{s, POLLRDHUP, 0};
-    int ready = 0;
-    do
-        ready = ::poll(&watched, 1, milliseconds);
-    while (ready < 0 && errno == EINTR);
-    return ready > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 int CloseSocket(SOCKET s)

@@ -127,10 +127,10 @@ int DiscardOnClose(SOCKET s);
 // Bytes taken by the socket that the peer has not yet acknowledged;
 // SOCKET_ERROR when the system cannot tell.
 int UnacknowledgedBytes(SOCKET s);
-// Whether the peer ends the connection (closes its sending side, or resets
-// it) within `milliseconds` (0: has already); what it sent before stays to
-// be read. Leaves the last error as it was.
-bool PeerEndsWithin(SOCKET s, int milliseconds);
+// Whether the peer has already ended the connection (closed its sending
+// side, or reset it); never waits. What it sent before stays to be read.
+// Leaves the last error as it was.
+bool PeerHasEnded(SOCKET s);
 int GetSockName(SOCKET s, sockaddr_in* address);
 int GetPeerName(SOCKET s, sockaddr_in* address);
 

@@ -186,13 +186,25 @@ TEST(SkiffErrors, SocketErrorTable)
     }
 }
 
+// A NOOP refused (50x) is not sent again on this connection; a passing
+// failure keeps them coming; a 421 is the server ending the session: the
+// connection ends, told, and nothing more is sent.
 TEST(SkiffKeepAlive, NoopEveryIntervalUntilTheServerRefusesIt)
 {
-    for (const bool refuse : {true, false}) {
-        SCOPED_TRACE(refuse ? "502" : "421");
+    enum class TThen { NoMore, More, Ended };
+    const struct {
+        const char* Reply;
+        TThen Then;
+    } cases[] = {
+        {"502 not implemented", TThen::NoMore},
+        {"450 busy", TThen::More},
+        {"421 busy", TThen::Ended},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Reply);
         FakeFtpServer server;
-        AddPlainLogin(server).Expect("NOOP").Reply(refuse ? "502 not implemented" : "421 busy");
-        if (!refuse)
+        AddPlainLogin(server).Expect("NOOP").Reply(c.Reply);
+        if (c.Then == TThen::More)
             server.Expect("NOOP").Reply("200 ok");
         server.Pause(1500);
         server.Start();
@@ -201,19 +213,26 @@ TEST(SkiffKeepAlive, NoopEveryIntervalUntilTheServerRefusesIt)
         h.Client.SetNoopInterval(1);
         ASSERT_TRUE(h.ConnectAndWait());
         ASSERT_TRUE(ServerDone(server, 6000)) << server.Failures();
-        EXPECT_EQ(h.Client.Operation, 21);
-        if (refuse) {
-            EXPECT_FALSE(h.Client.Busy) << "the refused NOOP's reply ends the busy state";
-        }
-        EXPECT_EQ(h.Client.NoopSupported, !refuse);
-        EXPECT_EQ(std::count(h.Events.begin(), h.Events.end(), "ready"), 1) << "a NOOP ends without OnFtpReady";
         int noops = 0;
         for (const auto& line : server.Lines())
             noops += line == "NOOP";
-        if (refuse)
+        if (c.Then == TThen::Ended) {
+            EXPECT_FALSE(h.Client.Connected);
+            EXPECT_FALSE(h.Client.Busy);
+            EXPECT_EQ(h.Errors, (std::vector<std::pair<int, std::string>>{
+                                    {5, "Connection aborted due to timeout or other failure"}}));
             EXPECT_EQ(noops, 1);
-        else
+            continue;
+        }
+        EXPECT_EQ(std::count(h.Events.begin(), h.Events.end(), "ready"), 1) << "a NOOP ends without OnFtpReady";
+        EXPECT_EQ(h.Client.Operation, 21);
+        EXPECT_EQ(h.Client.NoopSupported, c.Then == TThen::More);
+        if (c.Then == TThen::NoMore) {
+            EXPECT_FALSE(h.Client.Busy) << "the refused NOOP's reply ends the busy state";
+            EXPECT_EQ(noops, 1);
+        } else {
             EXPECT_GE(noops, 2);
+        }
     }
 }
 

@@ -198,6 +198,20 @@ FakeFtpServer& FakeFtpServer::Close()
     });
 }
 
+FakeFtpServer& FakeFtpServer::ReplyAndEnd(const std::string& text)
+{
+    return Add("ReplyAndEnd " + Quoted(text), [this, text] {
+        // Corked, the reply waits in the send queue, and the end of the
+        // stream is added to its segment instead of following in its own.
+        const int on = 1, off = 0;
+        ::setsockopt(controlFd_, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+        const bool sent = SendAll(controlFd_, text + "\r\n", false);
+        ::shutdown(controlFd_, SHUT_WR);
+        ::setsockopt(controlFd_, IPPROTO_TCP, TCP_CORK, &off, sizeof off);
+        return sent;
+    });
+}
+
 FakeFtpServer& FakeFtpServer::StopReading()
 {
     smallReceiveBuffer_ = true;

@@ -46,6 +46,11 @@ public:
     FakeFtpServer& Pause(int ms);
     // Closes the control connection.
     FakeFtpServer& Close();
+    // Sends `text` followed by CR LF and the end of the stream in one
+    // segment, so that the close is already there when the client reads the
+    // reply, as from a server that says its last words and exits. Lines the
+    // client still sends are read and recorded (Expect, Pause, Lines()).
+    FakeFtpServer& ReplyAndEnd(const std::string& text);
     // Stops (and resumes) reading the control connection. A script holding
     // StopReading gets a small receive buffer, so the client's sends soon
     // would block.

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lb::test {
 namespace {
@@ -24,12 +26,14 @@ struct WalkRig : PassiveRig {
     TRunState State;
     TQueueModel Queue;
     std::unique_ptr<TTransferContext> Context;
+    std::vector<std::string> Status;
 
     WalkRig() : PassiveRig("215 UNIX Type: L8") {}
     void Start()
     {
         StartLoggedIn([](TSkiff&) {});
         Context = std::make_unique<TTransferContext>(TTransferContext{Client(), State, Queue, {}, true});
+        Context->Hooks.SetStatusText = [this](const std::string& text) { Status.push_back(text); };
     }
 };
 
@@ -128,6 +132,53 @@ TEST(HiddenNamesWalk, AServerThatShowsDotEntriesKeepsBeingAskedForHiddenNames)
     EXPECT_EQ(rig.Queue.Count(), 0);
     EXPECT_EQ(rig.State.FailedRows, 0);
     EXPECT_FALSE(rig.State.Broken);
+}
+
+// The dot names asked for as the server's session ends: vsftpd's last words
+// ("500 OOPS: ...") end the connection whether their close is already there
+// or not; any other refusal with its close behind it too. Never taken for the
+// option refused with a command sent after the close, nor a run done.
+TEST(HiddenNamesWalk, ASessionThatDiesAtTheDotListingEndsTheRunAsALostConnection)
+{
+    const struct {
+        const char* Name;
+        std::function<void(FakeFtpServer&)> Dies;
+        const char* LastSent;
+        // The red line of the connection's end: the reply is its cause.
+        bool ToldAsError;
+    } cases[] = {
+        {"vsftpd, the close with the reply",
+         [](FakeFtpServer& server) { server.ReplyAndEnd("500 OOPS: child died").Pause(200); }, "LIST -a .", true},
+        {"vsftpd, the close a moment later",
+         [](FakeFtpServer& server) { server.Reply("500 OOPS: child died").Pause(50).Close().Pause(200); },
+         "LIST -a .", true},
+        {"refused, the close with the reply",
+         [](FakeFtpServer& server) { server.ReplyAndEnd("500 Unknown command.").Pause(200); }, "LIST -a .", true},
+        // Read before its close, a plain refusal is the option's: the plain
+        // listing's PASV goes out, and the close ends the connection under it.
+        {"refused, the close a moment later",
+         [](FakeFtpServer& server) { server.Reply("500 Unknown command.").Expect("PASV").Close(); }, "PASV", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WalkRig rig;
+        Enters(rig.Server, "/home/d").Expect("TYPE A").Reply("200 ascii");
+        rig.Server.PassiveListen().Expect("PASV").ReplyPasv().Expect("LIST -a .");
+        c.Dies(rig.Server);
+        rig.Start();
+
+        DownloadSelection(*rig.Context, {"/home/d"}, {}, rig.Dir.path().toStdString());
+
+        EXPECT_TRUE(ServerDone(rig.Server, 5000));
+        EXPECT_EQ(rig.Server.Failures(), "");
+        EXPECT_EQ(rig.Server.Lines().back(), c.LastSent);
+        EXPECT_FALSE(rig.Client().Connected);
+        using TErrors = std::vector<std::pair<int, std::string>>;
+        const TErrors aborted{{5, "Connection aborted due to timeout or other failure"}};
+        EXPECT_EQ(rig.H->Errors, c.ToldAsError ? aborted : TErrors());
+        EXPECT_EQ(rig.Status, std::vector<std::string>{"连接已断开，传送未完成"});
+        EXPECT_EQ(rig.Queue.Count(), 1) << "the folder's row stays";
+    }
 }
 
 } // namespace

@@ -89,7 +89,9 @@ protected:
 
 // A server that hides dot names from a plain LIST answers the first listing
 // with dot names with a passing failure. That folder fails and the run says
-// so; the option is not given up: the next Ctrl+T brings the site whole.
+// so; the option is not given up: the next Ctrl+T brings the site whole. A
+// 421 is the server ending the session: the run tells the lost connection,
+// and after a new connection the option still holds.
 TEST_F(ServerListingsTest, APassingFailureOfTheListingWithDotNamesFailsThatFolderAlone)
 {
     const std::map<std::string, std::string> site = {
@@ -97,12 +99,19 @@ TEST_F(ServerListingsTest, APassingFailureOfTheListingWithDotNamesFailsThatFolde
         {"site/.htaccess", "Options -Indexes\n"},
         {"site/conf/.env", "KEY=1\n"},
     };
-    for (const char* reply : {"421 Too many connections, try later.", "425 Can't open data connection.",
-                              "450 Requested file action not taken."}) {
-        SCOPED_TRACE(reply);
+    const struct {
+        const char* Reply;
+        bool Ends;
+    } cases[] = {
+        {"421 Too many connections, try later.", true},
+        {"425 Can't open data connection.", false},
+        {"450 Requested file action not taken.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Reply);
         std::string why;
         test::PyFtpdServer::TManners manners;
-        manners.FirstReplies = {{"LIST -a", reply}};
+        manners.FirstReplies = {{"LIST -a", c.Reply}};
         manners.HideDotNames = true;
         const auto server = test::PyFtpdServer::Start("tester", "pw", &why, manners);
         LB_REQUIRE_SERVER(server, why);
@@ -110,9 +119,18 @@ TEST_F(ServerListingsTest, APassingFailureOfTheListingWithDotNamesFailsThatFolde
             ASSERT_TRUE(server->AddFile(path, bytes));
         OpenWindowOn(server->Port(), "tester", "pw");
 
-        Download("site");
-        EXPECT_NE(Status(), "完成");
-        EXPECT_TRUE(test::LogText(*F).contains(QString::fromLatin1(reply).left(3))) << test::LogText(*F).toStdString();
+        if (c.Ends) {
+            test::SelectRemote(*F, {"site"});
+            test::PressKey(F->SkiffListView1->ActiveView(), Qt::Key_T, Qt::ControlModifier);
+            ASSERT_TRUE(WaitFor([this] { return !F->RunState.Running() && !F->Skiff1->Busy; }, kRunMs));
+            EXPECT_FALSE(F->Skiff1->Connected);
+            EXPECT_EQ(Status(), "连接已断开，传送未完成");
+            ASSERT_TRUE(test::ConnectTo(*F, server->Port(), "tester", "pw"));
+        } else {
+            Download("site");
+            EXPECT_NE(Status(), "完成");
+        }
+        EXPECT_TRUE(test::LogText(*F).contains(QString::fromLatin1(c.Reply).left(3))) << test::LogText(*F).toStdString();
         EXPECT_FALSE(QFileInfo::exists(Local->filePath("site/index.html")));
 
         Download("site");
