@@ -147,6 +147,23 @@ public:
     bool AnswerYes = false;
 };
 
+// Walks the window `objectName` that the program shows without waiting for
+// it, once it shows, and closes it.
+void WalkModeless(TWindowWalk& walk, const QString& objectName)
+{
+    QWidget* shown = nullptr;
+    WaitFor([&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == objectName && window->isVisible())
+                shown = window;
+        return shown != nullptr;
+    });
+    if (shown == nullptr)
+        return;
+    walk.Walk(*shown, objectName.toStdString());
+    shown->close();
+}
+
 // A site store someone else wrote: a group and a site whose names, server,
 // user, folders and memo are all markup.
 bool WriteMarkupStore(const QString& markup)
@@ -283,6 +300,11 @@ TEST(OutsideTextWidgetsTest, EveryWindowShowsMarkupNamesAndServerTextAsText)
         {"new local folder", choosing("mmiLocalFile", "mmiLocalFileCreateDirectory"), "InputQuery"},
         {"local delete", inLocal(Qt::Key_Delete), "message box"},
         {"local folder picker", choosing("mmiLocalFile", "mmiLocalFileViewDirectory"), "TLocalDirForm"},
+        {"local properties", [&] {
+             inLocal(Qt::Key_R, Qt::ControlModifier)();
+             WalkModeless(walk, "ShellPropertiesWindow");
+         }, "ShellPropertiesWindow"},
+        {"open a queue file", choosing("mmiQueue", "mmiLoadQueue"), "FileDialog"},
         {"site manager", pressing(Qt::Key_F4), "TSiteForm"},
         {"quick connect", pressing(Qt::Key_F8), "TFastConnForm"},
         {"settings", pressing(Qt::Key_F6), "TSetForm"},
