@@ -11,6 +11,7 @@
 #include "app/settings/SetWindow.h"
 #include "app/sites/SiteManage.h"
 #include "platform/IniFile.h"
+#include "platform/PlainTextGuard.h"
 #include "platform/ProgramFolders.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,8 @@ void SetUpApplication()
     // Every window without an icon of its own shows the application's.
     QGuiApplication::setWindowIcon(ProgramIcon());
     QIcon::setFallbackThemeName(QString::fromLatin1(FallbackIconTheme));
+    // Names and server text never turn into markup in any label.
+    KeepLabelsPlainText();
 }
 
 TStartupWindows CreateStartupWindows(QSize screenSize)

@@ -19,11 +19,11 @@ struct TStartupWindows {
     TStartupWindows& operator=(TStartupWindows&&) noexcept;
 };
 
-// Names the application, gives every window the program's icon, and gives
+// Names the application, gives every window the program's icon, gives
 // the application the packaged icon theme for desktops without one of their
-// own. It gets no display name: the platform would
-// append one to every window title ("设置 — Lanternbay"), and a title is
-// exactly its window's caption.
+// own, and keeps every label's text plain (PlainTextGuard.h). It gets no
+// display name: the platform would append one to every window title
+// ("设置 — Lanternbay"), and a title is exactly its window's caption.
 void SetUpApplication();
 
 // Creates the start-up windows; screenSize as for TMainForm.

@@ -4,6 +4,7 @@
 // the pointer rests on them.
 #include "ConnectScripts.h"
 #include "FifoProbe.h"
+#include "MarkupNames.h"
 #include "PaneTestSupport.h"
 
 #include "app/dialogs/RemoteDirForm.h"
@@ -19,13 +20,6 @@ namespace lb {
 namespace {
 
 using namespace test;
-
-// An image tag naming `path` without a single "/": the entity spells it.
-std::string ImageTag(const QString& path, bool quoted)
-{
-    const std::string spelled = QString(path).replace(u'/', QStringLiteral("&#47;")).toStdString();
-    return quoted ? "<img src=\"" + spelled + "\">" : "<img src=" + spelled + ">";
-}
 
 // The text a tool tip shows, as the user reads it.
 QString ShownText(const QString& tip)

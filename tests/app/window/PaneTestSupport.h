@@ -122,6 +122,7 @@ struct TDialogs {
 
 inline TStartupWindows StartWindow()
 {
+    SetUpApplication(); // as the program starts
     TStartupWindows windows = CreateStartupWindows(QSize(1024, 768));
     windows.MainForm->resize(1024, 768);
     windows.MainForm->show();

@@ -578,8 +578,10 @@ TEST_F(TransferCommandsTest, ALocalFileThatFailsATransferIsToldWithTheSystemsRea
         const char* CannotOpen;
         const char* NoPermission;
     } cases[] = {
-        {"mmiSimpleLanguage", true, "无法写入本地文件 ", "（文件超过了允许的最大大小）", "无法打开本地文件 ", "（没有权限）"},
+        // The simplified script last: the choice is kept in the settings the
+        // later tests start with.
         {"mmiMuiltLanguage", false, "無法寫入本地文件 ", "（文件超過了允許的最大大小）", "無法打開本地文件 ", "（沒有權限）"},
+        {"mmiSimpleLanguage", true, "无法写入本地文件 ", "（文件超过了允许的最大大小）", "无法打开本地文件 ", "（没有权限）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Script);
