@@ -606,8 +606,6 @@ TEST_F(TransferCommandsTest, ALocalFileThatFailsATransferIsToldWithTheSystemsRea
         EXPECT_TRUE(log.contains(opened)) << log.toStdString();
         QFile::remove(Local.filePath("down5.bin"));
     }
-    // The script is the process's own: later tests of this program expect the simplified one.
-    ASSERT_TRUE(test::ChooseFromMenuBar(*F, "mmiOption", "mmiSimpleLanguage"));
 }
 
 // vsftpd leaves dot names out of its listings, as most servers do: an
