@@ -210,6 +210,28 @@ TEST_F(RenameTargetTest, TheQuestionNamesWhatTheClientKnowsOfTheName)
     }
 }
 
+// Two entries renamed to one new name in one F2 (the listing taken before
+// does not show the first one's new name): the second is asked about as a
+// name that is there, whatever SIZE says; Cancel keeps the first.
+TEST_F(RenameTargetTest, TheSecondEntryRenamedToTheFirstsNewNameIsAsked)
+{
+    for (const TServer server : {TServer::PyFtpd, TServer::Size500}) {
+        SCOPED_TRACE(server == TServer::PyFtpd ? "pyftpdlib" : "SIZE 500");
+        const bool open = Open(server);
+        LB_REQUIRE_SERVER(Started.Server, Why);
+        ASSERT_TRUE(open) << "the window did not connect";
+        Boxes.Texts.clear();
+        Boxes.Answers = {IDCANCEL};
+        Dialogs.Typed = {QStringLiteral("n.bin"), QStringLiteral("n.bin")};
+        SelectRemote(*F, {"f1.bin", "f2.bin"});
+        PressKey(F->SkiffListView1->ActiveView(), Qt::Key_F2);
+        ASSERT_TRUE(WaitFor([this] { return Settled(*F); }, kServerMs));
+        EXPECT_EQ(Boxes.Texts, std::vector<QString>{QStringLiteral("   文件“n.bin”已经存在.\r\r   是否覆盖此文件？")});
+        EXPECT_EQ(OnServer("n.bin"), QByteArray("one"));
+        EXPECT_EQ(OnServer("f2.bin"), QByteArray("two"));
+    }
+}
+
 // Two entries of one move that meet in the target folder (names that differ
 // only in case, on a server that may ignore it): the second is asked about,
 // naming the first, even where SIZE says nothing; Cancel keeps both apart.
