@@ -21,7 +21,6 @@
 #include "platform/Application.h"
 #include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
-#include "platform/TextCodec.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpMsg.h"
 

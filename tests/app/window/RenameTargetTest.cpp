@@ -210,6 +210,27 @@ TEST_F(RenameTargetTest, TheQuestionNamesWhatTheClientKnowsOfTheName)
     }
 }
 
+// Each entry of a move is asked about on its own: Cancel keeps the first
+// where it was (and the server's file of its name), OK moves the second.
+TEST_F(RenameTargetTest, ACancelledEntryOfAMoveLeavesTheRestGoing)
+{
+    const bool open = Open(TServer::Size500);
+    LB_REQUIRE_SERVER(Started.Server, Why);
+    ASSERT_TRUE(open) << "the window did not connect";
+    Boxes.Texts.clear();
+    Boxes.Answers = {IDCANCEL, IDOK};
+    Dialogs.Typed = {QStringLiteral("/sub")};
+    SelectRemote(*F, {"f1.bin", "f2.bin"});
+    PressKey(F->SkiffListView1->ActiveView(), Qt::Key_M, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([this] { return Settled(*F); }, kServerMs));
+    EXPECT_EQ(Boxes.Texts.size(), 2u);
+    EXPECT_EQ(OnServer("f1.bin"), QByteArray("one"));
+    EXPECT_EQ(OnServer("sub/f1.bin"), QByteArray("sub one"));
+    EXPECT_EQ(OnServer("sub/f2.bin"), QByteArray("two"));
+    EXPECT_EQ(OnServer("f2.bin"), std::nullopt);
+    ASSERT_TRUE(WaitForRemote(*F, "f2.bin", false));
+}
+
 // Two entries renamed to one new name in one F2 (the listing taken before
 // does not show the first one's new name): the second is asked about as a
 // name that is there, whatever SIZE says; Cancel keeps the first.
