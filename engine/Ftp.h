@@ -133,6 +133,10 @@ public:
     bool LocalFileOpen = false;
     bool Aborting = false;
     std::string RenameTarget;
+    // What SIZE told of RenameTarget, as the rename question is asked.
+    TTargetSize RenameTargetSize = TTargetSize::NotAsked;
+    // The entry the rename under way renames, as it was sent.
+    const std::string& RenameSourceName() const { return RenameSource; }
     TNotifyEvent OnLoggedIn;
     TNotifyEvent OnDirectoryChanged;
     TNotifyEvent OnDirectoryCreated;
@@ -466,6 +470,7 @@ protected:
     void SimpleReply(const std::string& Line);
     void StartRenamePair();
     void RenameSizeReply(const std::string& Line);
+    void AskRenameTarget();
     void RnfrReply(const std::string& Line);
     void RntoReply(const std::string& Line);
     void ChmodReply(const std::string& Line);

@@ -167,24 +167,38 @@ void TSkiff::StartRenamePair()
 {
     DropChangedListings(RenameSource, TChanged::WithFoldersBelow);
     DropChangedListings(RenameTarget, TChanged::WithFoldersBelow);
-    if (SizeSupported)
-        SendQuietCommand("SIZE " + RenameTarget, Step(&TSkiff::RenameSizeReply));
-    else
-        SendCommand("RNFR " + RenameSource, Step(&TSkiff::RnfrReply));
+    RenameTargetSize = TTargetSize::NotAsked;
+    if (!SizeSupported) {
+        AskRenameTarget();
+        return;
+    }
+    SendQuietCommand("SIZE " + RenameTarget, Step(&TSkiff::RenameSizeReply));
 }
 
 void TSkiff::RenameSizeReply(const std::string& Line)
 {
+    // A refusal is no proof that the name is free: in ASCII mode (after a
+    // listing) some servers refuse SIZE of every file with 550.
     if (ReplyStarts(Line, "2")) {
-        std::string answer;
-        AskNeed(needRenameExists, answer);
-        if (answer != "Overwrite") {
-            Operation = opNone;
-            FinishOperation();
-            return;
-        }
-    } else if (ReplyStarts(Line, "50")) {
-        SizeSupported = false;
+        RenameTargetSize = TTargetSize::Sized;
+    } else {
+        if (ReplyStarts(Line, "50"))
+            SizeSupported = false;
+        RenameTargetSize = TTargetSize::Refused;
+    }
+    AskRenameTarget();
+}
+
+// The caller decides whether the target may be replaced; without one, only
+// a target the server sized is kept.
+void TSkiff::AskRenameTarget()
+{
+    std::string answer = RenameTargetSize == TTargetSize::Sized ? std::string() : std::string("Overwrite");
+    AskNeed(needRenameExists, answer);
+    if (answer != "Overwrite") {
+        Operation = opNone;
+        FinishOperation();
+        return;
     }
     SendCommand("RNFR " + RenameSource, Step(&TSkiff::RnfrReply));
 }

@@ -135,6 +135,13 @@ enum TSkiffInfoNeeded : uint8_t {
     needRenameExists = 6,    // "Overwrite" goes on, anything else cancels
 };
 
+// What SIZE told of a rename's target before it is asked about.
+enum class TTargetSize : uint8_t {
+    NotAsked, // the server refused SIZE before on this connection
+    Sized,    // the server gave its size: the name is there
+    Refused,  // nothing known either way
+};
+
 // Rows of the notification listener table.
 enum TSkiffNotifyCode : uint8_t {
     nfDirectoryChanged = 1,

@@ -131,8 +131,9 @@ void TOverDialog::Show(const TOverQuestion& question, bool simpleLanguage)
 {
     ApplyLanguage(simpleLanguage);
     // The name is put in with replace, not arg(): a name may hold "%1".
-    const TScriptText& message = MessageWords::FileExistsQuestion(!question.Upload, question.RemoteMayBeHidden);
-    MsgText->setText(message.In(simpleLanguage).replace("%S", question.FileName));
+    const TScriptText& message =
+        MessageWords::FileExistsQuestion(!question.Upload, question.RemoteMayBeHidden, !question.RemoteOtherCase.isEmpty());
+    MsgText->setText(MessageWords::FileExistsText(message, simpleLanguage, question.FileName, question.RemoteOtherCase));
     ResumeButton->setEnabled(question.CanResume);
     AllOverOperation->setChecked(false);
     const QPixmap icon = question.Icon.pixmap(32, 32);

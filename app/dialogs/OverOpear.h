@@ -37,6 +37,9 @@ struct TOverQuestion {
     // An upload over a name nothing shows on the server: the text says the
     // server may hold it hidden, not that it is there.
     bool RemoteMayBeHidden = false;
+    // An upload's name beside a name the server holds that differs only in
+    // letter case: that name; the text names it.
+    QString RemoteOtherCase;
 };
 
 class TOverDialog : public QDialog {

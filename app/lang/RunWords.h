@@ -24,6 +24,11 @@ inline constexpr TScriptText LocalNameTooLong{"本地文件名超过 255 字节�
 inline constexpr TScriptText LocalNameIsLink{"本地同名项目是符号链接，跳过：%1", "本地同名項目是符號鏈接，跳過：%1"};
 inline constexpr TScriptText LinkNotFollowed{"链接不跟随：%1", "鏈接不跟隨：%1"};
 inline constexpr TScriptText RefusedRemoteFolderName{"远程文件夹名称无效，跳过：%1", "遠程文件夾名稱無效，跳過：%1"};
+// A local folder whose name meets, on the server, that of another local
+// folder the same run sent (two spellings of one name in the server's
+// encoding, or names a server that ignores case takes as one).
+inline constexpr TScriptText FolderNameTaken{"服务器上的同名文件夹已用于本次上传的另一个文件夹，未上传：%1",
+                                             "服務器上的同名文件夾已用於本次上傳的另一個文件夾，未上傳：%1"};
 inline constexpr TScriptText EntriesLeft{"删除未完成，还有 %1 个项目未删除", "刪除未完成，還有 %1 個項目未刪除"};
 // The end of a run other than a transfer that the connection ended under
 // (for a delete, %1: the entries chosen, %2: how many of them went).

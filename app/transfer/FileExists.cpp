@@ -7,6 +7,7 @@
 #include "app/transfer/TransferContext.h"
 #include "app/transfer/TransferOperation.h"
 #include "engine/Ftp.h"
+#include "engine/FtpNameCodec.h"
 
 namespace lb {
 
@@ -14,11 +15,19 @@ namespace {
 
 constexpr const char* NothingToDo = "I am afraid I have nothing to do";
 
-// The name goes in as its bytes, whatever they are.
-std::string QuestionText(const TScriptText& text, bool simple, const std::string& name)
+// The names go in as their bytes, whatever they are: %S the file's name,
+// %T the other name, the later place first so that the earlier one stays.
+std::string QuestionText(const TScriptText& text, bool simple, const std::string& name, const std::string& other)
 {
     std::string question = simple ? text.Simplified : text.Traditional;
-    return question.replace(question.find("%S"), 2, name);
+    const size_t namePlace = question.find("%S");
+    const size_t otherPlace = question.find("%T");
+    if (otherPlace != std::string::npos && otherPlace > namePlace)
+        question.replace(otherPlace, 2, other);
+    question.replace(namePlace, 2, name);
+    if (otherPlace != std::string::npos && otherPlace < namePlace)
+        question.replace(otherPlace, 2, other);
+    return question;
 }
 
 const char* AnswerText(TOverResult result)
@@ -30,15 +39,21 @@ const char* AnswerText(TOverResult result)
     }
 }
 
-TFileExistsQuestion MakeQuestion(const TTransferContext& context, bool download, bool remoteMayBeHidden,
+// `listedExactly`: the listing or the run shows the upload's own name;
+// `mayBeHidden`: nothing shows it, nor any size the server gave.
+TFileExistsQuestion MakeQuestion(const TTransferContext& context, bool download, bool listedExactly, bool mayBeHidden,
                                  const std::string& localFile)
 {
+    const std::string& otherCase = context.State.UploadOtherCase;
     TFileExistsQuestion question;
     question.Download = download;
-    question.RemoteMayBeHidden = remoteMayBeHidden;
+    if (!download && !listedExactly && !otherCase.empty())
+        question.RemoteOtherCase = ShownName(context.Client.NameEncoding, otherCase).toStdString();
+    question.RemoteMayBeHidden = mayBeHidden && question.RemoteOtherCase.empty();
     question.LocalFile = localFile;
-    question.Message = QuestionText(MessageWords::FileExistsQuestion(download, remoteMayBeHidden), context.SimpleLanguage,
-                                    GetShortFileName(localFile));
+    const TScriptText& words =
+        MessageWords::FileExistsQuestion(download, question.RemoteMayBeHidden, !question.RemoteOtherCase.empty());
+    question.Message = QuestionText(words, context.SimpleLanguage, GetShortFileName(localFile), otherCase);
     question.LocalSize = GetFileSizeOf(localFile);
     question.LocalDate = FileDateText(localFile);
     return question;
@@ -115,7 +130,7 @@ TFileExistsQuestion CurrentFileExistsQuestion(const TTransferContext& context)
     // Neither the server's SIZE nor the upload's caller knew a size, and the
     // listing does not show the name.
     const bool unseen = !download && client.RemoteUploadSize < 0 && !listed.Found;
-    TFileExistsQuestion question = MakeQuestion(context, download, unseen, client.LocalFile);
+    TFileExistsQuestion question = MakeQuestion(context, download, listed.Found, unseen, client.LocalFile);
     question.RemoteDate = listed.Date;
     if (download) {
         question.RemoteSize = listed.Size;
@@ -154,7 +169,7 @@ bool MayUploadOverListed(TTransferContext& context, const TListedFile& remote, c
     // refused, with the size the run knows, which it resumes from.
     if (client.CanResume)
         return true;
-    TFileExistsQuestion question = MakeQuestion(context, false, !remote.Found, localFile);
+    TFileExistsQuestion question = MakeQuestion(context, false, remote.Found, !remote.Found, localFile);
     question.RemoteSize = remote.Size;
     question.RemoteDate = remote.Date;
     question.ResumeEnabled = false; // the server cannot resume

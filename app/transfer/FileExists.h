@@ -48,6 +48,10 @@ struct TFileExistsQuestion {
     // may leave out, or a name it lists only in another letter case): the
     // question does not say that the file is there.
     bool RemoteMayBeHidden = false;
+    // An upload's name the server does not show, beside a name it lists
+    // (or this run sent) that differs only in letter case: that name, as
+    // shown (UTF-8). The question names it instead of a hidden file.
+    std::string RemoteOtherCase;
 };
 
 struct TFileExistsAnswer {

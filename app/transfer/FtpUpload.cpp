@@ -35,6 +35,19 @@ bool IsListedFolder(const TSkiff& client, const std::string& localName)
     return client.Directories && client.Directories->IndexOfExactName(ServerNameOfLocal(client, localName)) >= 0;
 }
 
+// Two local folders of one run never meet in one server folder: their
+// names may meet there (two spellings of one name in the server's
+// encoding, or a letter case the server ignores, as its refused MKD
+// shows). The local folder that went first keeps it; the same local folder
+// may go again.
+bool ClaimServerFolder(TClientSteps& steps, const std::string& remote, const std::string& localDir, bool made)
+{
+    TTransferContext& context = steps.Context();
+    const std::string key = ShownName(context.Client.NameEncoding, remote).toCaseFolded().toStdString();
+    const auto [place, fresh] = context.State.UploadFolders.emplace(key, localDir);
+    return fresh || made || place->second == localDir;
+}
+
 // One local file into the client's current folder, whose names are
 // `listed`. A name surely not there is sent without asking the server for
 // its size first: nothing to resume or to ask about.
@@ -44,10 +57,16 @@ bool UploadFile(TClientSteps& steps, const TListedNames& listed, const std::stri
     const std::string name = RemoteNameOf(steps, localName);
     if (listed.SurelyNew(name))
         return steps.Upload(localFile, name, true);
+    // The question names what the client knows is there: a name in another
+    // letter case, where nothing shows this one.
+    TRunState& state = steps.Context().State;
+    state.UploadOtherCase = listed.Holds(name) ? std::string() : listed.OtherCase(name).value_or(std::string());
     const TListedFile remote = KnownRemoteFile(steps.Context().Client, listed, name);
-    if (!MayUploadOverListed(steps.Context(), remote, localFile))
-        return true; // kept the server's file, as answered
-    return steps.Upload(localFile, name, false, remote.Size);
+    const bool sent = MayUploadOverListed(steps.Context(), remote, localFile)
+        ? steps.Upload(localFile, name, false, remote.Size)
+        : true; // kept the server's file, as answered
+    state.UploadOtherCase.clear();
+    return sent;
 }
 
 class TUploadWalk {
@@ -80,7 +99,13 @@ public:
         // Whether MKD failed or not, the checked CWD decides; a folder made
         // just now is empty and needs no listing.
         const bool made = !listed && Steps.MakeDirectory(remote);
-        if (Steps.Stopped() || !(made ? Steps.ChangeDirectory(remote) : Steps.EnterListed(remote)))
+        if (Steps.Stopped())
+            return false;
+        if (!ClaimServerFolder(Steps, remote, localDir, made)) {
+            Steps.Context().Log(RunWords::FolderNameTaken, localDir);
+            return false;
+        }
+        if (!(made ? Steps.ChangeDirectory(remote) : Steps.EnterListed(remote)))
             return false;
         return WalkContents(local, remote, made, depth);
     }

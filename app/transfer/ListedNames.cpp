@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace lb {
 
 // As the text a name shows on this server, so that names that are not
@@ -21,7 +23,16 @@ TListedNames::TListedNames(const TSkiff& client)
         return;
     for (const TSkiffFileInfoList* list : {client.Files.get(), client.Directories.get()})
         for (int index = 0; index < list->Count(); ++index)
-            Names.insert(Folded(list->Field(index, TSkiffFileInfoList::colName)));
+            Remember(list->Field(index, TSkiffFileInfoList::colName));
+}
+
+TListedNames TListedNames::Unknown() { return TListedNames(); }
+
+void TListedNames::Remember(const std::string& name)
+{
+    std::vector<std::string>& spellings = Names[Folded(name)];
+    if (std::find(spellings.begin(), spellings.end(), name) == spellings.end())
+        spellings.push_back(name);
 }
 
 TListedNames TListedNames::None()
@@ -42,7 +53,7 @@ bool TListedNames::SurelyNew(const std::string& name) const
 
 void TListedNames::Add(const std::string& name, int64_t size)
 {
-    Names.insert(Folded(name));
+    Remember(name);
     Sent[name] = size;
 }
 
@@ -53,6 +64,23 @@ std::optional<int64_t> TListedNames::SentSize(const std::string& name) const
 {
     const auto found = Sent.find(name);
     return found == Sent.end() ? std::nullopt : std::optional<int64_t>(found->second);
+}
+
+bool TListedNames::Holds(const std::string& name) const
+{
+    const auto found = Names.find(Folded(name));
+    return found != Names.end() && std::find(found->second.begin(), found->second.end(), name) != found->second.end();
+}
+
+std::optional<std::string> TListedNames::OtherCase(const std::string& name, const std::string& except) const
+{
+    const auto found = Names.find(Folded(name));
+    if (found == Names.end())
+        return std::nullopt;
+    for (const std::string& spelling : found->second)
+        if (spelling != name && spelling != except)
+            return spelling;
+    return std::nullopt;
 }
 
 } // namespace lb

@@ -1,8 +1,8 @@
-// The names of the client's fresh listing of its current folder, letter
-// case folded, to tell an upload whose name is surely not on the server
-// yet: such a file needs no size question before it is sent. Folding keeps
-// a server that ignores case from having "a.txt" replaced by "A.TXT"
-// without being asked.
+// The names of the client's fresh listing of its current folder, and those
+// a run has sent there since, to tell a name that is surely not on the
+// server yet: such a file needs no size question before it is sent. Letter
+// case is folded: that keeps a server that ignores case from having "a.txt"
+// replaced by "A.TXT" without being asked.
 #pragma once
 
 #include "engine/FtpTypes.h"
@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace lb {
 
@@ -22,6 +22,9 @@ public:
     explicit TListedNames(const TSkiff& client);
     // A folder known to be empty (made by this run just now).
     static TListedNames None();
+    // A folder whose listing the client does not hold: only what a run
+    // sends there is known.
+    static TListedNames Unknown();
     // True only when the listing shows that nothing by this name is there,
     // in any letter case; never for a dot name a listing may have left out,
     // nor for any name missing from a listing the server cut. An upload's
@@ -36,17 +39,24 @@ public:
     // What this run sent by exactly that name: its size; nothing when it
     // sent nothing by it. The listing, taken before, does not show it.
     std::optional<int64_t> SentSize(const std::string& name) const;
+    // The listing shows, or the run sent, exactly this name.
+    bool Holds(const std::string& name) const;
+    // A name the listing shows or the run sent that differs from `name`
+    // only in letter case, other than `except`.
+    std::optional<std::string> OtherCase(const std::string& name, const std::string& except = {}) const;
 
 private:
     TListedNames() = default;
     std::string Folded(const std::string& name) const;
+    void Remember(const std::string& name);
 
     bool Known = false;
     bool FromListing = false;
     bool Whole = false; // every name there is known, dot names included
     bool Cut = false;   // the server cut the listing: its silence proves nothing
     TNameEncoding Encoding = TNameEncoding::Utf8;
-    std::unordered_set<std::string> Names;
+    // Folded name: the names as listed or sent.
+    std::unordered_map<std::string, std::vector<std::string>> Names;
     std::unordered_map<std::string, int64_t> Sent; // by the names' own bytes
 };
 

@@ -129,6 +129,8 @@ void TRunGuard::ClearAnswers()
     state.ConnectionLost = false;
     state.OverwriteForAll = false;
     state.OverwriteAnswer.clear();
+    state.UploadOtherCase.clear();
+    state.UploadFolders.clear();
     state.QueueItem = NoQueueRow;
 }
 

@@ -7,6 +7,7 @@
 #include "app/transfer/PaneReturn.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace lb {
@@ -35,6 +36,12 @@ struct TRunState {
     // "Overwrite", "Resume" or "Cancel": the last answer, used for every
     // later file while OverwriteForAll is set.
     std::string OverwriteAnswer;
+    // The upload under way: a name the server lists, or the run sent, that
+    // differs from its own only in letter case (the server's bytes).
+    std::string UploadOtherCase;
+    // The server folders this run's uploads went into (their paths as
+    // shown, letter case folded), each with the local folder that went.
+    std::map<std::string, std::string> UploadFolders;
     // The queue row being transferred, for the stop command to mark.
     TQueueHandle QueueItem = NoQueueRow;
     // What went wrong in the run so far, for the text its end shows.

@@ -6,6 +6,7 @@
 #include "app/session/Connection.h"
 #include "app/session/QuickConnectHistory.h"
 #include "app/session/StartFolder.h"
+#include "app/transfer/RenameTarget.h"
 #include "app/transfer/RunState.h"
 #include "app/transfer/TransferContext.h"
 #include "remoteviews/FtpListViewDrag.h"
@@ -202,6 +203,12 @@ public:
     std::vector<std::string> GetSelectedEntryInfos() const;
     // True for an acceptable new name; otherwise shows the bad-name error.
     bool CheckFileName(const QString& name);
+    // Before the client renames an entry onto its target: asks the user
+    // when the name may be there; true when the rename may go on.
+    bool MayRenameOntoTarget();
+    // The names the entries of the running rename or move command went to,
+    // in their folder; a new command starts without them.
+    std::optional<TRenameTargets> RenameTargetNames;
     // Asks for a new folder's name; empty when cancelled, empty or refused.
     QString AskNewFolderName(const QString& simplifiedCaption, const QString& traditionalCaption);
     // Local pane.

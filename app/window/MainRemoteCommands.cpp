@@ -6,6 +6,7 @@
 #include "app/dialogs/PropertyForm.h"
 #include "app/dialogs/PropertyPermissions.h"
 #include "app/dialogs/RemoteDirForm.h"
+#include "app/lang/MessageWords.h"
 #include "app/lang/RunWords.h"
 #include "app/queue/IFunction.h"
 #include "app/transfer/FtpDownload.h"
@@ -21,6 +22,7 @@
 #include "platform/InputQuery.h"
 #include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
+#include "platform/TextCodec.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpListViewModel.h"
 #include "remoteviews/FtpMsg.h"
@@ -44,7 +46,13 @@ namespace {
 // under it: what it had not done yet stays undone, and the user is told so.
 class TCutWatch {
 public:
-    TCutWatch(TMainForm& form, const TScriptText& cut) : Form(form), Cut(cut), ConnectedAtStart(form.Skiff1->Connected) {}
+    TCutWatch(TMainForm& form, const TScriptText& cut) : TCutWatch(form, cut, form.Skiff1->Connected) {}
+    // The command started with a window the user answered: the connection
+    // may have ended while it was open.
+    TCutWatch(TMainForm& form, const TScriptText& cut, bool connectedAtStart)
+        : Form(form), Cut(cut), ConnectedAtStart(connectedAtStart)
+    {
+    }
     ~TCutWatch()
     {
         if (!ConnectedAtStart || Form.Skiff1->Connected)
@@ -110,6 +118,33 @@ bool TMainForm::WaitClient()
     QPointer<TSkiff> client(Skiff1);
     WaitWhile([client] { return client && client->Busy; });
     return !client.isNull();
+}
+
+bool TMainForm::MayRenameOntoTarget()
+{
+    // A connection gone meanwhile has nothing left to rename.
+    if (!Skiff1->Connected)
+        return false;
+    const std::string& target = Skiff1->RenameTarget;
+    const std::string folder = RenameTargetFolder(target);
+    if (!RenameTargetNames || RenameTargetNames->Folder() != folder)
+        RenameTargetNames.emplace(*Skiff1, folder);
+    const TRenameCheck check = RenameTargetNames->Check(Skiff1->RenameSourceName(), target, Skiff1->RenameTargetSize);
+    if (check.Question != TRenameQuestion::None) {
+        const QString name = WithByteOrderMarksShown(ShownPath(*Skiff1, target));
+        const QString other = WithByteOrderMarksShown(ShownName(*Skiff1, check.OtherName));
+        const TScriptText& words = check.Question == TRenameQuestion::Exists      ? MessageWords::RenameTargetExists
+                                   : check.Question == TRenameQuestion::OtherCase ? MessageWords::RenameTargetOtherCase
+                                                                                  : MessageWords::RenameTargetMayBeThere;
+        // Both names at once: a name may hold "%2".
+        const QString question = check.Question == TRenameQuestion::OtherCase ? words.In(SimpleLanguage).arg(name, other)
+                                                                                : words.In(SimpleLanguage).arg(name);
+        if (MessageBox(this, question, QStringLiteral("Lanternbay"), mtConfirmation, mbOKCancel) != IDOK
+            || !Skiff1->Connected)
+            return false;
+    }
+    RenameTargetNames->Took(target);
+    return true;
 }
 
 bool TMainForm::RemoteListActive() const { return FocusedControl() == TFocus::RemoteList; }
@@ -235,6 +270,7 @@ void TMainForm::RemoteFileReNameClick()
     if (names.empty())
         return;
     bool renamed = false;
+    RenameTargetNames.reset();
     {
         TModeHold hold(*this, TRunMode::RemoteRename, RunWords::RenameCut);
         const QString caption = Text(QStringLiteral("远程重命名"), QStringLiteral("遠程重命名"));
@@ -280,8 +316,17 @@ void TMainForm::RemoteFileDeleteClick()
     // Taken before the question: what was selected is what goes, link or
     // folder as its own row says.
     const std::vector<SkiffFileInfo> folderEntries = SkiffListView1->GetSelectedEntries(true);
+    const bool connected = Skiff1->Connected;
     if (MessageBox(this, RemoteDeleteQuestion(folders, files, SimpleLanguage, Skiff1->NameEncoding), windowTitle(), mtConfirmation, mbOKCancel) != IDOK)
         return;
+    // The connection ended while the question was open: nothing went.
+    if (connected && !Skiff1->Connected) {
+        TellConnectionCut(TransferContext(), RunWords::DeleteCut.In(SimpleLanguage)
+                                                 .arg(folders.size() + files.size())
+                                                 .arg(0)
+                                                 .toStdString());
+        return;
+    }
     if (!ClientReady())
         return;
     TTransferContext context = TransferContext();
@@ -310,6 +355,7 @@ void TMainForm::RemoteFileMoveClick()
             return;
         if (target == current || target.isEmpty() || !MoveTargetAllowed(target) || !Skiff1->Connected)
             return;
+        RenameTargetNames.reset();
         Skiff1->MoveFiles(names, ServerPath(*Skiff1, target));
         if (!WaitClient())
             return;
@@ -390,13 +436,14 @@ void TMainForm::RemoteFilePropertyClick()
         form.PermissionText = QString::fromStdString(entry.Attributes);
     }
     form.PropertyPosition->setText(QStringLiteral("位置：") + ShownPath(*Skiff1, Skiff1->CurrentDirectory));
+    const bool connected = Skiff1->Connected;
     if (form.ShowModal() != QDialog::Accepted || !form.PermissionChanged)
         return;
     // Only one to three octal digits ever reach the SITE CHMOD command.
     const QString mode = form.PropertyValue->text();
     if (!PermissionValueIsValid(mode))
         return;
-    const TCutWatch watch(*this, RunWords::ChmodCut);
+    const TCutWatch watch(*this, RunWords::ChmodCut, connected);
     for (const std::string& name : names) {
         if (!ClientReady())
             return;

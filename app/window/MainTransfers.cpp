@@ -21,7 +21,6 @@
 #include "platform/Application.h"
 #include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
-#include "platform/TextCodec.h"
 #include "remoteviews/FtpListView.h"
 #include "remoteviews/FtpMsg.h"
 
@@ -55,6 +54,7 @@ TOverQuestion OverQuestionOf(const TFileExistsQuestion& question)
     over.RemoteDate = QString::fromStdString(question.RemoteDate);
     over.CanResume = question.ResumeEnabled;
     over.RemoteMayBeHidden = question.RemoteMayBeHidden;
+    over.RemoteOtherCase = QString::fromStdString(question.RemoteOtherCase);
     return over;
 }
 
@@ -271,15 +271,9 @@ void TMainForm::Skiff1FtpNeedInfo(int need, std::string& value)
         QTimer::singleShot(0, this, [this] { DropConnection(); });
         break;
     }
-    case needRenameExists: {
-        const QString name = WithByteOrderMarksShown(ShownPath(*Skiff1, Skiff1->RenameTarget));
-        const QString question = Text(QStringLiteral("   文件“%1”已经存在.\r\r   是否覆盖此文件？"),
-                                      QStringLiteral("   文件“%1”已經存在.\r\r   是否覆蓋此文件？"))
-                                     .arg(name);
-        if (MessageBox(this, question, QStringLiteral("Lanternbay"), mtConfirmation, mbOKCancel) == IDOK)
-            value = "Overwrite";
+    case needRenameExists:
+        value = MayRenameOntoTarget() ? "Overwrite" : std::string();
         break;
-    }
     default:
         break; // the client's own value stands
     }

@@ -185,6 +185,44 @@ TEST(SkiffRename, AnExistingTargetIsReplacedOnlyWhenTheAnswerSaysSo)
     }
 }
 
+// A SIZE refused in any way is no proof that the target is free (some
+// servers refuse SIZE in ASCII mode for every file): the caller is asked
+// with what SIZE told, and its "no" sends no RNFR.
+TEST(SkiffRename, ARefusedSizeLeavesTheDecisionToTheCaller)
+{
+    const struct {
+        const char* Reply;
+        TTargetSize Told;
+    } table[] = {
+        {"550 SIZE not allowed in ASCII mode", TTargetSize::Refused},
+        {"502 Command not implemented.", TTargetSize::Refused},
+        {"500 Unknown command.", TTargetSize::Refused},
+        {"213 3", TTargetSize::Sized},
+    };
+    for (const auto& row : table) {
+        for (const std::string answer : {"Overwrite", ""}) {
+            SCOPED_TRACE(std::string(row.Reply) + " / " + answer);
+            CommandRig rig;
+            rig.Server.Expect("SIZE b").Reply(row.Reply);
+            if (!answer.empty())
+                rig.Server.Expect("RNFR a").Reply("350 ok").Expect("RNTO b").Reply("250 ok");
+            rig.Start();
+            std::vector<TTargetSize> told;
+            rig.Client().OnFtpNeedInfo = [&](QObject*, TSkiffInfoNeeded need, std::string& value) {
+                EXPECT_EQ(need, needRenameExists);
+                told.push_back(rig.Client().RenameTargetSize);
+                value = answer;
+            };
+            rig.Client().Rename("a", "b");
+            ASSERT_TRUE(rig.Idle());
+            Pump(20);
+            EXPECT_TRUE(rig.Done()) << rig.Server.Failures();
+            EXPECT_EQ(told, std::vector<TTargetSize>{row.Told});
+            EXPECT_EQ(rig.Server.Lines().back(), answer.empty() ? "SIZE b" : "RNTO b");
+        }
+    }
+}
+
 TEST(SkiffRename, ASizeRefusedWith500IsNotAskedAgain)
 {
     CommandRig rig;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace lb {
@@ -167,6 +168,38 @@ TEST(OverOpearTest, ANameTheServerMayHideIsNotSaidToBeThere)
     }
 }
 
+// An upload beside a name the server holds in another letter case: the
+// text names both as they are, in either script, even names that hold the
+// text's own marks.
+TOverQuestion OtherCaseUpload(const QString& name, const QString& other)
+{
+    TOverQuestion question = HiddenNameUpload();
+    question.RemoteMayBeHidden = false;
+    question.FileName = name;
+    question.RemoteOtherCase = other;
+    return question;
+}
+
+TEST(OverOpearTest, ANameInAnotherCaseIsNamedAsTheServerHoldsIt)
+{
+    TOverDialog dialog;
+    const struct {
+        QString Name, Other;
+        bool Simple;
+        QString Text;
+    } cases[] = {
+        {"a.txt", "A.txt", true, "【 服务器上有仅大小写不同的文件 A.txt,上传 a.txt 可能会替换它,替换吗 】"},
+        {"a.txt", "A.txt", false, "【 服務器上有僅大小寫不同的文件 A.txt,上傳 a.txt 可能會替換它,替換嗎 】"},
+        {"x%T.txt", "X%S.txt", true, "【 服务器上有仅大小写不同的文件 X%S.txt,上传 x%T.txt 可能会替换它,替换吗 】"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text.toStdString());
+        test::ScriptGuard script([](QDialog&) { return test::EscapeKey; });
+        EXPECT_EQ(dialog.Ask(OtherCaseUpload(c.Name, c.Other), c.Simple), ocCancel);
+        EXPECT_EQ(dialog.MsgText->text(), c.Text);
+    }
+}
+
 TEST(OverOpearTest, ScreenshotsInBothScriptsAndSkins)
 {
     const bool wide = TSkinData::IsWideScreen(test::PrimaryScreenWidth());
@@ -174,13 +207,16 @@ TEST(OverOpearTest, ScreenshotsInBothScriptsAndSkins)
         ASSERT_TRUE(TSkinData::Instance().Load(face, wide));
         TSkinData::Instance().ApplySkin(*qApp);
         for (const bool simple : {true, false})
-            for (const bool hidden : {false, true}) {
+            for (const char* kind : {"", "-hidden", "-othercase"}) {
                 TOverDialog dialog;
-                TOverQuestion question = hidden ? HiddenNameUpload() : Download();
+                const std::string shown = kind;
+                TOverQuestion question = shown == "-hidden"      ? HiddenNameUpload()
+                                         : shown == "-othercase" ? OtherCaseUpload("readme.txt", "README.TXT")
+                                                                 : Download();
                 question.Icon = dialog.style()->standardIcon(QStyle::SP_FileIcon);
                 test::ScriptGuard script([&](QDialog&) {
                     const QString name = QStringLiteral("dialogs-OverOpear%1-%2%3")
-                                             .arg(hidden ? "-hidden" : "", simple ? "simplified" : "traditional",
+                                             .arg(kind, simple ? "simplified" : "traditional",
                                                   face == 1 ? "" : "-face2");
                     EXPECT_FALSE(test::SaveScreenshot(dialog, name).isEmpty());
                     EXPECT_EQ(test::MissingGlyphs(dialog), QStringList());

@@ -11,6 +11,8 @@
 #include "app/transfer/FtpUpload.h"
 #include "app/transfer/TransferContext.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -237,6 +239,47 @@ TEST(ResumeIgnored, AResumeThatMissesTheFilesEndFailsAndKeepsOnlyThePart)
                               std::pair<int, std::string>{28, TSkiff::MisplacedResumeText})
                     != rig.H->Errors.end());
     }
+}
+
+// Two local folders whose names differ only in letter case, sent in one
+// run to a server that ignores case: it refuses MKD of the second (it has
+// that folder), where a CWD would enter the first one's folder. Nothing of
+// the second goes there: the log names it, and the run says a row failed.
+TEST(CaseBlindServer, TwoLocalFoldersDifferingOnlyInCaseAreNotMerged)
+{
+    ResumeRig rig;
+    rig.Resumes = false;
+    ListsHome(rig.Server, "")
+        .Expect("MKD /home/pair").Reply("257 \"/home/pair\" created")
+        .Expect("CWD /home/pair").Reply("250 ok").Expect("PWD").Reply("257 \"/home/pair\"")
+        .Expect("MKD /home/pair/Docs").Reply("257 \"/home/pair/Docs\" created")
+        .Expect("CWD /home/pair/Docs").Reply("250 ok").Expect("PWD").Reply("257 \"/home/pair/Docs\"")
+        .Expect("TYPE I").Reply("200 binary").PassiveListen().Expect("PASV").ReplyPasv()
+        .Expect("STOR a.txt").Reply("150 send").DataAccept().DataReceiveAll().Reply("226 stored")
+        .Expect("MKD /home/pair/docs").Reply("550 Create directory operation failed.");
+    // The run's folder listed with what arrived, then back where the user
+    // was.
+    ListsHome(rig.Server, "-rw-r--r--   1 ftp ftp 5 Jan 01  2024 a.txt\r\n")
+        .Expect("CWD /home").Reply("250 ok").Expect("PWD").Reply("257 \"/home\"")
+        .PassiveListen().Expect("PASV").ReplyPasv().Expect("LIST").Reply("150 here").DataAccept()
+        .DataSend("drwxr-xr-x   3 ftp ftp 4096 Jan 01  2024 pair\r\n").DataClose().Reply("226 done")
+        .Pause(1000);
+    rig.Start();
+    std::vector<std::string> log;
+    rig.Context->Hooks.AddLogLine = [&log](const std::string& line) { log.push_back(line); };
+    const QString pair = rig.Dir.filePath(QStringLiteral("pair"));
+    ASSERT_TRUE(QDir().mkpath(pair + QStringLiteral("/Docs")) && QDir().mkpath(pair + QStringLiteral("/docs")));
+    WriteFile(pair + QStringLiteral("/Docs/a.txt"), "upper");
+    WriteFile(pair + QStringLiteral("/docs/b.txt"), "lower");
+
+    UploadSelection(*rig.Context, {pair.toStdString()}, {}, "/home");
+
+    EXPECT_TRUE(ServerDone(rig.Server, 5000)) << rig.Server.Failures();
+    EXPECT_EQ(rig.Server.ReceivedData(), "upper");
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                         "服务器上的同名文件夹已用于本次上传的另一个文件夹，未上传：" + pair.toStdString() + "/docs"),
+              1);
+    EXPECT_EQ(rig.Status.back(), "1 个项目传送失败");
 }
 
 } // namespace

@@ -468,6 +468,80 @@ TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatI
     }
 }
 
+// The connection ends while the delete question or the permissions window
+// is open (the server killed meanwhile); the user answers OK all the same.
+// Nothing is sent, and the log, the status bar and a box say that nothing
+// was done, in the interface's script.
+TEST_F(LostConnectionTest, AYesGivenAfterTheConnectionEndedIsToldAsUndone)
+{
+    const struct {
+        const char* Name;
+        bool Permissions;
+        bool Simple;
+        QString Told;
+    } cases[] = {
+        {"delete", false, true, QStringLiteral("连接已断开，删除未完成：选定的 2 个项目中已删除 0 个")},
+        {"delete, traditional", false, false, QStringLiteral("連接已斷開，刪除未完成：選定的 2 個項目中已刪除 0 個")},
+        {"permissions", true, true, QStringLiteral("连接已断开，属性修改未完成")},
+        {"permissions, traditional", true, false, QStringLiteral("連接已斷開，屬性修改未完成")},
+    };
+    const std::vector<std::string> files = NumberedFiles(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string why;
+        TServerUnderTest s = StartPyFtpd(&why, 0);
+        LB_REQUIRE_SERVER(s.Server, why);
+        for (const std::string& name : files)
+            ASSERT_TRUE(s.Server->AddFile(name, name));
+        F->SetInterfaceLanguage(c.Simple);
+        ASSERT_TRUE(Connect(s));
+        ASSERT_TRUE(WaitForRemote(*F, files.back()));
+        F->SkiffMessenger1->Clear();
+        const QString status = F->StatusPanel->text();
+        // The server dies while the window is open; then OK.
+        const auto endConnection = [&] {
+            s.Server->Kill();
+            EXPECT_TRUE(WaitFor([this] { return !F->Skiff1->Connected; }, kServerMs));
+        };
+        std::vector<QString> told;
+        int questions = 0;
+        SetMessageBoxScript([&](const QString& text, const QString&, TMsgType, TMsgButtons) {
+            if (!c.Permissions && questions++ == 0)
+                endConnection();
+            else
+                told.push_back(text);
+            return IDOK;
+        });
+        SetExecModalScript([&](QDialog& dialog) {
+            auto* form = qobject_cast<TPropertyForm*>(&dialog);
+            if (form == nullptr)
+                return int(QDialog::Rejected);
+            endConnection();
+            form->PropertyValue->setText(QStringLiteral("600"));
+            form->OKButton->click();
+            return int(QDialog::Accepted);
+        });
+        SelectRemote(*F, files);
+        if (c.Permissions)
+            PressKey(F->SkiffListView1->ActiveView(), Qt::Key_R, Qt::ControlModifier);
+        else
+            PressKey(F->SkiffListView1->ActiveView(), Qt::Key_Delete);
+        ASSERT_TRUE(RunOver());
+        SetMessageBoxScript({});
+        SetExecModalScript([](QDialog&) { return int(QDialog::Rejected); });
+        EXPECT_EQ(told, std::vector<QString>{c.Told});
+        EXPECT_EQ(F->StatusPanel->text(), c.Told) << "was: " << status.toStdString();
+        const QString log = LogText(*F);
+        EXPECT_EQ(log.count(c.Told), 1) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("DELE")) || log.contains(QStringLiteral("CHMOD"))) << log.toStdString();
+        for (const std::string& name : files) {
+            const QFileInfo file(QString::fromStdString(s.Server->Root() + "/" + name));
+            EXPECT_TRUE(file.exists()) << name;
+            EXPECT_TRUE(file.permissions() & QFileDevice::ReadGroup) << name << ": the mode changed";
+        }
+    }
+}
+
 // vsftpd's process that serves the session dies while a file goes down or
 // up: its privileged parent answers "500 OOPS: child died" and closes. The
 // reply shows as it came; the red line after it tells the connection's end,

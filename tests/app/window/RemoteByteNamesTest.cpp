@@ -109,9 +109,11 @@ protected:
         boxes.Answers = {IDYES}; // leave the current connection
         ASSERT_TRUE(ConnectTo(*F, Server->Port()));
     }
-    // Moves the selected rows of the remote list with Ctrl+M to `target`.
+    // Moves the selected rows of the remote list with Ctrl+M to `target`;
+    // OK to the question about a name that may be there.
     void MoveSelected(const std::vector<std::string>& names, const QString& target)
     {
+        TBoxes boxes;
         TDialogs dialogs;
         dialogs.Typed = {target};
         SelectRemote(*F, names);
@@ -258,13 +260,17 @@ TEST_F(RemoteByteNamesTest, BrowseDownloadRenameMakeAndDeleteKeepTheServersBytes
     }
     EXPECT_EQ(NamesAt(OnServer(Folder)), (std::vector<std::string>{Report, Renamed, NewFolder}));
 
-    // Move: the listed bytes into a typed folder spelled in GBK.
+    // Move: the listed bytes into a typed folder spelled in GBK; the
+    // question about a name that may be there reads as the user typed it.
     {
+        TBoxes boxes;
         TDialogs dialogs;
         dialogs.Typed = {QStringLiteral("/upload/资料/新建文件夹")};
         SelectRemote(*F, {Report});
         F->RunCommand(TCommand::RemoteFileMove);
         EXPECT_EQ(dialogs.Offered, std::vector<QString>{QStringLiteral("/upload/资料")});
+        EXPECT_EQ(boxes.Texts, std::vector<QString>{QStringLiteral(
+                                   "   服务器上可能已有文件“/upload/资料/新建文件夹/报告.txt”(无法确认).\r\r   是否覆盖此文件？")});
         ASSERT_TRUE(WaitForRemote(*F, Report, false));
     }
     EXPECT_EQ(NamesAt(OnServer(Folder + "/" + NewFolder)), std::vector<std::string>{Report});

@@ -429,6 +429,64 @@ TEST_F(TransferCommandsTest, OnAGb18030ConnectionUtf8LocalNamesGoUpInGb18030)
     EXPECT_EQ(test::BytesFolderNames(up).size(), 3);
 }
 
+// Two local names that meet on a server folder listing GBK names: a folder
+// named 中文 in GBK bytes and one named 中文 in UTF-8 (spelled in GBK on the
+// server), and two files 中.txt the same way. The files go into one name
+// only as the file-exists question is answered; the second folder is not
+// merged into the first's: it fails, the log names it and the run's end
+// says a row failed.
+TEST_F(TransferCommandsTest, TwoLocalNamesThatMeetOnTheServerAreNeverMergedSilently)
+{
+    LB_REQUIRE_SERVER(Server, Why);
+    const QByteArray gbkName = "\xD6\xD0\xCE\xC4", utf8Name = "\xE4\xB8\xAD\xE6\x96\x87";
+    const QByteArray gbkFile = "\xD6\xD0.txt", utf8File = "\xE4\xB8\xAD.txt";
+    const struct {
+        const char* Name;
+        QPushButton* TOverDialog::*Button;
+        QByteArray Kept; // the server's 中.txt afterwards
+    } answers[] = {
+        {"overwrite", &TOverDialog::OverButton, "utf-8 file"},
+        {"skip", &TOverDialog::CancelButton, "gbk file"},
+    };
+    int run = 0;
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.Name);
+        const QByteArray parent = "meet" + QByteArray::number(++run);
+        const QByteArray local = NewLocalFolder(parent);
+        const QByteArray up = Uploaded(parent);
+        const test::TBytesTreesRemover remover{{local, up, Uploaded(test::GbkInner.Name)}};
+        ASSERT_TRUE(test::WriteBytesFile(Uploaded(test::GbkInner.Name), "gbk names here"));
+        ASSERT_EQ(mkdir((local + '/' + gbkName).constData(), 0755), 0);
+        ASSERT_EQ(mkdir((local + '/' + utf8Name).constData(), 0755), 0);
+        ASSERT_TRUE(test::WriteBytesFile(local + '/' + gbkName + "/inner.txt", "in the GBK folder"));
+        ASSERT_TRUE(test::WriteBytesFile(local + '/' + utf8Name + "/u.txt", "in the UTF-8 folder"));
+        ASSERT_TRUE(test::WriteBytesFile(local + '/' + gbkFile, "gbk file"));
+        ASSERT_TRUE(test::WriteBytesFile(local + '/' + utf8File, "utf-8 file"));
+        EnterRemote("/upload");
+        ASSERT_EQ(F->Skiff1->NameEncoding, TNameEncoding::Gb18030);
+        std::vector<QString> asked;
+        AnswerFileExists([&](TOverDialog& over) {
+            asked.push_back(over.MsgText->text());
+            (over.*a.Button)->click();
+        });
+        F->SkiffMessenger1->Clear();
+        SelectLocal(QString::fromUtf8(parent));
+        RunToTheEnd(TCommand::LocalFileUpLoad);
+
+        EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("【 远程文件 中.txt 已存在,替换已存的文件吗 】")});
+        EXPECT_EQ(test::ReadBytesFile(up + '/' + gbkFile), a.Kept);
+        // The GBK folder went first (its bytes sort first) and keeps its
+        // server folder to itself.
+        EXPECT_EQ(test::BytesFolderNames(up + '/' + gbkName), QByteArrayList{"inner.txt"});
+        EXPECT_EQ(test::BytesFolderNames(up), (QByteArrayList{gbkFile, gbkName}));
+        const QString told = QStringLiteral("服务器上的同名文件夹已用于本次上传的另一个文件夹，未上传：");
+        const QString log = test::LogText(*F);
+        EXPECT_EQ(log.count(told), 1) << log.toStdString();
+        EXPECT_TRUE(log.contains(told + QString::fromUtf8(local + '/'))) << log.toStdString();
+        EXPECT_EQ(F->StatusPanel->text(), "1 个项目传送失败");
+    }
+}
+
 // A download into a local folder whose name is not UTF-8 lands in that
 // folder, never in the U+FFFD twin folder its converted name would be.
 TEST_F(TransferCommandsTest, ADownloadIntoALocalFolderWhoseNameIsNotUtf8LandsThere)
@@ -763,7 +821,8 @@ std::map<QString, QByteArray> FilesBelow(const QString& root)
 
 // A name the server lists only in another letter case, or one this run sent
 // in another case, may be that file on a server that ignores case: it is
-// asked about as a name the server may hold, with no size and no 续传. On
+// asked about naming the file the server holds in the other case (in the
+// interface's script), with no size and no 续传. On
 // vsftpd, which tells case apart, it is another file: a resume from the
 // other one's size would write a file that starts with NUL bytes. Each way
 // the user sends: a selection, a folder's walk, the queue; each answer.
@@ -795,22 +854,31 @@ TEST_F(TransferCommandsTest, ANameKnownOnlyInAnotherCaseIsAskedAboutButNeverResu
         QStringList Selected;    // what is sent from it
         bool Queued;             // Ctrl+Q, then the queue run; else Ctrl+T
         const char* ServerFile;  // 500 bytes in the remote folder, or none
-        QString Asked;           // the name asked about; empty: not checked
+        QString Asked;           // the question's text; empty: not checked
         Files Overwritten, Skipped; // the remote folder afterwards
+        bool Simple = true;
     } cases[] = {
-        {"listed in another case", "one", {"README.txt"}, false, "readme.txt", "README.txt",
+        {"listed in another case", "one", {"README.txt"}, false, "readme.txt",
+         "【 服务器上有仅大小写不同的文件 readme.txt,上传 README.txt 可能会替换它,替换吗 】",
          {{"readme.txt", served}, {"README.txt", readme}}, {{"readme.txt", served}}},
-        {"sent just before in another case", "two", {"A.txt", "a.txt"}, false, nullptr, "a.txt",
+        {"listed in another case, traditional", "one", {"README.txt"}, false, "readme.txt",
+         "【 服務器上有僅大小寫不同的文件 readme.txt,上傳 README.txt 可能會替換它,替換嗎 】",
+         {{"readme.txt", served}, {"README.txt", readme}}, {{"readme.txt", served}}, false},
+        {"sent just before in another case", "two", {"A.txt", "a.txt"}, false, nullptr,
+         "【 服务器上有仅大小写不同的文件 A.txt,上传 a.txt 可能会替换它,替换吗 】",
          {{"A.txt", upper}, {"a.txt", lower}}, {{"A.txt", upper}}},
-        {"a folder's walk, listed in another case", "", {"docs"}, false, "docs/readme.txt", "README.txt",
+        {"a folder's walk, listed in another case", "", {"docs"}, false, "docs/readme.txt",
+         "【 服务器上有仅大小写不同的文件 readme.txt,上传 README.txt 可能会替换它,替换吗 】",
          {{"docs/readme.txt", served}, {"docs/README.txt", readme}}, {{"docs/readme.txt", served}}},
-        {"a folder's walk, sent just before in another case", "", {"pair"}, false, nullptr, "a.txt",
+        {"a folder's walk, sent just before in another case", "", {"pair"}, false, nullptr,
+         "【 服务器上有仅大小写不同的文件 A.txt,上传 a.txt 可能会替换它,替换吗 】",
          {{"pair/A.txt", upper}, {"pair/a.txt", lower}}, {{"pair/A.txt", upper}}},
         // The folder the walk made has no listing of its own: the one the
         // client holds is its parent's.
         {"a folder's walk into a folder it made, the name one level up", "", {"pair"}, false, "a.txt", "",
          {{"a.txt", served}, {"pair/A.txt", upper}, {"pair/a.txt", lower}}, {{"a.txt", served}, {"pair/A.txt", upper}}},
-        {"the queue run, listed in another case", "one", {"README.txt"}, true, "readme.txt", "README.txt",
+        {"the queue run, listed in another case", "one", {"README.txt"}, true, "readme.txt",
+         "【 服务器上有仅大小写不同的文件 readme.txt,上传 README.txt 可能会替换它,替换吗 】",
          {{"readme.txt", served}, {"README.txt", readme}}, {{"readme.txt", served}}},
     };
     const struct {
@@ -826,6 +894,7 @@ TEST_F(TransferCommandsTest, ANameKnownOnlyInAnotherCaseIsAskedAboutButNeverResu
                 AddReplaceable(remote + "/" + c.ServerFile, served.toStdString());
             else
                 AddReplaceable(remote + "/.keep", "");
+            F->SetInterfaceLanguage(c.Simple);
             EnterRemote("/upload/" + remote);
             F->JamShellList1->SetPath(c.Pane.isEmpty() ? Local.path() : Local.filePath(c.Pane));
             F->JamShellList1->RefreshItems();
@@ -847,7 +916,7 @@ TEST_F(TransferCommandsTest, ANameKnownOnlyInAnotherCaseIsAskedAboutButNeverResu
             ASSERT_EQ(asked.size(), 1u);
             EXPECT_FALSE(asked[0].ResumeOffered);
             if (!c.Asked.isEmpty()) {
-                EXPECT_EQ(asked[0].Text.toStdString(), "【 服务器上可能有隐藏的同名文件 " + c.Asked.toStdString() + "(大小未知),替换吗 】");
+                EXPECT_EQ(asked[0].Text.toStdString(), c.Asked.toStdString());
                 EXPECT_EQ(asked[0].RemoteSize.toStdString(), "");
             }
             Files onServer = FilesBelow(QString::fromStdString(Server->UploadDir() + "/" + remote));
