@@ -12,6 +12,7 @@
 #include "support/SmallDisk.h"
 
 #include <QFileInfo>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,9 @@ TEST(FullDiskDownloadTest, AFailedLocalWriteIsToldLastWithItsReasonAndLeavesNoEm
             SCOPED_TRACE(file.Name);
             test::SmallDisk disk(kDiskBytes);
             LB_REQUIRE_SMALL_DISK(disk);
-            if (file.FullBefore)
+            if (file.FullBefore) {
                 ASSERT_TRUE(disk.Fill());
+            }
             f.JamShellList1->SetPath(QString::fromStdString(disk.Path()));
             f.SkiffMessenger1->Clear();
             f.QueueModel->Clear();
@@ -89,6 +91,7 @@ TEST(FullDiskDownloadTest, AFailedLocalWriteIsToldLastWithItsReasonAndLeavesNoEm
             f.JamShellList1->SetPath(QDir::tempPath());
         }
     }
+    ASSERT_TRUE(test::ChooseFromMenuBar(f, "mmiOption", "mmiSimpleLanguage"));
     SetMessageBoxScript(nullptr);
 }
 

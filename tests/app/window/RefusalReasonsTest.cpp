@@ -94,8 +94,9 @@ TEST(RefusalReasonsTest, ARefusalIsToldByWhatItsCodeSays)
                 test::SelectLocal(f, {QStringLiteral("up.bin")});
                 Transfer(f, f.JamShellList1);
             } else {
-                if (row.How == Run::FileDown)
+                if (row.How == Run::FileDown) {
                     ASSERT_TRUE(test::TypeRemoteFolder(f, QStringLiteral("/site")));
+                }
                 const std::string name = row.How == Run::FileDown ? "page.html" : "site";
                 ASSERT_TRUE(test::WaitForRemote(f, name));
                 test::SelectRemote(f, {name});
@@ -103,6 +104,7 @@ TEST(RefusalReasonsTest, ARefusalIsToldByWhatItsCodeSays)
             }
             EXPECT_EQ(LastErrorLine(f), QString::fromUtf8(kScripts[script].Error) + QString::fromUtf8(row.Told[script]))
                 << test::LogText(f).right(800).toStdString();
+            ASSERT_TRUE(test::ChooseFromMenuBar(f, "mmiOption", kScripts[0].Item));
         }
     }
     SetMessageBoxScript(nullptr);
@@ -139,6 +141,7 @@ TEST(RefusalReasonsTest, AServerDiskThatFillsUpDuringAnUploadIsToldAsTheReplySay
             << test::LogText(f).right(800).toStdString();
         ASSERT_TRUE(test::TypeRemoteFolder(f, QStringLiteral("/")));
     }
+    ASSERT_TRUE(test::ChooseFromMenuBar(f, "mmiOption", kScripts[0].Item));
     SetMessageBoxScript(nullptr);
 }
 

@@ -303,7 +303,7 @@ TEST_F(ServerListingsTest, AFolderTheServerCannotReadFailsTheWalkAndSaysWhy)
         const std::string top = server->Root() + "/" + s.Top;
         ASSERT_TRUE(server->AddFile(s.Top + "/site/index.html", "<html></html>"));
         ASSERT_TRUE(server->AddFile(s.Top + "/site/private/secret.txt", "secret"));
-        for (const std::string folder : {top, top + "/site"})
+        for (const std::string& folder : {top, top + "/site"})
             ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
         const std::string unreadable = top + "/site/private";
         ASSERT_EQ(::chown(unreadable.c_str(), 1, 1), 0);
@@ -356,7 +356,7 @@ TEST_F(ServerListingsTest, AFolderTheServerCannotReadFailsTheWalkAndSaysWhy)
 // cut listing from the cache for the whole folder.
 TEST_F(ServerListingsTest, ACutSaidOnAContinuationLineIsToldAndNotCached)
 {
-    const std::string lines = "-rw-r--r-- 1 ftp ftp 1 Jan 01 2020 a.txt\r\n"
+    const std::string lines = "drwxr-xr-x 2 ftp ftp 4096 Jan 01 2020 sub\r\n"
                               "-rw-r--r-- 1 ftp ftp 1 Jan 01 2020 b.txt\r\n"
                               "-rw-r--r-- 1 ftp ftp 1 Jan 01 2020 c.txt\r\n";
     test::FakeFtpServer server;
@@ -365,20 +365,24 @@ TEST_F(ServerListingsTest, ACutSaidOnAContinuationLineIsToldAndNotCached)
             .DataSend(lines).DataClose().Reply("226-Output truncated to 3 matches").Reply("226 Transfer complete");
     };
     server.Reply("220 ready").Expect("USER anonymous").Reply("331 password").ExpectPrefix("PASS ").Reply("230 in")
-        .Expect("SYST").Reply("215 UNIX Type: L8").Expect("REST 100").Reply("350 ok").Expect("PWD")
+        .Expect("SYST").Reply("215 UNIX Type: L8").Expect("REST 100").Reply("500 no").Expect("PWD")
         .Reply("257 \"/\" is current").Expect("TYPE A").Reply("200 ok");
     listing();
-    server.Expect("CWD /").Reply("250 ok");
+    server.Expect("CWD /sub").Reply("250 ok").Expect("PWD").Reply("257 \"/sub\"").PassiveListen().Expect("PASV").ReplyPasv().Expect("LIST")
+        .Reply("150 Here comes the listing").DataAccept().DataClose().Reply("226 Transfer complete");
+    server.Expect("CWD /").Reply("250 ok").Expect("PWD").Reply("257 \"/\"");
     listing();
     server.Start();
     OpenWindowOn(server.Port());
-    ASSERT_TRUE(test::WaitForRemote(*F, "c.txt"));
+    ASSERT_TRUE(test::ChooseFromMenuBar(*F, "mmiOption", "mmiSimpleLanguage"));
+    ASSERT_TRUE(test::WaitForRemote(*F, "c.txt")) << server.Failures() << test::LogText(*F).toStdString();
     EXPECT_TRUE(test::LogText(*F).contains("服务器截断了 / 的文件列表")) << test::LogText(*F).toStdString();
 
     ASSERT_TRUE(test::ChooseFromMenuBar(*F, "mmiOption", "mmiMuiltLanguage"));
+    EnterRemote(QStringLiteral("/sub"));
     F->SkiffMessenger1->Clear();
     EnterRemote(QStringLiteral("/"));
-    EXPECT_TRUE(test::WaitFor([&server] { return server.WaitDone(0); })) << server.Failures();
+    EXPECT_TRUE(test::WaitFor([&server] { return server.WaitDone(0); })) << server.Failures() << test::LogText(*F).toStdString();
     EXPECT_TRUE(test::LogText(*F).contains("服務器截斷了 / 的文件列表")) << test::LogText(*F).toStdString();
     ASSERT_TRUE(test::ChooseFromMenuBar(*F, "mmiOption", "mmiSimpleLanguage"));
 }
