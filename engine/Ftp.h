@@ -370,6 +370,7 @@ protected:
     void SetDataCallbacks(TDataJob Job);
     void AcceptDataConnection();
     void DataConnected(TDataJob Job);
+    void DataConnectionFailed();
     void ResetTransfer();
     void FinishTransfer();
     // Cut: the transfer did not complete, and the server must not take

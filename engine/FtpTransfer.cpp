@@ -238,7 +238,7 @@ void TSkiff::DataConnected(TDataJob Job)
                 LastDownloadOk = false;
             if (Job == TDataJob::Upload)
                 LastUploadOk = false;
-            FatalError(errDataConnection);
+            DataConnectionFailed();
         }
         return;
     }
@@ -256,6 +256,14 @@ void TSkiff::DataConnected(TDataJob Job)
         DownloadDataRead();
     else if (Transfer.Accepted && Job == TDataJob::Upload)
         UploadDataWrite();
+}
+
+// The data connection failed under a transfer: the connection ends, told
+// as the data connection's failure.
+void TSkiff::DataConnectionFailed()
+{
+    ErrorText = DataConnectionFailedText;
+    FatalError(errDataConnection);
 }
 
 void TSkiff::CloseDataSockets(TDataClose How)
@@ -409,7 +417,7 @@ void TSkiff::ListDataRead()
         const int n = DataSocket->Receive(ReceiveBuffer.data(), DataBlock);
         if (DataSocket->LastSocketError != 0) {
             if (!Aborting && DataSocket->LastSocketError != WinSock::WSAENOTSOCK)
-                FatalError(errDataConnection);
+                DataConnectionFailed();
             return;
         }
         if (n <= 0)
@@ -882,7 +890,7 @@ void TSkiff::DownloadDataRead()
         if (DataSocket->LastSocketError != 0) {
             if (!Aborting && DataSocket->LastSocketError != WinSock::WSAENOTSOCK) {
                 LastDownloadOk = false;
-                FatalError(errDataConnection);
+                DataConnectionFailed();
             }
             return;
         }
@@ -1259,7 +1267,7 @@ void TSkiff::UploadDataWrite()
         }
         if (!Aborting) {
             LastUploadOk = false;
-            FatalError(errDataConnection);
+            DataConnectionFailed();
         }
         return;
     }

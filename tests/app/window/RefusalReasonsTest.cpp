@@ -1,10 +1,12 @@
-// What the log's red line tells of a refused transfer, from the program's
-// own window: the meaning of the reply's code (a data connection that
-// failed, a full server disk, a failure on the server's side, a passing
-// failure), never "access denied or file not found" for a reply that says
-// something else; in the script chosen from the 选项 menu.
+// What the log's red line tells of a refused or failed transfer, from the
+// program's own window: the meaning of the reply's code (a data connection
+// that failed, a full server disk, a failure on the server's side, a
+// passing failure), never "access denied or file not found" for a reply
+// that says something else, and never nothing; in the script chosen from
+// the 选项 menu.
 #include "PaneTestSupport.h"
 
+#include "support/FakeFtpServer.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace lb {
@@ -142,6 +145,66 @@ TEST(RefusalReasonsTest, AServerDiskThatFillsUpDuringAnUploadIsToldAsTheReplySay
         ASSERT_TRUE(test::TypeRemoteFolder(f, QStringLiteral("/")));
     }
     ASSERT_TRUE(test::ChooseFromMenuBar(f, "mmiOption", kScripts[0].Item));
+    SetMessageBoxScript(nullptr);
+}
+
+// A scripted server lists "/" holding f.bin, then fails its download: the
+// data connection cannot be made (the port its PASV names takes nobody), or
+// it ends before the 100 bytes RETR's reply announced.
+TEST(RefusalReasonsTest, AFailedDataConnectionIsToldAsSuch)
+{
+    const struct {
+        const char* What;
+        std::function<void(test::FakeFtpServer&)> Retr;
+        const char* Told[2];
+    } rows[] = {
+        {"no data connection",
+         [](test::FakeFtpServer& server) {
+             server.Expect("PASV").Reply("227 Entering Passive Mode (127,0,0,1,0,1)").ExpectClosed();
+         },
+         {"数据连接失败", "數據連接失敗"}},
+        {"fewer bytes than announced",
+         [](test::FakeFtpServer& server) {
+             server.PassiveListen().Expect("PASV").ReplyPasv().Expect("RETR f.bin")
+                 .Reply("150 Opening BINARY mode data connection for f.bin (100 bytes).").DataAccept()
+                 .DataSend(std::string(10, 'f')).DataClose().Reply("226 Transfer complete.");
+         },
+         {"文件未完整到达，传输就结束了", "文件未完整到達，傳輸就結束了"}},
+    };
+    SetMessageBoxScript([](const QString&, const QString&, TMsgType, TMsgButtons) { return IDOK; });
+    for (int script = 0; script < 2; ++script) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(kScripts[script].Item) + " " + row.What);
+            test::FakeFtpServer server;
+            // The folder is listed at the login and again by the run.
+            const auto listing = [&server] {
+                server.PassiveListen().Expect("PASV").ReplyPasv().Expect("LIST").Reply("150 here").DataAccept()
+                    .DataSend("-rw-r--r-- 1 ftp ftp 100 Jan 01 2020 f.bin\r\n").DataClose().Reply("226 done");
+            };
+            server.Reply("220 ready").Expect("USER anonymous").Reply("331 password").ExpectPrefix("PASS ")
+                .Reply("230 in").Expect("SYST").Reply("215 UNIX Type: L8").Expect("REST 100").Reply("500 no")
+                .Expect("PWD").Reply("257 \"/\" is current").Expect("TYPE A").Reply("200 ok");
+            listing();
+            listing();
+            server.Expect("TYPE I").Reply("200 binary");
+            row.Retr(server);
+            server.Start();
+            QTemporaryDir local;
+            TStartupWindows windows = test::StartWindow();
+            TMainForm& f = *windows.MainForm;
+            f.JamShellList1->SetPath(local.path());
+            ASSERT_TRUE(test::ChooseFromMenuBar(f, "mmiOption", kScripts[script].Item));
+            ASSERT_TRUE(test::ConnectTo(f, server.Port()));
+            ASSERT_TRUE(test::WaitForRemote(f, "f.bin"));
+            test::SelectRemote(f, {"f.bin"});
+            test::PressKey(f.SkiffListView1->ActiveView(), Qt::Key_T, Qt::ControlModifier);
+            ASSERT_TRUE(test::WaitFor([&] { return server.WaitDone(0) && !f.RunState.Running(); }, kRunMs))
+                << server.Failures() << test::LogText(f).toStdString();
+            EXPECT_TRUE(test::LogText(f).contains(QString::fromUtf8(kScripts[script].Error) + QString::fromUtf8(row.Told[script])))
+                << test::LogText(f).right(800).toStdString();
+            ASSERT_TRUE(test::ChooseFromMenuBar(f, "mmiOption", kScripts[0].Item));
+        }
+    }
     SetMessageBoxScript(nullptr);
 }
 
