@@ -8,6 +8,7 @@
 #include "engine/FtpData.h"
 #include "engine/FtpFolderEncodings.h"
 #include "engine/FtpParse.h"
+#include "engine/FtpReplyWords.h"
 #include "engine/FtpTypes.h"
 
 #include <QStringList>
@@ -102,9 +103,12 @@ public:
     bool Cache = true;
     int32_t CacheExpire = 7;
     bool FromCache = false;
-    // The server said it cut the listing the lists hold (its final reply
-    // names the output truncated): names it left out may be there.
+    // The server said the listing the lists hold is incomplete, in any line
+    // of its final reply: it cut the output ("truncated"), or it could not
+    // read the folder at all (then ListingUnreadable too). Names it left
+    // out may be there.
     bool ListingCut = false;
+    bool ListingUnreadable = false;
     TSkiffServerType ServerType = ftpstAutoDetect;
     TSkiffTransferType TransferMode = BinaryTransfer;
     // The running transfer's bytes, counted from the resume offset: of a
@@ -314,6 +318,7 @@ protected:
     bool TakeReplyText(const std::string& Chunk, uint32_t Generation);
     std::string ReadControlText();
     void HandleReplyLine(const std::string& Line);
+    void KeepReplyLeadLine(const std::string& Line);
     void AbandonOperation();
     void ControlTimeOut();
     bool WaitingForServer() const;
@@ -327,8 +332,8 @@ protected:
     // at once, told as the connection's end, before any step reads it: true
     // then.
     bool EndedWithServer(const std::string& Line);
-    // Reports a refused file or folder command as refused ("Access denied or
-    // file not found").
+    // Reports a refused file or folder command as refused, in the words its
+    // code means (RefusalText).
     void ReportRefusal(const std::string& Line);
     void ControlClosed();
     void CompleteOperation();
@@ -370,6 +375,7 @@ protected:
     void SetDataCallbacks(TDataJob Job);
     void AcceptDataConnection();
     void DataConnected(TDataJob Job);
+    void DataConnectionFailed();
     void ResetTransfer();
     void FinishTransfer();
     // Cut: the transfer did not complete, and the server must not take
@@ -384,7 +390,6 @@ protected:
     void ListDataClosed();
     void ListReply(const std::string& Line);
     bool HiddenListingUsable() const;
-    static bool ReplySaysListingCut(const std::string& Line);
     // A listing asked with "-a" that showed nothing, on a server not yet
     // known to take the option: the folder is listed again plainly, which
     // decides. True when that listing started.
@@ -413,7 +418,13 @@ protected:
     // Ends a download in the middle, reported once; its final reply only
     // ends the operation.
     void StopDownload(FtpError Code, const std::string& Text);
+    // A local write failed: the download stops, told when it ends.
     void StopDownloadOnLocalError();
+    // Cuts the data connection of a failed download and closes its file.
+    void CutDownload();
+    // Every download's last step, whatever ended it: the local file closed,
+    // a failed write told, an empty file of its own removed after a failure.
+    void EndLocalDownload();
     // A resumed download has gone past the file's known end.
     bool ResumedPastEnd() const;
     // Drops what a failed resume wrote: the local file is the part it was.
@@ -430,6 +441,12 @@ protected:
     // removed, neither shrunk nor grown.
     bool UploadSourceUnchanged() const;
     void StopUpload(FtpError Code, const std::string& Text);
+    // Cuts the data connection of a failed upload and closes its file.
+    void CutUpload();
+    // The server ended the upload's data connection before the whole file
+    // was sent: the upload fails, told by STOR's final reply.
+    void UploadCutByServer();
+    void TellServerCutUpload(const std::string& Line);
     void UploadSizeStep();
     void UploadSizeReply(const std::string& Line);
     // Asks whether an existing remote file may be replaced: true when STOR
@@ -497,6 +514,10 @@ private:
     bool InMultiLine = false;
     std::string MultiLineCode;
     std::string PartialReply;
+    // The lines of the reply being read that come before its final line
+    // (the handler sees the final line; a step that reads the server's
+    // words reads these too), one per line, bounded.
+    std::string ReplyLeadLines;
     std::string PartialListLine;
     bool HandlingReply = false;
     std::array<char, 4093> ReceiveBuffer{};
@@ -600,12 +621,19 @@ private:
         int64_t ExpectedEnd = -1;
         // A listing line too long to be an entry is being dropped.
         bool SkippingListLine = false;
-        // The listing's final reply says the server cut it short.
-        bool ListCut = false;
+        // What the listing's final reply says of the listing's completeness.
+        TListingGap ListGap = TListingGap::None;
         // An abort cut the data off itself.
         bool AbortCutData = false;
-        // The transfer's failure is reported; its final reply only ends it.
+        // The transfer has failed and is cut off (its failure told, or for
+        // a local write told when the download ends); its final reply only
+        // ends it.
         bool FailureReported = false;
+        // The local write's failure has been told.
+        bool LocalFailureTold = false;
+        // The server closed an upload's data connection before the whole
+        // file was sent; STOR's final reply is to tell why.
+        bool ServerCutUpload = false;
         // The job whose callbacks are bound to the data connection.
         TDataJob Job = TDataJob::Listing;
         bool JobBound = false;

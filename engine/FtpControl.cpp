@@ -20,6 +20,8 @@ constexpr int ControlReadSize = 4092;
 constexpr int MaxControlReadsPerNotice = 64;
 // The longest reply line taken; a longer one ends the connection.
 constexpr size_t MaxReplyLine = 64 * 1024;
+// How much of a reply's lines before its final one is kept for the steps.
+constexpr size_t MaxReplyLeadLines = 64 * 1024;
 
 bool HoldsLineBreakOrNul(const std::string& Text)
 {
@@ -173,11 +175,16 @@ void TSkiff::HandleReplyLine(const std::string& Line)
 {
     if (Line.empty())
         return;
-    if (InMultiLine && Line.compare(0, 4, MultiLineCode + " ") != 0)
+    if (!InMultiLine)
+        ReplyLeadLines.clear();
+    if (InMultiLine && Line.compare(0, 4, MultiLineCode + " ") != 0) {
+        KeepReplyLeadLine(Line);
         return;
+    }
     if (Line.size() >= 4 && Line[3] == '-') {
         InMultiLine = true;
         MultiLineCode = Line.substr(0, 3);
+        KeepReplyLeadLine(Line);
         return;
     }
     InMultiLine = false;
@@ -186,6 +193,12 @@ void TSkiff::HandleReplyLine(const std::string& Line)
     // A copy: the step may arm the next handler while it runs.
     const TReplyHandler handler = ReplyHandler;
     handler(Line);
+}
+
+void TSkiff::KeepReplyLeadLine(const std::string& Line)
+{
+    if (ReplyLeadLines.size() + Line.size() < MaxReplyLeadLines)
+        ReplyLeadLines += Line + "\n";
 }
 
 // A step failed with an error nobody caught: it is shown, and the operation
@@ -248,6 +261,9 @@ void TSkiff::WndMessage(TMessage& Message)
 
 void TSkiff::CompleteOperation()
 {
+    // Told before anybody hears that the download ended.
+    if (Operation == opDownload)
+        EndLocalDownload();
     if (FinishEnabled) {
         Busy = false;
         KeepAliveTimer->start();
@@ -335,7 +351,8 @@ void TSkiff::ListingCompleted()
         CheckingHiddenListing = false;
         // A cut listing is not kept: read back from the cache it would pass
         // for the whole folder.
-        ListingCut = Transfer.ListCut;
+        ListingCut = Transfer.ListGap != TListingGap::None;
+        ListingUnreadable = Transfer.ListGap == TListingGap::Unreadable;
         if (!ListingHidden && !ListingCut)
             SaveCache();
     }
@@ -457,9 +474,9 @@ bool TSkiff::EndedWithServer(const std::string& Line)
     return true;
 }
 
-void TSkiff::ReportRefusal(const std::string& /*Line*/)
+void TSkiff::ReportRefusal(const std::string& Line)
 {
-    ErrorText = "Access denied or file not found";
+    ErrorText = RefusalText(Line);
     ReportError(errAccessDenied);
 }
 
@@ -517,6 +534,8 @@ void TSkiff::FailTransferOnLostControl()
     const bool unconfirmedUpload = Operation == opUpload && !Transfer.ReplyDone;
     const bool transferring = (Operation == opDownload || Operation == opUpload) && Busy
         && (LocalFileOpen || DataSocket->SocketHandle != WinSock::INVALID_SOCKET || unconfirmedUpload);
+    if (Operation == opUpload)
+        TellServerCutUpload("");
     if (transferring) {
         if (Operation == opDownload)
             LastDownloadOk = false;
@@ -529,6 +548,8 @@ void TSkiff::FailTransferOnLostControl()
             ReportError(errConnectionAborted);
         }
     }
+    if (Operation == opDownload && Busy)
+        EndLocalDownload();
     // A download its server never confirmed leaves no empty file of its own,
     // also when its data connection had ended before.
     if (Operation == opDownload && Busy && !Transfer.ReplyDone)

@@ -238,7 +238,7 @@ void TSkiff::DataConnected(TDataJob Job)
                 LastDownloadOk = false;
             if (Job == TDataJob::Upload)
                 LastUploadOk = false;
-            FatalError(errDataConnection);
+            DataConnectionFailed();
         }
         return;
     }
@@ -256,6 +256,14 @@ void TSkiff::DataConnected(TDataJob Job)
         DownloadDataRead();
     else if (Transfer.Accepted && Job == TDataJob::Upload)
         UploadDataWrite();
+}
+
+// The data connection failed under a transfer: the connection ends, told
+// as the data connection's failure.
+void TSkiff::DataConnectionFailed()
+{
+    ErrorText = DataConnectionFailedText;
+    FatalError(errDataConnection);
 }
 
 void TSkiff::CloseDataSockets(TDataClose How)
@@ -331,6 +339,7 @@ void TSkiff::List(TListNames Names)
             SettleNameEncoding(*this);
             FromCache = true;
             ListingCut = false;
+            ListingUnreadable = false;
             ListingHidden = false;
             // Busy until the posted completion ran, so that nothing started
             // meanwhile can be ended by it.
@@ -367,7 +376,8 @@ void TSkiff::ListPlain()
 
 bool TSkiff::ListedPlainInstead()
 {
-    if (!ListingHidden || Aborting)
+    // A folder the server could not read lists nothing either way.
+    if (!ListingHidden || Aborting || Transfer.ListGap == TListingGap::Unreadable)
         return false;
     if (NewFiles->Count() > 0 || NewDirectories->Count() > 0 || ListedDotEntries) {
         HiddenListing = THiddenListing::Understood;
@@ -399,16 +409,6 @@ void TSkiff::ListStep(const std::string& Line)
     ReportInfo(infoListSent, "");
 }
 
-// The server's own words on a listing it cut short ("226 Output truncated
-// to 10000 matches"); a count of entries proves nothing by itself.
-bool TSkiff::ReplySaysListingCut(const std::string& Line)
-{
-    std::string lower = Line;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("truncated") != std::string::npos;
-}
-
 void TSkiff::ListDataRead()
 {
     // Several receives per notice: one each would cost a full trip through
@@ -417,7 +417,7 @@ void TSkiff::ListDataRead()
         const int n = DataSocket->Receive(ReceiveBuffer.data(), DataBlock);
         if (DataSocket->LastSocketError != 0) {
             if (!Aborting && DataSocket->LastSocketError != WinSock::WSAENOTSOCK)
-                FatalError(errDataConnection);
+                DataConnectionFailed();
             return;
         }
         if (n <= 0)
@@ -498,7 +498,7 @@ void TSkiff::ListReply(const std::string& Line)
         return;
     if (ReplyStarts(Line, "2")) {
         Transfer.ReplyDone = true;
-        Transfer.ListCut = ReplySaysListingCut(Line);
+        Transfer.ListGap = ListingGapOf(ReplyLeadLines + Line);
         if (Transfer.DataClosed && !ListedPlainInstead())
             FinishTransfer();
         return;
@@ -535,10 +535,16 @@ void TSkiff::SaveCache()
 
 void TSkiff::CloseLocalFile()
 {
-    if (LocalFileOpen && LocalStream) {
-        // A buffered write that fails only now is still a failed write.
-        if (LocalStream->isWritable() && !FlushLocal())
-            Transfer.LocalWriteFailed = true;
+    if (LocalFileOpen && LocalStream && LocalStream->isWritable()) {
+        // A buffered write that fails only now, or the close itself, is
+        // still a failed write.
+        FlushLocal();
+        LocalStream->unsetError();
+        errno = 0;
+        LocalStream->close();
+        if (LocalStream->error() != QFileDevice::NoError)
+            LocalFailed();
+    } else if (LocalFileOpen && LocalStream) {
         LocalStream->close();
     }
     LocalStream.reset();
@@ -873,14 +879,16 @@ void TSkiff::DownloadDataRead()
     for (int reads = 0; reads < MaxReadsPerNotice; reads += BlocksPerReceive) {
         // The blocks land straight in the local file's buffer; the buffer
         // goes to the file whenever a full series might not fit.
-        if (LocalBufferUsed + BlocksPerReceive * DataBlock > LocalBufferLimit)
-            FlushLocal(); // a failure shows in Transfer.LocalWriteFailed at the next block
+        if (LocalBufferUsed + BlocksPerReceive * DataBlock > LocalBufferLimit && !FlushLocal()) {
+            StopDownloadOnLocalError();
+            return;
+        }
         char* into = LocalBufferData() + LocalBufferUsed;
         const int received = DataSocket->ReceiveBlocks(into, DataBlock, BlocksPerReceive, lengths);
         if (DataSocket->LastSocketError != 0) {
             if (!Aborting && DataSocket->LastSocketError != WinSock::WSAENOTSOCK) {
                 LastDownloadOk = false;
-                FatalError(errDataConnection);
+                DataConnectionFailed();
             }
             return;
         }
@@ -917,13 +925,29 @@ bool TSkiff::TakeDownloadBlock(const char* Block, int Length)
     return true;
 }
 
-// The data connection is cut so that the server stops sending, and RETR's
-// final reply still ends the operation, with no second report.
 void TSkiff::StopDownload(FtpError Code, const std::string& Text)
 {
     LastDownloadOk = false;
     ErrorText = Text;
     ReportError(Code);
+    CutDownload();
+}
+
+// A local write failed (a full disk): the rest of the file has nowhere to
+// go, and the part written stays for a later resume. The failure is told
+// when the download ends, after the server's last word on the transfer,
+// which may well be a success.
+void TSkiff::StopDownloadOnLocalError()
+{
+    LastDownloadOk = false;
+    NoError = false;
+    CutDownload();
+}
+
+// The data connection is cut so that the server stops sending, and RETR's
+// final reply still ends the operation, with no second report.
+void TSkiff::CutDownload()
+{
     Transfer.FailureReported = true;
     CloseDataSockets(TDataClose::Cut);
     CloseLocalFile();
@@ -932,11 +956,16 @@ void TSkiff::StopDownload(FtpError Code, const std::string& Text)
     EndOfData();
 }
 
-// A local write failed (a full disk): the rest of the file has nowhere to
-// go, and the part written stays for a later resume.
-void TSkiff::StopDownloadOnLocalError()
+void TSkiff::EndLocalDownload()
 {
-    StopDownload(errLocalWrite, LocalErrorText(errLocalWrite));
+    CloseLocalFile();
+    if (Transfer.LocalWriteFailed && !Transfer.LocalFailureTold) {
+        Transfer.LocalFailureTold = true;
+        LastDownloadOk = false;
+        ReportLocalError(errLocalWrite);
+    }
+    if (!LastDownloadOk)
+        DropEmptyDownloadFile();
 }
 
 bool TSkiff::ResumedPastEnd() const
@@ -983,20 +1012,17 @@ void TSkiff::TransferDataClosed()
                && Transfer.UploadPosition < UploadSize) {
         // The server hung up before we had sent the whole file (a full disk,
         // a quota): a failure at once, and STOR's own final reply, which
-        // such a server sends only now, is still read before anything else.
+        // such a server sends only now, is still read before anything else
+        // and tells why.
         ReportInfo(infoDataClosed, "");
-        StopUpload(errDataConnection, "");
+        UploadCutByServer();
         return;
     }
     Transfer.ClosingDataOurselves = false;
     CloseDataSockets();
-    const bool failedBefore = Transfer.LocalWriteFailed;
     CloseLocalFile();
-    if (Operation == opDownload && Transfer.LocalWriteFailed) {
-        LastDownloadOk = false;
-        if (!failedBefore)
-            ReportLocalError(errLocalWrite); // the last buffered bytes could not be written
-    }
+    if (Operation == opDownload && Transfer.LocalWriteFailed)
+        LastDownloadOk = false; // told when the download ends
     ReportInfo(infoDataClosed, "");
     ReportInfo(infoTransferEnded, "");
     EndOfData();
@@ -1166,6 +1192,7 @@ void TSkiff::StorReply(const std::string& Line)
         UploadDataWrite();
         return; // the final reply follows to this same step
     }
+    TellServerCutUpload(Line);
     if (ReplyStarts(Line, "2")) {
         Transfer.Accepted = true;
         Transfer.ReplyDone = true;
@@ -1191,7 +1218,7 @@ void TSkiff::StorReply(const std::string& Line)
     }
     // Refused, before or after the preliminary reply: the data connection and
     // the local file are closed either way.
-    FailUpload(errAccessDenied, "Access denied or file not found");
+    FailUpload(errAccessDenied, RefusalText(Line));
 }
 
 void TSkiff::UploadDataWrite()
@@ -1221,8 +1248,9 @@ void TSkiff::UploadDataWrite()
             continue;
         if (DataSocket->LastSocketError == WinSock::WSAECONNRESET && !Aborting) {
             // The server dropped the data connection while we sent: the same
-            // early end as its close (the control connection stays).
-            StopUpload(errDataConnection, "");
+            // early end as its close (the control connection stays), told
+            // by STOR's final reply.
+            UploadCutByServer();
             return;
         }
         if (sent > 0 || DataSocket->LastSocketError == WinSock::WSAEWOULDBLOCK) {
@@ -1235,7 +1263,7 @@ void TSkiff::UploadDataWrite()
         }
         if (!Aborting) {
             LastUploadOk = false;
-            FatalError(errDataConnection);
+            DataConnectionFailed();
         }
         return;
     }
@@ -1266,12 +1294,37 @@ void TSkiff::StopUpload(FtpError Code, const std::string& Text)
     LastUploadOk = false;
     ErrorText = Text;
     ReportError(Code);
+    CutUpload();
+}
+
+void TSkiff::CutUpload()
+{
     Transfer.FailureReported = true;
     CloseDataSockets(TDataClose::Cut);
     NoError = false;
     CloseLocalFile();
     ReportInfo(infoTransferEnded, "");
     EndOfData();
+}
+
+void TSkiff::UploadCutByServer()
+{
+    LastUploadOk = false;
+    Transfer.ServerCutUpload = true;
+    CutUpload();
+}
+
+// STOR's final reply after the server hung up on the data: a refusal says
+// why in its code (a full disk, a quota); a success cannot stand for the
+// bytes never sent, nor can no reply (Line empty: the connection ended).
+void TSkiff::TellServerCutUpload(const std::string& Line)
+{
+    if (!Transfer.ServerCutUpload || Aborting)
+        return;
+    Transfer.ServerCutUpload = false;
+    const bool refused = !Line.empty() && !ReplyStarts(Line, "2");
+    ErrorText = refused ? RefusalText(Line) : DataConnectionFailedText;
+    ReportError(errDataConnection);
 }
 
 bool TSkiff::UploadSourceUnchanged() const

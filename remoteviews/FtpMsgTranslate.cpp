@@ -91,6 +91,13 @@ constexpr TPhraseRow kErrorRows[] = {
     {"Invalid sytax", {}, {"语法错误", "語法錯誤"}},
     {"Connection Refused", {}, {"连接拒绝", "連接拒絕"}},
     {"Access denied or file not found", {}, {"访问失败或找不到文件", "訪問失敗或找不到文件"}},
+    // Refusals whose code says more than "denied".
+    {"Data connection failed", {}, {"数据连接失败", "數據連接失敗"}},
+    {"The server's disk is full or its storage allowance is used up", {},
+     {"服务器磁盘已满或存储空间配额已用完", "服務器磁盤已滿或存儲空間配額已用完"}},
+    {"The server failed while processing the request", {}, {"服务器处理请求时出错", "服務器處理請求時出錯"}},
+    {"The server could not do it now; a passing failure", {}, {"服务器暂时无法执行，请稍后再试", "服務器暫時無法執行，請稍後再試"}},
+    {"Transfer ended before the whole file arrived", {}, {"文件未完整到达，传输就结束了", "文件未完整到達，傳輸就結束了"}},
     {"The protocol is not supported", {}, {"不支持此协议", "不支持此協議"}},
     {"Failed to resume downloading file", {}, {"断点下载文件错误", "斷點下載文件錯誤"}},
     {"Failed to resume uploading file", {}, {"断点上传文件错误", "斷點上傳文件錯誤"}},

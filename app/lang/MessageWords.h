@@ -70,6 +70,10 @@ inline constexpr TScriptText RenameTargetMayBeThere{"   服务器上可能已有
 // out may be there all the same, and a walk through it is not done.
 inline constexpr TScriptText ListingCut{"服务器截断了 %1 的文件列表，列表之外可能还有文件",
                                         "服務器截斷了 %1 的文件列表，列表之外可能還有文件"};
+// A listing the server says it could not read (%1: its folder): the
+// folder may hold files all the same, and a walk through it is not done.
+inline constexpr TScriptText ListingUnreadable{"服务器无法读取文件夹 %1 的内容，列表不完整，其中可能还有文件",
+                                               "服務器無法讀取文件夾 %1 的內容，列表不完整，其中可能還有文件"};
 
 // A pasted address that does not parse as an ftp:// address.
 inline constexpr TScriptText AddressError{"  URL地址错误 ", "  URL地址錯誤 "};

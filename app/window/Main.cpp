@@ -599,10 +599,11 @@ void TMainForm::Skiff1DirectoryChanged()
 void TMainForm::Skiff1ListingDone()
 {
     // Every listing the server cut is told, the folder view's and a run's.
-    if (Skiff1->ListingCut)
+    if (Skiff1->ListingCut) {
+        const TScriptText& words = Skiff1->ListingUnreadable ? MessageWords::ListingUnreadable : MessageWords::ListingCut;
         SkiffMessenger1->AddMessage(
-            MessageWords::ListingCut.In(SimpleLanguage).arg(ShownPath(*Skiff1, Skiff1->CurrentDirectory)).toStdString(),
-            mkError);
+            words.In(SimpleLanguage).arg(ShownPath(*Skiff1, Skiff1->CurrentDirectory)).toStdString(), mkError);
+    }
     std::string folder;
     TStartFolder::TStep step = StartFolder.ListingDone(*Skiff1, folder);
     // Nothing but the login's own listing runs between a login and this; a

@@ -152,6 +152,7 @@ std::vector<TWalked> EveryText()
         {"QueueFileDamagedAt", &MessageWords::QueueFileDamagedAt},
         {"QueueFileUnreadable", &MessageWords::QueueFileUnreadable},
         {"ListingCut", &MessageWords::ListingCut},
+        {"ListingUnreadable", &MessageWords::ListingUnreadable},
         {"AddressError", &MessageWords::AddressError},
         {"ItemsFailed", &RunWords::ItemsFailed},
         {"ConnectionLost", &RunWords::ConnectionLost},

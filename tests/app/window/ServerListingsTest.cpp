@@ -7,6 +7,9 @@
 #include "PaneTestSupport.h"
 
 #include "app/dialogs/OverOpear.h"
+#include "app/queue/QueueModel.h"
+#include "app/queue/QueueTexts.h"
+#include "support/FakeFtpServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,12 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lb {
 namespace {
@@ -272,6 +277,132 @@ TEST_F(ServerListingsTest, AWalkThroughACutFolderFailsAndSaysWhy)
     EXPECT_TRUE(test::LogText(*F).contains("服務器截斷了 /many 的文件列表")) << test::LogText(*F).toStdString();
     ASSERT_EQ(Boxes.size(), 2u) << Boxes[0].toStdString() << Boxes.back().toStdString(); // the question, then what remains
     EXPECT_EQ(Boxes[1], QString::fromUtf8("刪除未完成，還有 1 個項目未刪除"));
+}
+
+// A folder the session may enter but not read (mode 0711, another
+// owner's) below a folder downloaded and deleted whole. vsftpd says so on
+// the final line of the listing's reply, pure-ftpd on a continuation line
+// before a plain "226 0 matches total". The download brings the rest, fails
+// its row and says which folder the server could not read, in the script
+// chosen; a visit of the folder lists it afresh each time (nothing kept in
+// the cache passes for its content); the delete leaves the folder and says
+// why.
+TEST_F(ServerListingsTest, AFolderTheServerCannotReadFailsTheWalkAndSaysWhy)
+{
+    struct Server {
+        const char* What;
+        std::function<std::unique_ptr<test::RealFtpServer>(std::string*)> Start;
+        QString User;
+        QString Password;
+        std::string Top; // where the site goes, writable for the session
+    };
+    const Server servers[] = {
+        {"vsftpd", [](std::string* why) { return std::unique_ptr<test::RealFtpServer>(test::VsftpdServer::Start(why)); },
+         {}, {}, "upload"},
+        {"pure-ftpd",
+         [](std::string* why) { return std::unique_ptr<test::RealFtpServer>(test::PureFtpdServer::Start(why)); },
+         test::PureFtpdServer::kUser, test::PureFtpdServer::kPassword, "top"},
+    };
+    const struct {
+        const char* Item;
+        const char* Unreadable;
+        const char* Failed;
+        const char* RowFailed;
+        const char* Listing;
+    } scripts[] = {
+        {"mmiSimpleLanguage", "服务器无法读取文件夹 %1 的内容", "1 个项目传送失败", "错误", "获取目录文件名列表"},
+        {"mmiMuiltLanguage", "服務器無法讀取文件夾 %1 的內容", "1 個項目傳送失敗", "錯誤", "獲取目錄文件名列表"},
+    };
+    for (const Server& s : servers) {
+        SCOPED_TRACE(s.What);
+        std::string why;
+        const auto server = s.Start(&why);
+        LB_REQUIRE_SERVER(server, why);
+        const std::string top = server->Root() + "/" + s.Top;
+        ASSERT_TRUE(server->AddFile(s.Top + "/site/index.html", "<html></html>"));
+        ASSERT_TRUE(server->AddFile(s.Top + "/site/private/secret.txt", "secret"));
+        for (const std::string& folder : {top, top + "/site"})
+            ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+        const std::string unreadable = top + "/site/private";
+        ASSERT_EQ(::chown(unreadable.c_str(), 1, 1), 0);
+        ASSERT_EQ(::chmod(unreadable.c_str(), 0711), 0);
+        const QString shown = QString::fromStdString("/" + s.Top + "/site/private");
+        OpenWindowOn(server->Port(), s.User, s.Password);
+        EnterRemote(QString::fromStdString("/" + s.Top));
+
+        for (const auto& script : scripts) {
+            SCOPED_TRACE(script.Item);
+            ASSERT_TRUE(test::ChooseFromMenuBar(*F, "mmiOption", script.Item));
+            F->SkiffMessenger1->Clear();
+            F->QueueModel->Clear();
+            Download("site");
+            const QString told = QString::fromUtf8(script.Unreadable).arg(shown);
+            EXPECT_EQ(Status(), QString::fromUtf8(script.Failed));
+            ASSERT_EQ(F->QueueModel->Count(), 1);
+            EXPECT_EQ(F->QueueModel->Rows()[0].SubItems[TQueueRow::Status], script.RowFailed);
+            EXPECT_TRUE(test::LogText(*F).contains(told)) << test::LogText(*F).toStdString();
+            EXPECT_EQ(LocalBytes("site/index.html"), "<html></html>");
+
+            // Each visit lists the folder: an empty listing kept in the
+            // cache would show an empty folder with no word.
+            for (int visit = 0; visit < 2; ++visit) {
+                F->SkiffMessenger1->Clear();
+                EnterRemote(shown);
+                const QString log = test::LogText(*F);
+                EXPECT_TRUE(log.contains(QString::fromUtf8(script.Listing))) << visit << log.toStdString();
+                EXPECT_TRUE(log.contains(told)) << visit << log.toStdString();
+                EnterRemote(QString::fromStdString("/" + s.Top));
+            }
+        }
+
+        F->SkiffMessenger1->Clear();
+        Boxes.clear();
+        Delete("site");
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(unreadable + "/secret.txt")));
+        EXPECT_TRUE(test::LogText(*F).contains(QString::fromUtf8(scripts[1].Unreadable).arg(shown)))
+            << test::LogText(*F).toStdString();
+        ASSERT_EQ(Boxes.size(), 2u) << Boxes.back().toStdString(); // the question, then what remains
+        EXPECT_TRUE(Boxes[1].startsWith(QString::fromUtf8("刪除未完成"))) << Boxes[1].toStdString();
+        ASSERT_TRUE(test::ChooseFromMenuBar(*F, "mmiOption", scripts[0].Item));
+    }
+}
+
+// A server that says on a continuation line of the listing's final reply
+// that it cut the output ("226-Output truncated to 3 matches" before "226
+// Transfer complete"): the log says the listing was cut, in the script
+// chosen, and the folder's next visit lists it again instead of taking the
+// cut listing from the cache for the whole folder.
+TEST_F(ServerListingsTest, ACutSaidOnAContinuationLineIsToldAndNotCached)
+{
+    const std::string lines = "drwxr-xr-x 2 ftp ftp 4096 Jan 01 2020 sub\r\n"
+                              "-rw-r--r-- 1 ftp ftp 1 Jan 01 2020 b.txt\r\n"
+                              "-rw-r--r-- 1 ftp ftp 1 Jan 01 2020 c.txt\r\n";
+    test::FakeFtpServer server;
+    const auto listing = [&server, &lines] {
+        server.PassiveListen().Expect("PASV").ReplyPasv().Expect("LIST").Reply("150 Here comes the listing").DataAccept()
+            .DataSend(lines).DataClose().Reply("226-Output truncated to 3 matches").Reply("226 Transfer complete");
+    };
+    server.Reply("220 ready").Expect("USER anonymous").Reply("331 password").ExpectPrefix("PASS ").Reply("230 in")
+        .Expect("SYST").Reply("215 UNIX Type: L8").Expect("REST 100").Reply("500 no").Expect("PWD")
+        .Reply("257 \"/\" is current").Expect("TYPE A").Reply("200 ok");
+    listing();
+    server.Expect("CWD /sub").Reply("250 ok").Expect("PWD").Reply("257 \"/sub\"").PassiveListen().Expect("PASV").ReplyPasv().Expect("LIST")
+        .Reply("150 Here comes the listing").DataAccept().DataClose().Reply("226 Transfer complete");
+    server.Expect("CWD /").Reply("250 ok").Expect("PWD").Reply("257 \"/\"");
+    listing();
+    server.Start();
+    OpenWindowOn(server.Port());
+    ASSERT_TRUE(test::ChooseFromMenuBar(*F, "mmiOption", "mmiSimpleLanguage"));
+    ASSERT_TRUE(test::WaitForRemote(*F, "c.txt")) << server.Failures() << test::LogText(*F).toStdString();
+    EXPECT_TRUE(test::LogText(*F).contains("服务器截断了 / 的文件列表")) << test::LogText(*F).toStdString();
+
+    ASSERT_TRUE(test::ChooseFromMenuBar(*F, "mmiOption", "mmiMuiltLanguage"));
+    EnterRemote(QStringLiteral("/sub"));
+    F->SkiffMessenger1->Clear();
+    EnterRemote(QStringLiteral("/"));
+    EXPECT_TRUE(test::WaitFor([&server] { return server.WaitDone(0); })) << server.Failures() << test::LogText(*F).toStdString();
+    EXPECT_TRUE(test::LogText(*F).contains("服務器截斷了 / 的文件列表")) << test::LogText(*F).toStdString();
+    ASSERT_TRUE(test::ChooseFromMenuBar(*F, "mmiOption", "mmiSimpleLanguage"));
 }
 
 } // namespace
