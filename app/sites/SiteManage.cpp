@@ -9,6 +9,7 @@
 #include "platform/LocalFiles.h"
 #include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
+#include "platform/shell/ShellWords.h"
 #include "platform/TextCodec.h"
 #include "platform/WindowPlace.h"
 
@@ -345,10 +346,11 @@ void TSiteForm::done(int result)
 {
     // Every closing saves, whichever way the window closes. A failed save
     // leaves the old file as it was; the user must know the changes are lost.
+    // The system's reason in the interface's words.
     if (!Store.SaveSites(Sites))
         MessageBox(this,
             SiteText(Store.Unreadable() ? TSiteText::SaveRefused : TSiteText::SaveFailed, SimpleLanguage)
-                .arg(Store.Name(), Store.ErrorString()),
+                .arg(Store.Name(), Store.ErrorNumber() != 0 ? ShellErrnoText(Store.ErrorNumber()) : Store.ErrorString()),
             QStringLiteral("Lanternbay"), mtError, mbOK);
     ShowSites(SelectedNode());
     QDialog::done(result);

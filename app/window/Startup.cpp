@@ -18,6 +18,8 @@
 #include <QIcon>
 #include <QLabel>
 
+#include <csignal>
+
 namespace lb {
 
 TStartupWindows::TStartupWindows() = default;
@@ -27,6 +29,9 @@ TStartupWindows& TStartupWindows::operator=(TStartupWindows&&) noexcept = defaul
 
 void SetUpApplication()
 {
+    // A file-size limit (a user's ulimit, a container's) must be a write
+    // that fails with EFBIG and is told, never the end of the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setApplicationName(QStringLiteral("Lanternbay"));
     // Every window without an icon of its own shows the application's.
     QGuiApplication::setWindowIcon(ProgramIcon());
