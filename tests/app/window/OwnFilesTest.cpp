@@ -7,14 +7,25 @@
 #include "FifoProbe.h"
 #include "PaneTestSupport.h"
 
+#include "app/queue/QueueModel.h"
+#include "app/queue/QueueTexts.h"
+#include "app/settings/OwnFileNotices.h"
+#include "app/sites/SiteFile.h"
+#include "app/sites/SiteManageTexts.h"
 #include "engine/FtpCache.h"
 #include "engine/FtpMisc.h"
 #include "platform/FileDialogs.h"
 #include "platform/ProgramFolders.h"
+#include "platform/shell/ShellWords.h"
+#include "support/FileAccessLimit.h"
+#include "support/FileSizeLimit.h"
 #include "support/ShellTestEnv.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <optional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -315,6 +326,232 @@ TEST(OwnFilesTest, AProgramFolderThatWasThereBeforeIsMadePrivate)
             windows.MainForm->close();
         }
         EXPECT_EQ(ModeOf(folder), mode_t(0700));
+    }
+}
+
+// --- A disk that refuses the write ------------------------------------------
+
+// The ways a disk refuses a file, each with the system's reason. Every file
+// the tests write here is larger than the space left and than the limit, so
+// a part of it would fit.
+enum class TRefusal { NoByteFree, SomeSpaceFree, FileSizeLimit, ReadOnlyDisk };
+struct TRefusalCase {
+    TRefusal Kind;
+    const char* Name;
+    int Error;
+};
+constexpr TRefusalCase Refusals[] = {
+    {TRefusal::NoByteFree, "no byte free", ENOSPC},
+    {TRefusal::SomeSpaceFree, "two pages free", ENOSPC},
+    {TRefusal::FileSizeLimit, "a file-size limit", EFBIG},
+    {TRefusal::ReadOnlyDisk, "a read-only disk", EROFS},
+};
+constexpr qint64 SpaceLeft = 8192;
+constexpr qint64 LargerThanLeft = 3 * SpaceLeft;
+
+// The program's folder on a small disk of its own, for one test case.
+struct TDiskHome {
+    TShellTestEnv Env;
+    QString Home = qEnvironmentVariable("LANTERNBAY_HOME");
+    TSmallDisk Disk{Home, 4 << 20};
+};
+
+#define LB_REQUIRE_DISK(disk)                                                                                          \
+    do {                                                                                                               \
+        if (!(disk).Active()) {                                                                                        \
+            if (TSmallDisk::MustRun())                                                                                 \
+                FAIL() << "cannot mount a small disk";                                                                 \
+            GTEST_SKIP() << "cannot mount a small disk (needs root)";                                                  \
+        }                                                                                                              \
+    } while (false)
+
+// The refusal, for the scope's life.
+class TRefused {
+public:
+    TRefused(TSmallDisk& disk, TRefusal kind) : Disk(disk)
+    {
+        switch (kind) {
+        case TRefusal::NoByteFree:
+            EXPECT_TRUE(Disk.Fill());
+            break;
+        case TRefusal::SomeSpaceFree:
+            EXPECT_TRUE(Disk.Fill(SpaceLeft));
+            break;
+        case TRefusal::FileSizeLimit:
+            Limit.emplace(rlim_t(SpaceLeft));
+            break;
+        case TRefusal::ReadOnlyDisk:
+            EXPECT_TRUE(Disk.ReadOnly(true));
+            break;
+        }
+    }
+    ~TRefused()
+    {
+        Limit.reset();
+        Disk.ReadOnly(false);
+        Disk.Empty();
+    }
+
+private:
+    TSmallDisk& Disk;
+    std::optional<FileSizeLimit> Limit;
+};
+
+// Two groups and three sites, one with a long note, as an earlier run saved
+// them.
+QByteArray GoodSiteStore()
+{
+    TSiteStore store;
+    TSiteNode* top = store.MakeTopNode();
+    TSiteNode* work = store.AddSiteNode(top, true, QStringLiteral("公司"));
+    TSiteNode* home = store.AddSiteNode(top, true, QStringLiteral("家里"));
+    store.AddSiteNode(work, false, QStringLiteral("文件服务器"))->Info.ServerName = QStringLiteral("ftp.example");
+    store.AddSiteNode(work, false, QStringLiteral("备份"))->Info.ServerName = QStringLiteral("backup.example");
+    TSiteNode* notes = store.AddSiteNode(home, false, QStringLiteral("照片"));
+    notes->Info.ServerName = QStringLiteral("photos.example");
+    notes->Info.Memo = QString(int(LargerThanLeft), u'记');
+    const QByteArray bytes = WriteSiteFile(store);
+    EXPECT_GT(bytes.size(), LargerThanLeft);
+    return bytes;
+}
+
+// What the disk holds besides the files the test put there: a new version
+// that was left behind.
+QStringList LeftBeside(const QString& folder, const QStringList& expected)
+{
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.removeAll(QStringLiteral(".filler"));
+    for (const QString& name : expected)
+        left.removeAll(name);
+    return left;
+}
+
+bool AnyToldHolds(const std::vector<QString>& told, const QString& text)
+{
+    return std::find(told.begin(), told.end(), text) != told.end();
+}
+
+std::string AllTold(const std::vector<QString>& told)
+{
+    std::string all;
+    for (const QString& text : told)
+        all += text.toStdString() + "\n";
+    return all;
+}
+
+// F4, a new site, 关闭 on a disk that refuses the new store: the sites and
+// their file stay byte for byte, and the user is told which file and why.
+TEST(OwnFilesTest, ASiteStoreThatCannotBeWrittenWholeStaysAsItWasAndIsTold)
+{
+    for (const TRefusalCase& c : Refusals) {
+        SCOPED_TRACE(c.Name);
+        TDiskHome disk;
+        LB_REQUIRE_DISK(disk.Disk);
+        const QString store = disk.Home + "/ftp.dat";
+        const QByteArray good = GoodSiteStore();
+        TShellTestEnv::MakeFile(store, good);
+        TBoxes boxes;
+        {
+            TRefused refused(disk.Disk, c.Kind);
+            TStartupWindows windows = StartWindow();
+            AddSiteInTheManager(*windows.MainForm);
+            windows.MainForm->close();
+        }
+        EXPECT_EQ(TShellTestEnv::Read(store), good);
+        const QString told = SiteText(TSiteText::SaveFailed, true).arg(store, ShellErrnoText(c.Error));
+        EXPECT_TRUE(AnyToldHolds(boxes.Texts, told)) << AllTold(boxes.Texts);
+        EXPECT_EQ(LeftBeside(disk.Home, {"ftp.dat", "ftp.key", "Config.ini"}), QStringList());
+        // The next start finds the store as it was: nothing damaged.
+        TBoxes again;
+        TStartupWindows windows = StartWindow();
+        EXPECT_EQ(windows.MainForm->SiteForm->SiteTreeView->topLevelItemCount(), 1);
+        EXPECT_EQ(again.Texts, std::vector<QString>());
+        windows.MainForm->close();
+    }
+}
+
+// Settings are written at once, at every change and at the closing: on a
+// disk that refuses them the old Config.ini stays and the user is told once.
+TEST(OwnFilesTest, SettingsThatCannotBeWrittenWholeStayAsTheyWereAndAreToldOnce)
+{
+    for (const TRefusalCase& c : Refusals) {
+        SCOPED_TRACE(c.Name);
+        TDiskHome disk;
+        LB_REQUIRE_DISK(disk.Disk);
+        const QString config = disk.Home + "/Config.ini";
+        // Lines the program does not know are kept by every rewrite.
+        const QByteArray good = "[Load]\nSimpleLanguage=1\n[Notes]\n" + QByteArray(LargerThanLeft, 'n') + "=1\n";
+        TShellTestEnv::MakeFile(config, good);
+        ASSERT_TRUE(QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner));
+        TBoxes boxes;
+        {
+            TRefused refused(disk.Disk, c.Kind);
+            TStartupWindows windows = StartWindow();
+            windows.MainForm->close();
+        }
+        EXPECT_EQ(TShellTestEnv::Read(config), good);
+        const QString told = NotWrittenText(config, ShellErrnoText(c.Error), true);
+        EXPECT_EQ(std::count(boxes.Texts.begin(), boxes.Texts.end(), told), 1) << AllTold(boxes.Texts);
+        EXPECT_EQ(LeftBeside(disk.Home, {"Config.ini"}), QStringList());
+    }
+}
+
+// 保存队列 over a good queue file on a disk that refuses it, and into a
+// folder the user may not write: the file stays, the user is told its name
+// and why.
+TEST(OwnFilesTest, AQueueFileThatCannotBeWrittenWholeStaysAsItWasAndIsTold)
+{
+    struct Case {
+        const char* Name;
+        std::optional<TRefusal> Disk; // none: a folder the user may not write
+        int Error;
+    };
+    std::vector<Case> cases;
+    for (const TRefusalCase& c : Refusals)
+        cases.push_back({c.Name, c.Kind, c.Error});
+    cases.push_back({"a folder the user may not write", std::nullopt, EACCES});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDiskHome disk;
+        LB_REQUIRE_DISK(disk.Disk);
+        const QString folder = c.Disk ? disk.Home + "/queues" : disk.Env.Work() + "/shared";
+        const QString name = folder + "/good.TQU";
+        TStartupWindows windows = StartWindow();
+        TMainForm& f = *windows.MainForm;
+        std::vector<TQueueRow> rows;
+        for (int n = 0; n < 200; ++n) {
+            TQueueRow row;
+            row.Caption = "/local/" + std::string(200, char('a' + n % 26));
+            row.SubItems = {"1 KB", UploadDirection, "/remote/" + std::to_string(n), ""};
+            rows.push_back(row);
+        }
+        f.QueueModel->AppendRows(rows);
+        TDialogs dialogs;
+        dialogs.Other = [&](QDialog& dialog) { return AnswerFileDialog(dialog, name); };
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(ChooseFromMenuBar(f, "mmiQueue", "mmiSaveQueue"));
+        const QByteArray good = TShellTestEnv::Read(name);
+        ASSERT_GT(good.size(), LargerThanLeft);
+        f.QueueModel->AppendRows({rows.front()});
+        TBoxes boxes;
+        {
+            std::optional<TRefused> refused;
+            std::optional<TFileAccessLimit> asAUser;
+            if (c.Disk) {
+                refused.emplace(disk.Disk, *c.Disk);
+            } else {
+                ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+                asAUser.emplace();
+                ASSERT_TRUE(asAUser->Active());
+            }
+            ASSERT_TRUE(ChooseFromMenuBar(f, "mmiQueue", "mmiSaveQueue"));
+        }
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(TShellTestEnv::Read(name), good);
+        const QString told = QStringLiteral("   保存队列错误。\r   %1（%2）").arg(name, ShellErrnoText(c.Error));
+        EXPECT_EQ(boxes.Texts, std::vector<QString>{told});
+        EXPECT_EQ(LeftBeside(folder, {"good.TQU"}), QStringList());
+        f.close();
     }
 }
 
