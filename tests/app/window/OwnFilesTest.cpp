@@ -7,6 +7,7 @@
 #include "FifoProbe.h"
 #include "PaneTestSupport.h"
 
+#include "app/lang/OwnFileWords.h"
 #include "app/queue/QueueModel.h"
 #include "app/queue/QueueTexts.h"
 #include "app/settings/OwnFileNotices.h"
@@ -228,7 +229,8 @@ TEST(OwnFilesTest, ASiteKeyThatIsNoFileIsToldAndNeverReadOrReplaced)
 }
 
 // The listing cache is emptied at every login and at every end of a
-// connection: a link in its place must never lead there.
+// connection: a link in its place must never lead there. It is set aside,
+// and the user is told once where it is kept, as for the settings.
 TEST(OwnFilesTest, ALinkInThePlaceOfTheListingCacheNeverEmptiesWhatItNames)
 {
     {
@@ -246,6 +248,7 @@ TEST(OwnFilesTest, ALinkInThePlaceOfTheListingCacheNeverEmptiesWhatItNames)
         InitFtpMisc();
         InitFtpCache();
         {
+            TBoxes boxes;
             TStartupWindows windows = StartWindow();
             TMainForm& f = *windows.MainForm;
             ScriptPaste(QStringLiteral("ftp://tester:s3cret@127.0.0.1:%1/").arg(server->Port()));
@@ -255,6 +258,8 @@ TEST(OwnFilesTest, ALinkInThePlaceOfTheListingCacheNeverEmptiesWhatItNames)
             ASSERT_TRUE(ChooseFromMenuBar(f, "mmiSite", "mmiDisConnect"));
             EXPECT_TRUE(WaitFor([&] { return !f.Skiff1->LoggedIn; }, kServerMs));
             f.close();
+            const QString told = OwnFileWords::CacheSetAside.In(true).arg(cache, cache + ".damaged");
+            EXPECT_EQ(boxes.Texts, std::vector<QString>{told});
         }
         EXPECT_EQ(TShellTestEnv::Read(kept + "/notes.txt"), QByteArray("notes.txt"));
         EXPECT_EQ(TShellTestEnv::Read(kept + "/.hidden"), QByteArray(".hidden"));
@@ -310,22 +315,27 @@ TEST(OwnFilesTest, LoadingAQueueFromAFifoOrAHugeFileIsRefusedAtOnce)
     }
 }
 
-// A program folder that was there before, with a mode others may read, is
-// made private at the start.
+// A program folder that was there before, with a mode others may read or
+// write (a shared 2775 folder, say), is made private at the start, and the
+// user is told once what it was.
 TEST(OwnFilesTest, AProgramFolderThatWasThereBeforeIsMadePrivate)
 {
-    for (const mode_t mode : {mode_t(0755), mode_t(0777), mode_t(0700)}) {
+    for (const mode_t mode : {mode_t(0755), mode_t(0777), mode_t(02775), mode_t(0700)}) {
         SCOPED_TRACE(mode);
         TShellTestEnv env;
         const QString folder = qEnvironmentVariable("LANTERNBAY_HOME");
         ASSERT_TRUE(QDir().mkpath(folder));
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+        TBoxes boxes;
         {
-            TBoxes boxes;
             TStartupWindows windows = StartWindow();
             windows.MainForm->close();
         }
         EXPECT_EQ(ModeOf(folder), mode_t(0700));
+        std::vector<QString> told;
+        if (mode != 0700)
+            told.push_back(OwnFileWords::MadePrivate.In(true).arg(folder, QString::number(mode, 8).rightJustified(4, '0')));
+        EXPECT_EQ(boxes.Texts, told);
     }
 }
 
