@@ -26,9 +26,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
 #include <optional>
 
+#include <fcntl.h>
+
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -563,6 +567,37 @@ TEST(OwnFilesTest, AQueueFileThatCannotBeWrittenWholeStaysAsItWasAndIsTold)
         EXPECT_EQ(LeftBeside(folder, {"good.TQU"}), QStringList());
         f.close();
     }
+}
+
+// A file-size limit (a user's ulimit -f, a container's) makes a write past
+// it fail with EFBIG, which the program tells; the signal the system sends
+// for it must not end the program. A child goes through the program's own
+// start-up with the signal's default disposition, then writes past its limit.
+TEST(OwnFilesTest, AWritePastAFileSizeLimitFailsAndTheProgramGoesOn)
+{
+    TShellTestEnv env;
+    const QByteArray path = QFile::encodeName(env.Work() + "/past-the-limit");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        SetUpApplication();
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const QByteArray block(8192, 'x');
+        ssize_t written = 0;
+        while (fd >= 0 && (written = ::write(fd, block.constData(), size_t(block.size()))) > 0) {
+        }
+        ::_exit(fd >= 0 && written < 0 && errno == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write past the limit did not fail with EFBIG";
+    EXPECT_EQ(QFileInfo(QFile::decodeName(path)).size(), 4096);
 }
 
 } // namespace
