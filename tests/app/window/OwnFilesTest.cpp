@@ -24,6 +24,8 @@
 #include "support/SmallDisk.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QTcpServer>
 #include <QFile>
 
 #include <csignal>
@@ -598,6 +600,68 @@ TEST(OwnFilesTest, AWritePastAFileSizeLimitFailsAndTheProgramGoesOn)
     EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write past the limit did not fail with EFBIG";
     EXPECT_EQ(QFileInfo(QFile::decodeName(path)).size(), 4096);
+}
+
+// A program folder of another user's, with that user's settings (a proxy
+// of theirs) and a listing planted in the cache: nothing there is read or
+// written. The user is told once; the connection goes straight to the
+// server, whose own listing shows.
+TEST(OwnFilesTest, AProgramFolderOfAnotherUserIsNeitherReadNorWritten)
+{
+    constexpr uid_t otherUser = 12345;
+    {
+        TShellTestEnv env;
+        std::string why;
+        auto server = PyFtpdServer::Start("tester", "s3cret", &why);
+        LB_REQUIRE_SERVER(server, why);
+        ASSERT_TRUE(server->AddFile("a.txt", "a"));
+        // The other user's proxy: whoever reaches it gives it the login.
+        QTcpServer proxy;
+        ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost));
+        int reachedProxy = 0;
+        QObject::connect(&proxy, &QTcpServer::newConnection, [&] { ++reachedProxy; });
+
+        const QString home = qEnvironmentVariable("LANTERNBAY_HOME");
+        ASSERT_TRUE(QDir().mkpath(home));
+        ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0700), 0);
+        const QByteArray config = "[Option]\nConnectProxyServer=127.0.0.1\nConnectProxyPort=" + QByteArray::number(proxy.serverPort())
+            + "\nConnectProxyType=5\nConnectCache=1\n";
+        TShellTestEnv::MakeFile(home + "/Config.ini", config);
+        InitFtpMisc();
+        InitFtpCache();
+        TSkiffFileInfoList planted;
+        planted.AddInfo({"-rw-r--r--", "Jan 1 2020", "", "", "planted.txt", "5", "", "other", "other"});
+        for (const bool folders : {true, false})
+            SaveListingCache(GetCacheFileName("127.0.0.1", "tester", "/", server->Port(), folders),
+                             folders ? TSkiffFileInfoList() : planted);
+        QDirIterator entries(home, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        ASSERT_EQ(::chown(QFile::encodeName(home).constData(), otherUser, otherUser), 0);
+        while (entries.hasNext())
+            ASSERT_EQ(::lchown(QFile::encodeName(entries.next()).constData(), otherUser, otherUser), 0);
+        const QStringList before = QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        // The program's start finds the cache where this run keeps its files.
+        InitFtpMisc();
+        InitFtpCache();
+        {
+            TBoxes boxes;
+            TStartupWindows windows = StartWindow();
+            TMainForm& f = *windows.MainForm;
+            ScriptPaste(QStringLiteral("ftp://tester:s3cret@127.0.0.1:%1/").arg(server->Port()));
+            PressInWindow(f, Qt::Key_P, Qt::ControlModifier);
+            EXPECT_TRUE(WaitFor([&] { return Settled(f) && RemoteNames(f).count("a.txt") > 0; }, kServerMs));
+            SetExecModalScript({});
+            EXPECT_EQ(RemoteNames(f).count("planted.txt"), 0u);
+            f.close();
+            Pump(50);
+            EXPECT_EQ(reachedProxy, 0);
+            EXPECT_EQ(boxes.Texts, std::vector<QString>{OwnFileWords::OtherOwner.In(true).arg(home)});
+        }
+        // Nothing written there: the same names, the settings as they were.
+        EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(TShellTestEnv::Read(home + "/Config.ini"), config);
+    }
+    InitFtpMisc();
+    InitFtpCache();
 }
 
 } // namespace
