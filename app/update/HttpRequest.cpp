@@ -26,12 +26,12 @@ bool THttpRequest::IsHttps(const QUrl& url)
 
 bool THttpRequest::Get(const QUrl& url, const QString& targetFile, qint64 maxBytes)
 {
+    FailedFile.clear();
+    WriteErrno = 0;
     // The program's files are never written through a link.
     if (Busy() || !IsHttps(url) || !OwnFileWritable(targetFile))
         return false;
     auto target = std::make_unique<TWholeFile>(targetFile);
-    FailedFile.clear();
-    WriteErrno = 0;
     if (!target->Open()) {
         FailedFile = targetFile;
         WriteErrno = target->ErrorNumber();
