@@ -234,6 +234,17 @@ TEST(OwnFilesTest, ASiteKeyThatIsNoFileIsToldAndNeverReadOrReplaced)
     }
 }
 
+// Ctrl+P with the test server's address; true once its top folder, which
+// holds a.txt, shows.
+bool PasteAndList(TMainForm& f, int port)
+{
+    ScriptPaste(QStringLiteral("ftp://tester:s3cret@127.0.0.1:%1/").arg(port));
+    PressInWindow(f, Qt::Key_P, Qt::ControlModifier);
+    const bool listed = WaitFor([&] { return Settled(f) && RemoteNames(f).count("a.txt") > 0; }, kServerMs);
+    SetExecModalScript({});
+    return listed;
+}
+
 // The listing cache is emptied at every login and at every end of a
 // connection: a link in its place must never lead there. It is set aside,
 // and the user is told once where it is kept, as for the settings.
@@ -257,10 +268,7 @@ TEST(OwnFilesTest, ALinkInThePlaceOfTheListingCacheNeverEmptiesWhatItNames)
             TBoxes boxes;
             TStartupWindows windows = StartWindow();
             TMainForm& f = *windows.MainForm;
-            ScriptPaste(QStringLiteral("ftp://tester:s3cret@127.0.0.1:%1/").arg(server->Port()));
-            PressInWindow(f, Qt::Key_P, Qt::ControlModifier);
-            ASSERT_TRUE(WaitFor([&] { return Settled(f) && RemoteNames(f).count("a.txt") > 0; }, kServerMs));
-            SetExecModalScript({});
+            ASSERT_TRUE(PasteAndList(f, server->Port()));
             ASSERT_TRUE(ChooseFromMenuBar(f, "mmiSite", "mmiDisConnect"));
             EXPECT_TRUE(WaitFor([&] { return !f.Skiff1->LoggedIn; }, kServerMs));
             f.close();
@@ -646,10 +654,7 @@ TEST(OwnFilesTest, AProgramFolderOfAnotherUserIsNeitherReadNorWritten)
             TBoxes boxes;
             TStartupWindows windows = StartWindow();
             TMainForm& f = *windows.MainForm;
-            ScriptPaste(QStringLiteral("ftp://tester:s3cret@127.0.0.1:%1/").arg(server->Port()));
-            PressInWindow(f, Qt::Key_P, Qt::ControlModifier);
-            EXPECT_TRUE(WaitFor([&] { return Settled(f) && RemoteNames(f).count("a.txt") > 0; }, kServerMs));
-            SetExecModalScript({});
+            EXPECT_TRUE(PasteAndList(f, server->Port()));
             EXPECT_EQ(RemoteNames(f).count("planted.txt"), 0u);
             f.close();
             Pump(50);
