@@ -10,6 +10,7 @@
 #include "app/dialogs/RemoteDirForm.h"
 #include "app/settings/SetWindow.h"
 #include "app/sites/SiteManage.h"
+#include "engine/FtpCache.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolders.h"
 
@@ -40,6 +41,9 @@ void SetUpApplication()
 
 TStartupWindows CreateStartupWindows(QSize screenSize)
 {
+    // The listing cache's folder is taken now, so that whatever was done
+    // to it is told with the start's other messages.
+    InitFtpCache();
     TStartupWindows windows;
     windows.MainForm = std::make_unique<TMainForm>(nullptr, screenSize);
     TMainForm& form = *windows.MainForm;
