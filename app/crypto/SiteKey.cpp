@@ -58,7 +58,7 @@ TSiteKeyResult CreateSiteKey(const QString& fileName)
     if (error == EEXIST && OwnFileExists(fileName))
         return ReadSiteKey(fileName);
     if (error != 0)
-        return {TSiteKeyStatus::skFailed, {}, fileName};
+        return {TSiteKeyStatus::skFailed, {}, fileName, error};
     return {TSiteKeyStatus::skCreated, key, fileName};
 }
 

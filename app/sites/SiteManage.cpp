@@ -336,8 +336,10 @@ void TSiteForm::FormShow(bool simpleLanguage)
         // Without the key nothing stored can be read, and nothing is
         // enciphered under a key that would lock the old values out.
         Credentials.reset();
-        MessageBox(this, SiteText(TSiteText::SiteKeyUnavailable, SimpleLanguage).arg(key.FileName),
-            QStringLiteral("Lanternbay"), mtError, mbOK);
+        const QString told = key.WriteError != 0
+            ? SiteText(TSiteText::SiteKeyNotWritten, SimpleLanguage).arg(key.FileName, ShellErrnoText(key.WriteError))
+            : SiteText(TSiteText::SiteKeyUnavailable, SimpleLanguage).arg(key.FileName);
+        MessageBox(this, told, QStringLiteral("Lanternbay"), mtError, mbOK);
     }
     SiteTreeViewChange();
 }

@@ -464,7 +464,8 @@ std::string AllTold(const std::vector<QString>& told)
 }
 
 // F4, a new site, 关闭 on a disk that refuses the new store: the sites and
-// their file stay byte for byte, and the user is told which file and why.
+// their file stay byte for byte, and the user is told which file and why;
+// the same for the site key the manager makes when there is none.
 TEST(OwnFilesTest, ASiteStoreThatCannotBeWrittenWholeStaysAsItWasAndIsTold)
 {
     for (const TRefusalCase& c : Refusals) {
@@ -484,6 +485,10 @@ TEST(OwnFilesTest, ASiteStoreThatCannotBeWrittenWholeStaysAsItWasAndIsTold)
         EXPECT_EQ(TShellTestEnv::Read(store), good);
         const QString told = SiteText(TSiteText::SaveFailed, true).arg(store, ShellErrnoText(c.Error));
         EXPECT_TRUE(AnyToldHolds(boxes.Texts, told)) << AllTold(boxes.Texts);
+        // The site key the manager makes is there whole, or told by name and why.
+        const QString key = disk.Home + "/ftp.key";
+        const QString keyTold = SiteText(TSiteText::SiteKeyNotWritten, true).arg(key, ShellErrnoText(c.Error));
+        EXPECT_NE(TShellTestEnv::Read(key).size() == 15, AnyToldHolds(boxes.Texts, keyTold)) << AllTold(boxes.Texts);
         EXPECT_EQ(LeftBeside(disk.Home, {"ftp.dat", "ftp.key", "Config.ini"}), QStringList());
         // The next start finds the store as it was: nothing damaged.
         TBoxes again;
