@@ -39,11 +39,11 @@ enum class TOwnFileLinks { Refuse, Follow };
 // from a folder of the user's own (Unreadable, EACCES, otherwise).
 TOwnFileRead ReadOwnFile(const QString& path, qint64 maxBytes, TOwnFileLinks links = TOwnFileLinks::Refuse);
 
-// Whether the folder that holds `path` is the user's own. Another user's
+// Whether the folder that holds `path` is the user's own: 0 when it is,
+// ENOENT when there is no such folder, EACCES otherwise. Another user's
 // folder may hold anything under any of our names, and swap it between a
-// check and a read or write. When false, errno is ENOENT if the folder is
-// not there.
-bool InOwnFolder(const QString& path);
+// check and a read or write.
+int OwnFolderRefusal(const QString& path);
 
 // Whether something (a dangling link included) is at `path`.
 bool OwnFileExists(const QString& path);

@@ -85,8 +85,8 @@ bool TWholeFile::Open()
     if (exists && Options.NoReplace)
         return Fail(EEXIST);
     // Another user's folder is theirs to change under us.
-    if (!Options.FollowLink && !InOwnFolder(TargetPath))
-        return Fail(EACCES);
+    if (const int refusal = Options.FollowLink ? 0 : OwnFolderRefusal(TargetPath); refusal != 0)
+        return Fail(refusal);
     const mode_t mode = Options.Private ? PrivateMode : exists ? (old.st_mode & 07777) : NewFileMode;
     for (int attempt = 0; attempt < 16 && Fd < 0; ++attempt) {
         Temporary = TemporaryName(target);
