@@ -2,8 +2,10 @@
 
 #include "engine/FtpMisc.h"
 #include "platform/DamagedFile.h"
+#include "platform/FolderNotices.h"
 #include "platform/OwnFiles.h"
 #include "platform/ProgramFolders.h"
+#include "platform/WholeFile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -30,6 +32,7 @@ namespace {
 
 struct TCacheState {
     bool Ready = false;
+    bool Usable = false; // the folder and its base are the user's own
     std::string Folder;
     int32_t StartupDay = 0;
 };
@@ -74,18 +77,22 @@ bool OwnFolder(const QString& Path)
 }
 
 // Anything else in the folder's place (a link, a file, a folder of another
-// user) is kept under a name of its own, untouched, and a private folder
-// takes its place.
+// user) is kept under a name of its own, untouched, a private folder takes
+// its place, and the user hears of it. A base folder of another user's is
+// left alone: nothing in it is read, moved or written, and the cache is not
+// used.
 void CreateCacheFolder()
 {
     const QString Folder = QDir::cleanPath(QString::fromUtf8(State().Folder));
-    if (OwnFileExists(Folder) && !OwnFolder(Folder))
-        MoveDamagedAside(Folder);
+    const QString Base = QFileInfo(Folder).absolutePath();
+    State().Usable = false;
     // The base folder and the cache folder are the user's own and private,
     // also when they were there before.
-    const QString Base = QFileInfo(Folder).absolutePath();
-    if (MakePrivateFolders(Base) && MakePrivateFolder(Base))
-        MakePrivateFolder(Folder);
+    if (!MakePrivateFolders(Base) || !MakePrivateFolder(Base))
+        return;
+    if (OwnFileExists(Folder) && !OwnFolder(Folder))
+        NoteFolder({TFolderNoticeKind::SetAside, Folder, MoveDamagedAside(Folder), 0});
+    State().Usable = MakePrivateFolder(Folder) && OwnFolder(Folder);
 }
 
 // --- File names --------------------------------------------------------------
@@ -307,40 +314,17 @@ bool Stale(const QFileInfo& Info, int ExpireDays)
     return ChangedDay + ExpireDays <= State().StartupDay;
 }
 
-bool WriteAll(int Fd, const std::string& Text)
-{
-    size_t Done = 0;
-    while (Done < Text.size()) {
-        const ssize_t Count = ::write(Fd, Text.data() + Done, Text.size() - Done);
-        if (Count < 0 && errno == EINTR)
-            continue;
-        if (Count <= 0)
-            return false;
-        Done += static_cast<size_t>(Count);
-    }
-    return true;
-}
-
 // Written beside the target and renamed over it, so a reader never sees half
 // a listing. Not synced to the disk: the cache is emptied at every login and
 // any listing in it can be fetched again, while a disk flush per folder
 // listed would slow every walk through a tree.
 bool WriteListing(const std::string& FileName, const TSkiffFileInfoList& List)
 {
-    const QByteArray Target = QFile::encodeName(QString::fromUtf8(FileName));
-    // A short name of its own: the target's name may already be as long as
-    // the file system allows.
-    const qsizetype Slash = Target.lastIndexOf('/');
-    QByteArray Temporary = Target.left(Slash + 1) + ".listing-XXXXXX";
-    const int Fd = ::mkostemp(Temporary.data(), O_CLOEXEC); // created 0600
-    if (Fd < 0)
-        return false;
-    const bool Written = WriteAll(Fd, FormatListing(List));
-    const bool Closed = ::close(Fd) == 0;
-    if (Written && Closed && ::rename(Temporary.constData(), Target.constData()) == 0)
-        return true;
-    ::unlink(Temporary.constData());
-    return false;
+    TWholeFileOptions Options;
+    Options.Private = true;
+    Options.Sync = false;
+    const std::string Text = FormatListing(List);
+    return WriteWholeFile(QString::fromUtf8(FileName), QByteArrayView(Text.data(), qsizetype(Text.size())), Options) == 0;
 }
 
 } // namespace
@@ -376,7 +360,7 @@ std::string GetCacheFileName(const std::string& Host, const std::string& User, c
 void SaveListingCache(const std::string& FileName, const TSkiffFileInfoList& List)
 {
     EnsureReady();
-    if (WriteListing(FileName, List))
+    if (State().Usable && WriteListing(FileName, List))
         return;
     // The folder may have been removed behind our back; the next write should
     // find it again.
@@ -388,7 +372,7 @@ bool LoadListingCache(const std::string& FileName, TSkiffFileInfoList& List, int
 {
     EnsureReady();
     const QFileInfo Info(QString::fromUtf8(FileName));
-    if (!Info.isFile() || Stale(Info, ExpireDays))
+    if (!State().Usable || !Info.isFile() || Stale(Info, ExpireDays))
         return false;
     const TOwnFileRead File = ReadOwnFile(Info.filePath(), MaxListingBytes);
     if (File.Status != TOwnFileStatus::Read)
@@ -445,7 +429,7 @@ void ClearCacheFolder()
 {
     EnsureReady();
     CreateCacheFolder();
-    if (!OwnFolder(QDir::cleanPath(QString::fromUtf8(State().Folder))))
+    if (!State().Usable)
         return;
     const QDir Folder(QString::fromUtf8(State().Folder));
     const QFileInfoList Entries =

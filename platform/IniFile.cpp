@@ -4,12 +4,14 @@
 #include "platform/OwnFiles.h"
 #include "platform/ProgramFolders.h"
 #include "platform/StoredText.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
+#include <cerrno>
+#include <functional>
 #include <optional>
 
 namespace lb {
@@ -244,27 +246,32 @@ std::optional<QByteArray> FileBytes(const TIniText& text)
     return data;
 }
 
+std::function<void(const QString&, int)>& WriteFailureHandler()
+{
+    static std::function<void(const QString&, int)> handler;
+    return handler;
+}
+
+// Every failed rewrite is told to the handler with the system's reason;
+// the old file stays as it was.
+bool Failed(const QString& fileName, int error)
+{
+    if (WriteFailureHandler())
+        WriteFailureHandler()(fileName, error);
+    return false;
+}
+
 bool SaveBytes(const QString& fileName, const QByteArray& data, bool holdsCredentials)
 {
+    errno = 0;
     if (!MakePrivateFolder(QFileInfo(fileName).absolutePath()))
-        return false;
-    // QSaveFile writes through a link to its target.
-    if (!OwnFileWritable(fileName))
-        return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return Failed(fileName, errno != 0 ? errno : EACCES);
     // The mode is set on the new file before it replaces the old one, so a
     // password is never readable by others, not even for a moment.
-    if (holdsCredentials && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    TWholeFileOptions options;
+    options.Private = holdsCredentials;
+    const int error = WriteWholeFile(fileName, data, options);
+    return error == 0 || Failed(fileName, error);
 }
 
 bool SaveText(const QString& fileName, const TIniText& text, bool holdsCredentials)
@@ -291,6 +298,11 @@ void SetValue(TIniText& text, const QString& section, const QString& key, const 
 }
 
 } // namespace
+
+void TIniFile::SetWriteFailureHandler(std::function<void(const QString& fileName, int error)> handler)
+{
+    WriteFailureHandler() = std::move(handler);
+}
 
 TIniFile::TIniFile(const QString& fileName, bool holdsCredentials)
     : FileName_(fileName)

@@ -31,6 +31,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace lb {
 
 struct TIniValue {
@@ -48,6 +50,11 @@ public:
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     bool WriteString(const QString& section, const QString& key, const QString& value);
+
+    // Called with the file's name and the system's error number whenever a
+    // rewrite of any INI file fails (the file stays as it was), so the user
+    // can be told; one handler for the whole program.
+    static void SetWriteFailureHandler(std::function<void(const QString& fileName, int error)> handler);
 
     // A value that is not a decimal number within int's range gives `def`.
     int ReadInteger(const QString& section, const QString& key, int def) const;

@@ -69,9 +69,24 @@ TOwnFileRead ReadBounded(int fd, qint64 size, qint64 maxBytes)
 
 } // namespace
 
+int OwnFolderRefusal(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : name.left(slash);
+    struct stat info {};
+    if (::stat(folder.constData(), &info) != 0)
+        return errno == ENOENT ? ENOENT : EACCES;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() ? 0 : EACCES;
+}
+
 TOwnFileRead ReadOwnFile(const QString& path, qint64 maxBytes, TOwnFileLinks links)
 {
     const QByteArray name = QFile::encodeName(path);
+    // Nothing there when the folder is not there either.
+    const int refusal = links == TOwnFileLinks::Refuse ? OwnFolderRefusal(path) : 0;
+    if (refusal != 0)
+        return Outcome(refusal == ENOENT ? TOwnFileStatus::Missing : TOwnFileStatus::Unreadable, refusal);
     // Non-blocking: opening a FIFO for reading would wait for a writer.
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == TOwnFileLinks::Refuse ? O_NOFOLLOW : 0);
     const int fd = ::open(name.constData(), flags);

@@ -35,8 +35,15 @@ struct TOwnFileRead {
 enum class TOwnFileLinks { Refuse, Follow };
 
 // Reads the file at `path` when it is a regular file of at most `maxBytes`;
-// never waits on a FIFO or a device.
+// never waits on a FIFO or a device. The program's own file is read only
+// from a folder of the user's own (Unreadable, EACCES, otherwise).
 TOwnFileRead ReadOwnFile(const QString& path, qint64 maxBytes, TOwnFileLinks links = TOwnFileLinks::Refuse);
+
+// Whether the folder that holds `path` is the user's own: 0 when it is,
+// ENOENT when there is no such folder, EACCES otherwise. Another user's
+// folder may hold anything under any of our names, and swap it between a
+// check and a read or write.
+int OwnFolderRefusal(const QString& path);
 
 // Whether something (a dangling link included) is at `path`.
 bool OwnFileExists(const QString& path);

@@ -1,5 +1,7 @@
 #include "platform/ProgramFolders.h"
 
+#include "platform/FolderNotices.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -29,14 +31,26 @@ QString BaseFolder(QStandardPaths::StandardLocation location)
 }
 
 // A folder that was there before is taken only when it is the user's own;
-// it is then made private, whatever mode it had.
+// it is then made private, whatever mode it had. Either way the user hears
+// of it: a folder of another user's is not used, and a folder shared with
+// others no longer is.
 bool TakeExistingFolder(const QString& path)
 {
     struct stat info {};
     const QByteArray name = QFile::encodeName(path);
-    if (::stat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+    if (::stat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return false;
-    return (info.st_mode & 07777) == 0700 || ::chmod(name.constData(), 0700) == 0;
+    if (info.st_uid != ::geteuid()) {
+        NoteFolder({TFolderNoticeKind::OtherOwner, path, QString(), 0});
+        return false;
+    }
+    const unsigned mode = info.st_mode & 07777;
+    if (mode == 0700)
+        return true;
+    if (::chmod(name.constData(), 0700) != 0)
+        return false;
+    NoteFolder({TFolderNoticeKind::MadePrivate, path, QString(), mode});
+    return true;
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "app/crypto/SiteKey.h"
 
 #include "platform/OwnFiles.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <cerrno>
 
 namespace lb {
 
@@ -42,23 +45,20 @@ TSiteKeyResult ReadSiteKey(const QString& fileName)
     return {TSiteKeyStatus::skOk, text, fileName};
 }
 
-// Exclusive create: a file that appeared meanwhile is read, never replaced.
+// Written whole beside its name and put there only when nothing holds the
+// name: a file that appeared meanwhile is read, never replaced, and a key
+// cut short by a full disk never takes the name.
 TSiteKeyResult CreateSiteKey(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
-        if (QFile::exists(fileName))
-            return ReadSiteKey(fileName);
-        return {TSiteKeyStatus::skFailed, {}, fileName};
-    }
     const QByteArray key = NewSiteKey();
-    const QByteArray line = key + '\n';
-    if (file.write(line) != line.size() || !file.flush()) {
-        // Only the file this call made is removed, so the next start tries again.
-        file.close();
-        file.remove();
-        return {TSiteKeyStatus::skFailed, {}, fileName};
-    }
+    TWholeFileOptions options;
+    options.Private = true;
+    options.NoReplace = true;
+    const int error = WriteWholeFile(fileName, key + '\n', options);
+    if (error == EEXIST && OwnFileExists(fileName))
+        return ReadSiteKey(fileName);
+    if (error != 0)
+        return {TSiteKeyStatus::skFailed, {}, fileName, error};
     return {TSiteKeyStatus::skCreated, key, fileName};
 }
 

@@ -24,6 +24,7 @@ struct TSiteKeyResult {
     TSiteKeyStatus Status = TSiteKeyStatus::skFailed;
     QByteArray Key;   // the key text when Status is skOk or skCreated
     QString FileName; // the key file, for the message the caller shows
+    int WriteError = 0; // a new key that could not be written: the system's error number
 };
 
 // The path of the key file in `folder` (the program's folder).

@@ -83,6 +83,7 @@ inline constexpr TScriptText AddressError{"  URL地址错误 ", "  URL地址錯�
 inline constexpr TScriptText NotAQueueFile{"不是队列文件", "不是隊列文件"};
 inline constexpr TScriptText QueueFileDamagedAt{"文件在第 %1 字节处已损坏", "文件在第 %1 字節處已損壞"};
 inline constexpr TScriptText QueueFileUnreadable{"未能读取", "未能讀取"};
+inline constexpr TScriptText QueueFileUnwritable{"未能写入", "未能寫入"};
 
 // The folder a connection was to start in (a site's remote folder, a pasted
 // address's path), which the server refused.

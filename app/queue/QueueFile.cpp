@@ -1,9 +1,9 @@
 #include "app/queue/QueueFile.h"
 
 #include "platform/OwnFiles.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -123,9 +123,13 @@ bool ParseQueueFile(const QByteArray& bytes, std::vector<TQueueRow>& rows)
 bool SaveQueue(const TQueueModel& queue, const std::string& fileName)
 {
     const QByteArray bytes = QueueFileBytes(queue.Rows());
-    QSaveFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw TQueueFileError("cannot write the queue file: " + file.errorString().toStdString());
+    // The user chose the name: a link to a file is followed. A queue file
+    // that was there stays whole until the new one is.
+    TWholeFileOptions options;
+    options.FollowLink = true;
+    const int error = WriteWholeFile(QString::fromStdString(fileName), bytes, options);
+    if (error != 0)
+        throw TQueueFileError("cannot write the queue file: " + qt_error_string(error).toStdString(), error);
     return true;
 }
 

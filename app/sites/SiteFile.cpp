@@ -5,9 +5,9 @@
 #include "platform/DamagedFile.h"
 #include "platform/OwnFiles.h"
 #include "platform/StoredText.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <iterator>
@@ -316,6 +316,7 @@ QString TSiteFile::DamagedFileName() const { return FreeDamagedName(FileName); }
 bool TSiteFile::SaveSites(TSiteStore& store)
 {
     SaveError.clear();
+    SaveErrno = 0;
     // What the user sees is not what the file holds: a write would lose it.
     if (Unreadable()) {
         SaveError = ReadFailure;
@@ -325,7 +326,8 @@ bool TSiteFile::SaveSites(TSiteStore& store)
     if (store.Empty())
         return false;
     if (FoundDamaged && OwnFileExists(FileName) && MoveDamagedAside(FileName).isEmpty()) {
-        SaveError = qt_error_string(errno);
+        SaveErrno = errno;
+        SaveError = qt_error_string(SaveErrno);
         return false;
     }
     FoundDamaged = false;
@@ -334,21 +336,13 @@ bool TSiteFile::SaveSites(TSiteStore& store)
 
 bool TSiteFile::WriteFile(const TSiteStore& store)
 {
-    // QSaveFile writes through a link to its target.
-    if (!OwnFileWritable(FileName)) {
-        SaveError = qt_error_string(EEXIST);
-        return false;
-    }
-    QSaveFile file(FileName);
     // The file holds credentials: private before it takes the old one's place.
-    const bool written = file.open(QIODevice::WriteOnly)
-        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && file.write(WriteSiteFile(store)) >= 0
-        && file.commit();
-    if (!written) {
-        SaveError = file.errorString();
-        file.cancelWriting();
-    }
-    return written;
+    TWholeFileOptions options;
+    options.Private = true;
+    SaveErrno = WriteWholeFile(FileName, WriteSiteFile(store), options);
+    if (SaveErrno != 0)
+        SaveError = qt_error_string(SaveErrno);
+    return SaveErrno == 0;
 }
 
 } // namespace lb

@@ -43,12 +43,16 @@ public:
     const QString& Name() const { return FileName; }
     // Why the last save failed, in the system's words.
     const QString& ErrorString() const { return SaveError; }
+    // The system's error number behind it; 0 when the save was refused
+    // for a reason of the program's own.
+    int ErrorNumber() const { return SaveErrno; }
 
 private:
     bool WriteFile(const TSiteStore& store);
 
     QString FileName;
     QString SaveError;
+    int SaveErrno = 0;
     QString ReadFailure; // why the file, which is there, could not be read
     bool FoundDamaged = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/LocalFiles.h"
 #include "platform/LocalPath.h"
 #include "platform/MessageBox.h"
+#include "platform/shell/ShellWords.h"
 #include "platform/TextCodec.h"
 #include "platform/WindowPlace.h"
 
@@ -335,8 +336,10 @@ void TSiteForm::FormShow(bool simpleLanguage)
         // Without the key nothing stored can be read, and nothing is
         // enciphered under a key that would lock the old values out.
         Credentials.reset();
-        MessageBox(this, SiteText(TSiteText::SiteKeyUnavailable, SimpleLanguage).arg(key.FileName),
-            QStringLiteral("Lanternbay"), mtError, mbOK);
+        const QString told = key.WriteError != 0
+            ? SiteText(TSiteText::SiteKeyNotWritten, SimpleLanguage).arg(key.FileName, ShellErrnoText(key.WriteError))
+            : SiteText(TSiteText::SiteKeyUnavailable, SimpleLanguage).arg(key.FileName);
+        MessageBox(this, told, QStringLiteral("Lanternbay"), mtError, mbOK);
     }
     SiteTreeViewChange();
 }
@@ -345,10 +348,11 @@ void TSiteForm::done(int result)
 {
     // Every closing saves, whichever way the window closes. A failed save
     // leaves the old file as it was; the user must know the changes are lost.
+    // The system's reason in the interface's words.
     if (!Store.SaveSites(Sites))
         MessageBox(this,
             SiteText(Store.Unreadable() ? TSiteText::SaveRefused : TSiteText::SaveFailed, SimpleLanguage)
-                .arg(Store.Name(), Store.ErrorString()),
+                .arg(Store.Name(), Store.ErrorNumber() != 0 ? ShellErrnoText(Store.ErrorNumber()) : Store.ErrorString()),
             QStringLiteral("Lanternbay"), mtError, mbOK);
     ShowSites(SelectedNode());
     QDialog::done(result);

@@ -62,6 +62,7 @@ enum class TSiteText {
     LocalFolderNotKept, // "%1" is the folder as it reads
     UnreadableStore,    // "%1" is the site store, "%2" the system's reason
     SaveRefused,        // "%1" is the site store, "%2" why it could not be read
+    SiteKeyNotWritten,  // "%1" is the key file, "%2" the system's reason
     Count
 };
 

@@ -26,13 +26,17 @@ bool THttpRequest::IsHttps(const QUrl& url)
 
 bool THttpRequest::Get(const QUrl& url, const QString& targetFile, qint64 maxBytes)
 {
-    // QSaveFile writes through a link to its target: the program's files
-    // are never written through one.
+    FailedFile.clear();
+    WriteErrno = 0;
+    // The program's files are never written through a link.
     if (Busy() || !IsHttps(url) || !OwnFileWritable(targetFile))
         return false;
-    auto target = std::make_unique<QSaveFile>(targetFile);
-    if (!target->open(QIODevice::WriteOnly))
+    auto target = std::make_unique<TWholeFile>(targetFile);
+    if (!target->Open()) {
+        FailedFile = targetFile;
+        WriteErrno = target->ErrorNumber();
         return false;
+    }
     Target = std::move(target);
     Start(url, maxBytes, [this](const QNetworkRequest& request) { return Manager->get(request); });
     return true;
@@ -86,8 +90,8 @@ void THttpRequest::Take()
     Taken += block.size();
     if (!Target)
         Received += block;
-    else if (Target->write(block) != block.size())
-        End(THttpOutcome::WriteFailed);
+    else if (!Target->Write(block))
+        WriteFailed();
 }
 
 void THttpRequest::Progress(qint64 received, qint64 total)
@@ -105,10 +109,17 @@ void THttpRequest::Finished()
     Take();
     if (!Reply)
         return;
-    if (Target && !Target->commit())
-        return End(THttpOutcome::WriteFailed);
+    if (Target && !Target->Commit())
+        return WriteFailed();
     Target.reset();
     End(THttpOutcome::Done);
+}
+
+void THttpRequest::WriteFailed()
+{
+    FailedFile = Target->Target();
+    WriteErrno = Target->ErrorNumber();
+    End(THttpOutcome::WriteFailed);
 }
 
 void THttpRequest::End(THttpOutcome outcome)
@@ -134,7 +145,7 @@ void THttpRequest::Release()
     Idle.stop();
     if (Target) {
         // A file that was not committed is discarded with its temporary file.
-        Target->cancelWriting();
+        Target->Cancel();
         Target.reset();
     }
     if (Reply) {

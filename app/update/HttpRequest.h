@@ -4,11 +4,11 @@
 #pragma once
 
 #include "app/update/UpdateTrust.h"
+#include "platform/WholeFile.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
-#include <QSaveFile>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
@@ -56,6 +56,9 @@ public:
     // Ends the running request at once; OnDone is not called.
     void Abort();
     const QByteArray& Answer() const { return Received; }
+    // After WriteFailed: the file and the system's error number.
+    QString WriteFailedFile() const { return FailedFile; }
+    int WriteError() const { return WriteErrno; }
 
     static bool IsHttps(const QUrl& url);
 
@@ -64,6 +67,7 @@ private:
     void Take();
     void Progress(qint64 received, qint64 total);
     void Finished();
+    void WriteFailed();
     // Ends the request and reports its outcome.
     void End(THttpOutcome outcome);
     void Release();
@@ -73,7 +77,9 @@ private:
     QNetworkAccessManager* Manager;
     QPointer<QNetworkReply> Reply;
     QTimer Idle;
-    std::unique_ptr<QSaveFile> Target;
+    std::unique_ptr<TWholeFile> Target;
+    QString FailedFile;
+    int WriteErrno = 0;
     QByteArray Received;
     qint64 MaxBytes = 0;
     qint64 Taken = 0;

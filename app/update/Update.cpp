@@ -4,6 +4,7 @@
 #include "app/update/UpdateTexts.h"
 #include "platform/ExecModal.h"
 #include "platform/MessageBox.h"
+#include "platform/shell/ShellWords.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -108,7 +109,10 @@ void TUpdateForm::ShowState()
 
 int TUpdateForm::ShowMessage(TUpdateMessage message)
 {
-    return MessageBox(this, UpdateMessageText(message, Simplified), UpdateCaption(Simplified), TypeOf(message),
+    QString text = UpdateMessageText(message, Simplified);
+    if (message == TUpdateMessage::FileNotWritten)
+        text = text.arg(Model.WriteFailure().File, ShellErrnoText(Model.WriteFailure().Error));
+    return MessageBox(this, text, UpdateCaption(Simplified), TypeOf(message),
                       IsQuestion(message) ? mbYesNo : mbOK);
 }
 

@@ -77,6 +77,8 @@ void TUpdateCheck::Start()
     SetGauge(0, 100, TStepText::Step1Done);
     SetGauge(1, 0, TStepText::Step2Running);
     if (!FetchDescription(Request, Settings)) {
+        if (Request.WriteError() != 0)
+            return WriteFailed();
         ResetSteps();
         Message(TUpdateMessage::HttpError);
         return;
@@ -113,9 +115,19 @@ void TUpdateCheck::Done(THttpOutcome outcome)
         // signed size is not the signed program.
         Message(phase == TPhase::Description ? TUpdateMessage::NoDescription : TUpdateMessage::DownloadFailed);
         return Close(false);
+    case THttpOutcome::WriteFailed:
+        return WriteFailed();
     default:
         return ConnectionFailed(outcome);
     }
+}
+
+void TUpdateCheck::WriteFailed()
+{
+    Phase = TPhase::Idle;
+    FWriteFailure = {Request.WriteFailedFile(), Request.WriteError()};
+    ResetSteps();
+    Message(TUpdateMessage::FileNotWritten);
 }
 
 void TUpdateCheck::ConnectionFailed(THttpOutcome outcome)
@@ -170,6 +182,8 @@ void TUpdateCheck::StartDownload(const TVersionIni& description)
     }
     const QString address = addresses.at(QRandomGenerator::global()->bounded(int(addresses.size())));
     if (!Request.Get(QUrl(address), DownloadPath(), description.FileSize)) {
+        if (Request.WriteError() != 0)
+            return WriteFailed();
         Message(TUpdateMessage::DownloadFailed);
         return Close(false);
     }

@@ -36,6 +36,13 @@ enum class TUpdateMessage {
     TimedOut,
     HttpError,
     FolderNotWritable,
+    FileNotWritten, // the description or the download: WriteFailure() says which and why
+};
+
+// A file the check could not write, and the system's error number.
+struct TWriteFailure {
+    QString File;
+    int Error = 0;
 };
 
 struct TGauge {
@@ -95,6 +102,8 @@ public:
 
     QString VersionIniPath() const;
     QString DownloadPath() const;
+    // The last file that could not be written (FileNotWritten).
+    const TWriteFailure& WriteFailure() const { return FWriteFailure; }
 
 private:
     enum class TPhase { Idle, Description, Download };
@@ -106,6 +115,8 @@ private:
     void DownloadArrived();
     // A failure of the connection itself: its message, and the window stays.
     void ConnectionFailed(THttpOutcome outcome);
+    // A file that could not be written: which and why, and the window stays.
+    void WriteFailed();
     void Close(bool replaced);
     int Message(TUpdateMessage message);
     void SetGauge(int index, int position, TStepText text, bool showPercent = false);
@@ -118,6 +129,7 @@ private:
     std::optional<TVersionIni> Offered;
     std::array<TGauge, 4> FGauges;
     bool FStartEnabled = true;
+    TWriteFailure FWriteFailure;
 };
 
 } // namespace lb

@@ -47,6 +47,8 @@ QString UpdateMessageText(TUpdateMessage message, bool simplified)
         {"   计算机连接服务器超时，请稍后再试。", "   計算機連接服務器超時，請稍後再試。"},
         {"   计算机连接服务器错误，请稍后再试。", "   計算機連接服務器錯誤，請稍後再試。"},
         {"   程序所在的文件夹不能写入，无法升级。", "   程序所在的文件夾不能寫入，無法升級。"},
+        // %1: the file, %2: the system's reason.
+        {"   文件“%1”无法写入（%2），升级未能完成，原文件保持不变。", "   文件“%1”無法寫入（%2），升級未能完成，原文件保持不變。"},
     };
     return texts[static_cast<int>(message)].In(simplified);
 }

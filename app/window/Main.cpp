@@ -21,6 +21,7 @@
 #include "platform/IniFile.h"
 #include "platform/InterfaceScript.h"
 #include "platform/MessageBox.h"
+#include "platform/FolderNotices.h"
 #include "platform/ProgramFolders.h"
 #include "platform/shell/ShellNamespace.h"
 #include "remoteviews/FtpListView.h"
@@ -149,6 +150,7 @@ TMainForm::TMainForm(QWidget* parent, QSize screenSize)
     setMinimumSize(750, 480);
     resize(786, 500);
     FWideScreen = IsWideScreen(FScreenSize.width());
+    TIniFile::SetWriteFailureHandler([this](const QString& fileName, int error) { OwnFileNotWritten(fileName, error); });
     IniFile = std::make_unique<TIniFile>(ProgramFolder() + QStringLiteral("/Config.ini"), true);
     // Before anything reads or writes a setting: a damaged file goes aside
     // and every setting starts from its default.
@@ -182,8 +184,10 @@ TMainForm::~TMainForm()
     Skiff1->OnDirectoryChanged = nullptr;
     ReleasePaneCommands();
     Skiff1->OnIndexFileReceived = nullptr;
-    if (TheMainForm == this)
+    if (TheMainForm == this) {
         TheMainForm = nullptr;
+        TIniFile::SetWriteFailureHandler({});
+    }
 }
 
 void TMainForm::CreateComponents()
@@ -733,7 +737,8 @@ void TMainForm::ReportConfigTrouble()
     QString text;
     if (!FDamagedConfig.isEmpty())
         text = DamagedConfigText(FDamagedConfig, SimpleLanguage);
-    else if (!FUnreadableConfig.isEmpty()) {
+    // A folder of another user's is told once, with everything it means.
+    else if (!FUnreadableConfig.isEmpty() && !NotedOtherOwner(QFileInfo(IniFile->FileName()).absolutePath())) {
         // The system's reason is asked again now that the interface's
         // language is in place, so the box does not mix in the start-up one.
         const QString reason = IniFile->ReadError();
@@ -743,6 +748,7 @@ void TMainForm::ReportConfigTrouble()
     FUnreadableConfig.clear();
     if (!text.isEmpty())
         MessageBox(this, text, QStringLiteral("Lanternbay"), mtError, mbOK);
+    ReportOwnFileNotices();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

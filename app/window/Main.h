@@ -17,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
+#include <QSet>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -273,6 +275,11 @@ protected:
 
 private:
     void ReportConfigTrouble();
+    // The program's own files (MainOwnFiles.cpp): a failed write told with
+    // the file's name and the system's reason, once per file and reason;
+    // what was done to or refused of the program's folders, once.
+    void OwnFileNotWritten(const QString& fileName, int error);
+    void ReportOwnFileNotices();
     void StoreQuickConnectLogin();
     void CreateMenus();
     void CreateToolBars();
@@ -366,6 +373,8 @@ private:
     bool FShown = false;
     QString FDamagedConfig; // where a damaged Config.ini was put, until the user is told
     QString FUnreadableConfig; // why Config.ini could not be read, until the user is told
+    QSet<QString> FToldNotWritten; // "file\nerror" of each failed write told
+    QStringList FPendingNotices; // failed writes told once the window is there
     std::optional<TPendingQuickConnect> FQuickConnectLogin; // stored when this connection logs in
     uint64_t FQuickConnectSerial = 0;
     bool FCloseWhenIdle = false;

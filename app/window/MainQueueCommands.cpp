@@ -96,6 +96,12 @@ QString QueueFileErrorReason(const TQueueFileError& error, bool simpleLanguage)
     return MessageWords::QueueFileUnreadable.In(simpleLanguage);
 }
 
+// The second line of a queue file's error: which file, and why.
+QString QueueFileTold(const QString& name, const QString& reason)
+{
+    return QStringLiteral("\r   %1（%2）").arg(LocalPathDisplay(name), reason);
+}
+
 // The handle of the first selected row (the upper one), or none.
 TQueueHandle FirstSelectedRow(const TbsSkinQueueListView& list, const TQueueModel& queue)
 {
@@ -203,10 +209,18 @@ void TMainForm::popSaveQueueClick()
                                         ReadOpenQueuePath(*IniFile), QStringLiteral("TQU"));
     if (name.isEmpty())
         return;
+    // The old file stays as it was; the user is told which file and why.
+    QString reason;
     try {
         SaveQueue(*QueueModel, name.toStdString());
+    } catch (const TQueueFileError& error) {
+        reason = error.ErrorNumber != 0 ? ShellErrnoText(error.ErrorNumber) : MessageWords::QueueFileUnwritable.In(SimpleLanguage);
     } catch (const std::exception&) {
-        ShowMessage(QStringLiteral("   保存队列错误。"), QStringLiteral("   保存隊列錯誤。"), mtError, mbOK);
+        reason = MessageWords::QueueFileUnwritable.In(SimpleLanguage);
+    }
+    if (!reason.isEmpty()) {
+        const QString told = QueueFileTold(name, reason);
+        ShowMessage(QStringLiteral("   保存队列错误。") + told, QStringLiteral("   保存隊列錯誤。") + told, mtError, mbOK);
         return;
     }
     WriteOpenQueuePath(*IniFile, QFileInfo(name).absolutePath() + QLatin1Char('/'));
@@ -231,7 +245,7 @@ void TMainForm::popLoadQueueClick()
         reason = MessageWords::QueueFileUnreadable.In(SimpleLanguage);
     }
     if (!reason.isEmpty()) {
-        const QString told = QStringLiteral("\r   %1（%2）").arg(LocalPathDisplay(name), reason);
+        const QString told = QueueFileTold(name, reason);
         ShowMessage(QStringLiteral("   打开队列错误。") + told, QStringLiteral("   打開隊列錯誤。") + told, mtError, mbOK);
         return;
     }

@@ -10,6 +10,7 @@
 #include "app/dialogs/RemoteDirForm.h"
 #include "app/settings/SetWindow.h"
 #include "app/sites/SiteManage.h"
+#include "engine/FtpCache.h"
 #include "platform/IniFile.h"
 #include "platform/PlainTextGuard.h"
 #include "platform/ProgramFolders.h"
@@ -18,6 +19,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+
+#include <csignal>
 
 namespace lb {
 
@@ -28,6 +31,9 @@ TStartupWindows& TStartupWindows::operator=(TStartupWindows&&) noexcept = defaul
 
 void SetUpApplication()
 {
+    // A file-size limit (a user's ulimit, a container's) must be a write
+    // that fails with EFBIG and is told, never the end of the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setApplicationName(QStringLiteral("Lanternbay"));
     // Every window without an icon of its own shows the application's.
     QGuiApplication::setWindowIcon(ProgramIcon());
@@ -38,6 +44,9 @@ void SetUpApplication()
 
 TStartupWindows CreateStartupWindows(QSize screenSize)
 {
+    // The listing cache's folder is taken now, so that whatever was done
+    // to it is told with the start's other messages.
+    InitFtpCache();
     TStartupWindows windows;
     windows.MainForm = std::make_unique<TMainForm>(nullptr, screenSize);
     TMainForm& form = *windows.MainForm;

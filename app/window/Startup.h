@@ -24,6 +24,7 @@ struct TStartupWindows {
 // own, and keeps every label's text plain (PlainTextGuard.h). It gets no
 // display name: the platform would append one to every window title
 // ("设置 — Lanternbay"), and a title is exactly its window's caption.
+// A file-size limit makes a write fail (EFBIG), never ends the program.
 void SetUpApplication();
 
 // Creates the start-up windows; screenSize as for TMainForm.

@@ -9,6 +9,8 @@
 #include "localviews/ShellTree.h"
 #include "platform/MessageBox.h"
 #include "platform/LocalPath.h"
+#include "platform/shell/ShellWords.h"
+#include "support/FileSizeLimit.h"
 #include "support/LocalByteNames.h"
 #include "support/Screenshots.h"
 #include "support/ShellTestEnv.h"
@@ -244,22 +246,25 @@ TEST_F(SiteManageTest, ALoginThatCouldNotBeReadBackIsRefusedAsItIsEntered)
 TEST_F(SiteManageTest, AFailedSaveIsToldAndTheOldFileKept)
 {
     WriteStore(QStringLiteral("T[s]"));
-    // No temporary file fits beside a name this long, so the save cannot
-    // be written (as a full disk would refuse it), whoever runs the test.
-    const QString stuck = Dir.path() + QLatin1Char('/') + QString(250, u'f');
-    ASSERT_TRUE(QFile::copy(StorePath(), stuck));
-    const QByteArray before = ReadAll(stuck);
+    const QByteArray before = ReadAll(StorePath());
     TSiteForm form(Dir.path());
-    form.Store = TSiteFile(stuck);
-    Show(form, [&](TSiteForm& f) {
-        Select(f, "s");
-        f.NewSiteClick();
-    });
+    {
+        // No file may grow past a few bytes, as on a full disk, whoever
+        // runs the test: the new store cannot be written whole.
+        test::FileSizeLimit full(16);
+        Show(form, [&](TSiteForm& f) {
+            Select(f, "s");
+            f.NewSiteClick();
+        });
+    }
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("   站点文件“") + stuck + QStringLiteral("”无法写入（")))
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("   站点文件“") + StorePath() + QStringLiteral("”无法写入（")
+                                       + ShellErrnoText(EFBIG)))
         << Messages[0].toStdString();
     EXPECT_TRUE(Messages[0].endsWith(QStringLiteral("），本次的修改未能保存，原文件保持不变。")));
-    EXPECT_EQ(ReadAll(stuck), before);
+    EXPECT_EQ(ReadAll(StorePath()), before);
+    // Nothing of the new version is left beside it.
+    EXPECT_EQ(QDir(Dir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(SiteManageTest, WithoutTheSiteKeyStoredCredentialsStayUntouched)

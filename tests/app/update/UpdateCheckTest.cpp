@@ -2,6 +2,7 @@
 
 #include "app/update/UpdateProbe.h"
 #include "platform/MessageBox.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestUtil.h"
 
 #include <QCryptographicHash>
@@ -192,6 +193,36 @@ TEST_F(UpdateCheckTest, ALinkOrAFifoWhereTheDescriptionGoesIsNeverWrittenThrough
         // As when the description cannot be stored: the check ends with its error.
         EXPECT_EQ(run.Shown, Messages{TUpdateMessage::HttpError}) << name;
         ExpectUntouched(settings, name);
+    }
+}
+
+// A disk that takes no more (here a file-size limit) while the description
+// or the new program comes down: nothing half-written is left or used, and
+// the user is told which file and why.
+TEST_F(UpdateCheckTest, ADescriptionOrADownloadThatCannotBeWrittenIsToldByNameAndReason)
+{
+    const struct {
+        const char* Name;
+        rlim_t Limit;
+        Messages Expected;
+        bool Download;
+    } cases[] = {
+        {"description-limit", 16, {TUpdateMessage::FileNotWritten}, false},
+        {"download-limit", 2048, {TUpdateMessage::UpdateFound, TUpdateMessage::FileNotWritten}, true},
+    };
+    for (const auto& c : cases) {
+        const TUpdateSettings settings = Install(c.Name, Release());
+        CheckRun run(settings, IDYES);
+        {
+            FileSizeLimit full(c.Limit);
+            run.Run();
+        }
+        EXPECT_EQ(run.Shown, c.Expected) << c.Name;
+        EXPECT_EQ(run.Check.WriteFailure().File, c.Download ? run.Check.DownloadPath() : run.Check.VersionIniPath()) << c.Name;
+        EXPECT_EQ(run.Check.WriteFailure().Error, EFBIG) << c.Name;
+        EXPECT_FALSE(QFile::exists(run.Check.DownloadPath())) << c.Name;
+        EXPECT_EQ(QDir(settings.ProgramFolder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList()) << c.Name;
+        ExpectUntouched(settings, c.Name);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/LocalPath.h"
 #include "platform/MimeComment.h"
 #include "platform/ProgramFolders.h"
+#include "platform/shell/ShellWords.h"
 #include "support/ByteNames.h"
 #include "support/FileAccessLimit.h"
 #include "support/LocalByteNames.h"
@@ -445,11 +446,13 @@ TEST_F(QueueWindowCommandsTest, SaveAndLoadKeepTheirFolderAcrossARestartAndRepor
     EXPECT_EQ(boxes.Texts[0], QString::fromUtf8("   打开队列错误。\r   ") + other.fileName() + QString::fromUtf8("（不是队列文件）"));
     EXPECT_EQ(Captions(f), (std::vector<std::string>{"/a", "/b"}));
 
-    // A file that cannot be written: the save error, the folder kept.
+    // A file that cannot be written: the save error with the file and why,
+    // the folder kept.
     answer = folder.filePath("missing/queue.TQU");
     f.RunCommand(TCommand::SaveQueue);
     ASSERT_EQ(boxes.Texts.size(), 2u);
-    EXPECT_EQ(boxes.Texts[1], QString::fromUtf8("   保存队列错误。"));
+    EXPECT_EQ(boxes.Texts[1], QString::fromUtf8("   保存队列错误。\r   ") + answer + QStringLiteral("（") + ShellErrnoText(ENOENT)
+                                  + QStringLiteral("）"));
     EXPECT_EQ(TIniFile(ProgramFolder() + "/Config.ini").ReadString("Load", "OpenQueuePath", QString()), folder.path() + "/");
 
     // A folder whose name holds a line break is never stored: the saved
