@@ -12,6 +12,7 @@
 #include "app/sites/SiteManage.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolders.h"
+#include "platform/WindowPlace.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -31,6 +32,7 @@ void SetUpApplication()
     // Every window without an icon of its own shows the application's.
     QGuiApplication::setWindowIcon(ProgramIcon());
     QIcon::setFallbackThemeName(QString::fromLatin1(FallbackIconTheme));
+    KeepDialogsCentred();
 }
 
 TStartupWindows CreateStartupWindows(QSize screenSize)

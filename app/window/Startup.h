@@ -19,9 +19,9 @@ struct TStartupWindows {
     TStartupWindows& operator=(TStartupWindows&&) noexcept;
 };
 
-// Names the application, gives every window the program's icon, and gives
-// the application the packaged icon theme for desktops without one of their
-// own. It gets no display name: the platform would
+// Names the application, gives every window the program's icon, gives the
+// application the packaged icon theme for desktops without one of their own,
+// and keeps every dialog centred on its window. It gets no display name: the platform would
 // append one to every window title ("设置 — Lanternbay"), and a title is
 // exactly its window's caption.
 void SetUpApplication();
