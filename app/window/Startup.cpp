@@ -12,6 +12,7 @@
 #include "app/sites/SiteManage.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolders.h"
+#include "platform/ProgramStyle.h"
 #include "platform/WindowPlace.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ void SetUpApplication()
     QGuiApplication::setWindowIcon(ProgramIcon());
     QIcon::setFallbackThemeName(QString::fromLatin1(FallbackIconTheme));
     KeepDialogsCentred();
+    UseProgramStyle();
 }
 
 TStartupWindows CreateStartupWindows(QSize screenSize)

@@ -21,7 +21,8 @@ struct TStartupWindows {
 
 // Names the application, gives every window the program's icon, gives the
 // application the packaged icon theme for desktops without one of their own,
-// and keeps every dialog centred on its window. It gets no display name: the platform would
+// keeps every dialog centred on its window, and puts the program's style in
+// place (standard buttons without icons). It gets no display name: the platform would
 // append one to every window title ("设置 — Lanternbay"), and a title is
 // exactly its window's caption.
 void SetUpApplication();
