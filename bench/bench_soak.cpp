@@ -18,6 +18,7 @@
 // and the growth is (end - start) over the cycles after the warm-up. Each
 // reading follows malloc_trim(0), so heap that was freed but kept by the
 // allocator neither hides growth nor fakes it.
+#include "BenchStats.h"
 #include "ConnectScripts.h"
 #include "PaneTestSupport.h"
 
@@ -35,7 +36,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <malloc.h>
 #include <signal.h>
 
 #include <cstdio>
@@ -50,24 +50,13 @@ namespace {
 
 using namespace lb;
 using namespace lb::test;
+using lb::bench::ResidentKb;
 
 constexpr int kWarmUp = 5;
 constexpr int kKillEvery = 3;
 constexpr int kTreeFolders = 3;
 constexpr int kTreeFiles = 8;
 constexpr int kUploadFiles = 4;
-
-// Resident size in KiB, after the allocator has given back what it can.
-long ResidentKb()
-{
-    ::malloc_trim(0);
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
-}
 
 std::string Filler(int bytes, int n) { return std::string(static_cast<size_t>(bytes), static_cast<char>('a' + n % 26)); }
 

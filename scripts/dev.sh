@@ -11,7 +11,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 
 BUILD_PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libssl-dev"
 RUN_PACKAGES="fonts-noto-cjk qt6-translations-l10n adwaita-icon-theme"
-TEST_PACKAGES="libgtest-dev libgmock-dev vsftpd python3-pyftpdlib curl openssl xvfb xauth $RUN_PACKAGES"
+TEST_PACKAGES="libgtest-dev libgmock-dev vsftpd python3-pyftpdlib curl openssl xvfb xauth openbox $RUN_PACKAGES"
 # Debian's FTP servers conflict with each other as packages, so vsftpd is
 # installed and proftpd and pure-ftpd are unpacked into the build folder (with
 # the libraries they need installed) for the tests that need their own reading

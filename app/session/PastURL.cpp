@@ -49,14 +49,21 @@ void TPastFtpURL::Action1Update()
 void TPastFtpURL::bsSkinButton1Click()
 {
     Accepted = true;
-    ParseFtpURL(bsSkinEdit1->text());
+    if (ParseFtpURL(bsSkinEdit1->text()) == TPasteResult::prAddressError) {
+        // Told what is wrong, the user mends the address in place: the
+        // window stays, with the keyboard back in its field and the text as
+        // typed.
+        activateWindow();
+        bsSkinEdit1->setFocus();
+        return;
+    }
     if (Accepted)
         accept();
     else
         reject();
 }
 
-void TPastFtpURL::ParseFtpURL(const QString& address)
+TPasteResult TPastFtpURL::ParseFtpURL(const QString& address)
 {
     TPastedAddress parsed;
     const TPasteResult result = lb::ParseFtpURL(address, parsed);
@@ -64,7 +71,7 @@ void TPastFtpURL::ParseFtpURL(const QString& address)
         Accepted = false;
         if (result == TPasteResult::prAddressError)
             MessageBox(this, MessageWords::AddressError.In(SimpleLanguage), QStringLiteral("Lanternbay"), mtError, mbOK);
-        return;
+        return result;
     }
     ServerName = parsed.ServerName;
     UserName = parsed.UserName;
@@ -72,6 +79,7 @@ void TPastFtpURL::ParseFtpURL(const QString& address)
     RemotePath = parsed.RemotePath;
     Port = parsed.Port;
     Client.AnonymousUrl = parsed.AnonymousUrl;
+    return result;
 }
 
 } // namespace lb

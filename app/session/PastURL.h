@@ -1,8 +1,11 @@
 // The paste-address window: one field for an ftp:// address. The opener
 // connects only when Accepted is true afterwards, with the result fields and
 // the client's AnonymousUrl, which the window sets only for an accepted
-// address.
+// address. An address the user is told is wrong stays in the window to be
+// mended; one refused without a word closes it.
 #pragma once
+
+#include "app/session/PastedAddress.h"
 
 #include <QDialog>
 #include <QString>
@@ -35,7 +38,7 @@ public:
 
     // Takes the address apart into the result fields; on a bad address it
     // tells the user (unless the port is not a number) and clears Accepted.
-    void ParseFtpURL(const QString& address);
+    TPasteResult ParseFtpURL(const QString& address);
 
 protected:
     void showEvent(QShowEvent* event) override;

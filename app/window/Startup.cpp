@@ -14,6 +14,8 @@
 #include "platform/IniFile.h"
 #include "platform/PlainTextGuard.h"
 #include "platform/ProgramFolders.h"
+#include "platform/ProgramStyle.h"
+#include "platform/WindowPlace.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -40,6 +42,8 @@ void SetUpApplication()
     QIcon::setFallbackThemeName(QString::fromLatin1(FallbackIconTheme));
     // Names and server text never turn into markup in any label.
     KeepLabelsPlainText();
+    KeepDialogsCentred();
+    UseProgramStyle();
 }
 
 TStartupWindows CreateStartupWindows(QSize screenSize)

@@ -18,6 +18,7 @@ namespace {
 // Shows the window as its opener does, types `address` and presses Enter.
 struct Pasted {
     bool Accepted = false;
+    bool Closed = false; // the window ended its run (OK, or refused quietly)
     QStringList Messages;
     TPastFtpURL* Window = nullptr;
 };
@@ -38,11 +39,13 @@ protected:
             result.Messages << text;
             return IDOK;
         });
-        SetExecModalScript([&address](QDialog& dialog) {
+        SetExecModalScript([&address, &result](QDialog& dialog) {
             auto& window = static_cast<TPastFtpURL&>(dialog);
             window.bsSkinEdit1->setText(address);
+            const auto closing = QObject::connect(&dialog, &QDialog::finished, [&result] { result.Closed = true; });
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QCoreApplication::sendEvent(window.bsSkinEdit1, &enter);
+            QObject::disconnect(closing);
             return dialog.result();
         });
         Window = std::make_unique<TPastFtpURL>(Client, true);
@@ -63,22 +66,24 @@ TEST_F(PastURLTest, EnterParsesTheAddressAndSetsTheAnonymousFlagOnlyWhenAccepted
         const char* Address;
         bool Accepted;
         int Messages;
+        bool Closes; // a told refusal leaves the address in the window
         bool AnonymousUrlBefore;
         bool AnonymousUrlAfter;
     };
     const Case cases[] = {
-        {"ftp://u:p@h:2121/pub", true, 0, true, false},
-        {"ftp://h", true, 0, false, true},
-        {"ftp://", false, 1, false, false},      // empty host
-        {"http://h", false, 1, true, true},      // Enter runs OK although OK is disabled
-        {"ftp://h:abc", false, 0, false, false}, // a port of letters ends quietly
-        {"ftp://u:p@h:0", false, 1, true, true},
+        {"ftp://u:p@h:2121/pub", true, 0, true, true, false},
+        {"ftp://h", true, 0, true, false, true},
+        {"ftp://", false, 1, false, false, false},     // empty host
+        {"http://h", false, 1, false, true, true},     // Enter runs OK although OK is disabled
+        {"ftp://h:abc", false, 0, true, false, false}, // a port of letters ends quietly
+        {"ftp://u:p@h:0", false, 1, false, true, true},
     };
     for (const Case& c : cases) {
         Client.AnonymousUrl = c.AnonymousUrlBefore;
         const Pasted pasted = Paste(QString::fromUtf8(c.Address));
         EXPECT_EQ(pasted.Accepted, c.Accepted) << c.Address;
         EXPECT_EQ(pasted.Messages.size(), c.Messages) << c.Address;
+        EXPECT_EQ(pasted.Closed, c.Closes) << c.Address;
         for (const QString& message : pasted.Messages) {
             EXPECT_EQ(message, QStringLiteral("  URL地址错误 "));
         }
