@@ -105,6 +105,9 @@ public:
     // The server said it cut the listing the lists hold (its final reply
     // names the output truncated): names it left out may be there.
     bool ListingCut = false;
+    // The last listing asked for the dot names and the server took the
+    // option: its silence covers dot names too.
+    bool ListingShowsDotNames() const { return ListingHidden; }
     TSkiffServerType ServerType = ftpstAutoDetect;
     TSkiffTransferType TransferMode = BinaryTransfer;
     // The running transfer's bytes, counted from the resume offset: of a

@@ -35,6 +35,9 @@ public:
     // Entries of the client's current folder go into `folder`; the
     // client's listing tells its names only when it is that folder.
     TRenameTargets(const TSkiff& client, const std::string& folder);
+    // Entries go into another folder, whose names `names` tells (a listing
+    // of it taken for this command, or nothing known).
+    TRenameTargets(const std::string& folder, TListedNames names);
 
     const std::string& Folder() const { return TargetFolder; }
     // `source` and `target` as the client sends them (a bare name, or a
@@ -52,5 +55,7 @@ private:
 // The folder a rename's target lies in: empty for a bare name (the
 // client's current folder).
 std::string RenameTargetFolder(const std::string& target);
+// Whether two folder paths name one folder (a trailing slash aside).
+bool SameFolderPath(const std::string& one, const std::string& other);
 
 } // namespace lb
