@@ -3,8 +3,8 @@
 // the client's listing shows, or that an earlier entry of the same command
 // went to, is never replaced without the question, whatever SIZE answers;
 // a refused SIZE proves nothing (some servers refuse it in ASCII mode for
-// every file), and only a listing the client holds of that folder shows a
-// name free.
+// every file), and only a listing of that folder shows a name free: the
+// client's own, or one a move took of its target folder.
 #pragma once
 
 #include "app/transfer/ListedNames.h"
