@@ -109,6 +109,9 @@ public:
     // out may be there.
     bool ListingCut = false;
     bool ListingUnreadable = false;
+    // The last listing asked for the dot names and the server took the
+    // option: its silence covers dot names too.
+    bool ListingShowsDotNames() const { return ListingHidden; }
     TSkiffServerType ServerType = ftpstAutoDetect;
     TSkiffTransferType TransferMode = BinaryTransfer;
     // The running transfer's bytes, counted from the resume offset: of a

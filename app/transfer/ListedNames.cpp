@@ -16,8 +16,9 @@ std::string TListedNames::Folded(const std::string& name) const
     return ShownName(Encoding, name).toCaseFolded().toStdString();
 }
 
-TListedNames::TListedNames(const TSkiff& client)
-    : Known(client.Files && client.Directories), FromListing(Known), Cut(client.ListingCut), Encoding(client.NameEncoding)
+TListedNames::TListedNames(const TSkiff& client, bool dotNamesListed)
+    : Known(client.Files && client.Directories), FromListing(Known), Whole(dotNamesListed), Cut(client.ListingCut),
+      Encoding(client.NameEncoding)
 {
     if (!Known)
         return;

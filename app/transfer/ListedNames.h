@@ -19,7 +19,9 @@ class TSkiff;
 
 class TListedNames {
 public:
-    explicit TListedNames(const TSkiff& client);
+    // `dotNamesListed`: the client's lists came from a listing that asked
+    // for the dot names and was answered with them (TSkiff::ListingShowsDotNames).
+    explicit TListedNames(const TSkiff& client, bool dotNamesListed = false);
     // A folder known to be empty (made by this run just now).
     static TListedNames None();
     // A folder whose listing the client does not hold: only what a run

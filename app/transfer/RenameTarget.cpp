@@ -3,6 +3,8 @@
 #include "app/queue/IFunction.h"
 #include "engine/Ftp.h"
 
+#include <utility>
+
 namespace lb {
 
 namespace {
@@ -13,12 +15,12 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+} // namespace
+
 bool SameFolderPath(const std::string& one, const std::string& other)
 {
     return IncludeTrailingSlash(one) == IncludeTrailingSlash(other);
 }
-
-} // namespace
 
 std::string RenameTargetFolder(const std::string& target)
 {
@@ -52,6 +54,11 @@ TRenameCheck TRenameTargets::Check(const std::string& source, const std::string&
     if (Names.SurelyNew(name))
         return {};
     return {TRenameQuestion::MayBeThere, {}};
+}
+
+TRenameTargets::TRenameTargets(const std::string& folder, TListedNames names)
+    : TargetFolder(folder), SameFolder(false), Names(std::move(names))
+{
 }
 
 void TRenameTargets::Took(const std::string& target) { Names.Add(BaseName(target)); }

@@ -3,8 +3,8 @@
 // the client's listing shows, or that an earlier entry of the same command
 // went to, is never replaced without the question, whatever SIZE answers;
 // a refused SIZE proves nothing (some servers refuse it in ASCII mode for
-// every file), and only a listing the client holds of that folder shows a
-// name free.
+// every file), and only a listing of that folder shows a name free: the
+// client's own, or one a move took of its target folder.
 #pragma once
 
 #include "app/transfer/ListedNames.h"
@@ -35,6 +35,9 @@ public:
     // Entries of the client's current folder go into `folder`; the
     // client's listing tells its names only when it is that folder.
     TRenameTargets(const TSkiff& client, const std::string& folder);
+    // Entries go into another folder, whose names `names` tells (a listing
+    // of it taken for this command, or nothing known).
+    TRenameTargets(const std::string& folder, TListedNames names);
 
     const std::string& Folder() const { return TargetFolder; }
     // `source` and `target` as the client sends them (a bare name, or a
@@ -52,5 +55,7 @@ private:
 // The folder a rename's target lies in: empty for a bare name (the
 // client's current folder).
 std::string RenameTargetFolder(const std::string& target);
+// Whether two folder paths name one folder (a trailing slash aside).
+bool SameFolderPath(const std::string& one, const std::string& other);
 
 } // namespace lb

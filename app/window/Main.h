@@ -208,6 +208,10 @@ public:
     // Before the client renames an entry onto its target: asks the user
     // when the name may be there; true when the rename may go on.
     bool MayRenameOntoTarget();
+    // Moves the entries into `folder` once its names are known (nothing
+    // when the connection ended meanwhile); false when the window went
+    // with its client.
+    bool MoveRemoteEntries(const std::vector<std::string>& names, const std::string& folder);
     // The names the entries of the running rename or move command went to,
     // in their folder; a new command starts without them.
     std::optional<TRenameTargets> RenameTargetNames;

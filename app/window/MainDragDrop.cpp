@@ -210,9 +210,7 @@ void TMainForm::ProcessDroppedMove(std::vector<std::string> names, std::string t
     if (serial != ConnectionSerial() || !ClientReady() || names.empty())
         return;
     RunState.RunMode = TRunMode::RemoteMove;
-    RenameTargetNames.reset();
-    Skiff1->MoveFiles(names, IncludeTrailingSlash(Skiff1->CurrentDirectory) + targetName);
-    if (!WaitClient())
+    if (!MoveRemoteEntries(names, IncludeTrailingSlash(Skiff1->CurrentDirectory) + targetName))
         return; // the window went with its client
     RunState.RunMode = TRunMode::Idle;
     RunEnded();

@@ -11,6 +11,8 @@
 #include "app/queue/IFunction.h"
 #include "app/transfer/FtpDownload.h"
 #include "app/transfer/LocalStamp.h"
+#include "app/transfer/MoveTarget.h"
+#include "app/transfer/TransferContext.h"
 #include "app/transfer/RemoteDelete.h"
 #include "app/window/PaneRules.h"
 #include "engine/Ftp.h"
@@ -355,12 +357,28 @@ void TMainForm::RemoteFileMoveClick()
             return;
         if (target == current || target.isEmpty() || !MoveTargetAllowed(target) || !Skiff1->Connected)
             return;
-        RenameTargetNames.reset();
-        Skiff1->MoveFiles(names, ServerPath(*Skiff1, target));
-        if (!WaitClient())
+        if (!MoveRemoteEntries(names, ServerPath(*Skiff1, target)))
             return;
     }
     RefreshRemoteList(true);
+}
+
+bool TMainForm::MoveRemoteEntries(const std::vector<std::string>& names, const std::string& folder)
+{
+    RenameTargetNames.reset();
+    try {
+        TTransferContext context = TransferContext();
+        RenameTargetNames.emplace(LearnMoveTargets(context, folder));
+    } catch (...) {
+        // Nothing learnt: each entry is asked about as a name that may be
+        // there.
+        HandleException();
+    }
+    // A connection that ended while the folder was listed moves nothing.
+    if (!Skiff1->Connected)
+        return true;
+    Skiff1->MoveFiles(names, folder);
+    return WaitClient();
 }
 
 void TMainForm::RemoteFileCreateDirectoryClick()

@@ -399,6 +399,8 @@ TEST_F(LostConnectionTest, ARunOnRemoteEntriesCutByALostConnectionSaysSoAndWhatI
         {"pyftpdlib, delete of 3 files", StartPyFtpd, TRun::DeleteFiles, three, "DELE ", 1, true,
          QStringLiteral("连接已断开，删除未完成：选定的 3 个项目中已删除 0 个"), 0, 3},
         {"vsftpd, move", StartVsftpd, TRun::Move, three, "RNFR ", 2, true, QStringLiteral("连接已断开，移动未完成"), 1, 2},
+        {"vsftpd, move, as the target folder is listed", StartVsftpd, TRun::Move, three, "LIST", 1, true,
+         QStringLiteral("连接已断开，移动未完成"), 1, 3},
         {"vsftpd, rename", StartVsftpd, TRun::Rename, three, "RNFR ", 1, false, QStringLiteral("連接已斷開，重命名未完成"),
          1, 3},
         {"pyftpdlib, permissions", StartPyFtpd, TRun::Chmod, three, "SITE CHMOD ", 2, true,

@@ -261,7 +261,8 @@ TEST_F(RemoteByteNamesTest, BrowseDownloadRenameMakeAndDeleteKeepTheServersBytes
     EXPECT_EQ(NamesAt(OnServer(Folder)), (std::vector<std::string>{Report, Renamed, NewFolder}));
 
     // Move: the listed bytes into a typed folder spelled in GBK; the
-    // question about a name that may be there reads as the user typed it.
+    // question about the name its listing shows reads as the user typed it.
+    ASSERT_TRUE(WriteBytesAt(OnServer(Folder + "/" + NewFolder + "/" + Report), "old"));
     {
         TBoxes boxes;
         TDialogs dialogs;
@@ -270,7 +271,8 @@ TEST_F(RemoteByteNamesTest, BrowseDownloadRenameMakeAndDeleteKeepTheServersBytes
         F->RunCommand(TCommand::RemoteFileMove);
         EXPECT_EQ(dialogs.Offered, std::vector<QString>{QStringLiteral("/upload/资料")});
         EXPECT_EQ(boxes.Texts, std::vector<QString>{QStringLiteral(
-                                   "   服务器上可能已有文件“/upload/资料/新建文件夹/报告.txt”(无法确认).\r\r   是否覆盖此文件？")});
+                                   "   文件“/upload/资料/新建文件夹/报告.txt”已经存在.\r\r   是否覆盖此文件？")})
+            << LogText(*F).toStdString();
         ASSERT_TRUE(WaitForRemote(*F, Report, false));
     }
     EXPECT_EQ(NamesAt(OnServer(Folder + "/" + NewFolder)), std::vector<std::string>{Report});

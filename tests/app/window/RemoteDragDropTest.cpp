@@ -315,13 +315,13 @@ TEST_F(RemoteDragDropTest, OwnRowsMoveIntoAnotherFolderRowOnly)
         f.DragDropFilesEx1Drop(data, true);
         delete data;
     };
-    // The folder's listing is not held: the name may be there, and OK moves.
+    // The folder's listing shows nothing of that name: it moves unasked.
     TBoxes boxes;
     SelectRemote(f, {"there.txt"});
     f.SkiffListView1BeginDrag();
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(Uploaded("inbox/there.txt")) && Settled(f); }, kServerMs))
         << LogText(f).toStdString();
-    EXPECT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_TRUE(boxes.Texts.empty());
     EXPECT_FALSE(QFile::exists(Uploaded("there.txt")));
     ASSERT_TRUE(WaitForRemote(f, "there.txt", false));
     EXPECT_EQ(f.RunState.RunMode, TRunMode::Idle);

@@ -152,8 +152,8 @@ TEST_F(RemotePaneCommandsTest, MoveTakesAnAbsolutePathAndEndsSilentlyOnAColon)
     EXPECT_EQ(dialogs.Offered, (std::vector<QString>{"/"}));
     ASSERT_TRUE(WaitForRemote(f, "m.txt", false));
     EXPECT_TRUE(QFile::exists(OnServer("dest/sub/m.txt")));
-    // Asked first (nothing shows what /dest/sub holds), answered OK.
-    EXPECT_EQ(boxes.Texts.size(), 1u);
+    // Not asked: the listing of /dest/sub shows nothing of that name.
+    EXPECT_TRUE(boxes.Texts.empty());
     boxes.Texts.clear();
 
     SelectRemote(f, {"n.txt"});

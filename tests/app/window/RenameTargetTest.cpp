@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 
 namespace lb {
@@ -18,8 +19,9 @@ namespace {
 using namespace test;
 
 // The servers of the table: real ones as they answer SIZE after a listing,
-// and pyftpdlib made to answer SIZE as other servers do.
-enum class TServer { PyFtpd, Proftpd, Size500, Size502, Size550 };
+// pyftpdlib made to answer SIZE as other servers do, and pure-ftpd cutting
+// each listing at 8 entries.
+enum class TServer { PyFtpd, Proftpd, Vsftpd, PureCut, Size500, Size502, Size550 };
 
 struct TStarted {
     std::unique_ptr<RealFtpServer> Server;
@@ -32,6 +34,14 @@ TStarted StartServer(TServer kind, std::string* why)
     if (kind == TServer::Proftpd) {
         std::unique_ptr<ProftpdServer> server = ProftpdServer::Start(why);
         return {std::move(server), {}, {}};
+    }
+    if (kind == TServer::Vsftpd) {
+        std::unique_ptr<VsftpdServer> server = VsftpdServer::Start(why);
+        return {std::move(server), {}, {}};
+    }
+    if (kind == TServer::PureCut) {
+        std::unique_ptr<PureFtpdServer> server = PureFtpdServer::Start(why, 8);
+        return {std::move(server), QString::fromLatin1(PureFtpdServer::kUser), QString::fromLatin1(PureFtpdServer::kPassword)};
     }
     std::map<std::string, std::string> replies;
     if (kind == TServer::Size500)
@@ -108,11 +118,10 @@ protected:
 };
 
 const QString RenameExists = QStringLiteral("   文件“f2.bin”已经存在.\r\r   是否覆盖此文件？");
-const QString MoveMayBeThere = QStringLiteral("   服务器上可能已有文件“/sub/f1.bin”(无法确认).\r\r   是否覆盖此文件？");
+const QString MoveExists = QStringLiteral("   文件“/sub/f1.bin”已经存在.\r\r   是否覆盖此文件？");
 
 // A name the listing shows is never replaced without the question, nor is
-// one in a folder whose listing the client does not hold, whatever SIZE
-// answers; Cancel (and the box closed) keeps the server's file byte for
+// one the listing of a move's target folder shows, whatever SIZE answers; Cancel (and the box closed) keeps the server's file byte for
 // byte, OK replaces it (proftpd, which refuses to overwrite by default, is
 // asked and cancelled only).
 TEST_F(RenameTargetTest, ANameThatMayBeThereIsReplacedOnlyWhenTheUserSaysSo)
@@ -127,16 +136,16 @@ TEST_F(RenameTargetTest, ANameThatMayBeThereIsReplacedOnlyWhenTheUserSaysSo)
     } cases[] = {
         {"pyftpdlib, F2 onto a listed name, cancel", TServer::PyFtpd, TCommand::Rename, IDCANCEL, RenameExists},
         {"pyftpdlib, F2 onto a listed name, OK", TServer::PyFtpd, TCommand::Rename, IDOK, RenameExists},
-        {"pyftpdlib, move onto a name there, cancel", TServer::PyFtpd, TCommand::Move, IDCANCEL, MoveMayBeThere},
+        {"pyftpdlib, move onto a name there, cancel", TServer::PyFtpd, TCommand::Move, IDCANCEL, MoveExists},
         {"proftpd, F2 onto a listed name, cancel", TServer::Proftpd, TCommand::Rename, IDCANCEL, RenameExists},
-        {"proftpd, move onto a name there, cancel", TServer::Proftpd, TCommand::Move, IDCANCEL, MoveMayBeThere},
-        {"pyftpdlib, move onto a name there, OK", TServer::PyFtpd, TCommand::Move, IDOK, MoveMayBeThere},
+        {"proftpd, move onto a name there, cancel", TServer::Proftpd, TCommand::Move, IDCANCEL, MoveExists},
+        {"pyftpdlib, move onto a name there, OK", TServer::PyFtpd, TCommand::Move, IDOK, MoveExists},
         {"SIZE 500, F2, cancel", TServer::Size500, TCommand::Rename, IDCANCEL, RenameExists},
-        {"SIZE 500, move, cancel", TServer::Size500, TCommand::Move, IDCANCEL, MoveMayBeThere},
+        {"SIZE 500, move, cancel", TServer::Size500, TCommand::Move, IDCANCEL, MoveExists},
         {"SIZE 502, F2, cancel", TServer::Size502, TCommand::Rename, IDCANCEL, RenameExists},
-        {"SIZE 502, move, OK", TServer::Size502, TCommand::Move, IDOK, MoveMayBeThere},
+        {"SIZE 502, move, OK", TServer::Size502, TCommand::Move, IDOK, MoveExists},
         {"SIZE 550, F2, OK", TServer::Size550, TCommand::Rename, IDOK, RenameExists},
-        {"SIZE 550, move, cancel", TServer::Size550, TCommand::Move, IDCANCEL, MoveMayBeThere},
+        {"SIZE 550, move, cancel", TServer::Size550, TCommand::Move, IDCANCEL, MoveExists},
         {"box closed", TServer::PyFtpd, TCommand::Rename, 0, RenameExists},
     };
     for (const auto& c : cases) {
@@ -167,8 +176,8 @@ TEST_F(RenameTargetTest, ANameThatMayBeThereIsReplacedOnlyWhenTheUserSaysSo)
 // The neighbours of a listed name in the folder the client holds: another
 // letter case is asked about, naming the listed file (both scripts); the
 // entry's own name in another case, and a name nothing shows, are not,
-// whatever SIZE answers; a move into a folder whose listing the client does
-// not hold asks even where nothing is there, as SIZE cannot tell.
+// whatever SIZE answers, nor is a move where the target folder's listing
+// shows nothing of that name.
 TEST_F(RenameTargetTest, TheQuestionNamesWhatTheClientKnowsOfTheName)
 {
     const struct {
@@ -190,8 +199,7 @@ TEST_F(RenameTargetTest, TheQuestionNamesWhatTheClientKnowsOfTheName)
         {"a name nothing shows", TServer::Size550, true, false, "f1.bin", QStringLiteral("new.bin"), {}, "new.bin"},
         {"a name nothing shows, real pyftpdlib", TServer::PyFtpd, true, false, "f1.bin", QStringLiteral("new.bin"), {},
          "new.bin"},
-        {"a move where nothing is there", TServer::PyFtpd, false, true, "f2.bin", QStringLiteral("/sub"),
-         {QStringLiteral("   服務器上可能已有文件“/sub/f2.bin”(無法確認).\r\r   是否覆蓋此文件？")}, "sub/f2.bin"},
+        {"a move where nothing is there", TServer::PyFtpd, false, true, "f2.bin", QStringLiteral("/sub"), {}, "sub/f2.bin"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -211,12 +219,14 @@ TEST_F(RenameTargetTest, TheQuestionNamesWhatTheClientKnowsOfTheName)
 }
 
 // Each entry of a move is asked about on its own: Cancel keeps the first
-// where it was (and the server's file of its name), OK moves the second.
+// where it was (and the server's file of its name), OK moves the second
+// over the server's file of its name.
 TEST_F(RenameTargetTest, ACancelledEntryOfAMoveLeavesTheRestGoing)
 {
     const bool open = Open(TServer::Size500);
     LB_REQUIRE_SERVER(Started.Server, Why);
     ASSERT_TRUE(open) << "the window did not connect";
+    ASSERT_TRUE(Started.Server->AddFile("sub/f2.bin", "sub two"));
     Boxes.Texts.clear();
     Boxes.Answers = {IDCANCEL, IDOK};
     Dialogs.Typed = {QStringLiteral("/sub")};
@@ -253,9 +263,10 @@ TEST_F(RenameTargetTest, TheSecondEntryRenamedToTheFirstsNewNameIsAsked)
     }
 }
 
-// Two entries of one move that meet in the target folder (names that differ
-// only in case, on a server that may ignore it): the second is asked about,
-// naming the first, even where SIZE says nothing; Cancel keeps both apart.
+// Two entries of one move that meet in an empty target folder (names that
+// differ only in case, on a server that may ignore it): the first goes
+// unasked, the second is asked about, naming the first, even where SIZE
+// says nothing; Cancel keeps both apart.
 TEST_F(RenameTargetTest, TheSecondEntryOfAMoveMeetingTheFirstIsAsked)
 {
     const bool open = Open(TServer::Size500);
@@ -268,21 +279,104 @@ TEST_F(RenameTargetTest, TheSecondEntryOfAMoveMeetingTheFirstIsAsked)
     F->RunCommand(TCommand::RemoteFileRefresh);
     ASSERT_TRUE(WaitForRemote(*F, "a.txt"));
     Boxes.Texts.clear();
-    Boxes.Answers = {IDOK, IDCANCEL};
+    Boxes.Answers = {IDCANCEL};
     Dialogs.Typed = {QStringLiteral("/empty")};
     SelectRemote(*F, {"A.txt", "a.txt"});
     PressKey(F->SkiffListView1->ActiveView(), Qt::Key_M, Qt::ControlModifier);
     ASSERT_TRUE(WaitFor([this] { return Settled(*F); }, kServerMs));
-    ASSERT_EQ(Boxes.Texts.size(), 2u) << LogText(*F).toStdString();
+    // The first goes into the empty folder unasked.
+    ASSERT_EQ(Boxes.Texts.size(), 1u) << LogText(*F).toStdString();
     // The list's order decides which goes first.
-    const bool upperFirst = Boxes.Texts[0].contains(QStringLiteral("/empty/A.txt"));
+    const bool upperFirst = Boxes.Texts[0].contains(QStringLiteral("/empty/a.txt"));
     const QString first = upperFirst ? QStringLiteral("A.txt") : QStringLiteral("a.txt");
     const QString second = upperFirst ? QStringLiteral("a.txt") : QStringLiteral("A.txt");
-    EXPECT_EQ(Boxes.Texts[1], QStringLiteral("   服务器上已有仅大小写不同的文件“%1”.\r\r   改为“/empty/%2”可能会覆盖它，是否继续？")
+    EXPECT_EQ(Boxes.Texts[0], QStringLiteral("   服务器上已有仅大小写不同的文件“%1”.\r\r   改为“/empty/%2”可能会覆盖它，是否继续？")
                                   .arg(first, second));
     EXPECT_EQ(OnServer("empty/" + first.toStdString()), QByteArray(upperFirst ? "upper" : "lower"));
     EXPECT_EQ(OnServer(second.toStdString()), QByteArray(upperFirst ? "lower" : "upper"));
     EXPECT_EQ(OnServer("empty/" + second.toStdString()), std::nullopt);
+}
+
+// A move of three files into another folder learns that folder's names
+// once: only the name it holds is asked about (Cancel keeps both files),
+// the others go unasked, whatever SIZE answers after a listing; a dot name
+// is learnt as well. Where the listing of the folder cannot tell (the
+// server cut it), a name it does not show is still asked about, and
+// Cancel keeps the file where it was. The
+// folder view ends on the user's folder, with that folder's rows.
+TEST_F(RenameTargetTest, AMoveAsksOnlyAboutTheNamesTheTargetFolderHolds)
+{
+    const QString exists = QStringLiteral("   文件“%1”已经存在.\r\r   是否覆盖此文件？");
+    const QString mayBe = QStringLiteral("   服务器上可能已有文件“%1”(无法确认).\r\r   是否覆盖此文件？");
+    const struct {
+        const char* Name;
+        TServer Server;
+        std::string Home;                // the user's folder, below the root
+        std::vector<std::string> Moved;  // go unasked
+        std::string Held;                // asked about, cancelled
+        QString Asked;
+        std::vector<std::string> Others; // more files in the target folder
+        bool Kept = true;                // the target holds Held too
+    } cases[] = {
+        {"pyftpdlib", TServer::PyFtpd, "", {"a.bin", "c.bin"}, "b.bin", exists, {}},
+        {"proftpd", TServer::Proftpd, "", {"a.bin", "c.bin"}, "b.bin", exists, {}},
+        {"vsftpd", TServer::Vsftpd, "/upload", {"a.bin", "c.bin"}, "b.bin", exists, {}},
+        {"a dot name", TServer::PyFtpd, "", {"a.bin"}, ".b", exists, {}},
+        {"a cut listing", TServer::PureCut, "", {}, "a.bin", mayBe,
+         {"x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Windows = {};
+        F = nullptr;
+        std::string why;
+        Started = StartServer(c.Server, &why);
+        LB_REQUIRE_SERVER(Started.Server, why);
+        RealFtpServer& server = *Started.Server;
+        const std::string home = c.Home.empty() ? "" : c.Home.substr(1) + "/";
+        std::vector<std::string> entries = c.Moved;
+        entries.push_back(c.Held);
+        for (const std::string& name : entries)
+            ASSERT_TRUE(server.AddFile(home + name, name));
+        if (c.Kept) {
+            ASSERT_TRUE(server.AddFile(home + "sub/" + c.Held, "kept"));
+        }
+        for (const std::string& name : c.Others)
+            ASSERT_TRUE(server.AddFile(home + "sub/" + name, name));
+        for (const std::string& folder : {c.Home, c.Home + "/sub"})
+            ::chmod((server.Root() + folder).c_str(), 0777);
+        Windows = StartWindow();
+        F = Windows.MainForm.get();
+        ASSERT_TRUE(ConnectTo(*F, server.Port(), Started.User, Started.Password));
+        if (!c.Home.empty()) {
+            ASSERT_TRUE(TypeRemoteFolder(*F, QString::fromStdString(c.Home)));
+        }
+        ASSERT_TRUE(WaitForRemote(*F, c.Held)) << LogText(*F).toStdString();
+        const std::set<std::string> before = RemoteNames(*F);
+
+        Boxes.Texts.clear();
+        Boxes.Answers = {IDCANCEL};
+        Dialogs.Typed = {QString::fromStdString(c.Home + "/sub")};
+        SelectRemote(*F, entries);
+        PressKey(F->SkiffListView1->ActiveView(), Qt::Key_M, Qt::ControlModifier);
+        ASSERT_TRUE(WaitFor([this] { return Settled(*F); }, kServerMs));
+
+        EXPECT_EQ(Boxes.Texts, std::vector<QString>{c.Asked.arg(QString::fromStdString(c.Home + "/sub/" + c.Held))})
+            << LogText(*F).toStdString();
+        for (const std::string& name : c.Moved) {
+            EXPECT_EQ(OnServer(home + "sub/" + name), QByteArray::fromStdString(name)) << name;
+            EXPECT_EQ(OnServer(home + name), std::nullopt) << name;
+        }
+        EXPECT_EQ(OnServer(home + "sub/" + c.Held), c.Kept ? std::optional<QByteArray>("kept") : std::nullopt);
+        EXPECT_EQ(OnServer(home + c.Held), QByteArray::fromStdString(c.Held));
+        // The user's folder, as it is now.
+        std::set<std::string> after = before;
+        for (const std::string& name : c.Moved)
+            after.erase(name);
+        EXPECT_EQ(F->Skiff1->CurrentDirectory, c.Home.empty() ? "/" : c.Home);
+        EXPECT_EQ(F->RemoteFileDirectory->Edit()->text(), QString::fromStdString(c.Home.empty() ? "/" : c.Home));
+        EXPECT_EQ(RemoteNames(*F), after);
+    }
 }
 
 } // namespace
