@@ -276,7 +276,7 @@ TEST_F(RenameTargetTest, TheSecondEntryOfAMoveMeetingTheFirstIsAsked)
     ASSERT_TRUE(Started.Server->AddFile("a.txt", "lower"));
     ASSERT_TRUE(Started.Server->AddFolder("empty"));
     ::chmod((Started.Server->Root() + "/empty").c_str(), 0777);
-    F->RunCommand(TCommand::RemoteFileRefresh);
+    PressKey(F->SkiffListView1->ActiveView(), Qt::Key_F5);
     ASSERT_TRUE(WaitForRemote(*F, "a.txt"));
     Boxes.Texts.clear();
     Boxes.Answers = {IDCANCEL};
